@@ -1,0 +1,73 @@
+#include "extended.h"
+
+#include <limits>
+
+namespace {
+
+Extended result(long double value)
+{
+    if (std::isnan(value))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    if (std::isinf(value))
+        throw FloatFault(FloatFaultKind::Overflow);
+    return Extended(value);
+}
+
+} // namespace
+
+Extended sqrt(Extended x)
+{
+    if (x.value() < 0 || std::isnan(x.value()))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    return Extended(std::sqrt(x.value()));
+}
+
+Extended sin(Extended x)
+{
+    if (!std::isfinite(x.value()))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    return Extended(std::sin(x.value()));
+}
+
+Extended cos(Extended x)
+{
+    if (!std::isfinite(x.value()))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    return Extended(std::cos(x.value()));
+}
+
+Extended ln(Extended x)
+{
+    if (x.value() < 0 || std::isnan(x.value()))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    if (x.value() == 0)
+        throw FloatFault(FloatFaultKind::DivisionByZero);
+    return result(std::log(x.value()));
+}
+
+Extended exp(Extended x)
+{
+    return result(std::exp(x.value()));
+}
+
+Extended abs(Extended x)
+{
+    return Extended(std::fabs(x.value()));
+}
+
+int64_t roundToInt64(Extended x)
+{
+    const long double r = std::nearbyint(x.value());
+    // 2^63 is exact in 80 bits; the range is [-2^63, 2^63).
+    if (!(r >= -0x1p63L && r < 0x1p63L))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    return static_cast<int64_t>(r);
+}
+
+int32_t roundToInt32(Extended x)
+{
+    const long double r = std::nearbyint(x.value());
+    if (!(r >= -0x1p31L && r < 0x1p31L))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    return static_cast<int32_t>(r);
+}

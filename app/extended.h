@@ -1,0 +1,77 @@
+// Extended: the 80-bit floating value of every computation, with faults raised per operation.
+#pragma once
+
+#include "faults.h"
+
+#include <cmath>
+#include <compare>
+#include <cstdint>
+
+// Invalid operations, division of a nonzero number by zero and overflow throw FloatFault at
+// the operation itself, so a faulting result is never stored. Underflow, denormals and
+// inexact results are not faults.
+class Extended
+{
+public:
+    constexpr Extended() = default;
+    constexpr Extended(long double value) : m_value(value) { }
+    constexpr Extended(int value) : m_value(value) { }
+
+    constexpr long double value() const { return m_value; }
+
+    friend Extended operator+(Extended a, Extended b) { return checked(a.m_value + b.m_value, a, b); }
+    friend Extended operator-(Extended a, Extended b) { return checked(a.m_value - b.m_value, a, b); }
+    friend Extended operator*(Extended a, Extended b) { return checked(a.m_value * b.m_value, a, b); }
+    friend Extended operator/(Extended a, Extended b)
+    {
+        if (b.m_value == 0) {
+            if (a.m_value == 0 || std::isnan(a.m_value))
+                throw FloatFault(FloatFaultKind::InvalidOperation);
+            throw FloatFault(FloatFaultKind::DivisionByZero);
+        }
+        return checked(a.m_value / b.m_value, a, b);
+    }
+    constexpr Extended operator-() const { return Extended(-m_value); }
+
+    Extended &operator+=(Extended b) { return *this = *this + b; }
+
+    friend constexpr bool operator==(Extended a, Extended b) { return a.m_value == b.m_value; }
+    friend constexpr auto operator<=>(Extended a, Extended b) { return a.m_value <=> b.m_value; }
+
+private:
+    static Extended checked(long double result, Extended a, Extended b)
+    {
+        if (std::isnan(result))
+            throw FloatFault(FloatFaultKind::InvalidOperation);
+        if (std::isinf(result) && std::isfinite(a.m_value) && std::isfinite(b.m_value))
+            throw FloatFault(FloatFaultKind::Overflow);
+        return Extended(result);
+    }
+
+    long double m_value = 0.0L;
+};
+
+Extended sqrt(Extended x);
+Extended sin(Extended x);
+Extended cos(Extended x);
+Extended ln(Extended x);
+Extended exp(Extended x);
+Extended abs(Extended x);
+
+// Round to nearest, ties to even; a result outside the target range is an invalid operation.
+int64_t roundToInt64(Extended x);
+int32_t roundToInt32(Extended x);
+
+// Constants, each the 80-bit value nearest to its exact value.
+namespace constants {
+inline constexpr long double pi = 3.14159265358979323846264338327950288L;
+inline constexpr long double halfPi = 1.57079632679489661923132169163975144L;
+inline constexpr long double twoPi = 6.28318530717958647692528676655900577L;
+inline constexpr long double invTwoPi = 0.15915494309189533576888376337251437L;
+inline constexpr long double invPi = 0.31830988618379067153776752674502872L;
+inline constexpr long double oneThreeHundredth = 1.0L / 300.0L;
+inline constexpr long double milli = 0.001L;
+inline constexpr long double pico = 1e12L; // farads to picofarads, exact
+// Henries or seconds to micro units: the reciprocal of the 80-bit 1e-6, 1e6 less 2^-44.
+inline constexpr long double micro = 1e6L - 0x1p-44L;
+} // namespace constants

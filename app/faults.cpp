@@ -1,0 +1,52 @@
+#include "faults.h"
+
+#include <cerrno>
+
+FloatFault::FloatFault(FloatFaultKind kind) : Fault(floatFaultMessage(kind)), m_kind(kind) { }
+
+FileError::FileError(int errorNumber)
+    : Fault(fileErrorMessage(errorNumber)), m_errorNumber(errorNumber)
+{
+}
+
+std::string floatFaultMessage(FloatFaultKind kind)
+{
+    switch (kind) {
+    case FloatFaultKind::InvalidOperation:
+        return "Invalid floating point operation";
+    case FloatFaultKind::DivisionByZero:
+        return "Floating point division by zero";
+    case FloatFaultKind::Overflow:
+        return "Floating point overflow";
+    }
+    return "Invalid floating point operation";
+}
+
+std::string fileErrorMessage(int errorNumber)
+{
+    switch (errorNumber) {
+    case ENOENT:
+    case ENOTDIR:
+        return "File not found";
+    case EINVAL:
+    case ENAMETOOLONG:
+        return "Invalid filename";
+    case EMFILE:
+    case ENFILE:
+        return "Too many open files";
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case EISDIR:
+        return "File access denied";
+    default:
+        return "I/O error " + std::to_string(errorNumber);
+    }
+}
+
+std::string withFullStop(const std::string &message)
+{
+    if (!message.empty() && static_cast<unsigned char>(message.back()) > '.')
+        return message + '.';
+    return message;
+}

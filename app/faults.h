@@ -1,0 +1,42 @@
+// Faults that end an event handler: floating-point faults and value-file errors.
+#pragma once
+
+#include <stdexcept>
+#include <string>
+
+// One exception type for everything the window reports in its fault box.
+class Fault : public std::runtime_error
+{
+public:
+    explicit Fault(const std::string &message) : std::runtime_error(message) { }
+    std::string message() const { return what(); }
+};
+
+enum class FloatFaultKind { InvalidOperation, DivisionByZero, Overflow };
+
+class FloatFault : public Fault
+{
+public:
+    explicit FloatFault(FloatFaultKind kind);
+    FloatFaultKind kind() const { return m_kind; }
+
+private:
+    FloatFaultKind m_kind;
+};
+
+// An I/O error of the value file; carries the system's error number.
+class FileError : public Fault
+{
+public:
+    explicit FileError(int errorNumber);
+    int errorNumber() const { return m_errorNumber; }
+
+private:
+    int m_errorNumber;
+};
+
+std::string floatFaultMessage(FloatFaultKind kind);
+std::string fileErrorMessage(int errorNumber);
+
+// The text of the fault box: a full stop follows a message ending in a character above '.'.
+std::string withFullStop(const std::string &message);

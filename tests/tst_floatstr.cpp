@@ -1,0 +1,120 @@
+// FloatStr, IntStr and the value-file number format, character for character.
+#include "floatstr.h"
+
+#include <QTest>
+
+#include <limits>
+
+class TestFloatStr : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void fixed_data();
+    void fixed();
+    void scientific_data();
+    void scientific();
+    void intStr_data();
+    void intStr();
+};
+
+void TestFloatStr::fixed_data()
+{
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<int>("width");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+    const long double inf = std::numeric_limits<long double>::infinity();
+    // clang-format off
+    QTest::newRow("0.5 15 10")        << 0.5L        << 15 << 10 << "   0.5000000000";
+    QTest::newRow("-0.5 15 10")       << -0.5L       << 15 << 10 << "  -0.5000000000";
+    QTest::newRow("15 15 4")          << 15.0L       << 15 << 4  << "        15.0000";
+    QTest::newRow("123456.789")       << 123456.789L << 15 << 4  << "    123456.7890";
+    QTest::newRow("3 1 0")            << 3.0L        << 1  << 0  << "3";
+    QTest::newRow("12 1 0")           << 12.0L       << 1  << 0  << "12";
+    QTest::newRow("0 15 4")           << 0.0L        << 15 << 4  << "         0.0000";
+    QTest::newRow("-0.00001")         << -0.00001L   << 15 << 4  << "        -0.0000";
+    QTest::newRow("negative zero")    << -0.0L       << 15 << 4  << "        -0.0000";
+    QTest::newRow("9.99996 carry")    << 9.99996L    << 15 << 4  << "        10.0000";
+    QTest::newRow("0.125 half up")    << 0.125L      << 5  << 2  << " 0.13";
+    QTest::newRow("2.5 1 0")          << 2.5L        << 1  << 0  << "3";
+    QTest::newRow("-2.5 1 0")         << -2.5L       << 1  << 0  << "-3";
+    QTest::newRow("wider than field") << 1234567890123.4567L << 15 << 4 << "1234567890123.4567";
+    // Only the first cut digit counts: 0.1249999 stays down, 0.45 rounds its 4 up once.
+    QTest::newRow("first cut only")   << 0.1249999L  << 5  << 2  << " 0.12";
+    QTest::newRow("0.45 to 1 place")  << 0.45L       << 1  << 1  << "0.5";
+    QTest::newRow("0.5 to 0 places")  << 0.5L        << 1  << 0  << "1";
+    QTest::newRow("0.4999 to 0")      << 0.4999L     << 1  << 0  << "0";
+    QTest::newRow("carry through 9s") << 999.9995L   << 8  << 3  << "1000.000";
+    QTest::newRow("-99.995 carry")    << -99.995L    << 1  << 2  << "-100.00";
+    QTest::newRow("just below 10")    << 9.99999999999999999L << 1 << 16 << "10.0000000000000000";
+    QTest::newRow("below 10, 17 dec") << 9.87654321098765432L << 1 << 17 << "9.87654321098765432";
+    QTest::newRow("below 10, 20 dec") << 0.1L        << 1  << 20 << "0.10000000000000000000";
+    QTest::newRow("10, 18 digits")    << 10.1L       << 1  << 20 << "10.10000000000000000000";
+    QTest::newRow("from 10, 18 sig")  << 12345.678901234567891L << 1 << 15 << "12345.678901234567900";
+    QTest::newRow("1/3 15 9")         << 1.0L / 3    << 15 << 9  << "    0.333333333";
+    QTest::newRow("2/3 15 9")         << 2.0L / 3    << 15 << 9  << "    0.666666667";
+    QTest::newRow("tiny positive")    << 1e-30L      << 7  << 4  << " 0.0000";
+    QTest::newRow("below 2^120")      << 0x1p119L    << 1  << 0  << "664613997892457936000000000000000000";
+    QTest::newRow("2^120 scientific") << 0x1p120L    << 15 << 4  << " 1.329228E+0036";
+    QTest::newRow("negative 2^120")   << -0x1p121L   << 1  << 4  << "-2.7E+0036";
+    QTest::newRow("negative decimals") << 1.5L       << 23 << -1 << " 1.50000000000000E+0000";
+    QTest::newRow("nan")              << std::numeric_limits<long double>::quiet_NaN() << 5 << 2 << "  Nan";
+    QTest::newRow("+inf")             << inf         << 5  << 2  << " +Inf";
+    QTest::newRow("-inf")             << -inf        << 1  << 2  << "-Inf";
+    // clang-format on
+}
+
+void TestFloatStr::fixed()
+{
+    QFETCH(long double, value);
+    QFETCH(int, width);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(FloatStr(value, width, decimals)), text);
+}
+
+void TestFloatStr::scientific_data()
+{
+    QTest::addColumn<long double>("value");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("1e-9")          << 1e-9L     << " 1.00000000000000E-0009";
+    QTest::newRow("28.2e-3")       << 28.2e-3L  << " 2.82000000000000E-0002";
+    QTest::newRow("-2.5e-6")       << -2.5e-6L  << "-2.50000000000000E-0006";
+    QTest::newRow("0")             << 0.0L      << " 0.00000000000000E+0000";
+    QTest::newRow("negative zero") << -0.0L     << "-0.00000000000000E+0000";
+    QTest::newRow("15th digit")    << 12.3456789012345678L << " 1.23456789012346E+0001";
+    QTest::newRow("carry")         << 9.999999999999999L   << " 1.00000000000000E+0001";
+    QTest::newRow("15e-12")        << 15e-12L   << " 1.50000000000000E-0011";
+    QTest::newRow("k12 -0.6")      << -0.6L     << "-6.00000000000000E-0001";
+    QTest::newRow("large")         << 1e4000L   << " 1.00000000000000E+4000";
+    // clang-format on
+}
+
+void TestFloatStr::scientific()
+{
+    QFETCH(long double, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(ValueFileNumber(Extended(value))), text);
+}
+
+void TestFloatStr::intStr_data()
+{
+    QTest::addColumn<int>("value");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("-12") << -12 << "-12";
+    QTest::newRow("0") << 0 << "0";
+    QTest::newRow("most negative") << INT32_MIN << "-2147483648";
+    QTest::newRow("21") << 21 << "21";
+}
+
+void TestFloatStr::intStr()
+{
+    QFETCH(int, value);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(IntStr(value)), text);
+}
+
+QTEST_GUILESS_MAIN(TestFloatStr)
+#include "tst_floatstr.moc"
