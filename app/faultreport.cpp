@@ -1,0 +1,42 @@
+#include "faultreport.h"
+
+#include <QApplication>
+#include <QMessageBox>
+
+#include <utility>
+
+namespace {
+
+FaultReporter &installedReporter()
+{
+    static FaultReporter reporter;
+    return reporter;
+}
+
+} // namespace
+
+void reportFault(const std::string &message)
+{
+    const QString text = QString::fromLatin1(withFullStop(message));
+    if (installedReporter()) {
+        installedReporter()(text);
+        return;
+    }
+    QMessageBox box(QMessageBox::Critical, QStringLiteral("tav4"), text, QMessageBox::Ok,
+                    QApplication::activeWindow());
+    box.exec();
+}
+
+FaultReporter setFaultReporter(FaultReporter reporter)
+{
+    return std::exchange(installedReporter(), std::move(reporter));
+}
+
+void runGuarded(const std::function<void()> &handler)
+{
+    try {
+        handler();
+    } catch (const Fault &fault) {
+        reportFault(fault.message());
+    }
+}

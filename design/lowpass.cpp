@@ -1,0 +1,8 @@
+#include "designs.h"
+
+bool runLowPassDesign(DesignState &state, const InputTexts &texts, const LogSink &addLine)
+{
+    if (ReadInputs(state, texts, addLine))
+        return false;
+    return false; // the design itself is not built yet
+}
