@@ -1,6 +1,7 @@
 #include "floatstr.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -44,6 +45,8 @@ int significantDigits(long double magnitude, char digits[18])
 std::string ScientificStr(long double value, int32_t digits)
 {
     const int n = std::clamp(digits, 2, 18);
+    if (!std::isfinite(value)) // has no digits to show; the checked arithmetic never makes one
+        return padLeft(std::isnan(value) ? "Nan" : value > 0 ? "+Inf" : "-Inf", n + 8);
     const long double magnitude = std::fabs(value);
     char mantissa[19];
     int exponent = 0;

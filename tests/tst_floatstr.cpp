@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <cmath>
 #include <limits>
 
 class TestFloatStr : public QObject
@@ -59,6 +60,23 @@ void TestFloatStr::fixed_data()
     QTest::newRow("2^120 scientific") << 0x1p120L    << 15 << 4  << " 1.329228E+0036";
     QTest::newRow("negative 2^120")   << -0x1p121L   << 1  << 4  << "-2.7E+0036";
     QTest::newRow("negative decimals") << 1.5L       << 23 << -1 << " 1.50000000000000E+0000";
+    // The expansion itself rounds ties to even; only the cut rounds half up.
+    QTest::newRow("expansion tie, even")  << 0x1p-18L         << 1 << 17 << "0.00000381469726562";
+    QTest::newRow("expansion tie, odd")   << 3 * 0x1p-18L     << 1 << 17 << "0.00001144409179688";
+    QTest::newRow("18th digit tie, even") << 10 + 0x1p-17L    << 1 << 16 << "10.0000076293945312";
+    QTest::newRow("18th digit tie, odd")  << 10 + 3 * 0x1p-17L << 1 << 16 << "10.0000228881835938";
+    QTest::newRow("18 digits, then cut")  << 10 + 0x1p-17L    << 1 << 15 << "10.000007629394531";
+    // 0.125 less one unit is 0.12500000000000000 to 17 decimals, so the cut rounds it up.
+    QTest::newRow("below 0.125")          << std::nextafter(0.125L, 0.0L) << 5 << 2 << " 0.13";
+    QTest::newRow("10 less one unit")     << std::nextafter(10.0L, 0.0L)  << 15 << 4 << "        10.0000";
+    QTest::newRow("10 plus one unit")     << std::nextafter(10.0L, 20.0L) << 1 << 17 << "10.00000000000000000";
+    QTest::newRow("9.5 new digit")        << 9.5L             << 1 << 0  << "10";
+    QTest::newRow("99.5 new digit")       << 99.5L            << 1 << 0  << "100";
+    QTest::newRow("0.95 to 1.0")          << 0.95L            << 1 << 1  << "1.0";
+    QTest::newRow("negative, too wide")   << -1234.5L         << 3 << 1  << "-1234.5";
+    QTest::newRow("exactly the width")    << -0.5L            << 4 << 1  << "-0.5";
+    QTest::newRow("scientific carry")     << 9.96e36L         << 10 << 4 << " 1.0E+0037";
+    QTest::newRow("scientific, narrow")   << 1e37L            << 1 << 0  << " 1.0E+0037";
     QTest::newRow("nan")              << std::numeric_limits<long double>::quiet_NaN() << 5 << 2 << "  Nan";
     QTest::newRow("+inf")             << inf         << 5  << 2  << " +Inf";
     QTest::newRow("-inf")             << -inf        << 1  << 2  << "-Inf";
@@ -88,6 +106,12 @@ void TestFloatStr::scientific_data()
     QTest::newRow("carry")         << 9.999999999999999L   << " 1.00000000000000E+0001";
     QTest::newRow("15e-12")        << 15e-12L   << " 1.50000000000000E-0011";
     QTest::newRow("k12 -0.6")      << -0.6L     << "-6.00000000000000E-0001";
+    QTest::newRow("half up at 15th")      << 1.000000000000005L     << " 1.00000000000001E+0000";
+    // Rounded from the 18-digit expansion 1.00000000000000500, not from the value itself.
+    QTest::newRow("18 digits first")      << 1.0000000000000049999L << " 1.00000000000001E+0000";
+    QTest::newRow("below half at 15th")   << 1.0000000000000044999L << " 1.00000000000000E+0000";
+    QTest::newRow("nan")                  << std::numeric_limits<long double>::quiet_NaN() << "                    Nan";
+    QTest::newRow("-inf")                 << -std::numeric_limits<long double>::infinity() << "                   -Inf";
     QTest::newRow("large")         << 1e4000L   << " 1.00000000000000E+4000";
     // clang-format on
 }

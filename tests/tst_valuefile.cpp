@@ -1,0 +1,254 @@
+// SaveValues: the energy transfer time line, the value file's bytes and its I/O errors.
+#include "report.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <cerrno>
+#include <grp.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+struct Outcome
+{
+    QList<QByteArray> lines;
+    QString fault; // the fault box text, empty when SaveValues returned
+};
+
+Outcome save(const DesignState &state, const std::string &fileName)
+{
+    Outcome outcome;
+    try {
+        SaveValues(state, fileName, [&outcome](const std::string &line) {
+            outcome.lines << QByteArray::fromStdString(line);
+        });
+    } catch (const Fault &fault) {
+        outcome.fault = QString::fromStdString(withFullStop(fault.message()));
+    }
+    return outcome;
+}
+
+// Runs SaveValues in a child process that is not root, so that file permissions hold even
+// when the tests run as root. The child sends back the fault text and the log lines, one per
+// line. Returns false when the child could not give up its privileges.
+bool saveUnprivileged(const DesignState &state, const std::string &fileName, Outcome &outcome)
+{
+    int channel[2];
+    if (::pipe(channel) != 0)
+        return false;
+    const pid_t child = ::fork();
+    if (child < 0)
+        return false;
+    if (child == 0) {
+        ::close(channel[0]);
+        const uid_t nobody = 65534;
+        if (::geteuid() == 0
+            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        const Outcome result = save(state, fileName);
+        QByteArray message = result.fault.toLatin1() + '\n';
+        for (const QByteArray &line : result.lines)
+            message += line + '\n';
+        const bool sent
+            = ::write(channel[1], message.constData(), message.size()) == message.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(channel[1]);
+    QByteArray received;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        received.append(buffer, n);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return false;
+
+    QList<QByteArray> parts = received.split('\n');
+    parts.removeLast(); // after the last line end
+    outcome.fault = QString::fromLatin1(parts.takeFirst());
+    outcome.lines = parts;
+    return true;
+}
+
+// The element values of the transformer-coupled default design.
+DesignState elementValues()
+{
+    DesignState state;
+    state.w0 = Extended(1e6L);
+    state.C2 = Extended(15e-12L);
+    state.L2 = Extended(28.2e-3L);
+    state.L1 = Extended(4.23e-4L);
+    state.C1 = Extended(1e-9L);
+    return state;
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(name);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+enum class Obstacle { ReadOnlyFile, DirectoryInTheWay, FullDevice, UnwritableFolder };
+
+} // namespace
+
+Q_DECLARE_METATYPE(Obstacle)
+
+class TestValueFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void lines_data();
+    void lines();
+    void fileErrors_data();
+    void fileErrors();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_previousDir;
+};
+
+void TestValueFile::initTestCase()
+{
+    m_previousDir = QDir::currentPath();
+}
+
+void TestValueFile::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    QVERIFY(QDir::setCurrent(m_dir->path()));
+}
+
+void TestValueFile::cleanup()
+{
+    QDir::setCurrent(m_previousDir);
+    ::chmod(QFile::encodeName(m_dir->path()).constData(), 0700); // so it can be removed
+    m_dir.reset();
+}
+
+void TestValueFile::lines_data()
+{
+    QTest::addColumn<bool>("energyInL1");
+    QTest::addColumn<long double>("C3");
+    QTest::addColumn<long double>("k12");
+    QTest::addColumn<bool>("existing"); // a longer file of that name is there before
+    QTest::addColumn<QByteArray>("fileName");
+    QTest::addColumn<QByteArray>("timeLine");
+    QTest::addColumn<QByteArray>("content");
+
+    const QByteArray fourLines = "C2  1.50000000000000E-0011\r\n"
+                                 "L2  2.82000000000000E-0002\r\n"
+                                 "L1  4.23000000000000E-0004\r\n"
+                                 "C1  1.00000000000000E-0009\r\n";
+    const QByteArray c3Line = "C3  5.00000000000000E-0012\r\n";
+    const QByteArray k12Line = "k12  6.00000000000000E-0001\r\n";
+    const QByteArray inC1 = "Energy transfer time:     3.1416 \xb5s";
+    const QByteArray inL1 = "Energy transfer time:     1.5708 \xb5s";
+    // clang-format off
+    QTest::newRow("C3 and k12 zero")    << false << 0.0L    << 0.0L  << false << QByteArray("vond4.val")    << inC1 << fourLines;
+    QTest::newRow("negative zeros")     << false << -0.0L   << -0.0L << true  << QByteArray("vond4.val")    << inC1 << fourLines;
+    QTest::newRow("C3 first")           << false << 5e-12L  << 0.0L  << true  << QByteArray("vond4ct1.val") << inC1 << c3Line + fourLines;
+    QTest::newRow("k12 last, L1")       << true  << 0.0L    << 0.6L  << false << QByteArray("vondt4.val")   << inL1 << fourLines + k12Line;
+    QTest::newRow("negative k12")       << true  << 0.0L    << -0.6L << true  << QByteArray("vondt4.val")   << inL1 << fourLines + "k12 -6.00000000000000E-0001\r\n";
+    QTest::newRow("C3 and k12")         << true  << 5e-12L  << 0.6L  << true  << QByteArray("vond4ct2.val") << inL1 << c3Line + fourLines + k12Line;
+    // clang-format on
+}
+
+void TestValueFile::lines()
+{
+    QFETCH(bool, energyInL1);
+    QFETCH(long double, C3);
+    QFETCH(long double, k12);
+    QFETCH(bool, existing);
+    QFETCH(QByteArray, fileName);
+    QFETCH(QByteArray, timeLine);
+    QFETCH(QByteArray, content);
+
+    if (existing)
+        writeFile(fileName, QByteArray("an older and longer value file\r\n").repeated(10));
+    DesignState state = elementValues();
+    state.energyInL1 = energyInL1;
+    state.C3 = Extended(C3);
+    state.k12 = Extended(k12);
+    const Outcome outcome = save(state, fileName.toStdString());
+
+    QCOMPARE(outcome.fault, QString());
+    QCOMPARE(outcome.lines, (QList<QByteArray> { timeLine, "Values saved as " + fileName }));
+    QCOMPARE(readFile(fileName), content);
+    QCOMPARE(QDir().entryList(QDir::Files), QStringList { fileName });
+}
+
+void TestValueFile::fileErrors_data()
+{
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<QString>("fault");
+    QTest::newRow("read-only file") << Obstacle::ReadOnlyFile << "File access denied.";
+    QTest::newRow("directory in the way") << Obstacle::DirectoryInTheWay << "File access denied.";
+    QTest::newRow("write fails") << Obstacle::FullDevice << "I/O error 28.";
+    QTest::newRow("unwritable folder") << Obstacle::UnwritableFolder << "File access denied.";
+}
+
+void TestValueFile::fileErrors()
+{
+    QFETCH(Obstacle, obstacle);
+    QFETCH(QString, fault);
+
+    const QByteArray oldContent = "C2  1.00000000000000E-0012\r\n";
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    QCOMPARE(::chmod(folder.constData(), 0755), 0); // the file itself decides
+    switch (obstacle) {
+    case Obstacle::ReadOnlyFile:
+        writeFile("vond4.val", oldContent);
+        QCOMPARE(::chmod("vond4.val", 0444), 0);
+        break;
+    case Obstacle::DirectoryInTheWay:
+        QVERIFY(QDir().mkdir("vond4.val"));
+        break;
+    case Obstacle::FullDevice:
+        QVERIFY(QFile::link("/dev/full", "vond4.val"));
+        break;
+    case Obstacle::UnwritableFolder:
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+        break;
+    }
+
+    Outcome outcome;
+    QVERIFY2(saveUnprivileged(elementValues(), "vond4.val", outcome),
+             "the child could not run SaveValues as an unprivileged user");
+    QCOMPARE(outcome.fault, fault);
+    QCOMPARE(outcome.lines, QList<QByteArray> { "Energy transfer time:     3.1416 \xb5s" });
+
+    ::chmod(folder.constData(), 0755);
+    if (obstacle == Obstacle::ReadOnlyFile)
+        QCOMPARE(readFile("vond4.val"), oldContent);
+    if (obstacle == Obstacle::UnwritableFolder)
+        QVERIFY(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+QTEST_GUILESS_MAIN(TestValueFile)
+#include "tst_valuefile.moc"
