@@ -1,0 +1,45 @@
+# Installs the build in BUILD_DIR into STAGE_DIR and checks the installed program, desktop
+# entry and icon. Run with cmake -P; says "install check skipped" when a validator is missing.
+find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
+find_program(XMLLINT xmllint)
+if(NOT DESKTOP_FILE_VALIDATE OR NOT XMLLINT)
+    message(FATAL_ERROR "install check skipped: desktop-file-validate and xmllint are needed "
+        "(tools/install-deps.sh test)")
+endif()
+
+file(REMOVE_RECURSE ${STAGE_DIR})
+execute_process(COMMAND ${CMAKE_COMMAND} --install ${BUILD_DIR} --prefix ${STAGE_DIR}
+    RESULT_VARIABLE result OUTPUT_QUIET)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "cmake --install failed: ${result}")
+endif()
+
+set(program ${STAGE_DIR}/bin/tav4)
+set(desktop ${STAGE_DIR}/share/applications/tav4.desktop)
+set(icon ${STAGE_DIR}/share/icons/hicolor/scalable/apps/tav4.svg)
+foreach(path ${program} ${desktop} ${icon})
+    if(NOT EXISTS ${path})
+        message(FATAL_ERROR "not installed: ${path}")
+    endif()
+endforeach()
+
+execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop}
+    RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT output STREQUAL "")
+    message(FATAL_ERROR "desktop entry does not validate:\n${output}")
+endif()
+
+# The menu starts the program by name and finds the icon by name.
+file(STRINGS ${desktop} entries REGEX "^(Exec|Icon|Terminal)=")
+if(NOT entries STREQUAL "Exec=tav4;Icon=tav4;Terminal=false")
+    message(FATAL_ERROR "desktop entry does not start tav4 with its icon: ${entries}")
+endif()
+
+execute_process(COMMAND ${XMLLINT} --noout ${icon} RESULT_VARIABLE result ERROR_VARIABLE output)
+if(NOT result EQUAL 0)
+    message(FATAL_ERROR "icon is not well-formed XML:\n${output}")
+endif()
+file(READ ${icon} svg)
+if(NOT svg MATCHES "<svg[^>]+viewBox=")
+    message(FATAL_ERROR "icon is not a scalable SVG image")
+endif()

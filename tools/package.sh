@@ -1,0 +1,23 @@
+#!/usr/bin/env bash
+# Builds the Debian package of tav4 (Release, in build-package) and prints the path of the .deb.
+set -euo pipefail
+top="$(cd "$(dirname "$0")/.." && pwd)"
+build="$top/build-package"
+"$top/tools/install-deps.sh"
+# dpkg-shlibdeps (dpkg-dev) finds the library packages the program needs, with their versions.
+if ! command -v dpkg-shlibdeps >/dev/null; then
+    sudo=()
+    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
+    "${sudo[@]}" apt-get update -qq >&2
+    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+        dpkg-dev >&2
+fi
+
+cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build "$build" --target tav4 -j "$(nproc)" >&2
+rm -f "$build"/tav4_*.deb
+(cd "$build" && cpack -G DEB >&2)
+
+debs=("$build"/tav4_*.deb)
+[ -f "${debs[0]}" ] || { echo "package.sh: no package was made" >&2; exit 1; }
+echo "${debs[0]}"
