@@ -1,0 +1,37 @@
+// Waveform synthesis: the four sampled traces of the last design, computed at every paint.
+#pragma once
+
+#include "designstate.h"
+
+#include <array>
+
+constexpr int waveformIntervals = 300;
+using WaveformSamples = std::array<Extended, waveformIntervals + 1>;
+
+// One paint's traces over one period of w0. Voltages in volts, currents in the unit of
+// DesignState::currentUnit; times in seconds from the start of the energy transfer.
+struct WaveformSet
+{
+    WaveformSamples v2 {};
+    WaveformSamples v1 {};
+    WaveformSamples i2 {};
+    WaveformSamples i1 {};
+    // Signed value of the first sample of greatest magnitude, and its time. A trace that is
+    // 0 everywhere keeps peak 0 at time 0.
+    Extended v2Peak, v1Peak, i2Peak, i1Peak;
+    Extended v2PeakTime, v1PeakTime, i2PeakTime, i1PeakTime;
+    // Extremes over all four traces together.
+    Extended traceMax, traceMin;
+    Extended tStart, tEnd;
+};
+
+// Finds the peak of one trace (strict magnitude test: the first sample wins a tie) and widens
+// set.traceMax and set.traceMin. w0 in rad/s turns the sample index into peakTime.
+void ScanTrace(WaveformSet &set, Extended w0, const WaveformSamples &samples, Extended &peak,
+               Extended &peakTime);
+
+// Samples the normalized waveforms of the design in `state`, in the current unit chosen by
+// currentUnitIndex (0 "A", 1 "mA", 2 micro-amperes; any other index keeps the last unit).
+// Writes plotAmplitude, currentScale, currentUnit and v2RmsToPeak to the state and nothing
+// else. A floating-point fault throws with the fields written so far kept.
+WaveformSet synthesizeWaveforms(DesignState &state, int currentUnitIndex);
