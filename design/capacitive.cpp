@@ -61,9 +61,9 @@ void amplitudesFromC1(DesignState &s)
 void asymmetricalFromL1(DesignState &s)
 {
     const Multipliers m(s);
-    const Extended u = uTerm(m, s.a);
     s.L2n = Extended(1) / ext(m.kl);
     s.C2n = c2nFromL1(s);
+    const Extended u = uTerm(m, s.a);
     s.C1n = u * (Extended(1) - s.a) / ext(m.difference2);
     s.L1n = ext(m.difference2) / (u * u);
     amplitudesFromL1(s, m);
