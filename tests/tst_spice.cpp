@@ -374,6 +374,10 @@ void TestSpice::cleanupTestCase()
             const auto key = std::make_pair(&design, energyInL1);
             const Worst &deviation = m_worstDeviation[key];
             const Worst &energy = m_worstEnergy[key];
+            if (deviation.where.isEmpty()) {
+                qInfo("%s, energy in %s: nothing compared", design.name, energyInL1 ? "L1" : "C1");
+                continue;
+            }
             qInfo("%s, energy in %s: worst deviation %.5f %% of the trace's peak (%s); output "
                   "energy within %.5f %% of the initial energy (%s)",
                   design.name, energyInL1 ? "L1" : "C1", 100 * deviation.value,

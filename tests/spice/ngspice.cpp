@@ -8,8 +8,11 @@
 #include <QTextStream>
 
 #include <algorithm>
+#include <cctype>
+#include <charconv>
 #include <deque>
 #include <memory>
+#include <string_view>
 
 namespace spice {
 
@@ -151,33 +154,50 @@ double Table::at(int column, double t) const
 QString readTable(const TransientRun &run, Table &table)
 {
     QFile file(QDir(run.directory).filePath(resultName));
-    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+    if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("ngspice wrote no %1 in %2:\n%3")
             .arg(resultName, run.directory, logTail(run));
+    const QByteArray data = file.readAll();
+    const char *position = data.constData();
+    const char *const end = position + data.size();
+    const auto nextLine = [&] {
+        const char *const lineEnd = std::find(position, end, '\n');
+        const std::string_view line(position, size_t(lineEnd - position));
+        position = lineEnd == end ? end : lineEnd + 1;
+        return line;
+    };
+
     const QStringList expected = QStringList { QStringLiteral("time") } + run.vectors;
-    const QStringList header = QString::fromLatin1(file.readLine()).simplified().split(' ');
-    if (header.join(' ').toLower() != expected.join(' ').toLower())
-        return QStringLiteral("unexpected columns \"%1\" in %2")
-            .arg(header.join(' '), file.fileName());
+    const std::string_view headerLine = nextLine();
+    const QString header
+        = QString::fromLatin1(headerLine.data(), qsizetype(headerLine.size())).simplified();
+    if (header.toLower() != expected.join(' ').toLower())
+        return QStringLiteral("unexpected columns \"%1\" in %2").arg(header, file.fileName());
 
     table = Table {};
     table.columns.resize(size_t(run.vectors.size()));
-    while (!file.atEnd()) {
-        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
-        if (fields.size() == 1 && fields.front().isEmpty())
-            continue;
-        if (fields.size() != expected.size())
-            return QStringLiteral("a row of %1 has %2 fields")
-                .arg(file.fileName())
-                .arg(fields.size());
-        std::vector<double> row;
-        for (const QByteArray &field : fields) {
-            bool ok = false;
-            row.push_back(field.toDouble(&ok));
-            if (!ok)
+    std::vector<double> row;
+    while (position < end) {
+        const std::string_view line = nextLine();
+        row.clear();
+        // from_chars reads the C format whatever the locale.
+        for (const char *field = line.data(), *lineEnd = field + line.size();;) {
+            while (field < lineEnd && std::isspace(static_cast<unsigned char>(*field)))
+                ++field;
+            if (field == lineEnd)
+                break;
+            double value = 0;
+            const auto [next, error] = std::from_chars(field, lineEnd, value);
+            if (error != std::errc())
                 return QStringLiteral("\"%1\" in %2 is no number")
-                    .arg(QString::fromLatin1(field), file.fileName());
+                    .arg(QString::fromLatin1(field, qsizetype(lineEnd - field)), file.fileName());
+            row.push_back(value);
+            field = next;
         }
+        if (row.empty())
+            continue;
+        if (row.size() != size_t(expected.size()))
+            return QStringLiteral("a row of %1 has %2 fields").arg(file.fileName()).arg(row.size());
         if (!table.time.empty() && row[0] <= table.time.back())
             return QStringLiteral("time does not increase in %1").arg(file.fileName());
         table.time.push_back(row[0]);
