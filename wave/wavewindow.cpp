@@ -137,9 +137,6 @@ void TFwave::drawPlot(QPainter &canvas)
     const int plotRight = width - rightMargin;
     const int plotBottom = height - bottomMargin;
 
-    // Dotted lines and texts fill their gaps and cells with the brush colour, black.
-    canvas.setBackgroundMode(Qt::OpaqueMode);
-    canvas.setBackground(black);
     canvas.setBrush(black);
     setCanvasPen(canvas, m_pen.color(), m_pen.style(), m_pen.width());
     canvas.drawRect(classicRect(0, 0, width, height));
@@ -150,6 +147,9 @@ void TFwave::drawPlot(QPainter &canvas)
     m_bx = Extended(plotRight) - m_ax * set.tEnd;
 
     PenPath pen(canvas);
+    // Dotted lines fill their gaps with the brush colour, black, as texts fill their cells.
+    canvas.setBackgroundMode(Qt::OpaqueMode);
+    canvas.setBackground(black);
     setCanvasPen(canvas, white, Qt::DotLine, 1);
     for (const Extended g : gridValues(set.tStart, set.tEnd)) {
         const int x = pixelX(g);
@@ -161,6 +161,8 @@ void TFwave::drawPlot(QPainter &canvas)
         pen.moveTo(plotLeft, y);
         pen.lineTo(plotRight, y);
     }
+    // Opaque mode would also change how Qt rasterizes the marker circles.
+    canvas.setBackgroundMode(Qt::TransparentMode);
 
     setCanvasPen(canvas, yellow, Qt::SolidLine, m_pen.width());
     pen.moveTo(plotLeft, plotTop);
@@ -194,6 +196,10 @@ void TFwave::drawPlot(QPainter &canvas)
 void TFwave::drawTexts(QPainter &canvas, const WaveformSet &set, int width, int plotBottom)
 {
     const int plotRight = width - rightMargin;
+    // The classic canvas draws its bitmap font without smoothing: every pixel is the colour.
+    QFont font = canvas.font();
+    font.setStyleStrategy(QFont::NoAntialias);
+    canvas.setFont(font);
     const QFontMetrics metrics = canvas.fontMetrics();
     // The font colour is the painter's pen for text; the canvas pen is put back afterwards.
     auto textOut = [&](const QColor &colour, int x, int y, const std::string &text) {
