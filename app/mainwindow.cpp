@@ -1,0 +1,311 @@
+#include "mainwindow.h"
+
+#include "designs.h"
+#include "faultreport.h"
+#include "fonts.h"
+#include "radiogroup.h"
+#include "wavewindow.h"
+
+#include <QComboBox>
+#include <QFrame>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QStyledItemDelegate>
+
+#include <limits>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// Pasted texts of any length must reach the conversions whole.
+constexpr int unlimitedLength = std::numeric_limits<int>::max();
+
+// List rows of the multiplier combo boxes: 13 pixels high.
+class ListRowDelegate : public QStyledItemDelegate
+{
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+
+    QSize sizeHint(const QStyleOptionViewItem &option, const QModelIndex &index) const override
+    {
+        return { QStyledItemDelegate::sizeHint(option, index).width(), 13 };
+    }
+};
+
+template<typename Control>
+Control *place(Control *control, const char *name, int left, int top, int width, int height)
+{
+    control->setObjectName(QLatin1String(name));
+    control->setGeometry(left, top, width, height);
+    return control;
+}
+
+QFrame *bevel(QWidget *parent, const char *name, int left, int top, int width, int height)
+{
+    auto *frame = place(new QFrame(parent), name, left, top, width, height);
+    frame->setFrameStyle(QFrame::Panel | QFrame::Sunken);
+    frame->setLineWidth(1);
+    frame->setAttribute(Qt::WA_TransparentForMouseEvents);
+    return frame;
+}
+
+// A label keeps its place; where the font draws its text wider or taller than its box, the
+// box grows rightwards and downwards so that nothing is clipped.
+QLabel *label(QWidget *parent, const char *name, int left, int top, int width, int height,
+              const QString &text)
+{
+    auto *control = place(new QLabel(text, parent), name, left, top, width, height);
+    control->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+    const QSize needed = control->sizeHint();
+    control->resize(std::max(width, needed.width()), std::max(height, needed.height()));
+    return control;
+}
+
+QLineEdit *edit(QWidget *parent, const char *name, int left, int top, int width, int height,
+                const QString &text)
+{
+    auto *control = place(new QLineEdit(parent), name, left, top, width, height);
+    control->setMaxLength(unlimitedLength);
+    control->setText(text);
+    return control;
+}
+
+QComboBox *comboBox(QWidget *parent, const char *name, int left, int top, int width, int height,
+                    int first, int last)
+{
+    auto *control = place(new QComboBox(parent), name, left, top, width, height);
+    control->setEditable(true);
+    // The edit field holds exactly what the user typed: no completion, no new list rows.
+    control->setCompleter(nullptr);
+    control->setInsertPolicy(QComboBox::NoInsert);
+    control->lineEdit()->setMaxLength(unlimitedLength);
+    control->setItemDelegate(new ListRowDelegate(control));
+    for (int value = first; value <= last; ++value)
+        control->addItem(QString::number(value));
+    control->setCurrentIndex(0);
+    return control;
+}
+
+QPushButton *button(QWidget *parent, const char *name, int left, int top, int width, int height,
+                    const QString &text)
+{
+    auto *control = place(new QPushButton(text, parent), name, left, top, width, height);
+    control->setAutoDefault(false);
+    return control;
+}
+
+std::string latin1(const QString &text)
+{
+    return text.toLatin1().toStdString();
+}
+
+} // namespace
+
+TFtav::TFtav(DesignState &state, QWidget *parent)
+    : QWidget(parent)
+    , m_state(state)
+{
+    setObjectName(u"Ftav"_s);
+    setWindowTitle(u"4th-order multiple resonance networks"_s);
+    setFont(formFont());
+    // The client area; with the window frame the window measures 520 x 495.
+    resize(512, 468);
+    move(95, 138);
+
+    Bevel3 = bevel(this, "Bevel3", 264, 128, 241, 129);
+    Bevel1 = bevel(this, "Bevel1", 264, 8, 241, 113);
+    Bevel2 = bevel(this, "Bevel2", 8, 152, 249, 65);
+    Label1 = label(this, "Label1", 16, 16, 29, 13, u"L2 (H)"_s);
+    Label2 = label(this, "Label2", 16, 40, 28, 13, u"C1 (F)"_s);
+    Label3 = label(this, "Label3", 16, 64, 81, 13, u"Lower multiplier k"_s);
+    Label4 = label(this, "Label4", 16, 88, 77, 13, u"Upper multiplier l"_s);
+    Label6 = label(this, "Label6", 272, 16, 152, 13, u"\"Capacitive transformer\" version"_s);
+    Label7 = label(this, "Label7", 272, 40, 190, 13, u"Fraction of the output capacitance in C3"_s);
+    Label5 = label(this, "Label5", 16, 200, 28, 13, u"C2 (F)"_s);
+    Lv1 = label(this, "Lv1", 312, 144, 55, 13, u"Initial v1 (V)"_s);
+    Li1 = label(this, "Li1", 312, 168, 51, 13, u"Initial i1 (A)"_s);
+    Bevel4 = bevel(this, "Bevel4", 8, 104, 249, 41);
+    EL2 = edit(this, "EL2", 112, 8, 145, 21, u"28.2e-3"_s);
+    EC1 = edit(this, "EC1", 112, 32, 145, 21, u"1e-9"_s);
+
+    Memo1 = place(new QPlainTextEdit(this), "Memo1", 8, 264, 497, 193);
+    Memo1->setFont(logFont());
+    Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    Memo1->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    // Tab moves on to the next control, as in every other control of the window.
+    Memo1->setTabChangesFocus(true);
+    Memo1->setPlainText(initialLog().join(QLatin1Char('\n')));
+
+    CBK = comboBox(this, "CBK", 112, 56, 145, 21, 1, 20);
+    CBl = comboBox(this, "CBl", 112, 80, 145, 21, 2, 21);
+    Button1 = button(this, "Button1", 16, 112, 169, 25, u"Directly coupled low-pass"_s);
+    Ea = edit(this, "Ea", 272, 56, 121, 21, u"0.5"_s);
+    Button2 = button(this, "Button2", 272, 88, 105, 25, u"Asymmetrical design"_s);
+    Button3 = button(this, "Button3", 392, 88, 105, 25, u"Symmetrical design"_s);
+    RGLC = place(new RadioGroup(u"Energy transfer"_s, { u"C1 to C2"_s, u"L1 to C2"_s }, 2, this),
+                 "RGLC", 8, 224, 153, 33);
+    RGLC->setItemIndex(0);
+    Button4 = button(this, "Button4", 16, 160, 169, 25, u"Transformer-coupled network"_s);
+    EC2 = edit(this, "EC2", 112, 192, 137, 21, u"15e-12"_s);
+    Bplot = button(this, "Bplot", 272, 224, 89, 25, u"Plot"_s);
+    Bplot->setEnabled(false);
+    Ev1 = edit(this, "Ev1", 376, 136, 121, 21, u"5000"_s);
+    Ei1 = edit(this, "Ei1", 376, 160, 121, 21, u"10"_s);
+    RGr0 = place(new RadioGroup(u"Currents"_s, { u"A"_s, u"mA"_s, u"\u00b5A"_s }, 1, this), "RGr0",
+                 376, 184, 121, 65);
+    RGr0->setItemIndex(1);
+    Li1->setEnabled(false);
+    Ei1->setEnabled(false);
+
+    // Tab order; a radio group passes focus on from its last button.
+    const QList<QWidget *> tabOrder { EL2,     EC1,  Memo1,   CBK, CBl,   Button1, Ea,  Button2,
+                                      Button3, RGLC, Button4, EC2, Bplot, Ev1,     Ei1, RGr0 };
+    for (qsizetype i = 1; i < tabOrder.size(); ++i) {
+        QWidget *previous = tabOrder.at(i - 1);
+        if (auto *group = qobject_cast<RadioGroup *>(previous))
+            previous = group->buttons().constLast();
+        setTabOrder(previous, tabOrder.at(i));
+    }
+
+    for (QLineEdit *input : { EL2, EC1, Ea, EC2, Ev1, Ei1 })
+        connect(input, &QLineEdit::textChanged, this, &TFtav::EL2Exit);
+    for (QComboBox *input : { CBK, CBl })
+        connect(input, &QComboBox::editTextChanged, this, &TFtav::EL2Exit);
+    connect(RGLC, &RadioGroup::itemIndexChanged, this, &TFtav::RGLCClick);
+    connect(Button1, &QPushButton::clicked, this, &TFtav::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TFtav::Button2Click);
+    connect(Button3, &QPushButton::clicked, this, &TFtav::Button3Click);
+    connect(Button4, &QPushButton::clicked, this, &TFtav::Button4Click);
+    connect(Bplot, &QPushButton::clicked, this, &TFtav::BplotClick);
+}
+
+void TFtav::setWaveWindow(TFwave *wave)
+{
+    m_wave = wave;
+    if (m_wave)
+        m_wave->setAttribute(Qt::WA_QuitOnClose, false);
+}
+
+QStringList TFtav::initialLog()
+{
+    return {
+        u"4th-order multiple resonance networks"_s,
+        u"tav4, a design program for multiple resonance networks"_s,
+        u"Version 1.0.0, December 2026"_s,
+        u"This program design 4th-order multiple resonance networks"_s,
+        u"that work as a Tesla resonant transformer, and plots the"_s,
+        u"signal waveforms. Four designs are possible:"_s,
+        u"Directly coupled low-pass multiple resonance network:"_s,
+        u"Energy initially in C1 or L1 is transferred to C2."_s,
+        u"+------+--L2--+"_s,
+        u"|      |      |"_s,
+        u"C1     L1     C2"_s,
+        u"|      |      |"_s,
+        u"+------+------+"_s,
+        u"Transformer-coupled network (Tesla coil or induction coil):"_s,
+        u"Energy initially in C1 or L1 is transferred to C2."_s,
+        u"        k12"_s,
+        u"+------+   +------+"_s,
+        u"|      |   |      |"_s,
+        u"C1     L1  L2     C2"_s,
+        u"|      |   |      |"_s,
+        u"+------+   +------+"_s,
+        u"Capacitive transformer multiple resonance network:"_s,
+        u"Asymmetrical design: Energy in C1+C2 or L1 is transferred"_s,
+        u"to C3+C2//C1"_s,
+        u"Symmetrical design: Energy in C1+C2 or L1 is transferred"_s,
+        u"to C2+C3,or energy in C1+C2//C3 is transferred to C3+C2//C1"_s,
+        u"(The waveforms plotted correspond to the first case)."_s,
+        u"+------+--C2--+------+"_s,
+        u"|      |      |      |"_s,
+        u"C1     L1     L2     C3"_s,
+        u"|      |      |      |"_s,
+        u"+------+------+------+"_s,
+    };
+}
+
+void TFtav::AddLine(const QString &text)
+{
+    // appendPlainText adds a block at the end without touching the rest of the log.
+    Memo1->appendPlainText(text);
+    QTextCursor caret = Memo1->textCursor();
+    caret.movePosition(QTextCursor::End);
+    Memo1->setTextCursor(caret);
+    Memo1->ensureCursorVisible();
+}
+
+InputTexts TFtav::inputTexts() const
+{
+    InputTexts texts;
+    texts.k = latin1(CBK->currentText());
+    texts.l = latin1(CBl->currentText());
+    texts.L2 = latin1(EL2->text());
+    texts.C1 = latin1(EC1->text());
+    texts.a = latin1(Ea->text());
+    texts.transferMode = RGLC->itemIndex();
+    texts.C2 = latin1(EC2->text());
+    texts.v1 = latin1(Ev1->text());
+    texts.i1 = latin1(Ei1->text());
+    return texts;
+}
+
+void TFtav::runDesign(Design design)
+{
+    runGuarded([&] {
+        const LogSink addLine = [this](const std::string &line) {
+            AddLine(QString::fromLatin1(line.data(), qsizetype(line.size())));
+        };
+        if (design(m_state, inputTexts(), addLine)) {
+            Bplot->setEnabled(true);
+            if (m_wave)
+                m_wave->designCompleted();
+        }
+    });
+}
+
+void TFtav::Button1Click()
+{
+    runDesign(runLowPassDesign);
+}
+
+void TFtav::Button2Click()
+{
+    runDesign(runAsymmetricalDesign);
+}
+
+void TFtav::Button3Click()
+{
+    runDesign(runSymmetricalDesign);
+}
+
+void TFtav::Button4Click()
+{
+    runDesign(runTransformerDesign);
+}
+
+void TFtav::BplotClick()
+{
+    if (m_wave)
+        m_wave->showAndRaise();
+}
+
+void TFtav::EL2Exit()
+{
+    Bplot->setEnabled(false);
+}
+
+void TFtav::RGLCClick()
+{
+    const bool energyInC1 = RGLC->itemIndex() == 0;
+    Lv1->setEnabled(energyInC1);
+    Ev1->setEnabled(energyInC1);
+    Li1->setEnabled(!energyInC1);
+    Ei1->setEnabled(!energyInC1);
+    EL2Exit();
+}

@@ -1,0 +1,85 @@
+// TFtav: the main window with the inputs, the four design buttons, Plot and the log.
+#pragma once
+
+#include "designstate.h"
+#include "readinputs.h"
+
+#include <QStringList>
+#include <QWidget>
+
+class QComboBox;
+class QFrame;
+class QLabel;
+class QLineEdit;
+class QPlainTextEdit;
+class QPushButton;
+class RadioGroup;
+class TFwave;
+
+class TFtav : public QWidget
+{
+    Q_OBJECT
+
+public:
+    explicit TFtav(DesignState &state, QWidget *parent = nullptr);
+
+    // The waveform window that Plot shows; it is hidden when the main window closes and does
+    // not keep the program running by itself.
+    void setWaveWindow(TFwave *wave);
+
+    // Appends one line at the end of the log, wherever the caret is, and shows it.
+    void AddLine(const QString &text);
+
+    // The texts of the nine inputs in Latin-1 (other characters become '?').
+    InputTexts inputTexts() const;
+
+    // The 32 lines the log starts with.
+    static QStringList initialLog();
+
+    // In creation order: later controls lie on top of earlier ones.
+    QFrame *Bevel3;
+    QFrame *Bevel1;
+    QFrame *Bevel2;
+    QLabel *Label1;
+    QLabel *Label2;
+    QLabel *Label3;
+    QLabel *Label4;
+    QLabel *Label6;
+    QLabel *Label7;
+    QLabel *Label5;
+    QLabel *Lv1;
+    QLabel *Li1;
+    QFrame *Bevel4;
+    QLineEdit *EL2;
+    QLineEdit *EC1;
+    QPlainTextEdit *Memo1;
+    QComboBox *CBK;
+    QComboBox *CBl;
+    QPushButton *Button1;
+    QLineEdit *Ea;
+    QPushButton *Button2;
+    QPushButton *Button3;
+    RadioGroup *RGLC;
+    QPushButton *Button4;
+    QLineEdit *EC2;
+    QPushButton *Bplot;
+    QLineEdit *Ev1;
+    QLineEdit *Ei1;
+    RadioGroup *RGr0;
+
+public slots:
+    void Button1Click();
+    void Button2Click();
+    void Button3Click();
+    void Button4Click();
+    void BplotClick();
+    void EL2Exit();
+    void RGLCClick();
+
+private:
+    using Design = bool (*)(DesignState &, const InputTexts &, const LogSink &);
+    void runDesign(Design design);
+
+    DesignState &m_state;
+    TFwave *m_wave = nullptr;
+};
