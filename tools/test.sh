@@ -18,3 +18,4 @@ ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
     ctest --test-dir "$top/build-asan" --output-on-failure -j "$jobs"
+"$top/tools/fuzz.sh" 10
