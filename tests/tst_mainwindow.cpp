@@ -11,9 +11,11 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -143,6 +145,10 @@ private slots:
     void refusedRun();
     void faultingRun_data();
     void faultingRun();
+    void completedRun_data();
+    void completedRun();
+    void faultBox_data();
+    void faultBox();
     void closingWaveformWindowHidesIt();
     void closingMainWindowEndsProgram();
 
@@ -509,6 +515,7 @@ void TestMainWindow::plotProtocol_data()
     QTest::addColumn<bool>("enabledBefore");
     QTest::addColumn<Action>("action");
     QTest::addColumn<bool>("enabledAfter");
+    QTest::addColumn<int>("faults");
 
     const auto typeAndDelete = [](const char *name) {
         return Action([name](TFtav &main) {
@@ -520,30 +527,36 @@ void TestMainWindow::plotProtocol_data()
         });
     };
     // clang-format off
-    QTest::newRow("at start") << false << Action([](TFtav &) {}) << false;
+    QTest::newRow("at start") << false << Action([](TFtav &) {}) << false << 0;
     for (const char *name : { "EL2", "EC1", "CBK", "CBl", "Ea", "EC2", "Ev1", "Ei1" })
         QTest::newRow(qPrintable(QStringLiteral("type and delete in %1").arg(name)))
-                << true << typeAndDelete(name) << false;
+                << true << typeAndDelete(name) << false << 0;
     QTest::newRow("paste into EC1") << true << Action([](TFtav &main) {
-        main.EC1->insert(QStringLiteral("2")); }) << false;
+        main.EC1->insert(QStringLiteral("2")); }) << false << 0;
     QTest::newRow("choose a CBK list item") << true << Action([](TFtav &main) {
-        QTest::keyClick(main.CBK, Qt::Key_Down); }) << false;
+        QTest::keyClick(main.CBK, Qt::Key_Down); }) << false << 0;
     QTest::newRow("choose a CBl list item") << true << Action([](TFtav &main) {
-        main.CBl->setCurrentIndex(5); }) << false;
+        main.CBl->setCurrentIndex(5); }) << false << 0;
     QTest::newRow("switch to L1 to C2") << true << Action([](TFtav &main) {
-        main.RGLC->buttons().at(1)->click(); }) << false;
+        main.RGLC->buttons().at(1)->click(); }) << false << 0;
     QTest::newRow("change the current unit") << true << Action([](TFtav &main) {
-        main.RGr0->buttons().at(2)->click(); }) << true;
+        main.RGr0->buttons().at(2)->click(); }) << true << 0;
     QTest::newRow("press Plot") << true << Action([](TFtav &main) {
-        main.Bplot->click(); }) << true;
+        main.Bplot->click(); }) << true << 0;
+    QTest::newRow("completed run") << false << Action([](TFtav &main) {
+        main.Button1->click(); }) << true << 0;
+    QTest::newRow("fault after a completed run") << false << Action([](TFtav &main) {
+        main.Ea->setText(QStringLiteral("1"));
+        main.Button1->click();
+        main.Button2->click(); }) << true << 1;
     QTest::newRow("refused run") << false << Action([](TFtav &main) {
         main.CBl->setEditText(QStringLiteral("3"));
         main.Bplot->setEnabled(true);
-        main.Button2->click(); }) << true;
+        main.Button2->click(); }) << true << 0;
     QTest::newRow("run stopped by a fault") << false << Action([](TFtav &main) {
         main.EC1->setText(QStringLiteral("1e99999"));
         main.Bplot->setEnabled(true);
-        main.Button3->click(); }) << true;
+        main.Button3->click(); }) << true << 1;
     // clang-format on
 }
 
@@ -552,11 +565,13 @@ void TestMainWindow::plotProtocol()
     QFETCH(bool, enabledBefore);
     QFETCH(Action, action);
     QFETCH(bool, enabledAfter);
+    QFETCH(int, faults);
     m_main->show();
     QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
     m_main->Bplot->setEnabled(enabledBefore);
     action(*m_main);
     QCOMPARE(m_main->Bplot->isEnabled(), enabledAfter);
+    QCOMPARE(m_reports.size(), faults);
 }
 
 void TestMainWindow::transferModeSwitch()
@@ -644,6 +659,91 @@ void TestMainWindow::faultingRun()
     m_main->RGLC->setItemIndex(1);
     designButton(button)->click();
     QCOMPARE(m_main->Memo1->document()->lastBlock().text(), QLatin1String(refusalEnergyInL1));
+}
+
+void TestMainWindow::completedRun_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<QString>("file");
+    // clang-format off
+    QTest::newRow("low-pass")     << 1 << "vond4.val";
+    QTest::newRow("asymmetrical") << 2 << "vond4ct1.val";
+    QTest::newRow("symmetrical")  << 3 << "vond4ct2.val";
+    QTest::newRow("transformer")  << 4 << "vondt4.val";
+    // clang-format on
+}
+
+void TestMainWindow::completedRun()
+{
+    QFETCH(int, button);
+    QFETCH(QString, file);
+    QFile::remove(file);
+    const int linesBefore = m_main->Memo1->document()->blockCount();
+
+    designButton(button)->click();
+
+    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_main->Bplot->isEnabled());
+    QVERIFY(m_main->Memo1->document()->blockCount() > linesBefore + 1);
+    QCOMPARE(m_main->Memo1->document()->lastBlock().text(),
+             QStringLiteral("Values saved as ") + file);
+    QVERIFY(QFile::exists(file));
+    QVERIFY(!m_main->Memo1->textCursor().hasSelection());
+    QVERIFY(m_main->Memo1->textCursor().atEnd());
+
+    // Plot shows the waveform window of this design.
+    m_main->Bplot->click();
+    QVERIFY(m_wave->isVisible());
+}
+
+void TestMainWindow::faultBox_data()
+{
+    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("float fault")         << "Floating point overflow" << "Floating point overflow.";
+    QTest::newRow("file error number")   << "I/O error 28"            << "I/O error 28.";
+    QTest::newRow("ends in a full stop") << "Stopped."                << "Stopped.";
+    QTest::newRow("ends below the stop") << "Stopped (disk full)"     << "Stopped (disk full)";
+    QTest::newRow("empty")               << ""                        << "";
+    // clang-format on
+}
+
+void TestMainWindow::faultBox()
+{
+    QFETCH(QString, message);
+    QFETCH(QString, text);
+    const FaultReporter installed = setFaultReporter({});
+    QString caption;
+    QString shown;
+    QMessageBox::Icon icon = QMessageBox::NoIcon;
+    QList<QAbstractButton *> buttons;
+    QTimer::singleShot(0, this, [&] {
+        if (auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget())) {
+            caption = box->windowTitle();
+            shown = box->text();
+            icon = box->icon();
+            buttons = box->buttons();
+            box->button(QMessageBox::Ok)->click();
+        }
+    });
+    // Closes a box that the check above missed, so that nothing can wait for a click.
+    QTimer guard;
+    connect(&guard, &QTimer::timeout, this, [] {
+        for (QWidget *window : QApplication::topLevelWidgets()) {
+            if (auto *box = qobject_cast<QMessageBox *>(window))
+                box->done(0);
+        }
+    });
+    guard.start(2000);
+
+    reportFault(message.toStdString());
+    setFaultReporter(installed);
+
+    QCOMPARE(caption, QStringLiteral("tav4"));
+    QCOMPARE(shown, text);
+    QCOMPARE(icon, QMessageBox::Critical);
+    QCOMPARE(buttons.size(), 1);
 }
 
 void TestMainWindow::closingWaveformWindowHidesIt()
