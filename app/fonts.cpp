@@ -24,9 +24,9 @@ QFont firstInstalled(const QStringList &families, QFont::StyleHint hint)
 
 QFont formFont()
 {
-    return firstInstalled({ "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial",
-                            "DejaVu Sans" },
-                          QFont::SansSerif);
+    return firstInstalled(
+        { "MS Sans Serif", "Microsoft Sans Serif", "Liberation Sans", "Arial", "DejaVu Sans" },
+        QFont::SansSerif);
 }
 
 QFont logFont()
