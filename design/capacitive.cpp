@@ -3,6 +3,7 @@
 #include "designreport.h"
 #include "designs.h"
 #include "exactint.h"
+#include "normalizednetwork.h"
 #include "report.h"
 
 // Node 1 (v1) has C1 and L1 to ground, node 2 (v2) has L2 and C3 to ground, C2 joins them.
@@ -163,17 +164,7 @@ void scale(DesignState &s)
 {
     s.C2 = (s.C2n / s.C1n) * s.C1;
     s.C3 = (s.C3n / s.C1n) * s.C1;
-    s.w0 = sqrt(((s.L2n * s.C1n) / s.L2) / s.C1);
-    s.L1 = ((s.L1n * s.C1n) / (s.w0 * s.w0)) / s.C1;
-}
-
-void appendFrequencies(const DesignState &s, const LogSink &addLine)
-{
-    const Extended base = baseFrequencyKHz(s.w0);
-    addLine(kHzLine("Base frequency = ", base, 15));
-    addLine(kHzLine("First frequency = ", base * Extended(s.k), 15));
-    addLine(kHzLine("Second frequency = ", base * Extended(s.l), 15));
-    addLine(kHzLine("Resonance L1-C1 = ", resonanceKHz(s.L1, s.C1), 8));
+    scaleBaseFrequencyAndL1(s);
 }
 
 void appendElementValues(const DesignState &s, const LogSink &addLine)
@@ -200,7 +191,7 @@ bool runCapacitiveDesign(const CapacitiveDesign &design, DesignState &s, const I
     appendHeader(s, design.title, addLine);
 
     scale(s);
-    appendFrequencies(s, addLine);
+    appendFrequencyLines(s, addLine);
     CapacitiveWaveformCoefficients(s, addLine);
     appendElementValues(s, addLine);
 

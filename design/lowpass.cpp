@@ -2,6 +2,7 @@
 #include "designreport.h"
 #include "designs.h"
 #include "exactint.h"
+#include "normalizednetwork.h"
 #include "report.h"
 
 namespace {
@@ -43,18 +44,7 @@ void normalizeEnergyInC1(DesignState &s, const LogSink &addLine)
 void denormalize(DesignState &s)
 {
     s.C2 = (s.C2n / s.C1n) * s.C1;
-    s.w0 = sqrt(((s.L2n * s.C1n) / s.L2) / s.C1);
-    s.L1 = ((s.L1n * s.C1n) / (s.w0 * s.w0)) / s.C1;
-}
-
-void appendFrequencies(const DesignState &s, const LogSink &addLine)
-{
-    const Extended f = baseFrequencyKHz(s.w0);
-    addLine(kHzLine("Base frequency = ", f, 15));
-    addLine(kHzLine("First frequency = ", f * Extended(s.k), 15));
-    addLine(kHzLine("Second frequency = ", f * Extended(s.l), 15));
-    addLine(kHzLine("Resonance L1-C1 = ", resonanceKHz(s.L1, s.C1), 8));
-    addLine(kHzLine("Resonance L2-C2 = ", resonanceKHz(s.L2, s.C2), 8));
+    scaleBaseFrequencyAndL1(s);
 }
 
 // The i2, v1 and i1 coefficients from A21 and A22 (v2 = 1 at the end of the transfer).
@@ -91,7 +81,8 @@ bool runLowPassDesign(DesignState &s, const InputTexts &texts, const LogSink &ad
     addLine(normalizedLine("L1 normalized = ", s.L1n));
 
     denormalize(s);
-    appendFrequencies(s, addLine);
+    appendFrequencyLines(s, addLine);
+    addLine(kHzLine("Resonance L2-C2 = ", resonanceKHz(s.L2, s.C2), 8));
 
     addLine(waveformHeading);
     computeWaveforms(s);
