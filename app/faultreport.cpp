@@ -24,6 +24,8 @@ void reportFault(const std::string &message)
     }
     QMessageBox box(QMessageBox::Critical, QStringLiteral("tav4"), text, QMessageBox::Ok,
                     QApplication::activeWindow());
+    // A screen reader announces the box by its name: the message, not only the caption.
+    box.setAccessibleName(text);
     box.exec();
 }
 

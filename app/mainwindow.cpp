@@ -17,6 +17,7 @@
 #include <QStyledItemDelegate>
 
 #include <limits>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
@@ -172,6 +173,20 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
             previous = group->buttons().constLast();
         setTabOrder(previous, tabOrder.at(i));
     }
+
+    // A screen reader names every input after its label. The buddies tie each label to its
+    // input without a keyboard accelerator, as no caption holds an ampersand.
+    const std::pair<QLabel *, QWidget *> labelled[] = {
+        { Label1, EL2 }, { Label2, EC1 }, { Label3, CBK }, { Label4, CBl },
+        { Label7, Ea },  { Label5, EC2 }, { Lv1, Ev1 },    { Li1, Ei1 },
+    };
+    for (const auto &[caption, input] : labelled) {
+        caption->setBuddy(input);
+        input->setAccessibleName(caption->text());
+        if (auto *combo = qobject_cast<QComboBox *>(input))
+            combo->lineEdit()->setAccessibleName(caption->text());
+    }
+    Memo1->setAccessibleName(u"Log"_s);
 
     for (QLineEdit *input : { EL2, EC1, Ea, EC2, Ev1, Ei1 })
         connect(input, &QLineEdit::textChanged, this, &TFtav::EL2Exit);

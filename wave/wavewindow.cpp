@@ -72,6 +72,7 @@ TFwave::TFwave(DesignState &state, std::function<int()> currentUnitIndex, QWidge
     resize(482, 300);
 
     PaintBox1->setObjectName(QStringLiteral("PaintBox1"));
+    PaintBox1->setAccessibleName(QStringLiteral("Waveforms plot"));
     PaintBox1->setPaintHandler([this] { PaintBox1Paint(); });
     PaintBox1->setMouseDownHandler([this](Qt::MouseButton button, Qt::KeyboardModifiers shift,
                                           int x,
