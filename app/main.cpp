@@ -15,6 +15,8 @@ int main(int argc, char *argv[])
     // The display name follows the application name. Setting it as well would make some
     // window systems append " - tav4" to the window captions.
     QApplication::setApplicationName(QStringLiteral("tav4"));
+    // Wayland desktops match the windows to the menu entry tav4.desktop by this name.
+    QGuiApplication::setDesktopFileName(QStringLiteral("tav4"));
 
     TFtav Ftav(designState);
     TFwave Fwave(designState, [&Ftav] { return Ftav.RGr0->itemIndex(); });
