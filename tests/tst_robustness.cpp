@@ -1,0 +1,619 @@
+// Bad input, faults and value-file errors through the main window: every run ends in a
+// report, a refusal or a fault box, and the program goes on working.
+#include "faultreport.h"
+#include "mainwindow.h"
+#include "radiogroup.h"
+#include "wavewindow.h"
+
+#include <QApplication>
+#include <QBuffer>
+#include <QClipboard>
+#include <QComboBox>
+#include <QDataStream>
+#include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextBlock>
+
+#include <cerrno>
+#include <fcntl.h>
+#include <grp.h>
+#include <memory>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace {
+
+// The low-pass report of the default inputs, energy in C1.
+const QStringList defaultReport = {
+    "Initial energy in C1",
+    "",
+    "Low-pass multiple resonance network",
+    "Mode: 1,2",
+    "C2 normalized =     1.000000000",
+    "L2 normalized =     0.400000000",
+    "C1 normalized =     2.777777778",
+    "L1 normalized =     0.225000000",
+    "Base frequency =         31.5918 kHz",
+    "First frequency =         31.5918 kHz",
+    "Second frequency =         63.1836 kHz",
+    "Resonance L1-C1 =  39.9608 kHz",
+    "Resonance L2-C2 =  49.9510 kHz",
+    "Normalized waveforms, starting from when v2=1:",
+    "vi = Ai1 cos(w1t) + Ai2 cos(w2t); ii = Bi1 sin(w1t) + Bi2 sin(w2t)",
+    "v2: A21=   0.5000000000; A22=   0.5000000000",
+    "i2: B21=   0.0000357295; B22=   0.0000714590",
+    "v1: A11=   0.3000000000; A12=  -0.3000000000",
+    "i1: B11=   0.0000952786; B12=  -0.0000476393",
+    "C2 =        360.0000 pF",
+    "L2 =      28200.0000 \u00b5H",
+    "C1 =       1000.0000 pF",
+    "L1 =      15862.5000 \u00b5H",
+    "Voltage gain =          1.6667",
+    "Energy transfer time:    15.8269 \u00b5s",
+    "Values saved as vond4.val",
+};
+
+const QByteArray defaultValueFile = "C2  3.60000000000000E-0010\r\n"
+                                    "L2  2.82000000000000E-0002\r\n"
+                                    "L1  1.58625000000000E-0002\r\n"
+                                    "C1  1.00000000000000E-0009\r\n";
+
+const QStringList valueFiles = { "vond4.val", "vond4ct1.val", "vond4ct2.val", "vondt4.val" };
+
+const QStringList floatFaults = { "Invalid floating point operation.",
+                                  "Floating point division by zero.", "Floating point overflow." };
+
+const QString refusals[] = { "The difference between the multipliers must be odd",
+                             "The multipliers must be odd, with double odd difference" };
+
+struct Input
+{
+    const char *name;
+    const char *text; // at start
+};
+
+const Input inputs[]
+    = { { "EL2", "28.2e-3" }, { "EC1", "1e-9" },   { "CBK", "1" },    { "CBl", "2" },
+        { "Ea", "0.5" },      { "EC2", "15e-12" }, { "Ev1", "5000" }, { "Ei1", "10" } };
+
+// The edit field of an input, the combo boxes' included.
+QLineEdit *editOf(TFtav &main, const QString &name)
+{
+    if (auto *combo = main.findChild<QComboBox *>(name))
+        return combo->lineEdit();
+    return main.findChild<QLineEdit *>(name);
+}
+
+QByteArray readFile(const QString &name)
+{
+    QFile file(name);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+void writeFile(const QString &name, const QByteArray &content)
+{
+    QFile file(name);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(name));
+}
+
+// Every entry of the current folder with its kind, size, modification time and content, one per
+// line.
+QString folderSnapshot()
+{
+    QStringList entries;
+    const QStringList names = QDir().entryList(
+        QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names) {
+        struct stat info
+        {
+        };
+        if (::lstat(QFile::encodeName(name).constData(), &info) != 0)
+            entries << name + " unreadable";
+        else
+            entries << QStringLiteral("%1 %2 %3 %4.%5")
+                           .arg(name)
+                           .arg(info.st_mode, 0, 8)
+                           .arg(qint64(info.st_size))
+                           .arg(qint64(info.st_mtim.tv_sec))
+                           .arg(qint64(info.st_mtim.tv_nsec), 9, 10, QLatin1Char('0'))
+                    + (S_ISREG(info.st_mode) ? ' ' + QString::fromLatin1(readFile(name).toHex())
+                                             : QString());
+    }
+    return entries.join(QLatin1Char('\n'));
+}
+
+enum class Obstacle { UnwritableFolder, ReadOnlyFile, DirectoryInTheWay, FullDisk };
+
+// What one design run did, as the window shows it.
+struct RunResult
+{
+    QStringList faults; // fault box texts
+    QStringList lines; // log lines the run appended
+    bool plotEnabled = false;
+};
+
+QDataStream &operator<<(QDataStream &out, const RunResult &run)
+{
+    return out << run.faults << run.lines << run.plotEnabled;
+}
+
+QDataStream &operator>>(QDataStream &in, RunResult &run)
+{
+    return in >> run.faults >> run.lines >> run.plotEnabled;
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(Obstacle)
+
+class TestRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void cleanupTestCase();
+    void init();
+    void cleanup();
+
+    void badInput_data();
+    void badInput();
+    void faultThenDefault_data();
+    void faultThenDefault();
+    void fileError_data();
+    void fileError();
+
+private:
+    QPushButton *designButton(int number) const;
+    RunResult press(int button);
+    void resetInputs();
+    void checkDefaultRun();
+
+    QTemporaryDir m_folder;
+    QString m_previousFolder;
+    std::unique_ptr<DesignState> m_state;
+    std::unique_ptr<TFtav> m_main;
+    std::unique_ptr<TFwave> m_wave;
+    QStringList m_faults;
+    FaultReporter m_previousReporter;
+};
+
+void TestRobustness::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    m_previousFolder = QDir::currentPath();
+    m_previousReporter = setFaultReporter([this](const QString &text) { m_faults << text; });
+}
+
+void TestRobustness::cleanupTestCase()
+{
+    setFaultReporter(m_previousReporter);
+    QDir::setCurrent(m_previousFolder);
+}
+
+void TestRobustness::init()
+{
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    for (const QString &file : valueFiles)
+        QFile::remove(file);
+    m_faults.clear();
+    m_state = std::make_unique<DesignState>();
+    m_main = std::make_unique<TFtav>(*m_state);
+    TFtav *main = m_main.get();
+    m_wave = std::make_unique<TFwave>(*m_state, [main] { return main->RGr0->itemIndex(); });
+    m_main->setWaveWindow(m_wave.get());
+}
+
+void TestRobustness::cleanup()
+{
+    m_wave.reset();
+    m_main.reset();
+    m_state.reset();
+}
+
+QPushButton *TestRobustness::designButton(int number) const
+{
+    QPushButton *const buttons[]
+        = { m_main->Button1, m_main->Button2, m_main->Button3, m_main->Button4 };
+    return buttons[number - 1];
+}
+
+// Presses a design button with Plot disabled, as after any change of the inputs.
+RunResult TestRobustness::press(int button)
+{
+    m_main->Bplot->setEnabled(false);
+    m_faults.clear();
+    const int before = m_main->Memo1->document()->blockCount();
+    designButton(button)->click();
+    RunResult run;
+    run.faults = m_faults;
+    for (QTextBlock block = m_main->Memo1->document()->findBlockByNumber(before); block.isValid();
+         block = block.next())
+        run.lines << block.text();
+    run.plotEnabled = m_main->Bplot->isEnabled();
+    return run;
+}
+
+void TestRobustness::resetInputs()
+{
+    for (const Input &input : inputs)
+        editOf(*m_main, QLatin1String(input.name))->setText(QLatin1String(input.text));
+    m_main->RGLC->setItemIndex(0);
+    m_main->RGr0->setItemIndex(1);
+}
+
+// A default low-pass run with clean inputs gives its report and value file exactly.
+void TestRobustness::checkDefaultRun()
+{
+    resetInputs();
+    QFile::remove("vond4.val");
+    const RunResult run = press(1);
+    QCOMPARE(run.faults, QStringList());
+    QCOMPARE(run.lines, defaultReport);
+    QVERIFY(run.plotEnabled);
+    QCOMPARE(readFile("vond4.val"), defaultValueFile);
+}
+
+void TestRobustness::badInput_data()
+{
+    QTest::addColumn<QStringList>("names"); // the inputs that get the text
+    QTest::addColumn<QString>("text"); // %1 stands for the input's clean text
+    QTest::addColumn<bool>("paste"); // through the clipboard, else setText
+    QTest::addColumn<bool>("exact"); // the values stay those at start: the default report
+
+    const QStringList numbers = { "EL2", "EC1", "Ea", "EC2", "Ev1", "Ei1" };
+    const QStringList multipliers = { "CBK", "CBl" };
+    const qsizetype megabyte = 1 << 20;
+    const struct
+    {
+        const char *kind;
+        QString text;
+    } huge[] = {
+        { "digits", QString(megabyte, QLatin1Char('7')) },
+        { "blanks", QString(megabyte, QLatin1Char(' ')) },
+        { "letters", QString(megabyte, QLatin1Char('x')) },
+    };
+    // The combo boxes' edit fields and EL2 get theirs pasted, the others through setText.
+    const QStringList pastedInto = { "CBK", "CBl", "EL2" };
+    for (const auto &[kind, text] : huge) {
+        for (const Input &input : inputs)
+            QTest::addRow("a megabyte of %s in %s", kind, input.name)
+                << QStringList { input.name } << text << pastedInto.contains(input.name) << false;
+    }
+    // clang-format off
+    QTest::newRow("a megabyte of zeros before every text") << numbers + multipliers << QString(megabyte, QLatin1Char('0')) + "%1" << false << true;
+    QTest::newRow("tab after")                  << numbers     << "%1\t"                          << false << false;
+    QTest::newRow("control character before")   << numbers     << "\x01%1"                        << false << false;
+    QTest::newRow("CR LF inside")               << numbers     << "%1\r\n%1"                      << true << false;
+    QTest::newRow("NUL inside")                 << numbers     << QString("%1") + QChar(0) + "9"  << false << false;
+    QTest::newRow("DEL before")                 << numbers     << "\x7f%1"                        << false << false;
+    QTest::newRow("full-width digits")          << numbers     << QString::fromUtf8("２８")        << false << false;
+    QTest::newRow("pi")                         << numbers     << QString::fromUtf8("π")           << false << false;
+    QTest::newRow("euro sign after")            << numbers     << QString::fromUtf8("%1€")         << true << false;
+    QTest::newRow("emoji before")               << numbers     << QString::fromUtf8("😀%1")        << false << false;
+    QTest::newRow("lone surrogate inside")      << numbers     << QString("%1") + QChar(0xd800) + "%1" << false << false;
+    QTest::newRow("Latin-1 letters after")      << numbers     << QString::fromUtf8("%1µé")        << false << false;
+    QTest::newRow("largest extended")           << numbers     << "1.18e4932"                     << false << false;
+    QTest::newRow("beyond the extended range")  << numbers     << "1.19e4932"                     << false << false;
+    QTest::newRow("smallest denormal")          << numbers     << "3.7e-4951"                     << false << false;
+    QTest::newRow("exponent of 20 digits")      << numbers     << "1e-99999999999999999999"       << false << false;
+    QTest::newRow("multipliers: tab after")     << multipliers << "%1\t"                          << false << true;
+    QTest::newRow("multipliers: CR LF after")   << multipliers << "%1\r\n"                        << true << true;
+    QTest::newRow("multipliers: full-width")    << multipliers << QString::fromUtf8("%1２")        << false << true;
+    QTest::newRow("multipliers: emoji after")   << multipliers << QString::fromUtf8("%1😀")        << false << true;
+    QTest::newRow("k = 1 - 2^31")               << QStringList { "CBK" } << "-2147483647"         << false << false;
+    QTest::newRow("l = 2^31 - 1")               << QStringList { "CBl" } << "2147483647"          << false << false;
+    QTest::newRow("k beyond 32 bits")           << QStringList { "CBK" } << "2147483648"          << false << false;
+    QTest::newRow("l of twelve hex digits")     << QStringList { "CBl" } << "$FFFFFFFFFFF%1"      << false << false;
+    // clang-format on
+}
+
+// Each design in each mode completes, is refused or reports a fault, whatever the texts; a
+// default design afterwards is exact.
+void TestRobustness::badInput()
+{
+    QFETCH(QStringList, names);
+    QFETCH(QString, text);
+    QFETCH(bool, paste);
+    QFETCH(bool, exact);
+
+    // The clean texts fit each mode: energy in L1 takes odd multipliers.
+    const auto enter = [&](const QString &name, const QString &clean) {
+        QLineEdit *edit = editOf(*m_main, name);
+        if (!names.contains(name)) {
+            edit->setText(clean);
+            return;
+        }
+        QString entered = text;
+        entered.replace(QLatin1String("%1"), clean);
+        if (paste) {
+            QGuiApplication::clipboard()->setText(entered);
+            edit->selectAll();
+            edit->paste();
+        } else {
+            edit->setText(entered);
+        }
+        // Whole, however long, and unfiltered.
+        QVERIFY(edit->text() == entered);
+    };
+    for (const Input &input : inputs) {
+        enter(QLatin1String(input.name), QLatin1String(input.text));
+        if (QTest::currentTestFailed())
+            return;
+    }
+
+    for (int mode = 0; mode <= 1; ++mode) {
+        m_main->RGLC->setItemIndex(mode);
+        if (mode == 1) {
+            enter(QStringLiteral("CBl"), QStringLiteral("3"));
+            if (QTest::currentTestFailed())
+                return;
+        }
+        for (int button = 1; button <= 4; ++button) {
+            const QString file = valueFiles.at(button - 1);
+            QFile::remove(file);
+            const RunResult run = press(button);
+            const QString where = QStringLiteral("mode %1, button %2").arg(mode).arg(button);
+            if (exact && mode == 0 && button == 1)
+                QCOMPARE(run.lines, defaultReport);
+            if (!run.faults.isEmpty()) {
+                QVERIFY2(run.faults.size() == 1 && floatFaults.contains(run.faults.first()),
+                         qPrintable(where + ": " + run.faults.join(" | ")));
+                QVERIFY2(!run.plotEnabled, qPrintable(where));
+                QVERIFY2(!QFile::exists(file), qPrintable(where));
+            } else if (run.lines == QStringList { refusals[mode] }) {
+                QVERIFY2(!run.plotEnabled, qPrintable(where));
+                QVERIFY2(!QFile::exists(file), qPrintable(where));
+            } else {
+                QVERIFY2(!run.lines.isEmpty(), qPrintable(where));
+                QCOMPARE(run.lines.last(), "Values saved as " + file);
+                QVERIFY2(run.plotEnabled, qPrintable(where));
+                static const QRegularExpression valueLines(QStringLiteral(
+                    R"(^((C3|C2|L2|L1|C1|k12) [ -]\d\.\d{14}E[+-]\d{4}\r\n){4,6}$)"));
+                QVERIFY2(valueLines.match(QString::fromLatin1(readFile(file))).hasMatch(),
+                         qPrintable(where + ": " + readFile(file)));
+
+                // The plot of such a design paints or reports its fault once.
+                m_main->Bplot->click();
+                m_wave->findChild<QWidget *>("PaintBox1")->grab();
+                QCoreApplication::processEvents();
+                QVERIFY2(m_faults.size() <= 1, qPrintable(where + ": " + m_faults.join(" | ")));
+                for (const QString &fault : m_faults)
+                    QVERIFY2(floatFaults.contains(fault), qPrintable(where + ": " + fault));
+            }
+            // No run leaves a line break inside a log line.
+            for (const QString &line : run.lines)
+                QVERIFY2(!line.contains(QLatin1Char('\n')) && !line.contains(QLatin1Char('\r')),
+                         qPrintable(where + ": " + line));
+        }
+    }
+
+    checkDefaultRun();
+    // The plot of the default design paints without a fault.
+    m_faults.clear();
+    m_main->Bplot->click();
+    m_wave->findChild<QWidget *>("PaintBox1")->grab();
+    QCoreApplication::processEvents();
+    QCOMPARE(m_faults, QStringList());
+    QCOMPARE(m_wave->windowTitle(), QStringLiteral("Mode 1:2 C-C"));
+}
+
+void TestRobustness::faultThenDefault_data()
+{
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<QString>("l");
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<int>("lineCount"); // logged before the fault
+    QTest::addColumn<QString>("lastLine");
+
+    const QString byZero = "Floating point division by zero.";
+    const QString invalid = "Invalid floating point operation.";
+    const QString overflow = "Floating point overflow.";
+    // clang-format off
+    QTest::newRow("low-pass, EL2 empty")               << 1 << 0 << "1" << "2"  << "EL2" << ""       << byZero   << 8 << "L1 normalized =     0.225000000";
+    QTest::newRow("low-pass, l = -k in L1 mode")       << 1 << 1 << "1" << "-1" << "Ea"  << "0.5"    << byZero   << 1 << "Initial energy in L1";
+    QTest::newRow("asymmetrical, k = 0 in C1 mode")    << 2 << 0 << "0" << "1"  << "Ea"  << "0.5"    << byZero   << 1 << "Initial energy in C1 and C2";
+    QTest::newRow("asymmetrical, a = 1")               << 2 << 0 << "1" << "2"  << "Ea"  << "1"      << byZero   << 9 << "L1 normalized =     1.111111111";
+    QTest::newRow("symmetrical, k = 0 in C1 mode")     << 3 << 0 << "0" << "1"  << "Ea"  << "0.5"    << byZero   << 1 << "Initial energy in C1 and C2";
+    QTest::newRow("symmetrical, a above 1 in L1 mode") << 3 << 1 << "1" << "3"  << "Ea"  << "1.25"   << invalid  << 9 << "L1 normalized =     0.883629191";
+    QTest::newRow("transformer, negative C1")          << 4 << 0 << "1" << "2"  << "EC1" << "-1e-9"  << invalid  << 4 << "Mode: 1,2";
+    QTest::newRow("transformer, C2 overflows")         << 4 << 0 << "1" << "2"  << "EC2" << "1e5000" << overflow << 0 << "";
+    // clang-format on
+}
+
+// A fault ends its run with the lines so far and no value file, and leaves the program usable.
+void TestRobustness::faultThenDefault()
+{
+    QFETCH(int, button);
+    QFETCH(int, mode);
+    QFETCH(QString, k);
+    QFETCH(QString, l);
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(QString, fault);
+    QFETCH(int, lineCount);
+    QFETCH(QString, lastLine);
+
+    m_main->RGLC->setItemIndex(mode);
+    m_main->CBK->setEditText(k);
+    m_main->CBl->setEditText(l);
+    editOf(*m_main, input)->setText(text);
+
+    const RunResult run = press(button);
+    QCOMPARE(run.faults, QStringList { fault });
+    QCOMPARE(run.lines.size(), lineCount);
+    if (lineCount > 0)
+        QCOMPARE(run.lines.last(), lastLine);
+    QVERIFY(!run.plotEnabled);
+    for (const QString &file : valueFiles)
+        QVERIFY(!QFile::exists(file));
+
+    checkDefaultRun();
+}
+
+void TestRobustness::fileError_data()
+{
+    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<int>("button");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("fault");
+    // clang-format off
+    QTest::newRow("unwritable folder, low-pass")         << Obstacle::UnwritableFolder  << 1 << 0 << "File access denied.";
+    QTest::newRow("read-only file, transformer, L1")     << Obstacle::ReadOnlyFile      << 4 << 1 << "File access denied.";
+    QTest::newRow("directory in the way, asymmetrical")  << Obstacle::DirectoryInTheWay << 2 << 0 << "File access denied.";
+    QTest::newRow("disk full, symmetrical, L1")          << Obstacle::FullDisk          << 3 << 1 << "I/O error 28.";
+    // clang-format on
+}
+
+// A value file that cannot be written: the fault box, the log up to the energy transfer time,
+// Plot left disabled, every other file untouched; once the obstacle is gone the next default
+// design completes. The window runs in a child process that is not root, so that file
+// permissions hold even when the tests run as root.
+void TestRobustness::fileError()
+{
+    QFETCH(Obstacle, obstacle);
+    QFETCH(int, button);
+    QFETCH(int, mode);
+    QFETCH(QString, fault);
+
+    // A folder of its own, owned by the unprivileged user, with the other designs' value
+    // files and a file of the user's, all dated long ago.
+    const QTemporaryDir folder(m_folder.filePath(QStringLiteral("obstacle-XXXXXX")));
+    QVERIFY(folder.isValid());
+    QVERIFY(QDir::setCurrent(folder.path()));
+    const QString file = valueFiles.at(button - 1);
+    const QByteArray oldContent = "C2  1.00000000000000E-0012\r\n";
+    for (const QString &other : valueFiles + QStringList { "notes.txt" }) {
+        if (other != file)
+            writeFile(other, oldContent);
+    }
+    switch (obstacle) {
+    case Obstacle::UnwritableFolder:
+        break;
+    case Obstacle::ReadOnlyFile:
+        writeFile(file, oldContent);
+        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
+        break;
+    case Obstacle::DirectoryInTheWay:
+        QVERIFY(QDir().mkdir(file));
+        break;
+    case Obstacle::FullDisk:
+        QVERIFY(QFile::link("/dev/full", file));
+        break;
+    }
+    const QStringList entries
+        = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
+    const uid_t nobody = 65534;
+    const bool root = ::geteuid() == 0;
+    for (const QString &entry : entries) {
+        const QByteArray path = QFile::encodeName(entry);
+        const struct timespec longAgo[2] = { { 1'000'000'000, 0 }, { 1'000'000'000, 0 } };
+        QCOMPARE(::utimensat(AT_FDCWD, path.constData(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
+        if (root)
+            QCOMPARE(::lchown(path.constData(), nobody, nobody), 0);
+    }
+    if (root)
+        QCOMPARE(::chown(".", nobody, nobody), 0);
+    QCOMPARE(::chmod(".", obstacle == Obstacle::UnwritableFolder ? 0555 : 0755), 0);
+
+    int channel[2];
+    QCOMPARE(::pipe(channel), 0);
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        ::close(channel[0]);
+        if (root
+            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
+            ::_exit(2);
+        m_main->RGLC->setItemIndex(mode);
+        if (mode == 1)
+            m_main->CBl->setEditText("3");
+        const QString before = folderSnapshot();
+        const RunResult failed = press(button);
+        const QString after = folderSnapshot();
+        // The user clears the obstacle.
+        bool cleared = true;
+        switch (obstacle) {
+        case Obstacle::UnwritableFolder:
+            cleared = ::chmod(".", 0755) == 0;
+            break;
+        case Obstacle::ReadOnlyFile:
+            cleared = ::chmod(QFile::encodeName(file).constData(), 0644) == 0;
+            break;
+        case Obstacle::DirectoryInTheWay:
+            cleared = QDir().rmdir(file);
+            break;
+        case Obstacle::FullDisk:
+            cleared = QFile::remove(file);
+            break;
+        }
+        const RunResult retried = press(button);
+        resetInputs();
+        const RunResult following = press(1);
+
+        QByteArray message;
+        QDataStream out(&message, QIODevice::WriteOnly);
+        out << failed << before << after << cleared << retried << following;
+        const bool sent
+            = ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
+        ::_exit(sent ? 0 : 3);
+    }
+    ::close(channel[1]);
+    QByteArray received;
+    char buffer[4096];
+    ssize_t n;
+    while ((n = ::read(channel[0], buffer, sizeof buffer)) != 0) {
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n < 0)
+            break;
+        received.append(buffer, n);
+    }
+    ::close(channel[0]);
+    int status = 0;
+    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+    ::chmod(".", 0755); // so that the folder can be removed
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
+             "the child could not drive the window as an unprivileged user");
+
+    RunResult failed, retried, following;
+    QString before, after;
+    bool cleared = false;
+    QDataStream in(received);
+    in >> failed >> before >> after >> cleared >> retried >> following;
+    QCOMPARE(in.status(), QDataStream::Ok);
+
+    QCOMPARE(failed.faults, QStringList { fault });
+    QVERIFY(!failed.lines.isEmpty());
+    QVERIFY2(failed.lines.last().startsWith("Energy transfer time: "),
+             qPrintable(failed.lines.last()));
+    if (button == 1)
+        QCOMPARE(failed.lines, defaultReport.mid(0, defaultReport.size() - 1));
+    QVERIFY(!failed.plotEnabled);
+    QCOMPARE(after, before);
+
+    QVERIFY(cleared);
+    QCOMPARE(retried.faults, QStringList());
+    QCOMPARE(retried.lines.mid(0, failed.lines.size()), failed.lines);
+    QCOMPARE(retried.lines.last(), "Values saved as " + file);
+    QVERIFY(retried.plotEnabled);
+    QCOMPARE(following.faults, QStringList());
+    QCOMPARE(following.lines, defaultReport);
+    QVERIFY(following.plotEnabled);
+    QCOMPARE(readFile("vond4.val"), defaultValueFile);
+}
+
+QTEST_MAIN(TestRobustness)
+#include "tst_robustness.moc"
