@@ -1,0 +1,139 @@
+// A design button click through the main window, and AddLine, with the log as the program
+// starts it (32 lines, which fill the log's view) and with 100,000 report lines more; and, to
+// show what a log too short to scroll costs, with a cleared log.
+#include "faultreport.h"
+#include "mainwindow.h"
+#include "radiogroup.h"
+#include "sharedwindows.h"
+#include "wavewindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include <memory>
+
+namespace {
+
+constexpr int clearedLog = -1;
+constexpr int longLog = 100000;
+
+// A shown main window as the program builds it, its log holding the initial lines and
+// `lines` report lines more (or nothing at all for clearedLog); each benchmark iteration's own
+// lines are taken off again outside the timing.
+class Window
+{
+public:
+    explicit Window(int lines)
+        : m_main(m_state)
+        , m_wave(m_state, [this] { return m_main.RGr0->itemIndex(); })
+    {
+        m_main.setWaveWindow(&m_wave);
+        m_main.show();
+        if (lines == clearedLog)
+            m_main.Memo1->clear();
+        // Appended as the designs append them, so the log's document and undo history
+        // are those of a long session.
+        const QString line = QStringLiteral("C2 =        360.0000 pF");
+        for (int i = 0; i < lines; ++i)
+            m_main.AddLine(line);
+        QCoreApplication::processEvents();
+        m_end = m_main.Memo1->document()->characterCount() - 1;
+    }
+
+    TFtav &main() { return m_main; }
+
+    // Back to the prepared log, with the repaints that asks for done.
+    void trim()
+    {
+        QTextCursor cursor(m_main.Memo1->document());
+        cursor.setPosition(m_end);
+        cursor.movePosition(QTextCursor::End, QTextCursor::KeepAnchor);
+        cursor.removeSelectedText();
+        QCoreApplication::processEvents();
+    }
+
+    int blockCount() const { return m_main.Memo1->document()->blockCount(); }
+
+private:
+    DesignState m_state;
+    TFtav m_main;
+    TFwave m_wave;
+    int m_end = 0;
+};
+
+Window &window(int lines)
+{
+    switch (lines) {
+    case clearedLog:
+        return sharedWindow<Window, clearedLog>(
+            [] { return std::make_unique<Window>(clearedLog); });
+    case 0:
+        return sharedWindow<Window, 0>([] { return std::make_unique<Window>(0); });
+    default:
+        return sharedWindow<Window, longLog>([] { return std::make_unique<Window>(longLog); });
+    }
+}
+
+// Button1's click: the low-pass design with the default inputs, 26 log lines and the value
+// file, then the repaint of the window that it asks for.
+void click(benchmark::State &state)
+{
+    QString fault;
+    const FaultReporter previous
+        = setFaultReporter([&fault](const QString &text) { fault = text; });
+    Window &w = window(int(state.range(0)));
+    w.trim();
+    for (auto _ : state) {
+        w.main().Button1->click();
+        QCoreApplication::processEvents();
+        state.PauseTiming();
+        w.trim();
+        state.ResumeTiming();
+    }
+    setFaultReporter(previous);
+    if (!fault.isEmpty())
+        state.SkipWithError(fault.toStdString().c_str());
+    state.counters["log_lines"] = w.blockCount();
+}
+
+// AddLine, 26 times as a low-pass report appends its lines; the time is per line.
+void addLine(benchmark::State &state)
+{
+    constexpr int reportLines = 26;
+    Window &w = window(int(state.range(0)));
+    w.trim();
+    const QString line = QStringLiteral("L1 =      15862.5000 \u00b5H");
+    for (auto _ : state) {
+        for (int i = 0; i < reportLines; ++i)
+            w.main().AddLine(line);
+        state.PauseTiming();
+        w.trim();
+        state.ResumeTiming();
+    }
+    state.counters["log_lines"] = w.blockCount();
+    state.counters["per_line"] = benchmark::Counter(
+        reportLines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
+// The argument is the number of report lines after the initial log; -1 clears the log.
+BENCHMARK(click)
+    ->Name("Click/Button1")
+    ->ArgName("added")
+    ->Arg(clearedLog)
+    ->Arg(0)
+    ->Arg(longLog)
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(addLine)
+    ->Name("AddLine")
+    ->ArgName("added")
+    ->Arg(clearedLog)
+    ->Arg(0)
+    ->Arg(longLog)
+    ->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,279 @@
+// A full paint of PaintBox1 (synthesis and drawing) against a bare paint of the same
+// primitives on a widget of the same size; and the synthesis alone.
+#include "designs.h"
+#include "floatstr.h"
+#include "fonts.h"
+#include "plotgrid.h"
+#include "sharedwindows.h"
+#include "synthesis.h"
+#include "wavewindow.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QPainter>
+#include <QStatusBar>
+#include <QVBoxLayout>
+
+#include <array>
+#include <memory>
+#include <vector>
+
+namespace {
+
+constexpr int statusBarHeight = 19;
+
+// The low-pass design with inputs whose plot has the most grid lines a plot can have: ten
+// time lines (a period of 95 us) and ten value lines (-3700 V to 6167 V).
+const DesignState &plottedDesign()
+{
+    static const DesignState design = [] {
+        DesignState s;
+        InputTexts texts;
+        texts.L2 = "0.2538";
+        texts.v1 = "3700";
+        runLowPassDesign(s, texts, [](const std::string &) {});
+        return s;
+    }();
+    return design;
+}
+
+// What one paint of the plot draws, in pixels, worked out once.
+struct Primitives
+{
+    struct Text
+    {
+        QPoint at;
+        QColor colour;
+        QString text;
+    };
+    int width = 0;
+    int height = 0;
+    std::vector<QLine> grid;
+    std::array<QLine, 2> axes;
+    std::vector<Text> texts;
+    std::array<std::vector<QPoint>, 4> traces; // v2, v1, i2, i1
+    std::array<QPoint, 4> markers;
+};
+
+Primitives primitives(int width, int height)
+{
+    DesignState state = plottedDesign();
+    const WaveformSet set = synthesizeWaveforms(state, 1);
+    const int left = 80, top = 10, right = width - 10, bottom = height - 18;
+    const Extended ay = Extended(bottom - top) / (set.traceMin - set.traceMax);
+    const Extended by = Extended(bottom) - ay * set.traceMin;
+    const Extended ax = Extended(right - left) / (set.tEnd - set.tStart);
+    const Extended bx = Extended(right) - ax * set.tEnd;
+    const auto x = [&](Extended t) { return roundToInt32(ax * t + bx); };
+    const auto y = [&](Extended v) { return roundToInt32(ay * v + by); };
+
+    Primitives p;
+    p.width = width;
+    p.height = height;
+    for (const Extended g : gridValues(set.tStart, set.tEnd))
+        p.grid.emplace_back(x(g), top, x(g), bottom);
+    for (const Extended g : gridValues(set.traceMin, set.traceMax))
+        p.grid.emplace_back(left, y(g), right, y(g));
+    p.axes = { QLine(left, top, left, bottom), QLine(left, bottom, right, bottom) };
+
+    const QColor white(255, 255, 255), red(255, 0, 0), yellow(255, 255, 0), aqua(0, 255, 255);
+    const Extended micro = constants::micro;
+    const auto text = [&](const QColor &colour, int tx, int ty, const std::string &line) {
+        p.texts.push_back({ QPoint(tx, ty), colour, QString::fromLatin1(line) });
+    };
+    text(white, 2, 10, FloatStr(set.traceMax, 5, 2));
+    text(white, 2, bottom - 12, FloatStr(set.traceMin, 5, 2));
+    text(white, width - 40, bottom + 2, FloatStr(set.tEnd * micro, 5, 2));
+    text(white, left, bottom + 2, FloatStr(set.tStart * micro, 5, 2));
+    text(white, (left + right) / 2 - 30, bottom + 2, "time(\xb5s)");
+    text(white, 2, 25, "v,i(V," + state.currentUnit + ")");
+    text(white, 2, 50, "Max. values:");
+    text(red, 2, 65, "V2:" + FloatStr(set.v2Peak, 5, 2));
+    text(red, 2, 80, "at:" + FloatStr(set.v2PeakTime * micro, 5, 2));
+    text(red, 2, 95, "I2:" + FloatStr(set.i2Peak, 5, 2));
+    text(red, 2, 110, "at:" + FloatStr(set.i2PeakTime * micro, 5, 2));
+    text(yellow, 2, 125, "V1:" + FloatStr(set.v1Peak, 5, 2));
+    text(yellow, 2, 140, "at:" + FloatStr(set.v1PeakTime * micro, 5, 2));
+    text(yellow, 2, 155, "I1:" + FloatStr(set.i1Peak, 5, 2));
+    text(yellow, 2, 170, "at:" + FloatStr(set.i1PeakTime * micro, 5, 2));
+    text(aqua, 2, 185, "V2rms/V2peak:");
+    text(aqua, 2, 200, FloatStr(state.v2RmsToPeak, 7, 4));
+
+    const WaveformSamples *samples[] = { &set.v2, &set.v1, &set.i2, &set.i1 };
+    const Extended dt = (set.tEnd - set.tStart) * constants::oneThreeHundredth;
+    for (size_t trace = 0; trace < 4; ++trace) {
+        Extended t = set.tStart;
+        for (int i = 0; i <= waveformIntervals; ++i) {
+            p.traces[trace].emplace_back(x(t), y((*samples[trace])[i]));
+            t = t + dt;
+        }
+    }
+    p.markers
+        = { QPoint(x(set.v2PeakTime), y(set.v2Peak)), QPoint(x(set.v1PeakTime), y(set.v1Peak)),
+            QPoint(x(set.i2PeakTime), y(set.i2Peak)), QPoint(x(set.i1PeakTime), y(set.i1Peak)) };
+    return p;
+}
+
+QPen canvasPen(const QColor &colour, Qt::PenStyle style, int width)
+{
+    QPen pen(colour, width, style);
+    if (width <= 1) {
+        pen.setCapStyle(Qt::FlatCap);
+        if (style == Qt::DotLine)
+            pen.setDashPattern({ 3, 3 });
+    } else {
+        pen.setCapStyle(Qt::RoundCap);
+        pen.setJoinStyle(Qt::RoundJoin);
+    }
+    return pen;
+}
+
+// Draws the primitives with the pens, brush, font and calls of the waveform window's paint.
+class BarePlot : public QWidget
+{
+public:
+    using QWidget::QWidget;
+    const Primitives *primitives = nullptr;
+
+protected:
+    void paintEvent(QPaintEvent *) override
+    {
+        if (!primitives)
+            return;
+        const Primitives &p = *primitives;
+        const QColor black(0, 0, 0), white(255, 255, 255), red(255, 0, 0), yellow(255, 255, 0);
+        QPainter canvas(this);
+        canvas.setBrush(black);
+        canvas.setPen(canvasPen(black, Qt::SolidLine, 1));
+        canvas.drawRect(QRect(0, 0, p.width - 1, p.height - 1));
+
+        canvas.setBackgroundMode(Qt::OpaqueMode);
+        canvas.setBackground(black);
+        canvas.setPen(canvasPen(white, Qt::DotLine, 1));
+        for (const QLine &line : p.grid)
+            canvas.drawLine(line);
+        canvas.setBackgroundMode(Qt::TransparentMode);
+        canvas.setPen(canvasPen(yellow, Qt::SolidLine, 1));
+        for (const QLine &line : p.axes)
+            canvas.drawLine(line);
+
+        QFont font = canvas.font();
+        font.setStyleStrategy(QFont::NoAntialias);
+        canvas.setFont(font);
+        const QFontMetrics metrics = canvas.fontMetrics();
+        for (const Primitives::Text &text : p.texts) {
+            canvas.fillRect(QRect(text.at.x(), text.at.y(), metrics.horizontalAdvance(text.text),
+                                  metrics.height()),
+                            black);
+            canvas.setPen(text.colour);
+            canvas.drawText(text.at.x(), text.at.y() + metrics.ascent(), text.text);
+        }
+
+        const QPen tracePens[]
+            = { canvasPen(red, Qt::SolidLine, 2), canvasPen(yellow, Qt::SolidLine, 2),
+                canvasPen(red, Qt::SolidLine, 1), canvasPen(yellow, Qt::SolidLine, 1) };
+        for (size_t trace = 0; trace < 4; ++trace) {
+            canvas.setPen(tracePens[trace]);
+            const std::vector<QPoint> &points = p.traces[trace];
+            for (size_t i = 1; i < points.size(); ++i)
+                canvas.drawLine(points[i - 1], points[i]);
+        }
+        canvas.setPen(canvasPen(white, Qt::SolidLine, 1));
+        for (const QPoint &marker : p.markers)
+            canvas.drawEllipse(QRect(marker.x() - 3, marker.y() - 3, 5, 5));
+        canvas.setPen(canvasPen(black, Qt::SolidLine, 1));
+    }
+};
+
+// A window built like the waveform window: the drawing area above a status bar.
+class BareWindow : public QWidget
+{
+public:
+    BareWindow()
+    {
+        setFont(formFont());
+        auto *layout = new QVBoxLayout(this);
+        layout->setContentsMargins(0, 0, 0, 0);
+        layout->setSpacing(0);
+        layout->addWidget(plot, 1);
+        auto *status = new QStatusBar(this);
+        status->setFixedHeight(statusBarHeight);
+        layout->addWidget(status);
+    }
+    BarePlot *plot = new BarePlot(this);
+};
+
+// Resizes a shown window so that its drawing area is width x height; false when it is not.
+bool fit(QWidget &window, QWidget &area, int width, int height)
+{
+    window.show();
+    window.resize(width, height + statusBarHeight);
+    for (int i = 0; i < 3; ++i)
+        QCoreApplication::processEvents();
+    return area.size() == QSize(width, height);
+}
+
+void paintWaveWindow(benchmark::State &state)
+{
+    static DesignState design = plottedDesign();
+    TFwave *wave = &sharedWindow<TFwave, 0>(
+        [] { return std::make_unique<TFwave>(design, [] { return 1; }); });
+    const int width = int(state.range(0)), height = int(state.range(1));
+    QWidget *paintBox = wave->findChild<QWidget *>(QStringLiteral("PaintBox1"));
+    if (!paintBox || !fit(*wave, *paintBox, width, height)) {
+        state.SkipWithError("PaintBox1 does not take the size");
+        return;
+    }
+    for (auto _ : state)
+        paintBox->repaint();
+    wave->hide();
+}
+
+void paintBare(benchmark::State &state)
+{
+    BareWindow *window
+        = &sharedWindow<BareWindow, 0>([] { return std::make_unique<BareWindow>(); });
+    const int width = int(state.range(0)), height = int(state.range(1));
+    const Primitives p = primitives(width, height);
+    window->plot->primitives = &p;
+    if (!fit(*window, *window->plot, width, height)) {
+        state.SkipWithError("the bare widget does not take the size");
+        return;
+    }
+    for (auto _ : state)
+        window->plot->repaint();
+    window->plot->primitives = nullptr;
+    window->hide();
+    size_t segments = 0;
+    for (const std::vector<QPoint> &trace : p.traces)
+        segments += trace.size() - 1;
+    state.counters["dotted_lines"] = double(p.grid.size());
+    state.counters["texts"] = double(p.texts.size());
+    state.counters["segments"] = double(segments);
+}
+
+void synthesis(benchmark::State &state)
+{
+    DesignState design = plottedDesign();
+    for (auto _ : state) {
+        WaveformSet set = synthesizeWaveforms(design, 1);
+        benchmark::DoNotOptimize(set);
+    }
+}
+
+BENCHMARK(paintWaveWindow)
+    ->Name("Paint/PaintBox1")
+    ->ArgNames({ "w", "h" })
+    ->Args({ 482, 281 })
+    ->Args({ 3840, 2160 })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(paintBare)
+    ->Name("Paint/Bare")
+    ->ArgNames({ "w", "h" })
+    ->Args({ 482, 281 })
+    ->Args({ 3840, 2160 })
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK(synthesis)->Name("Synthesis")->Unit(benchmark::kMicrosecond);
+
+} // namespace

@@ -1,0 +1,102 @@
+// tav4's benchmarks: every figure of BENCHMARKS.md from one run of this program.
+#include "figures.h"
+#include "sharedwindows.h"
+
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <cstring>
+#include <iostream>
+
+namespace {
+
+std::vector<std::function<void()>> &releases()
+{
+    static std::vector<std::function<void()>> list;
+    return list;
+}
+
+std::vector<figures::Ratio> ratios()
+{
+    std::vector<figures::Ratio> list = {
+        { "FloatStr(x, 15, 4) against snprintf \"%15.4Lf\"", "FloatStr/15.4", "Snprintf/15.4Lf",
+          1.5 },
+        { "FloatStr(x, 15, 10) against snprintf \"%15.10Lf\"", "FloatStr/15.10",
+          "Snprintf/15.10Lf" },
+        { "Button1 click and repaint, log of 100,000 lines more against the initial log",
+          "Click/Button1/added:100000", "Click/Button1/added:0", 1.5 },
+        { "AddLine, log of 100,000 lines more against the initial log", "AddLine/added:100000",
+          "AddLine/added:0", 1.5 },
+        { "Button1 click and repaint, initial log against a cleared log", "Click/Button1/added:0",
+          "Click/Button1/added:-1" },
+        { "AddLine, initial log against a cleared log", "AddLine/added:0", "AddLine/added:-1" },
+        { "Paint of PaintBox1 against bare paint, 482 x 281", "Paint/PaintBox1/w:482/h:281",
+          "Paint/Bare/w:482/h:281", 1.3 },
+        { "Paint of PaintBox1 against bare paint, 3840 x 2160", "Paint/PaintBox1/w:3840/h:2160",
+          "Paint/Bare/w:3840/h:2160", 1.3 },
+        { "Synthesis alone, share of the 482 x 281 paint", "Synthesis",
+          "Paint/PaintBox1/w:482/h:281" },
+        { "ngspice transient (own steps) against the synthesis, whole processes",
+          "Process/Ngspice/own_steps", "Process/SynthesisOnce" },
+        { "ngspice transient (cross-check steps) against the synthesis, whole processes",
+          "Process/Ngspice/fine_steps", "Process/SynthesisOnce" },
+        { "Start-up to the shown main window, tav4 against a bare Qt window",
+          "Process/Startup/tav4", "Process/Startup/bare", 1.3 },
+        { "Peak resident memory at start-up, tav4 against a bare Qt window", "Process/Startup/tav4",
+          "Process/Startup/bare", 1.3, "maxrss_kB" },
+    };
+    return list;
+}
+
+} // namespace
+
+void onRelease(std::function<void()> release)
+{
+    releases().push_back(std::move(release));
+}
+
+void releaseSharedWindows()
+{
+    while (!releases().empty()) {
+        const std::function<void()> release = std::move(releases().back());
+        releases().pop_back();
+        release();
+    }
+}
+
+int main(int argc, char *argv[])
+{
+    benchmark::Initialize(&argc, argv);
+    std::string figuresFile;
+    const char *const figuresFlag = "--figures_out=";
+    for (int i = 1; i < argc; ++i) {
+        if (std::strncmp(argv[i], figuresFlag, std::strlen(figuresFlag)) == 0) {
+            figuresFile = argv[i] + std::strlen(figuresFlag);
+            std::copy(argv + i + 1, argv + argc + 1, argv + i);
+            --argc;
+            --i;
+        }
+    }
+    if (benchmark::ReportUnrecognizedArguments(argc, argv))
+        return 1;
+
+    // Never a real window; the start-up programs inherit this too.
+    if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QApplication app(argc, argv);
+    // The designs write their value files into the current folder.
+    QTemporaryDir folder;
+    if (!folder.isValid() || !QDir::setCurrent(folder.path())) {
+        std::cerr << "cannot work in a temporary folder\n";
+        return 1;
+    }
+
+    figures::Reporter reporter(ratios(), figuresFile);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    releaseSharedWindows();
+    benchmark::Shutdown();
+    return 0;
+}
