@@ -4,6 +4,7 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/install-deps.sh" test
+"$top/tools/check-format.sh"
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
