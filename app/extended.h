@@ -14,14 +14,29 @@ class Extended
 {
 public:
     constexpr Extended() = default;
-    constexpr Extended(long double value) : m_value(value) { }
-    constexpr Extended(int value) : m_value(value) { }
+    constexpr Extended(long double value)
+        : m_value(value)
+    {
+    }
+    constexpr Extended(int value)
+        : m_value(value)
+    {
+    }
 
     constexpr long double value() const { return m_value; }
 
-    friend Extended operator+(Extended a, Extended b) { return checked(a.m_value + b.m_value, a, b); }
-    friend Extended operator-(Extended a, Extended b) { return checked(a.m_value - b.m_value, a, b); }
-    friend Extended operator*(Extended a, Extended b) { return checked(a.m_value * b.m_value, a, b); }
+    friend Extended operator+(Extended a, Extended b)
+    {
+        return checked(a.m_value + b.m_value, a, b);
+    }
+    friend Extended operator-(Extended a, Extended b)
+    {
+        return checked(a.m_value - b.m_value, a, b);
+    }
+    friend Extended operator*(Extended a, Extended b)
+    {
+        return checked(a.m_value * b.m_value, a, b);
+    }
     friend Extended operator/(Extended a, Extended b)
     {
         if (b.m_value == 0) {

@@ -2,10 +2,15 @@
 
 #include <cerrno>
 
-FloatFault::FloatFault(FloatFaultKind kind) : Fault(floatFaultMessage(kind)), m_kind(kind) { }
+FloatFault::FloatFault(FloatFaultKind kind)
+    : Fault(floatFaultMessage(kind))
+    , m_kind(kind)
+{
+}
 
 FileError::FileError(int errorNumber)
-    : Fault(fileErrorMessage(errorNumber)), m_errorNumber(errorNumber)
+    : Fault(fileErrorMessage(errorNumber))
+    , m_errorNumber(errorNumber)
 {
 }
 

@@ -8,7 +8,10 @@
 class Fault : public std::runtime_error
 {
 public:
-    explicit Fault(const std::string &message) : std::runtime_error(message) { }
+    explicit Fault(const std::string &message)
+        : std::runtime_error(message)
+    {
+    }
     std::string message() const { return what(); }
 };
 

@@ -14,7 +14,8 @@ bool isOdd(int32_t value)
 bool multipliersFit(int32_t k, int32_t l, bool energyInL1)
 {
     // 32-bit wrapping difference, as the check has always worked on the typed values.
-    const auto difference = static_cast<int32_t>(static_cast<uint32_t>(l) - static_cast<uint32_t>(k));
+    const auto difference
+        = static_cast<int32_t>(static_cast<uint32_t>(l) - static_cast<uint32_t>(k));
     if (!energyInL1)
         return isOdd(difference);
     const int32_t half = difference / 2; // truncates toward zero

@@ -21,8 +21,8 @@ struct InputTexts
 };
 
 inline const char *const refusalEnergyInC1 = "The difference between the multipliers must be odd";
-inline const char *const refusalEnergyInL1 =
-        "The multipliers must be odd, with double odd difference";
+inline const char *const refusalEnergyInL1
+    = "The multipliers must be odd, with double odd difference";
 
 // Converts and stores the nine inputs in order, each right after its conversion, then checks
 // k and l against the transfer mode. Returns true when refused (one line logged).

@@ -95,7 +95,8 @@ void TestExtended::exactTerms()
     const ExactInt k(20), l(21);
     QCOMPARE(ext((((((k * k + l * l) * 2) * k) * k) * l) * l).value(), 2.0L * 841 * 400 * 441);
     const ExactInt big(30), bigger(31);
-    const ExactInt denominator = (((((big * big + bigger * bigger) * 2) * big) * big) * bigger) * bigger;
+    const ExactInt denominator
+        = (((((big * big + bigger * bigger) * 2) * big) * big) * bigger) * bigger;
     QCOMPARE(ext(denominator).value(), 2.0L * (900 + 961) * 900 * 961);
     const ExactInt most(INT32_MIN);
     QCOMPARE(ext(most * most * most * most).value(), 0x1p124L);
