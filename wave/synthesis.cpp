@@ -40,22 +40,20 @@ WaveformSet synthesizeWaveforms(DesignState &state, int currentUnitIndex)
         state.plotAmplitude = state.voltageGain * state.v1Initial;
     }
 
-    switch (currentUnitIndex) {
-    case 0:
-        state.currentScale = 1;
-        state.currentUnit = "A";
-        break;
-    case 1:
-        state.currentScale = 1000;
-        state.currentUnit = "mA";
-        break;
-    case 2:
-        state.currentScale = 1000000;
-        state.currentUnit = "\xb5"
-                            "A";
-        break;
-    default:
-        break;
+    // RGr0's items "A", "mA" and "\xb5A"; another index keeps the previous unit.
+    struct CurrentUnit
+    {
+        long double scale;
+        const char *name;
+    };
+    static constexpr CurrentUnit units[] = { { 1, "A" },
+                                             { 1000, "mA" },
+                                             { 1000000,
+                                               "\xb5"
+                                               "A" } };
+    if (currentUnitIndex >= 0 && currentUnitIndex < 3) {
+        state.currentScale = units[currentUnitIndex].scale;
+        state.currentUnit = units[currentUnitIndex].name;
     }
 
     WaveformSet set;
