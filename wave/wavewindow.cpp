@@ -140,6 +140,8 @@ void TFwave::drawPlot(QPainter &canvas)
 
     canvas.setBrush(black);
     setCanvasPen(canvas, m_pen.color(), m_pen.style(), m_pen.width());
+    // The fill first: at a scale factor above 1 the outline leaves the last device pixels.
+    canvas.fillRect(QRect(0, 0, width, height), black);
     canvas.drawRect(classicRect(0, 0, width, height));
 
     m_ay = Extended(plotBottom - plotTop) / (set.traceMin - set.traceMax);
