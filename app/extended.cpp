@@ -55,9 +55,12 @@ Extended abs(Extended x)
     return Extended(std::fabs(x.value()));
 }
 
+// rint rounds as nearbyint does (to nearest, ties to even) and only also raises the inexact
+// flag, which nothing reads; nearbyint's saving of the floating-point environment would cost
+// more than the rest of a pixel's mapping in a paint.
 int64_t roundToInt64(Extended x)
 {
-    const long double r = std::nearbyint(x.value());
+    const long double r = std::rint(x.value());
     // 2^63 is exact in 80 bits; the range is [-2^63, 2^63).
     if (!(r >= -0x1p63L && r < 0x1p63L))
         throw FloatFault(FloatFaultKind::InvalidOperation);
@@ -66,7 +69,7 @@ int64_t roundToInt64(Extended x)
 
 int32_t roundToInt32(Extended x)
 {
-    const long double r = std::nearbyint(x.value());
+    const long double r = std::rint(x.value());
     if (!(r >= -0x1p31L && r < 0x1p31L))
         throw FloatFault(FloatFaultKind::InvalidOperation);
     return static_cast<int32_t>(r);
