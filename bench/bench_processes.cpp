@@ -111,5 +111,9 @@ BENCHMARK_CAPTURE(startup, bare, TAV4_STARTUP_BARE)
     ->Name("Process/Startup/bare")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(startup, label, TAV4_STARTUP_LABEL)
+    ->Name("Process/Startup/bare_label")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 
 } // namespace

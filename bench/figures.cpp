@@ -54,7 +54,10 @@ void Reporter::ReportRuns(const std::vector<Run> &runs)
         const bool median = run.run_type == Run::RT_Aggregate && run.aggregate_name == "median";
         if (run.run_type == Run::RT_Aggregate && !median)
             continue;
-        const std::string name = run.run_name.str();
+        // Named without the "/manual_time" of benchmarks that time themselves.
+        benchmark::BenchmarkName runName = run.run_name;
+        runName.time_type.clear();
+        const std::string name = runName.str();
         auto [at, added] = m_results.try_emplace(name);
         if (added)
             m_order.push_back(name);

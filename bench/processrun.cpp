@@ -1,10 +1,9 @@
 #include "processrun.h"
 
-#include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <fcntl.h>
 #include <spawn.h>
-#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -12,38 +11,49 @@ extern char **environ;
 
 ProcessRun runProcess(const std::vector<std::string> &argv)
 {
-    std::vector<char *> arguments;
+    std::vector<char *> arguments { const_cast<char *>(TAV4_MEASURE) };
     for (const std::string &argument : argv)
         arguments.push_back(const_cast<char *>(argument.c_str()));
     arguments.push_back(nullptr);
 
+    ProcessRun run;
+    int pipeEnds[2];
+    if (::pipe2(pipeEnds, O_CLOEXEC) != 0)
+        return run;
     posix_spawn_file_actions_t actions;
     posix_spawn_file_actions_init(&actions);
-    for (const int fd : { STDIN_FILENO, STDOUT_FILENO, STDERR_FILENO })
-        posix_spawn_file_actions_addopen(&actions, fd, "/dev/null",
-                                         fd == STDIN_FILENO ? O_RDONLY : O_WRONLY, 0);
-
-    ProcessRun run;
-    const auto start = std::chrono::steady_clock::now();
+    posix_spawn_file_actions_addopen(&actions, STDIN_FILENO, "/dev/null", O_RDONLY, 0);
+    posix_spawn_file_actions_adddup2(&actions, pipeEnds[1], STDOUT_FILENO);
     pid_t pid = 0;
     const int error = posix_spawn(&pid, arguments[0], &actions, nullptr, arguments.data(), environ);
     posix_spawn_file_actions_destroy(&actions);
+    ::close(pipeEnds[1]);
+    std::string report;
+    if (error == 0) {
+        char buffer[256];
+        ssize_t n = 0;
+        while ((n = ::read(pipeEnds[0], buffer, sizeof buffer)) > 0)
+            report.append(buffer, size_t(n));
+    }
+    ::close(pipeEnds[0]);
     if (error != 0)
         return run;
     int status = 0;
-    rusage usage {};
-    if (wait4(pid, &status, 0, &usage) != pid)
+    if (::waitpid(pid, &status, 0) != pid || !WIFEXITED(status) || WEXITSTATUS(status) != 0)
         return run;
-    run.seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    run.maxResidentKilobytes = usage.ru_maxrss;
-    run.succeeded = WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    int childStatus = -1;
+    if (std::sscanf(report.c_str(), "%lf %ld %d", &run.seconds, &run.maxResidentKilobytes,
+                    &childStatus)
+        != 3)
+        return run;
+    run.succeeded = WIFEXITED(childStatus) && WEXITSTATUS(childStatus) == 0;
     return run;
 }
 
 std::string findOnPath(const std::string &name)
 {
     const char *path = std::getenv("PATH");
-    std::string folders = path ? path : "/usr/bin:/bin";
+    const std::string folders = path ? path : "/usr/bin:/bin";
     size_t begin = 0;
     while (begin <= folders.size()) {
         size_t end = folders.find(':', begin);

@@ -1,4 +1,4 @@
-// Whole-process runs for the benchmarks: wall time and peak resident memory of one child.
+// Whole-process runs for the benchmarks: wall time and peak resident memory of one program.
 #pragma once
 
 #include <string>
@@ -8,11 +8,11 @@ struct ProcessRun
 {
     bool succeeded = false; // started and exited with status 0
     double seconds = 0; // from just before the start to the end of the wait
-    long maxResidentKilobytes = 0; // the child's ru_maxrss
+    long maxResidentKilobytes = 0; // the program's ru_maxrss
 };
 
 // Runs argv[0] (a path) with the given arguments in the current folder, with the benchmark's
-// environment and its standard streams on /dev/null, and waits for it.
+// environment and its standard streams on /dev/null, through the tav4_measure program.
 ProcessRun runProcess(const std::vector<std::string> &argv);
 
 // The full path of `name` found on PATH, or empty.
