@@ -6,7 +6,7 @@ set -euo pipefail
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation)
 if [ "${1:-}" = "test" ]; then
     packages+=(util-linux ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
-        clang-format)
+        clang-format libbenchmark-dev)
 fi
 
 missing=()
