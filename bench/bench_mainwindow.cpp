@@ -116,7 +116,7 @@ void addLine(benchmark::State &state)
         state.ResumeTiming();
     }
     state.counters["log_lines"] = w.blockCount();
-    state.counters["per_line"] = benchmark::Counter(
+    state.counters["per_line_s"] = benchmark::Counter(
         reportLines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 

@@ -47,6 +47,10 @@ std::vector<figures::Ratio> ratios()
           "Process/Startup/tav4", "Process/Startup/bare", 1.3 },
         { "Peak resident memory at start-up, tav4 against a bare Qt window", "Process/Startup/tav4",
           "Process/Startup/bare", 1.3, "maxrss_kB" },
+        { "Start-up, tav4 against a bare Qt window with one label", "Process/Startup/tav4",
+          "Process/Startup/bare_label" },
+        { "Peak resident memory, tav4 against a bare Qt window with one label",
+          "Process/Startup/tav4", "Process/Startup/bare_label", 0, "maxrss_kB" },
     };
     return list;
 }

@@ -23,9 +23,11 @@ std::string duration(double seconds)
     return text;
 }
 
-// Counters named "..._kB" are kilobytes.
+// Counters named "..._kB" are kilobytes, those named "..._s" seconds.
 std::string counterValue(const std::string &counter, double value)
 {
+    if (counter.ends_with("_s"))
+        return duration(value);
     char text[48];
     const bool kilobytes = counter.size() > 3 && counter.ends_with("_kB");
     std::snprintf(text, sizeof text, kilobytes ? "%.0f kB" : "%.4g", value);
@@ -58,10 +60,7 @@ void Reporter::ReportRuns(const std::vector<Run> &runs)
         benchmark::BenchmarkName runName = run.run_name;
         runName.time_type.clear();
         const std::string name = runName.str();
-        auto [at, added] = m_results.try_emplace(name);
-        if (added)
-            m_order.push_back(name);
-        Result &result = at->second;
+        Result &result = m_results[name];
         if (result.median && !median)
             continue; // the median of the repetitions stands
         result.median = median;
@@ -83,8 +82,7 @@ const Reporter::Result *Reporter::find(const std::string &name) const
 std::string Reporter::table() const
 {
     std::string text = "| Benchmark | Real time per iteration |\n|---|---:|\n";
-    for (const std::string &name : m_order) {
-        const Result &result = m_results.at(name);
+    for (const auto &[name, result] : m_results) {
         text += "| " + name + " | " + (result.failed ? "failed" : duration(result.seconds));
         for (const auto &[counter, value] : result.counters)
             text += ", " + counter + " " + counterValue(counter, value);

@@ -30,9 +30,9 @@ struct Ratio
     std::string counter;
 };
 
-// Shows the usual console output and, at the end, every benchmark's time and the ratios, also
-// written to figuresFile as Markdown when that is not empty. With
-// repetitions the medians are used.
+// Shows the usual console output and, at the end, every benchmark's time (by name) and the
+// ratios, also written to figuresFile as Markdown when that is not empty. With repetitions the
+// medians are used.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
@@ -57,7 +57,6 @@ private:
 
     std::vector<Ratio> m_ratios;
     std::string m_figuresFile;
-    std::vector<std::string> m_order;
     std::map<std::string, Result> m_results;
     mutable bool m_targetsMet = true;
 };

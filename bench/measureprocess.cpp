@@ -26,8 +26,10 @@ int main(int argc, char *argv[])
     timespec start {}, end {};
     clock_gettime(CLOCK_MONOTONIC, &start);
     pid_t pid = 0;
-    if (posix_spawn(&pid, argv[1], &actions, nullptr, argv + 1, environ) != 0) {
-        std::perror(argv[1]);
+    const int error = posix_spawn(&pid, argv[1], &actions, nullptr, argv + 1, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (error != 0) {
+        std::fprintf(stderr, "%s: cannot start it\n", argv[1]);
         return 1;
     }
     int status = 0;
