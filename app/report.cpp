@@ -18,8 +18,11 @@ std::string coefficientLine(const char *trace, const char *first, Extended a, co
 class ValueFile
 {
 public:
+    // O_NONBLOCK: a named pipe of that name without a reader fails at once (ENXIO) instead
+    // of blocking the window for good; it changes nothing for a regular file.
     explicit ValueFile(const std::string &fileName)
-        : m_fd(::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666))
+        : m_fd(
+            ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666))
     {
         if (m_fd < 0)
             throw FileError(errno);

@@ -21,12 +21,22 @@
 #include <QTextBlock>
 
 #include <cerrno>
+#include <csignal>
 #include <fcntl.h>
 #include <grp.h>
 #include <memory>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
+
+#if defined(__SANITIZE_ADDRESS__)
+#define TAV4_SANITIZERS 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TAV4_SANITIZERS 1
+#endif
+#endif
 
 namespace {
 
@@ -130,7 +140,14 @@ QString folderSnapshot()
     return entries.join(QLatin1Char('\n'));
 }
 
-enum class Obstacle { UnwritableFolder, ReadOnlyFile, DirectoryInTheWay, FullDisk };
+enum class Obstacle {
+    UnwritableFolder,
+    ReadOnlyFile,
+    DirectoryInTheWay,
+    FullDisk,
+    PipeWithoutReader,
+    NoFileDescriptorLeft
+};
 
 // What one design run did, as the window shows it.
 struct RunResult
@@ -170,6 +187,7 @@ private slots:
     void faultThenDefault();
     void fileError_data();
     void fileError();
+    void valueFileIntoPipe();
 
 private:
     QPushButton *designButton(int number) const;
@@ -474,6 +492,8 @@ void TestRobustness::fileError_data()
     QTest::newRow("read-only file, transformer, L1")     << Obstacle::ReadOnlyFile      << 4 << 1 << "File access denied.";
     QTest::newRow("directory in the way, asymmetrical")  << Obstacle::DirectoryInTheWay << 2 << 0 << "File access denied.";
     QTest::newRow("disk full, symmetrical, L1")          << Obstacle::FullDisk          << 3 << 1 << "I/O error 28.";
+    QTest::newRow("pipe without a reader, low-pass, L1") << Obstacle::PipeWithoutReader << 1 << 1 << "I/O error 6.";
+    QTest::newRow("no file descriptor left, transformer") << Obstacle::NoFileDescriptorLeft << 4 << 0 << "Too many open files.";
     // clang-format on
 }
 
@@ -487,6 +507,10 @@ void TestRobustness::fileError()
     QFETCH(int, button);
     QFETCH(int, mode);
     QFETCH(QString, fault);
+#ifdef TAV4_SANITIZERS
+    if (obstacle == Obstacle::NoFileDescriptorLeft)
+        QSKIP("UndefinedBehaviorSanitizer probes memory through a pipe, which takes descriptors");
+#endif
 
     // A folder of its own, owned by the unprivileged user, with the other designs' value
     // files and a file of the user's, all dated long ago.
@@ -512,6 +536,11 @@ void TestRobustness::fileError()
     case Obstacle::FullDisk:
         QVERIFY(QFile::link("/dev/full", file));
         break;
+    case Obstacle::PipeWithoutReader:
+        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
+        break;
+    case Obstacle::NoFileDescriptorLeft:
+        break;
     }
     const QStringList entries
         = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
@@ -534,6 +563,7 @@ void TestRobustness::fileError()
     QVERIFY(child >= 0);
     if (child == 0) {
         ::close(channel[0]);
+        ::alarm(20); // a run that hangs ends the child
         if (root
             && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
             ::_exit(2);
@@ -541,7 +571,20 @@ void TestRobustness::fileError()
         if (mode == 1)
             m_main->CBl->setEditText("3");
         const QString before = folderSnapshot();
+        struct rlimit openFiles
+        {
+        };
+        ::getrlimit(RLIMIT_NOFILE, &openFiles);
+        if (obstacle == Obstacle::NoFileDescriptorLeft) {
+            // Every descriptor below the lowest free one is in use.
+            const int lowestFree = ::dup(0);
+            ::close(lowestFree);
+            struct rlimit none = openFiles;
+            none.rlim_cur = rlim_t(lowestFree);
+            ::setrlimit(RLIMIT_NOFILE, &none);
+        }
         const RunResult failed = press(button);
+        const bool limitRestored = ::setrlimit(RLIMIT_NOFILE, &openFiles) == 0;
         const QString after = folderSnapshot();
         // The user clears the obstacle.
         bool cleared = true;
@@ -556,7 +599,11 @@ void TestRobustness::fileError()
             cleared = QDir().rmdir(file);
             break;
         case Obstacle::FullDisk:
+        case Obstacle::PipeWithoutReader:
             cleared = QFile::remove(file);
+            break;
+        case Obstacle::NoFileDescriptorLeft:
+            cleared = limitRestored;
             break;
         }
         const RunResult retried = press(button);
@@ -585,6 +632,11 @@ void TestRobustness::fileError()
     int status = 0;
     while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
     ::chmod(".", 0755); // so that the folder can be removed
+    QVERIFY2(!WIFSIGNALED(status),
+             qPrintable(QStringLiteral("the child ended on signal %1 (%2 is the alarm of a run "
+                                       "that hung)")
+                            .arg(WTERMSIG(status))
+                            .arg(SIGALRM)));
     QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
              "the child could not drive the window as an unprivileged user");
 
@@ -599,7 +651,7 @@ void TestRobustness::fileError()
     QVERIFY(!failed.lines.isEmpty());
     QVERIFY2(failed.lines.last().startsWith("Energy transfer time: "),
              qPrintable(failed.lines.last()));
-    if (button == 1)
+    if (button == 1 && mode == 0)
         QCOMPARE(failed.lines, defaultReport.mid(0, defaultReport.size() - 1));
     QVERIFY(!failed.plotEnabled);
     QCOMPARE(after, before);
@@ -613,6 +665,25 @@ void TestRobustness::fileError()
     QCOMPARE(following.lines, defaultReport);
     QVERIFY(following.plotEnabled);
     QCOMPARE(readFile("vond4.val"), defaultValueFile);
+}
+
+// A named pipe with a reader gets the value lines, as a file would.
+void TestRobustness::valueFileIntoPipe()
+{
+    QCOMPARE(::mkfifo("vond4.val", 0644), 0);
+    const int reader = ::open("vond4.val", O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    QVERIFY(reader >= 0);
+    const RunResult run = press(1);
+    QCOMPARE(run.faults, QStringList());
+    QCOMPARE(run.lines, defaultReport);
+    QVERIFY(run.plotEnabled);
+    QByteArray received(4096, '\0');
+    const ssize_t n = ::read(reader, received.data(), size_t(received.size()));
+    ::close(reader);
+    QVERIFY(n >= 0);
+    received.truncate(n);
+    QCOMPARE(received, defaultValueFile);
+    QFile::remove("vond4.val");
 }
 
 QTEST_MAIN(TestRobustness)
