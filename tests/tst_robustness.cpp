@@ -308,6 +308,7 @@ void TestRobustness::badInput_data()
     }
     // clang-format off
     QTest::newRow("a megabyte of zeros before every text") << numbers + multipliers << QString(megabyte, QLatin1Char('0')) + "%1" << false << true;
+    QTest::newRow("a megabyte of digits scaled back") << QStringList { "EL2", "EC1", "Ev1" } << QString(megabyte, QLatin1Char('1')) + "e-1048575" << false << false;
     QTest::newRow("tab after")                  << numbers     << "%1\t"                          << false << false;
     QTest::newRow("control character before")   << numbers     << "\x01%1"                        << false << false;
     QTest::newRow("CR LF inside")               << numbers     << "%1\r\n%1"                      << true << false;
@@ -399,11 +400,14 @@ void TestRobustness::badInput()
                 QVERIFY2(valueLines.match(QString::fromLatin1(readFile(file))).hasMatch(),
                          qPrintable(where + ": " + readFile(file)));
 
-                // The plot of such a design paints or reports its fault once.
+                // The plot of such a design paints or reports its fault once, and so does a
+                // click into it.
                 m_main->Bplot->click();
-                m_wave->findChild<QWidget *>("PaintBox1")->grab();
+                QWidget *paintBox = m_wave->findChild<QWidget *>("PaintBox1");
+                paintBox->grab();
                 QCoreApplication::processEvents();
-                QVERIFY2(m_faults.size() <= 1, qPrintable(where + ": " + m_faults.join(" | ")));
+                QTest::mouseClick(paintBox, Qt::LeftButton, {}, paintBox->rect().center());
+                QVERIFY2(m_faults.size() <= 2, qPrintable(where + ": " + m_faults.join(" | ")));
                 for (const QString &fault : m_faults)
                     QVERIFY2(floatFaults.contains(fault), qPrintable(where + ": " + fault));
             }
