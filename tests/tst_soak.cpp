@@ -240,7 +240,7 @@ void TestSoak::soak()
     QCOMPARE(paintCounter.count, paints);
     const int soakLines = main.Memo1->document()->blockCount() - firstSoakLine;
 
-    // What the log alone costs: the first quarter of the soak's lines, in the same order,
+    // What the log alone costs: the first eighth of the soak's lines, in the same order,
     // appended to a second log through the same AddLine, gives the cost of one character of
     // the log (its line breaks included). The soak may grow by that cost times the characters
     // it logged, and a margin of 4 MiB, which a leak of 420 bytes a run would use up. That
@@ -256,13 +256,13 @@ void TestSoak::soak()
     qint64 sampleCharacters = 0;
     const Memory controlBefore = memoryNow();
     QTextBlock block = main.Memo1->document()->findBlockByNumber(firstSoakLine);
-    for (int i = 0; i < soakLines / 4; ++i, block = block.next()) {
+    for (int i = 0; i < soakLines / 8; ++i, block = block.next()) {
         const QString line = block.text();
         sampleCharacters += line.size() + 1;
         control.AddLine(line);
     }
     const Memory controlAfter = memoryNow();
-    QCOMPARE(control.Memo1->document()->blockCount(), 33 + soakLines / 4);
+    QCOMPARE(control.Memo1->document()->blockCount(), 33 + soakLines / 8);
 
     const double perCharacterResident
         = double(controlAfter.resident - controlBefore.resident) / double(sampleCharacters);
