@@ -6,7 +6,6 @@
 #include "wavewindow.h"
 
 #include <QApplication>
-#include <QBuffer>
 #include <QClipboard>
 #include <QComboBox>
 #include <QDataStream>
