@@ -1,12 +1,16 @@
-// The four designs in the core, in both transfer modes: inputs to report lines, design state
-// and value file; and SaveValues, the value-file step, alone.
+// The four designs in the core, in both transfer modes: from the inputs to the report lines
+// and design state, with the value file written and with it going to /dev/null; and
+// SaveValues, the value-file step, alone.
 #include "designs.h"
 #include "faults.h"
 #include "report.h"
 
 #include <benchmark/benchmark.h>
 
+#include <filesystem>
+#include <memory>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace {
@@ -38,46 +42,42 @@ InputTexts inputs(bool energyInL1)
     return texts;
 }
 
-// Thrown by the log at the first line of SaveValues, the energy transfer time, so that a run
-// ends before its value file.
-struct BeforeValueFile
+// While it lives, the current folder is one where every value file name is a link to
+// /dev/null: a design then runs in full, SaveValues included, without a file system write.
+class NullValueFiles
 {
+public:
+    NullValueFiles()
+        : m_previous(std::filesystem::current_path())
+    {
+        const std::filesystem::path folder = m_previous / "null-value-files";
+        std::error_code error;
+        std::filesystem::create_directory(folder, error);
+        for (const DesignCase &design : designCases) {
+            const std::filesystem::path link = folder / design.fileName;
+            if (!std::filesystem::is_symlink(link, error))
+                std::filesystem::create_symlink("/dev/null", link, error);
+        }
+        std::filesystem::current_path(folder);
+    }
+    ~NullValueFiles() { std::filesystem::current_path(m_previous); }
+    NullValueFiles(const NullValueFiles &) = delete;
+    NullValueFiles &operator=(const NullValueFiles &) = delete;
+
+private:
+    std::filesystem::path m_previous;
 };
 
-// The run from the inputs to the report lines and design state, without the value file.
-void designRunBeforeFile(benchmark::State &state, DesignCase design, bool energyInL1)
-{
-    const InputTexts texts = inputs(energyInL1);
-    std::vector<std::string> lines;
-    const LogSink addLine = [&lines](const std::string &line) {
-        if (line.starts_with("Energy transfer time: "))
-            throw BeforeValueFile {};
-        lines.push_back(line);
-    };
-    DesignState designState;
-    for (auto _ : state) {
-        lines.clear();
-        try {
-            design.run(designState, texts, addLine);
-            state.SkipWithError("the run did not reach SaveValues");
-            break;
-        } catch (const BeforeValueFile &) {
-        } catch (const Fault &fault) {
-            state.SkipWithError(fault.message().c_str());
-            break;
-        }
-        benchmark::DoNotOptimize(lines.data());
-    }
-    state.counters["lines"] = double(lines.size());
-}
-
 // The whole run, as a design button does it, with the log lines collected.
-void designRun(benchmark::State &state, DesignCase design, bool energyInL1)
+void designRun(benchmark::State &state, DesignCase design, bool energyInL1, bool nullFile)
 {
     const InputTexts texts = inputs(energyInL1);
     std::vector<std::string> lines;
     const LogSink addLine = [&lines](const std::string &line) { lines.push_back(line); };
     DesignState designState;
+    std::unique_ptr<NullValueFiles> folder;
+    if (nullFile)
+        folder = std::make_unique<NullValueFiles>();
     for (auto _ : state) {
         lines.clear();
         try {
@@ -112,33 +112,16 @@ void saveValues(benchmark::State &state, DesignCase design, bool energyInL1)
     }
 }
 
-// What stopping a run with that exception costs: one throw from a log line, caught two calls up.
-void stopThroughLog(benchmark::State &state)
-{
-    const LogSink addLine = [](const std::string &line) {
-        if (line.starts_with("Energy transfer time: "))
-            throw BeforeValueFile {};
-    };
-    const std::string line = "Energy transfer time:    15.8269 \xb5s";
-    for (auto _ : state) {
-        try {
-            addLine(line);
-        } catch (const BeforeValueFile &) {
-        }
-    }
-}
-BENCHMARK(stopThroughLog)->Name("StopThroughLog")->Unit(benchmark::kMicrosecond);
-
 const bool registered = [] {
     for (const DesignCase &design : designCases) {
         for (const bool energyInL1 : { false, true }) {
             const std::string suffix
                 = std::string(design.name) + (energyInL1 ? "/L1toC2" : "/C1toC2");
-            benchmark::RegisterBenchmark(("Design/" + suffix + "/before_file").c_str(),
-                                         designRunBeforeFile, design, energyInL1)
+            benchmark::RegisterBenchmark(("Design/" + suffix + "/file_to_dev_null").c_str(),
+                                         designRun, design, energyInL1, true)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("Design/" + suffix + "/with_file").c_str(), designRun,
-                                         design, energyInL1)
+                                         design, energyInL1, false)
                 ->Unit(benchmark::kMicrosecond);
             benchmark::RegisterBenchmark(("SaveValues/" + suffix).c_str(), saveValues, design,
                                          energyInL1)
