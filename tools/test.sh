@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
-# Builds tav4 and runs every test: once as built for use, and once more under
-# AddressSanitizer and UndefinedBehaviorSanitizer, failing on any report.
+# Builds tav4 and runs every test: the format check, the suite as built for use, the suite
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer, failing on any report,
+# and each fuzz target briefly.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/install-deps.sh" test
@@ -11,6 +12,8 @@ export QT_QPA_PLATFORM=offscreen
 cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV4_WERROR=ON >/dev/null
 cmake --build "$top/build" -j "$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
+# The simulator cross-check's figures: the worst deviation per design and mode.
+grep -h "QINFO  : TestSpice" "$top/build/Testing/Temporary/LastTest.log" || true
 
 cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV4_WERROR=ON \
     -DTAV4_SANITIZE=ON >/dev/null
