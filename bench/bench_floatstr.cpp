@@ -1,5 +1,6 @@
 // FloatStr per call on a spread of report values, against the C library's own fixed-point
-// conversion of the same long double values.
+// conversion of the same long double values, the two timed alternately.
+#include "alternate.h"
 #include "floatstr.h"
 
 #include <benchmark/benchmark.h>
@@ -15,32 +16,42 @@ const long double values[] = {
     28200.0L, 1.6666666666667L, 5310.367244L, -0.3L,       1333.3333333L, 0.000000123L,  2.5845L,
     -4687.5L, 15862.5L,
 };
-constexpr size_t valueCount = sizeof values / sizeof values[0];
+constexpr int rounds = 64; // of the whole spread, per timed call
+constexpr double calls = rounds * double(sizeof values / sizeof values[0]);
 
-void floatStr(benchmark::State &state, int width, int decimals)
+void floatStr(benchmark::State &state, int width, int decimals, const char *format)
 {
-    size_t i = 0;
-    for (auto _ : state) {
-        std::string text = FloatStr(values[i], width, decimals);
-        benchmark::DoNotOptimize(text.data());
-        i = i + 1 == valueCount ? 0 : i + 1;
-    }
+    const auto ours = [&] {
+        return timed([&] {
+            for (int round = 0; round < rounds; ++round) {
+                for (const long double value : values) {
+                    std::string text = FloatStr(value, width, decimals);
+                    benchmark::DoNotOptimize(text.data());
+                }
+            }
+        });
+    };
+    const auto cLibrary = [&] {
+        char text[64];
+        return timed([&] {
+            for (int round = 0; round < rounds; ++round) {
+                for (const long double value : values) {
+                    std::snprintf(text, sizeof text, format, value);
+                    benchmark::DoNotOptimize(text);
+                }
+            }
+        });
+    };
+    alternate(state, ours, cLibrary, calls);
 }
 
-void cLibrary(benchmark::State &state, const char *format)
-{
-    size_t i = 0;
-    char text[64];
-    for (auto _ : state) {
-        std::snprintf(text, sizeof text, format, values[i]);
-        benchmark::DoNotOptimize(text);
-        i = i + 1 == valueCount ? 0 : i + 1;
-    }
-}
-
-BENCHMARK_CAPTURE(floatStr, 15.4, 15, 4)->Name("FloatStr/15.4");
-BENCHMARK_CAPTURE(cLibrary, 15.4Lf, "%15.4Lf")->Name("Snprintf/15.4Lf");
-BENCHMARK_CAPTURE(floatStr, 15.10, 15, 10)->Name("FloatStr/15.10");
-BENCHMARK_CAPTURE(cLibrary, 15.10Lf, "%15.10Lf")->Name("Snprintf/15.10Lf");
+BENCHMARK_CAPTURE(floatStr, 15.4, 15, 4, "%15.4Lf")
+    ->Name("FloatStr_vs_snprintf/15.4")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(floatStr, 15.10, 15, 10, "%15.10Lf")
+    ->Name("FloatStr_vs_snprintf/15.10")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 } // namespace

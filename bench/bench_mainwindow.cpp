@@ -1,6 +1,7 @@
 // A design button click through the main window, and AddLine, with the log as the program
 // starts it (32 lines, which fill the log's view) and with 100,000 report lines more; and, to
 // show what a log too short to scroll costs, with a cleared log.
+#include "alternate.h"
 #include "faultreport.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
@@ -57,8 +58,6 @@ public:
         QCoreApplication::processEvents();
     }
 
-    int blockCount() const { return m_main.Memo1->document()->blockCount(); }
-
 private:
     DesignState m_state;
     TFtav m_main;
@@ -80,60 +79,70 @@ Window &window(int lines)
 }
 
 // Button1's click: the low-pass design with the default inputs, 26 log lines and the value
-// file, then the repaint of the window that it asks for.
-void click(benchmark::State &state)
+// file, then the repaint of the window that it asks for. Negative when the run faulted.
+double click(Window &w)
 {
     QString fault;
     const FaultReporter previous
         = setFaultReporter([&fault](const QString &text) { fault = text; });
-    Window &w = window(int(state.range(0)));
-    w.trim();
-    for (auto _ : state) {
+    const double seconds = timed([&] {
         w.main().Button1->click();
         QCoreApplication::processEvents();
-        state.PauseTiming();
-        w.trim();
-        state.ResumeTiming();
-    }
+    });
     setFaultReporter(previous);
-    if (!fault.isEmpty())
-        state.SkipWithError(fault.toStdString().c_str());
-    state.counters["log_lines"] = w.blockCount();
+    w.trim();
+    return fault.isEmpty() ? seconds : -1;
 }
 
-// AddLine, 26 times as a low-pass report appends its lines; the time is per line.
-void addLine(benchmark::State &state)
+constexpr int reportLines = 26;
+
+// AddLine, 26 times as a low-pass report appends its lines.
+double addLines(Window &w)
 {
-    constexpr int reportLines = 26;
-    Window &w = window(int(state.range(0)));
-    w.trim();
     const QString line = QStringLiteral("L1 =      15862.5000 \u00b5H");
-    for (auto _ : state) {
+    const double seconds = timed([&] {
         for (int i = 0; i < reportLines; ++i)
             w.main().AddLine(line);
-        state.PauseTiming();
-        w.trim();
-        state.ResumeTiming();
-    }
-    state.counters["log_lines"] = w.blockCount();
-    state.counters["per_line_s"] = benchmark::Counter(
-        reportLines, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+    });
+    w.trim();
+    return seconds;
 }
 
-// The argument is the number of report lines after the initial log; -1 clears the log.
-BENCHMARK(click)
+// The arguments are the numbers of report lines after the initial log of the two windows
+// compared; -1 clears the log.
+void clickPair(benchmark::State &state)
+{
+    Window &side = window(int(state.range(0)));
+    Window &against = window(int(state.range(1)));
+    side.trim();
+    against.trim();
+    alternate(
+        state, [&] { return click(side); }, [&] { return click(against); });
+}
+
+void addLinePair(benchmark::State &state)
+{
+    Window &side = window(int(state.range(0)));
+    Window &against = window(int(state.range(1)));
+    side.trim();
+    against.trim();
+    alternate(
+        state, [&] { return addLines(side); }, [&] { return addLines(against); }, reportLines);
+}
+
+BENCHMARK(clickPair)
     ->Name("Click/Button1")
-    ->ArgName("added")
-    ->Arg(clearedLog)
-    ->Arg(0)
-    ->Arg(longLog)
+    ->ArgNames({ "added", "against_added" })
+    ->Args({ longLog, 0 })
+    ->Args({ 0, clearedLog })
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(addLine)
+BENCHMARK(addLinePair)
     ->Name("AddLine")
-    ->ArgName("added")
-    ->Arg(clearedLog)
-    ->Arg(0)
-    ->Arg(longLog)
+    ->ArgNames({ "added", "against_added" })
+    ->Args({ longLog, 0 })
+    ->Args({ 0, clearedLog })
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
 
 } // namespace

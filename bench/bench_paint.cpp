@@ -1,5 +1,6 @@
 // A full paint of PaintBox1 (synthesis and drawing) against a bare paint of the same
-// primitives on a widget of the same size; and the synthesis alone.
+// primitives on a widget of the same size; and the synthesis alone against the full paint.
+#include "alternate.h"
 #include "designs.h"
 #include "floatstr.h"
 #include "fonts.h"
@@ -214,37 +215,42 @@ bool fit(QWidget &window, QWidget &area, int width, int height)
     return area.size() == QSize(width, height);
 }
 
-void paintWaveWindow(benchmark::State &state)
+// The waveform window, shown with a drawing area of width x height; null when it does not
+// take that size.
+QWidget *paintBox1(int width, int height)
 {
     static DesignState design = plottedDesign();
-    TFwave *wave = &sharedWindow<TFwave, 0>(
+    TFwave &wave = sharedWindow<TFwave, 0>(
         [] { return std::make_unique<TFwave>(design, [] { return 1; }); });
-    const int width = int(state.range(0)), height = int(state.range(1));
-    QWidget *paintBox = wave->findChild<QWidget *>(QStringLiteral("PaintBox1"));
-    if (!paintBox || !fit(*wave, *paintBox, width, height)) {
-        state.SkipWithError("PaintBox1 does not take the size");
-        return;
-    }
-    for (auto _ : state)
-        paintBox->repaint();
-    wave->hide();
+    QWidget *paintBox = wave.findChild<QWidget *>(QStringLiteral("PaintBox1"));
+    return paintBox && fit(wave, *paintBox, width, height) ? paintBox : nullptr;
 }
 
-void paintBare(benchmark::State &state)
+// The bare window, shown with a drawing area of width x height and drawing p; null when it
+// does not take that size.
+QWidget *barePlot(int width, int height, const Primitives &p)
 {
-    BareWindow *window
-        = &sharedWindow<BareWindow, 0>([] { return std::make_unique<BareWindow>(); });
+    BareWindow &window = sharedWindow<BareWindow, 0>([] { return std::make_unique<BareWindow>(); });
+    window.plot->primitives = &p;
+    return fit(window, *window.plot, width, height) ? window.plot : nullptr;
+}
+
+// A full paint of PaintBox1 against the bare paint, at the size of the arguments.
+void paint(benchmark::State &state)
+{
     const int width = int(state.range(0)), height = int(state.range(1));
     const Primitives p = primitives(width, height);
-    window->plot->primitives = &p;
-    if (!fit(*window, *window->plot, width, height)) {
-        state.SkipWithError("the bare widget does not take the size");
+    QWidget *full = paintBox1(width, height);
+    QWidget *bare = barePlot(width, height, p);
+    if (!full || !bare) {
+        state.SkipWithError("a drawing area does not take the size");
         return;
     }
-    for (auto _ : state)
-        window->plot->repaint();
-    window->plot->primitives = nullptr;
-    window->hide();
+    alternate(
+        state, [full] { return timed([full] { full->repaint(); }); },
+        [bare] { return timed([bare] { bare->repaint(); }); });
+    full->window()->hide();
+    bare->window()->hide();
     size_t segments = 0;
     for (const std::vector<QPoint> &trace : p.traces)
         segments += trace.size() - 1;
@@ -253,27 +259,34 @@ void paintBare(benchmark::State &state)
     state.counters["segments"] = double(segments);
 }
 
+// The synthesis alone, against the full paint at the design size that runs it.
 void synthesis(benchmark::State &state)
 {
     DesignState design = plottedDesign();
-    for (auto _ : state) {
-        WaveformSet set = synthesizeWaveforms(design, 1);
-        benchmark::DoNotOptimize(set);
+    QWidget *full = paintBox1(482, 281);
+    if (!full) {
+        state.SkipWithError("PaintBox1 does not take the size");
+        return;
     }
+    alternate(
+        state,
+        [&design] {
+            return timed([&design] {
+                WaveformSet set = synthesizeWaveforms(design, 1);
+                benchmark::DoNotOptimize(set);
+            });
+        },
+        [full] { return timed([full] { full->repaint(); }); });
+    full->window()->hide();
 }
 
-BENCHMARK(paintWaveWindow)
-    ->Name("Paint/PaintBox1")
+BENCHMARK(paint)
+    ->Name("Paint/PaintBox1_vs_bare")
     ->ArgNames({ "w", "h" })
     ->Args({ 482, 281 })
     ->Args({ 3840, 2160 })
+    ->UseManualTime()
     ->Unit(benchmark::kMicrosecond);
-BENCHMARK(paintBare)
-    ->Name("Paint/Bare")
-    ->ArgNames({ "w", "h" })
-    ->Args({ 482, 281 })
-    ->Args({ 3840, 2160 })
-    ->Unit(benchmark::kMicrosecond);
-BENCHMARK(synthesis)->Name("Synthesis")->Unit(benchmark::kMicrosecond);
+BENCHMARK(synthesis)->Name("Synthesis_vs_paint")->UseManualTime()->Unit(benchmark::kMicrosecond);
 
 } // namespace

@@ -1,5 +1,7 @@
-// Whole processes: the closed-form synthesis against a circuit-simulator transient of the
-// same network, and tav4's start-up against a bare Qt window program, in time and memory.
+// Whole processes, each pair run alternately: a circuit-simulator transient of a network
+// against the closed-form synthesis of the same network, and tav4's start-up against bare Qt
+// window programs, in time and memory.
+#include "alternate.h"
 #include "designs.h"
 #include "processrun.h"
 #include "synthesis.h"
@@ -49,27 +51,30 @@ std::string writeNetlist(const char *fileName, double maxStepsPerPeriod)
     return std::fclose(file) == 0 ? fileName : std::string();
 }
 
-void timeProcess(benchmark::State &state, const std::vector<std::string> &argv)
+// Runs two programs alternately: their wall times as in alternate(), and their peak resident
+// memory per run in "maxrss_kB" and "against_maxrss_kB", with "maxrss_ratio".
+void processPair(benchmark::State &state, const std::vector<std::string> &side,
+                 const std::vector<std::string> &against)
 {
-    double kilobytes = 0;
-    for (auto _ : state) {
-        const ProcessRun run = runProcess(argv);
-        if (!run.succeeded) {
-            state.SkipWithError(("did not run to a good end: " + argv.front()).c_str());
-            return;
-        }
-        state.SetIterationTime(run.seconds);
-        kilobytes += double(run.maxResidentKilobytes);
-    }
-    state.counters["maxrss_kB"] = benchmark::Counter(kilobytes, benchmark::Counter::kAvgIterations);
+    double sideKilobytes = 0;
+    double againstKilobytes = 0;
+    const auto run = [](const std::vector<std::string> &argv, double &kilobytes) {
+        const ProcessRun result = runProcess(argv);
+        kilobytes += double(result.maxResidentKilobytes);
+        return result.succeeded ? result.seconds : -1.0;
+    };
+    alternate(
+        state, [&] { return run(side, sideKilobytes); },
+        [&] { return run(against, againstKilobytes); });
+    state.counters["maxrss_kB"]
+        = benchmark::Counter(sideKilobytes, benchmark::Counter::kAvgIterations);
+    state.counters["against_maxrss_kB"]
+        = benchmark::Counter(againstKilobytes, benchmark::Counter::kAvgIterations);
+    state.counters["maxrss_ratio"] = againstKilobytes > 0 ? sideKilobytes / againstKilobytes : 0;
 }
 
-void synthesisOnce(benchmark::State &state)
-{
-    timeProcess(state, { TAV4_SYNTHESIS_ONCE });
-}
-
-void simulator(benchmark::State &state, const char *netlistName, double maxStepsPerPeriod)
+void simulatorAgainstSynthesis(benchmark::State &state, const char *netlistName,
+                               double maxStepsPerPeriod)
 {
     const std::string ngspice = findOnPath("ngspice");
     if (ngspice.empty()) {
@@ -81,38 +86,30 @@ void simulator(benchmark::State &state, const char *netlistName, double maxSteps
         state.SkipWithError("cannot write the netlist");
         return;
     }
-    timeProcess(state, { ngspice, "-b", netlist });
+    processPair(state, { ngspice, "-b", netlist }, { TAV4_SYNTHESIS_ONCE });
 }
 
-void startup(benchmark::State &state, const char *program)
+void startup(benchmark::State &state, const char *against)
 {
-    timeProcess(state, { program });
+    processPair(state, { TAV4_STARTUP }, { against });
 }
 
-BENCHMARK(synthesisOnce)
-    ->Name("Process/SynthesisOnce")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
 // The simulator choosing its own steps, and with the steps of the circuit cross-check (2000
 // per cycle of the faster term, l = 2).
-BENCHMARK_CAPTURE(simulator, default, "lowpass.cir", 0.0)
-    ->Name("Process/Ngspice/own_steps")
+BENCHMARK_CAPTURE(simulatorAgainstSynthesis, own, "lowpass.cir", 0.0)
+    ->Name("Process/Ngspice_vs_synthesis/own_steps")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(simulator, fine, "lowpass-fine.cir", 4000.0)
-    ->Name("Process/Ngspice/fine_steps")
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(startup, tav4, TAV4_STARTUP)
-    ->Name("Process/Startup/tav4")
+BENCHMARK_CAPTURE(simulatorAgainstSynthesis, fine, "lowpass-fine.cir", 4000.0)
+    ->Name("Process/Ngspice_vs_synthesis/fine_steps")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startup, bare, TAV4_STARTUP_BARE)
-    ->Name("Process/Startup/bare")
+    ->Name("Process/Startup/tav4_vs_bare")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startup, label, TAV4_STARTUP_LABEL)
-    ->Name("Process/Startup/bare_label")
+    ->Name("Process/Startup/tav4_vs_bare_label")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -19,40 +19,40 @@ std::vector<std::function<void()>> &releases()
     return list;
 }
 
-std::vector<figures::Ratio> ratios()
+std::vector<figures::Figure> figureList()
 {
-    std::vector<figures::Ratio> list = {
-        { "FloatStr(x, 15, 4) against snprintf \"%15.4Lf\"", "FloatStr/15.4", "Snprintf/15.4Lf",
-          1.5 },
-        { "FloatStr(x, 15, 10) against snprintf \"%15.10Lf\"", "FloatStr/15.10",
-          "Snprintf/15.10Lf" },
+    return {
+        { "FloatStr(x, 15, 4) against snprintf \"%15.4Lf\", per call", "FloatStr_vs_snprintf/15.4",
+          1.5, "per_item_s", "against_per_item_s" },
+        { "FloatStr(x, 15, 10) against snprintf \"%15.10Lf\", per call",
+          "FloatStr_vs_snprintf/15.10", 0, "per_item_s", "against_per_item_s" },
         { "Button1 click and repaint, log of 100,000 lines more against the initial log",
-          "Click/Button1/added:100000", "Click/Button1/added:0", 1.5 },
-        { "AddLine, log of 100,000 lines more against the initial log", "AddLine/added:100000",
-          "AddLine/added:0", 1.5 },
-        { "Button1 click and repaint, initial log against a cleared log", "Click/Button1/added:0",
-          "Click/Button1/added:-1" },
-        { "AddLine, initial log against a cleared log", "AddLine/added:0", "AddLine/added:-1" },
-        { "Paint of PaintBox1 against bare paint, 482 x 281", "Paint/PaintBox1/w:482/h:281",
-          "Paint/Bare/w:482/h:281", 1.3 },
-        { "Paint of PaintBox1 against bare paint, 3840 x 2160", "Paint/PaintBox1/w:3840/h:2160",
-          "Paint/Bare/w:3840/h:2160", 1.3 },
-        { "Synthesis alone, share of the 482 x 281 paint", "Synthesis",
-          "Paint/PaintBox1/w:482/h:281" },
-        { "ngspice transient (own steps) against the synthesis, whole processes",
-          "Process/Ngspice/own_steps", "Process/SynthesisOnce" },
-        { "ngspice transient (cross-check steps) against the synthesis, whole processes",
-          "Process/Ngspice/fine_steps", "Process/SynthesisOnce" },
+          "Click/Button1/added:100000/against_added:0", 1.5 },
+        { "AddLine per line, log of 100,000 lines more against the initial log",
+          "AddLine/added:100000/against_added:0", 1.5, "per_item_s", "against_per_item_s" },
+        { "Button1 click and repaint, initial log against a cleared log",
+          "Click/Button1/added:0/against_added:-1" },
+        { "AddLine per line, initial log against a cleared log", "AddLine/added:0/against_added:-1",
+          0, "per_item_s", "against_per_item_s" },
+        { "Paint of PaintBox1 against the bare paint, 482 x 281",
+          "Paint/PaintBox1_vs_bare/w:482/h:281", 1.3 },
+        { "Paint of PaintBox1 against the bare paint, 3840 x 2160",
+          "Paint/PaintBox1_vs_bare/w:3840/h:2160", 1.3 },
+        { "Synthesis alone against the paint of PaintBox1, 482 x 281", "Synthesis_vs_paint" },
+        { "ngspice transient (own steps) against the synthesis program",
+          "Process/Ngspice_vs_synthesis/own_steps" },
+        { "ngspice transient (cross-check steps) against the synthesis program",
+          "Process/Ngspice_vs_synthesis/fine_steps" },
         { "Start-up to the shown main window, tav4 against a bare Qt window",
-          "Process/Startup/tav4", "Process/Startup/bare", 1.3 },
-        { "Peak resident memory at start-up, tav4 against a bare Qt window", "Process/Startup/tav4",
-          "Process/Startup/bare", 1.3, "maxrss_kB" },
-        { "Start-up, tav4 against a bare Qt window with one label", "Process/Startup/tav4",
-          "Process/Startup/bare_label" },
+          "Process/Startup/tav4_vs_bare", 1.3 },
+        { "Peak resident memory, tav4 against a bare Qt window", "Process/Startup/tav4_vs_bare",
+          1.3, "maxrss_kB", "against_maxrss_kB", "maxrss_ratio" },
+        { "Start-up, tav4 against a bare Qt window with one label",
+          "Process/Startup/tav4_vs_bare_label" },
         { "Peak resident memory, tav4 against a bare Qt window with one label",
-          "Process/Startup/tav4", "Process/Startup/bare_label", 0, "maxrss_kB" },
+          "Process/Startup/tav4_vs_bare_label", 0, "maxrss_kB", "against_maxrss_kB",
+          "maxrss_ratio" },
     };
-    return list;
 }
 
 } // namespace
@@ -98,7 +98,7 @@ int main(int argc, char *argv[])
         return 1;
     }
 
-    figures::Reporter reporter(ratios(), figuresFile);
+    figures::Reporter reporter(figureList(), figuresFile);
     benchmark::RunSpecifiedBenchmarks(&reporter);
     releaseSharedWindows();
     benchmark::Shutdown();

@@ -29,22 +29,14 @@ std::string counterValue(const std::string &counter, double value)
     if (counter.ends_with("_s"))
         return duration(value);
     char text[48];
-    const bool kilobytes = counter.size() > 3 && counter.ends_with("_kB");
-    std::snprintf(text, sizeof text, kilobytes ? "%.0f kB" : "%.4g", value);
-    return text;
-}
-
-std::string number(const char *format, double value)
-{
-    char text[32];
-    std::snprintf(text, sizeof text, format, value);
+    std::snprintf(text, sizeof text, counter.ends_with("_kB") ? "%.0f kB" : "%.4g", value);
     return text;
 }
 
 } // namespace
 
-Reporter::Reporter(std::vector<Ratio> ratios, std::string figuresFile)
-    : m_ratios(std::move(ratios))
+Reporter::Reporter(std::vector<Figure> figures, std::string figuresFile)
+    : m_figures(std::move(figures))
     , m_figuresFile(std::move(figuresFile))
 {
 }
@@ -59,8 +51,7 @@ void Reporter::ReportRuns(const std::vector<Run> &runs)
         // Named without the "/manual_time" of benchmarks that time themselves.
         benchmark::BenchmarkName runName = run.run_name;
         runName.time_type.clear();
-        const std::string name = runName.str();
-        Result &result = m_results[name];
+        Result &result = m_results[runName.str()];
         if (result.median && !median)
             continue; // the median of the repetitions stands
         result.median = median;
@@ -73,15 +64,9 @@ void Reporter::ReportRuns(const std::vector<Run> &runs)
     }
 }
 
-const Reporter::Result *Reporter::find(const std::string &name) const
-{
-    const auto at = m_results.find(name);
-    return at == m_results.end() || at->second.failed ? nullptr : &at->second;
-}
-
 std::string Reporter::table() const
 {
-    std::string text = "| Benchmark | Real time per iteration |\n|---|---:|\n";
+    std::string text = "| Benchmark | Time per iteration |\n|---|---:|\n";
     for (const auto &[name, result] : m_results) {
         text += "| " + name + " | " + (result.failed ? "failed" : duration(result.seconds));
         for (const auto &[counter, value] : result.counters)
@@ -90,41 +75,39 @@ std::string Reporter::table() const
     }
 
     text += "\n| Figure | Measured | Against | Ratio | Target |\n|---|---:|---:|---:|---|\n";
-    m_targetsMet = true;
-    for (const Ratio &ratio : m_ratios) {
-        const Result *numerator = find(ratio.numerator);
-        const Result *denominator = find(ratio.denominator);
-        const auto value = [&](const Result *result) {
-            if (ratio.counter.empty())
+    for (const Figure &figure : m_figures) {
+        text += "| " + figure.title + " | ";
+        const auto at = m_results.find(figure.benchmark);
+        const Result *result = at == m_results.end() || at->second.failed ? nullptr : &at->second;
+        const auto value = [result](const std::string &counter) {
+            if (counter.empty())
                 return result->seconds;
-            const auto at = result->counters.find(ratio.counter);
-            return at == result->counters.end() ? NAN : at->second;
+            const auto found = result->counters.find(counter);
+            return found == result->counters.end() ? NAN : found->second;
         };
-        const auto shown = [&](double measured) {
-            return ratio.counter.empty() ? duration(measured)
-                                         : counterValue(ratio.counter, measured);
+        const auto shown = [&](const std::string &counter) {
+            return counter.empty() ? duration(value(counter))
+                                   : counterValue(counter, value(counter));
         };
-        text += "| " + ratio.title + " | ";
-        if (!numerator || !denominator || std::isnan(value(numerator))
-            || std::isnan(value(denominator))) {
-            text += "not measured | | | ";
-            if (ratio.target > 0)
-                m_targetsMet = false;
+        if (!result || std::isnan(value(figure.measured)) || std::isnan(value(figure.against))
+            || std::isnan(value(figure.ratio))) {
+            text += "not measured | | | |\n";
+            continue;
+        }
+        const double ratio = value(figure.ratio);
+        char ratioText[64];
+        std::snprintf(ratioText, sizeof ratioText, "%.3f", ratio);
+        text += shown(figure.measured) + " | " + shown(figure.against) + " | " + ratioText + " | ";
+        if (figure.target > 0) {
+            char targetText[64];
+            std::snprintf(targetText, sizeof targetText, "at most %.2f: %s", figure.target,
+                          ratio <= figure.target ? "met" : "MISSED");
+            text += targetText;
         } else {
-            const double quotient = value(numerator) / value(denominator);
-            text += shown(value(numerator)) + " | " + shown(value(denominator)) + " | "
-                + number("%.3f", quotient) + " | ";
-            if (ratio.target > 0) {
-                const bool met = quotient <= ratio.target;
-                m_targetsMet = m_targetsMet && met;
-                text += number("at most %.2f: ", ratio.target) + (met ? "met" : "MISSED");
-            } else {
-                text += "reported";
-            }
+            text += "reported";
         }
         text += " |\n";
     }
-
     return text;
 }
 

@@ -1,4 +1,4 @@
-// The figures of BENCHMARKS.md: ratios and differences of benchmark results from one run.
+// The figures of BENCHMARKS.md: the ratios of benchmark pairs from one run, with their targets.
 #pragma once
 
 #include <benchmark/benchmark.h>
@@ -10,55 +10,53 @@
 
 namespace figures {
 
-// The ratio of two benchmarks' real times, or of one of their counters when `counter` is set.
+// One benchmark that times a pair alternately (alternate.h): its measured side, the side it is
+// held against and their ratio, each a counter or, for an empty name, the benchmark's time.
 // A target of 0 only reports the ratio.
-struct Ratio
+struct Figure
 {
-    Ratio(std::string title, std::string numerator, std::string denominator, double target = 0,
-          std::string counter = {})
+    Figure(std::string title, std::string benchmark, double target = 0, std::string measured = {},
+           std::string against = "against_s", std::string ratio = "ratio")
         : title(std::move(title))
-        , numerator(std::move(numerator))
-        , denominator(std::move(denominator))
+        , benchmark(std::move(benchmark))
         , target(target)
-        , counter(std::move(counter))
+        , measured(std::move(measured))
+        , against(std::move(against))
+        , ratio(std::move(ratio))
     {
     }
     std::string title;
-    std::string numerator;
-    std::string denominator;
-    double target = 0;
-    std::string counter;
+    std::string benchmark;
+    double target;
+    std::string measured;
+    std::string against;
+    std::string ratio;
 };
 
 // Shows the usual console output and, at the end, every benchmark's time (by name) and the
-// ratios, also written to figuresFile as Markdown when that is not empty. With repetitions the
-// medians are used.
+// figures, also written to figuresFile as Markdown when that is not empty. With repetitions
+// the medians are used.
 class Reporter : public benchmark::ConsoleReporter
 {
 public:
-    Reporter(std::vector<Ratio> ratios, std::string figuresFile);
+    Reporter(std::vector<Figure> figures, std::string figuresFile);
 
     void ReportRuns(const std::vector<Run> &runs) override;
     void Finalize() override;
 
-    // True when every ratio with a target was measured and met.
-    bool targetsMet() const { return m_targetsMet; }
-
 private:
     struct Result
     {
-        double seconds = 0; // real time per iteration
+        double seconds = 0; // real (or manual) time per iteration
         std::map<std::string, double> counters;
         bool median = false;
         bool failed = false;
     };
-    const Result *find(const std::string &name) const;
     std::string table() const;
 
-    std::vector<Ratio> m_ratios;
+    std::vector<Figure> m_figures;
     std::string m_figuresFile;
     std::map<std::string, Result> m_results;
-    mutable bool m_targetsMet = true;
 };
 
 } // namespace figures
