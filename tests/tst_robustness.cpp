@@ -1,5 +1,6 @@
 // Bad input, faults and value-file errors through the main window: every run ends in a
 // report, a refusal or a fault box, and the program goes on working.
+#include "expectedreports.h"
 #include "faultreport.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
@@ -39,40 +40,8 @@
 
 namespace {
 
-// The low-pass report of the default inputs, energy in C1.
-const QStringList defaultReport = {
-    "Initial energy in C1",
-    "",
-    "Low-pass multiple resonance network",
-    "Mode: 1,2",
-    "C2 normalized =     1.000000000",
-    "L2 normalized =     0.400000000",
-    "C1 normalized =     2.777777778",
-    "L1 normalized =     0.225000000",
-    "Base frequency =         31.5918 kHz",
-    "First frequency =         31.5918 kHz",
-    "Second frequency =         63.1836 kHz",
-    "Resonance L1-C1 =  39.9608 kHz",
-    "Resonance L2-C2 =  49.9510 kHz",
-    "Normalized waveforms, starting from when v2=1:",
-    "vi = Ai1 cos(w1t) + Ai2 cos(w2t); ii = Bi1 sin(w1t) + Bi2 sin(w2t)",
-    "v2: A21=   0.5000000000; A22=   0.5000000000",
-    "i2: B21=   0.0000357295; B22=   0.0000714590",
-    "v1: A11=   0.3000000000; A12=  -0.3000000000",
-    "i1: B11=   0.0000952786; B12=  -0.0000476393",
-    "C2 =        360.0000 pF",
-    "L2 =      28200.0000 \u00b5H",
-    "C1 =       1000.0000 pF",
-    "L1 =      15862.5000 \u00b5H",
-    "Voltage gain =          1.6667",
-    "Energy transfer time:    15.8269 \u00b5s",
-    "Values saved as vond4.val",
-};
-
-const QByteArray defaultValueFile = "C2  3.60000000000000E-0010\r\n"
-                                    "L2  2.82000000000000E-0002\r\n"
-                                    "L1  1.58625000000000E-0002\r\n"
-                                    "C1  1.00000000000000E-0009\r\n";
+const QStringList defaultReport = expected::fromLatin1(expected::defaultLowPassReport);
+const QByteArray &defaultValueFile = expected::defaultLowPassValueFile;
 
 const QStringList valueFiles = { "vond4.val", "vond4ct1.val", "vond4ct2.val", "vondt4.val" };
 
