@@ -1,5 +1,6 @@
 // Bad input, faults and value-file errors through the main window: every run ends in a
 // report, a refusal or a fault box, and the program goes on working.
+#include "asnobody.h"
 #include "expectedreports.h"
 #include "faultreport.h"
 #include "mainwindow.h"
@@ -20,10 +21,8 @@
 #include <QTest>
 #include <QTextBlock>
 
-#include <cerrno>
 #include <csignal>
 #include <fcntl.h>
-#include <grp.h>
 #include <memory>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -516,106 +515,84 @@ void TestRobustness::fileError()
     }
     const QStringList entries
         = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
-    const uid_t nobody = 65534;
     const bool root = ::geteuid() == 0;
     for (const QString &entry : entries) {
         const QByteArray path = QFile::encodeName(entry);
         const struct timespec longAgo[2] = { { 1'000'000'000, 0 }, { 1'000'000'000, 0 } };
         QCOMPARE(::utimensat(AT_FDCWD, path.constData(), longAgo, AT_SYMLINK_NOFOLLOW), 0);
         if (root)
-            QCOMPARE(::lchown(path.constData(), nobody, nobody), 0);
+            QCOMPARE(::lchown(path.constData(), nobodyId, nobodyId), 0);
     }
     if (root)
-        QCOMPARE(::chown(".", nobody, nobody), 0);
+        QCOMPARE(::chown(".", nobodyId, nobodyId), 0);
     QCOMPARE(::chmod(".", obstacle == Obstacle::UnwritableFolder ? 0555 : 0755), 0);
 
-    int channel[2];
-    QCOMPARE(::pipe(channel), 0);
-    const pid_t child = ::fork();
-    QVERIFY(child >= 0);
-    if (child == 0) {
-        ::close(channel[0]);
-        ::alarm(20); // a run that hangs ends the child
-        if (root
-            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-            ::_exit(2);
-        m_main->RGLC->setItemIndex(mode);
-        if (mode == 1)
-            m_main->CBl->setEditText("3");
-        const QString before = folderSnapshot();
-        struct rlimit openFiles
-        {
-        };
-        ::getrlimit(RLIMIT_NOFILE, &openFiles);
-        if (obstacle == Obstacle::NoFileDescriptorLeft) {
-            // Every descriptor below the lowest free one is in use.
-            const int lowestFree = ::dup(0);
-            ::close(lowestFree);
-            struct rlimit none = openFiles;
-            none.rlim_cur = rlim_t(lowestFree);
-            ::setrlimit(RLIMIT_NOFILE, &none);
-        }
-        const RunResult failed = press(button);
-        const bool limitRestored = ::setrlimit(RLIMIT_NOFILE, &openFiles) == 0;
-        const QString after = folderSnapshot();
-        // The user clears the obstacle.
-        bool cleared = true;
-        switch (obstacle) {
-        case Obstacle::UnwritableFolder:
-            cleared = ::chmod(".", 0755) == 0;
-            break;
-        case Obstacle::ReadOnlyFile:
-            cleared = ::chmod(QFile::encodeName(file).constData(), 0644) == 0;
-            break;
-        case Obstacle::DirectoryInTheWay:
-            cleared = QDir().rmdir(file);
-            break;
-        case Obstacle::FullDisk:
-        case Obstacle::PipeWithoutReader:
-            cleared = QFile::remove(file);
-            break;
-        case Obstacle::NoFileDescriptorLeft:
-            cleared = limitRestored;
-            break;
-        }
-        const RunResult retried = press(button);
-        resetInputs();
-        const RunResult following = press(1);
+    // The child drives the window; an alarm after 20 s ends a run that hangs.
+    const ChildOutcome child = runAsNobody(
+        [&] {
+            m_main->RGLC->setItemIndex(mode);
+            if (mode == 1)
+                m_main->CBl->setEditText("3");
+            const QString before = folderSnapshot();
+            struct rlimit openFiles
+            {
+            };
+            ::getrlimit(RLIMIT_NOFILE, &openFiles);
+            if (obstacle == Obstacle::NoFileDescriptorLeft) {
+                // Every descriptor below the lowest free one is in use.
+                const int lowestFree = ::dup(0);
+                ::close(lowestFree);
+                struct rlimit none = openFiles;
+                none.rlim_cur = rlim_t(lowestFree);
+                ::setrlimit(RLIMIT_NOFILE, &none);
+            }
+            const RunResult failed = press(button);
+            const bool limitRestored = ::setrlimit(RLIMIT_NOFILE, &openFiles) == 0;
+            const QString after = folderSnapshot();
+            // The user clears the obstacle.
+            bool cleared = true;
+            switch (obstacle) {
+            case Obstacle::UnwritableFolder:
+                cleared = ::chmod(".", 0755) == 0;
+                break;
+            case Obstacle::ReadOnlyFile:
+                cleared = ::chmod(QFile::encodeName(file).constData(), 0644) == 0;
+                break;
+            case Obstacle::DirectoryInTheWay:
+                cleared = QDir().rmdir(file);
+                break;
+            case Obstacle::FullDisk:
+            case Obstacle::PipeWithoutReader:
+                cleared = QFile::remove(file);
+                break;
+            case Obstacle::NoFileDescriptorLeft:
+                cleared = limitRestored;
+                break;
+            }
+            const RunResult retried = press(button);
+            resetInputs();
+            const RunResult following = press(1);
 
-        QByteArray message;
-        QDataStream out(&message, QIODevice::WriteOnly);
-        out << failed << before << after << cleared << retried << following;
-        const bool sent
-            = ::write(channel[1], message.constData(), size_t(message.size())) == message.size();
-        ::_exit(sent ? 0 : 3);
-    }
-    ::close(channel[1]);
-    QByteArray received;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(channel[0], buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        received.append(buffer, n);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
+            QByteArray message;
+            QDataStream out(&message, QIODevice::WriteOnly);
+            out << failed << before << after << cleared << retried << following;
+            return message;
+        },
+        20);
+    QVERIFY2(child.started, "no child process");
     ::chmod(".", 0755); // so that the folder can be removed
+    const int status = child.status;
     QVERIFY2(!WIFSIGNALED(status),
              qPrintable(QStringLiteral("the child ended on signal %1 (%2 is the alarm of a run "
                                        "that hung)")
                             .arg(WTERMSIG(status))
                             .arg(SIGALRM)));
-    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0,
-             "the child could not drive the window as an unprivileged user");
+    QVERIFY2(child.succeeded(), "the child could not drive the window as an unprivileged user");
 
     RunResult failed, retried, following;
     QString before, after;
     bool cleared = false;
-    QDataStream in(received);
+    QDataStream in(child.sent);
     in >> failed >> before >> after >> cleared >> retried >> following;
     QCOMPARE(in.status(), QDataStream::Ok);
 

@@ -1,4 +1,5 @@
 // SaveValues: the energy transfer time line, the value file's bytes and its I/O errors.
+#include "asnobody.h"
 #include "report.h"
 
 #include <QDir>
@@ -6,12 +7,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
-#include <cerrno>
-#include <grp.h>
 #include <memory>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 namespace {
 
@@ -39,44 +36,17 @@ Outcome save(const DesignState &state, const std::string &fileName)
 // line. Returns false when the child could not give up its privileges.
 bool saveUnprivileged(const DesignState &state, const std::string &fileName, Outcome &outcome)
 {
-    int channel[2];
-    if (::pipe(channel) != 0)
-        return false;
-    const pid_t child = ::fork();
-    if (child < 0)
-        return false;
-    if (child == 0) {
-        ::close(channel[0]);
-        const uid_t nobody = 65534;
-        if (::geteuid() == 0
-            && (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0))
-            ::_exit(2);
+    const ChildOutcome child = runAsNobody([&state, &fileName] {
         const Outcome result = save(state, fileName);
         QByteArray message = result.fault.toLatin1() + '\n';
         for (const QByteArray &line : result.lines)
             message += line + '\n';
-        const bool sent
-            = ::write(channel[1], message.constData(), message.size()) == message.size();
-        ::_exit(sent ? 0 : 3);
-    }
-    ::close(channel[1]);
-    QByteArray received;
-    char buffer[4096];
-    ssize_t n;
-    while ((n = ::read(channel[0], buffer, sizeof buffer)) != 0) {
-        if (n < 0 && errno == EINTR)
-            continue;
-        if (n < 0)
-            break;
-        received.append(buffer, n);
-    }
-    ::close(channel[0]);
-    int status = 0;
-    while (::waitpid(child, &status, 0) < 0 && errno == EINTR) { }
-    if (!WIFEXITED(status) || WEXITSTATUS(status) != 0)
+        return message;
+    });
+    if (!child.succeeded())
         return false;
 
-    QList<QByteArray> parts = received.split('\n');
+    QList<QByteArray> parts = child.sent.split('\n');
     parts.removeLast(); // after the last line end
     outcome.fault = QString::fromLatin1(parts.takeFirst());
     outcome.lines = parts;
