@@ -3,6 +3,7 @@
 #include "mainwindow.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
+#include "windowfixture.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -36,7 +37,7 @@ QString accessibleName(QObject *object)
 
 } // namespace
 
-class TestAccessibility : public QObject
+class TestAccessibility : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -53,9 +54,6 @@ private slots:
     void waveformWindow();
 
 private:
-    std::unique_ptr<DesignState> m_state;
-    std::unique_ptr<TFtav> m_main;
-    std::unique_ptr<TFwave> m_wave;
     QTemporaryDir m_folder; // the design run writes its value file here
 };
 
@@ -67,18 +65,12 @@ void TestAccessibility::initTestCase()
 
 void TestAccessibility::init()
 {
-    m_state = std::make_unique<DesignState>();
-    m_main = std::make_unique<TFtav>(*m_state);
-    TFtav *main = m_main.get();
-    m_wave = std::make_unique<TFwave>(*m_state, [main] { return main->RGr0->itemIndex(); });
-    m_main->setWaveWindow(m_wave.get());
+    openWindows();
 }
 
 void TestAccessibility::cleanup()
 {
-    m_wave.reset();
-    m_main.reset();
-    m_state.reset();
+    closeWindows();
 }
 
 void TestAccessibility::controls_data()

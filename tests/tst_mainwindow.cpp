@@ -5,6 +5,7 @@
 #include "radiogroup.h"
 #include "textconvert.h"
 #include "wavewindow.h"
+#include "windowfixture.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -114,7 +115,7 @@ using Action = std::function<void(TFtav &)>;
 
 Q_DECLARE_METATYPE(Action)
 
-class TestMainWindow : public QObject
+class TestMainWindow : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -151,20 +152,11 @@ private slots:
     void faultBox();
     void closingWaveformWindowHidesIt();
     void closingMainWindowEndsProgram();
-
-private:
-    QPushButton *designButton(int number) const;
-
-    std::unique_ptr<DesignState> m_state;
-    std::unique_ptr<TFtav> m_main;
-    std::unique_ptr<TFwave> m_wave;
-    QStringList m_reports;
-    FaultReporter m_previousReporter;
 };
 
 void TestMainWindow::initTestCase()
 {
-    m_previousReporter = setFaultReporter([this](const QString &text) { m_reports.append(text); });
+    catchFaults();
     // Value files of completed runs land in a scratch folder.
     static QTemporaryDir folder;
     QVERIFY(folder.isValid());
@@ -173,31 +165,18 @@ void TestMainWindow::initTestCase()
 
 void TestMainWindow::cleanupTestCase()
 {
-    setFaultReporter(m_previousReporter);
+    restoreFaultReporter();
 }
 
 void TestMainWindow::init()
 {
-    m_reports.clear();
-    m_state = std::make_unique<DesignState>();
-    m_main = std::make_unique<TFtav>(*m_state);
-    TFtav *main = m_main.get();
-    m_wave = std::make_unique<TFwave>(*m_state, [main] { return main->RGr0->itemIndex(); });
-    m_main->setWaveWindow(m_wave.get());
+    m_faults.clear();
+    openWindows();
 }
 
 void TestMainWindow::cleanup()
 {
-    m_wave.reset();
-    m_main.reset();
-    m_state.reset();
-}
-
-QPushButton *TestMainWindow::designButton(int number) const
-{
-    QPushButton *const buttons[]
-        = { m_main->Button1, m_main->Button2, m_main->Button3, m_main->Button4 };
-    return buttons[number - 1];
+    closeWindows();
 }
 
 void TestMainWindow::window()
@@ -571,7 +550,7 @@ void TestMainWindow::plotProtocol()
     m_main->Bplot->setEnabled(enabledBefore);
     action(*m_main);
     QCOMPARE(m_main->Bplot->isEnabled(), enabledAfter);
-    QCOMPARE(m_reports.size(), faults);
+    QCOMPARE(m_faults.size(), faults);
 }
 
 void TestMainWindow::transferModeSwitch()
@@ -620,7 +599,7 @@ void TestMainWindow::refusedRun()
     designButton(button)->click();
 
     QCOMPARE(m_main->Memo1->toPlainText(), before + QLatin1Char('\n') + message);
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_faults.isEmpty());
     QCOMPARE(m_state->k, k.toInt());
     QCOMPARE(m_state->l, l.toInt());
     QCOMPARE(m_state->energyInL1, mode == 1);
@@ -648,7 +627,7 @@ void TestMainWindow::faultingRun()
 
     designButton(button)->click();
 
-    QCOMPARE(m_reports, QStringList { QStringLiteral("Floating point overflow.") });
+    QCOMPARE(m_faults, QStringList { QStringLiteral("Floating point overflow.") });
     QCOMPARE(m_main->Memo1->toPlainText(), before);
     // The inputs before the faulting one were stored.
     QCOMPARE(m_state->k, 1);
@@ -682,7 +661,7 @@ void TestMainWindow::completedRun()
 
     designButton(button)->click();
 
-    QVERIFY(m_reports.isEmpty());
+    QVERIFY(m_faults.isEmpty());
     QVERIFY(m_main->Bplot->isEnabled());
     QVERIFY(m_main->Memo1->document()->blockCount() > linesBefore + 1);
     QCOMPARE(m_main->Memo1->document()->lastBlock().text(),

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
+#include "windowfixture.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -138,7 +139,7 @@ QDataStream &operator>>(QDataStream &in, RunResult &run)
 
 Q_DECLARE_METATYPE(Obstacle)
 
-class TestRobustness : public QObject
+class TestRobustness : public QObject, private WindowFixture
 {
     Q_OBJECT
 
@@ -157,30 +158,24 @@ private slots:
     void valueFileIntoPipe();
 
 private:
-    QPushButton *designButton(int number) const;
     RunResult press(int button);
     void resetInputs();
     void checkDefaultRun();
 
     QTemporaryDir m_folder;
     QString m_previousFolder;
-    std::unique_ptr<DesignState> m_state;
-    std::unique_ptr<TFtav> m_main;
-    std::unique_ptr<TFwave> m_wave;
-    QStringList m_faults;
-    FaultReporter m_previousReporter;
 };
 
 void TestRobustness::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     m_previousFolder = QDir::currentPath();
-    m_previousReporter = setFaultReporter([this](const QString &text) { m_faults << text; });
+    catchFaults();
 }
 
 void TestRobustness::cleanupTestCase()
 {
-    setFaultReporter(m_previousReporter);
+    restoreFaultReporter();
     QDir::setCurrent(m_previousFolder);
 }
 
@@ -190,25 +185,12 @@ void TestRobustness::init()
     for (const QString &file : valueFiles)
         QFile::remove(file);
     m_faults.clear();
-    m_state = std::make_unique<DesignState>();
-    m_main = std::make_unique<TFtav>(*m_state);
-    TFtav *main = m_main.get();
-    m_wave = std::make_unique<TFwave>(*m_state, [main] { return main->RGr0->itemIndex(); });
-    m_main->setWaveWindow(m_wave.get());
+    openWindows();
 }
 
 void TestRobustness::cleanup()
 {
-    m_wave.reset();
-    m_main.reset();
-    m_state.reset();
-}
-
-QPushButton *TestRobustness::designButton(int number) const
-{
-    QPushButton *const buttons[]
-        = { m_main->Button1, m_main->Button2, m_main->Button3, m_main->Button4 };
-    return buttons[number - 1];
+    closeWindows();
 }
 
 // Presses a design button with Plot disabled, as after any change of the inputs.

@@ -1,0 +1,58 @@
+// The two windows of the program, wired together as the program wires them, and the fault
+// box texts caught in place of the boxes: the fixture of the window tests.
+#pragma once
+
+#include "designstate.h"
+#include "faultreport.h"
+#include "mainwindow.h"
+#include "radiogroup.h"
+#include "wavewindow.h"
+
+#include <QPushButton>
+#include <QStringList>
+
+#include <memory>
+
+class WindowFixture
+{
+protected:
+    // Fresh windows on a fresh design state.
+    void openWindows()
+    {
+        m_state = std::make_unique<DesignState>();
+        m_main = std::make_unique<TFtav>(*m_state);
+        TFtav *main = m_main.get();
+        m_wave = std::make_unique<TFwave>(*m_state, [main] { return main->RGr0->itemIndex(); });
+        m_main->setWaveWindow(m_wave.get());
+    }
+
+    // The waveform window goes first, the design state last.
+    void closeWindows()
+    {
+        m_wave.reset();
+        m_main.reset();
+        m_state.reset();
+    }
+
+    // Design button 1 to 4 of the main window.
+    QPushButton *designButton(int number) const
+    {
+        QPushButton *const buttons[]
+            = { m_main->Button1, m_main->Button2, m_main->Button3, m_main->Button4 };
+        return buttons[number - 1];
+    }
+
+    // From now on fault texts land in m_faults instead of a box.
+    void catchFaults()
+    {
+        m_previousReporter = setFaultReporter([this](const QString &text) { m_faults << text; });
+    }
+
+    void restoreFaultReporter() { setFaultReporter(m_previousReporter); }
+
+    std::unique_ptr<DesignState> m_state;
+    std::unique_ptr<TFtav> m_main;
+    std::unique_ptr<TFwave> m_wave;
+    QStringList m_faults; // the texts of the fault boxes, in order
+    FaultReporter m_previousReporter;
+};
