@@ -1,6 +1,7 @@
 #include "extended.h"
 
 #include <limits>
+#include <math.h>
 
 namespace {
 
@@ -34,6 +35,16 @@ Extended cos(Extended x)
     if (!std::isfinite(x.value()))
         throw FloatFault(FloatFaultKind::InvalidOperation);
     return Extended(std::cos(x.value()));
+}
+
+void sinCos(Extended x, Extended &sine, Extended &cosine)
+{
+    if (!std::isfinite(x.value()))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    long double s = 0, c = 0;
+    ::sincosl(x.value(), &s, &c);
+    sine = Extended(s);
+    cosine = Extended(c);
 }
 
 Extended ln(Extended x)

@@ -69,6 +69,8 @@ private:
 Extended sqrt(Extended x);
 Extended sin(Extended x);
 Extended cos(Extended x);
+// sin(x) and cos(x) with the argument reduced once: the same values as sin and cos.
+void sinCos(Extended x, Extended &sine, Extended &cosine);
 Extended ln(Extended x);
 Extended exp(Extended x);
 Extended abs(Extended x);

@@ -65,10 +65,9 @@ WaveformSet synthesizeWaveforms(DesignState &state, int currentUnitIndex)
     const Extended currentFactor = state.plotAmplitude * state.currentScale;
     for (int i = 0; i <= waveformIntervals; ++i) {
         const Extended x = samplePhase(i) - phi;
-        const Extended cosK = cos(k * x);
-        const Extended cosL = cos(l * x);
-        const Extended sinK = sin(k * x);
-        const Extended sinL = sin(l * x);
+        Extended sinK, cosK, sinL, cosL;
+        sinCos(k * x, sinK, cosK);
+        sinCos(l * x, sinL, cosL);
         set.v2[i] = (state.A21 * cosK + state.A22 * cosL) * state.plotAmplitude;
         set.v1[i] = (state.A11 * cosK + state.A12 * cosL) * state.plotAmplitude;
         set.i2[i] = (state.B21 * sinK + state.B22 * sinL) * currentFactor;

@@ -138,11 +138,13 @@ void TFwave::drawPlot(QPainter &canvas)
     const int plotRight = width - rightMargin;
     const int plotBottom = height - bottomMargin;
 
-    canvas.setBrush(black);
-    setCanvasPen(canvas, m_pen.color(), m_pen.style(), m_pen.width());
-    // The fill first: at a scale factor above 1 the outline leaves the last device pixels.
+    // The black field, then its outline in the pen the previous paint left: filled apart from
+    // the outline, since at a scale factor above 1 the outline leaves the last device pixels.
     canvas.fillRect(QRect(0, 0, width, height), black);
+    canvas.setBrush(Qt::NoBrush);
+    setCanvasPen(canvas, m_pen.color(), m_pen.style(), m_pen.width());
     canvas.drawRect(classicRect(0, 0, width, height));
+    canvas.setBrush(black);
 
     m_ay = Extended(plotBottom - plotTop) / (set.traceMin - set.traceMax);
     m_by = Extended(plotBottom) - m_ay * set.traceMin;
