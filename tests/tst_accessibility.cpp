@@ -193,15 +193,8 @@ void TestAccessibility::faultBox()
         okName = accessibleName(box->button(QMessageBox::Ok));
         box->button(QMessageBox::Ok)->click();
     });
-    // Closes a box that the call above missed, so that nothing waits for a click.
-    QTimer guard;
-    connect(&guard, &QTimer::timeout, this, [] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(window))
-                box->done(0);
-        }
-    });
-    guard.start(2000);
+    // Closes after two seconds a box that the call above missed, so that nothing waits for a click.
+    const BoxGuard guard;
 
     reportFault("Floating point division by zero");
     setFaultReporter(installed);

@@ -706,15 +706,9 @@ void TestMainWindow::faultBox()
             box->button(QMessageBox::Ok)->click();
         }
     });
-    // Closes a box that the check above missed, so that nothing can wait for a click.
-    QTimer guard;
-    connect(&guard, &QTimer::timeout, this, [] {
-        for (QWidget *window : QApplication::topLevelWidgets()) {
-            if (auto *box = qobject_cast<QMessageBox *>(window))
-                box->done(0);
-        }
-    });
-    guard.start(2000);
+    // Closes after two seconds a box that the check above missed, so that nothing can wait for a
+    // click.
+    const BoxGuard guard;
 
     reportFault(message.toStdString());
     setFaultReporter(installed);

@@ -8,8 +8,11 @@
 #include "radiogroup.h"
 #include "wavewindow.h"
 
+#include <QApplication>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTimer>
 
 #include <memory>
 
@@ -55,4 +58,24 @@ protected:
     std::unique_ptr<TFwave> m_wave;
     QStringList m_faults; // the texts of the fault boxes, in order
     FaultReporter m_previousReporter;
+};
+
+// While it exists, closes every message box still open after two seconds, so that a test
+// that shows a real fault box never waits for a click.
+class BoxGuard
+{
+public:
+    BoxGuard()
+    {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [] {
+            for (QWidget *window : QApplication::topLevelWidgets()) {
+                if (auto *box = qobject_cast<QMessageBox *>(window))
+                    box->done(0);
+            }
+        });
+        m_timer.start(2000);
+    }
+
+private:
+    QTimer m_timer;
 };
