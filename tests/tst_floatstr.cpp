@@ -3,6 +3,7 @@
 
 #include <QTest>
 
+#include <clocale>
 #include <cmath>
 #include <limits>
 
@@ -17,6 +18,7 @@ private slots:
     void scientific();
     void intStr_data();
     void intStr();
+    void commaLocale();
 };
 
 void TestFloatStr::fixed_data()
@@ -138,6 +140,32 @@ void TestFloatStr::intStr()
     QFETCH(int, value);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(IntStr(value)), text);
+}
+
+// The window's application object sets the C library's locale from the environment; a comma
+// as its decimal point must not reach the report numbers.
+void TestFloatStr::commaLocale()
+{
+    const std::string previous = std::setlocale(LC_NUMERIC, nullptr);
+    const char *found = nullptr;
+    for (const char *name :
+         { "de_DE.UTF-8", "de_DE.utf8", "fr_FR.UTF-8", "nl_NL.UTF-8", "de_DE" }) {
+        if (std::setlocale(LC_NUMERIC, name) && std::localeconv()->decimal_point[0] == ',') {
+            found = name;
+            break;
+        }
+    }
+    if (!found) {
+        std::setlocale(LC_NUMERIC, previous.c_str());
+        QSKIP("no locale with a decimal comma is installed");
+    }
+    const std::string below10 = FloatStr(0.5L, 15, 10);
+    const std::string from10 = FloatStr(31.5918L, 15, 4);
+    const std::string valueFile = ValueFileNumber(Extended(1e-9L));
+    std::setlocale(LC_NUMERIC, previous.c_str());
+    QCOMPARE(QString::fromStdString(below10), QStringLiteral("   0.5000000000"));
+    QCOMPARE(QString::fromStdString(from10), QStringLiteral("        31.5918"));
+    QCOMPARE(QString::fromStdString(valueFile), QStringLiteral(" 1.00000000000000E-0009"));
 }
 
 QTEST_GUILESS_MAIN(TestFloatStr)
