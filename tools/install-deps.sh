@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation)
 if [ "${1:-}" = "test" ]; then
-    packages+=(util-linux ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
+    packages+=(locales-all util-linux ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
         clang-format libbenchmark-dev)
 fi
 
