@@ -28,6 +28,10 @@ struct Multipliers
     ExactInt kl = k * l;
     ExactInt sum = k + l;
     ExactInt difference2 = (k - l) * (k - l); // (k - l)^2
+    ExactInt S = k2 + l2; // k^2 + l^2
+    ExactInt k4 = k2 * k2;
+    ExactInt l4 = l2 * l2;
+    ExactInt k2l2 = k2 * l2;
 };
 
 // "L1 to C2", the same in both designs: u = (k^2 - k*l*(a + 1)) + l^2.
@@ -73,15 +77,12 @@ void asymmetricalFromL1(DesignState &s)
 void asymmetricalFromC1(DesignState &s)
 {
     const Multipliers m(s);
-    const ExactInt S = m.k2 + m.l2;
-    const ExactInt k4 = m.k2 * m.k2, l4 = m.l2 * m.l2;
-    const ExactInt k2l2 = m.k2 * m.l2;
-    const ExactInt difference4 = (k4 - ExactInt(2) * k2l2) + l4; // (k^2 - l^2)^2
-    const Extended D = ext(S * S) * s.a - ext(ExactInt(2) * (k4 + l4));
-    s.L2n = ext(S) / ext(ExactInt(2) * k2l2);
-    s.C2n = -D / ext(S * S);
+    const ExactInt difference4 = (m.k4 - ExactInt(2) * m.k2l2) + m.l4; // (k^2 - l^2)^2
+    const Extended D = ext(m.S * m.S) * s.a - ext(ExactInt(2) * (m.k4 + m.l4));
+    s.L2n = ext(m.S) / ext(ExactInt(2) * m.k2l2);
+    s.C2n = -D / ext(m.S * m.S);
     s.C1n = D * (s.a - Extended(1)) / ext(difference4);
-    s.L1n = ext(ExactInt(2) * S * difference4) / (D * D);
+    s.L1n = ext(ExactInt(2) * m.S * difference4) / (D * D);
     amplitudesFromC1(s);
 }
 
@@ -107,16 +108,13 @@ void symmetricalFromL1(DesignState &s)
 void symmetricalFromC1(DesignState &s)
 {
     const Multipliers m(s);
-    const ExactInt S = m.k2 + m.l2;
-    const ExactInt k4 = m.k2 * m.k2, l4 = m.l2 * m.l2;
-    const ExactInt k2l2 = m.k2 * m.l2;
     const ExactInt sumDifference2 = (m.sum * m.sum) * m.difference2; // (k + l)^2 (k - l)^2
     const Extended Q
-        = (ext(k4) - ((s.a * Extended(2)) - Extended(1)) * ext(ExactInt(2) * k2l2)) + ext(l4);
-    s.L2n = Extended(2) / ext(S);
-    s.C2n = Q / ext(ExactInt(4) * k2l2);
+        = (ext(m.k4) - ((s.a * Extended(2)) - Extended(1)) * ext(ExactInt(2) * m.k2l2)) + ext(m.l4);
+    s.L2n = Extended(2) / ext(m.S);
+    s.C2n = Q / ext(ExactInt(4) * m.k2l2);
     s.C1n = Q * (Extended(1) - s.a) / ext(sumDifference2);
-    s.L1n = ext(ExactInt(2) * sumDifference2 * S) / (Q * Q);
+    s.L1n = ext(ExactInt(2) * sumDifference2 * m.S) / (Q * Q);
     amplitudesFromC1(s);
 }
 
