@@ -46,6 +46,12 @@ InputTexts inputs(int transferMode, const char *k, const char *l)
     return texts;
 }
 
+InputTexts inputs(int transferMode, int k, int l)
+{
+    return inputs(transferMode, QByteArray::number(k).constData(),
+                  QByteArray::number(l).constData());
+}
+
 QByteArray valueFile()
 {
     QFile file("vond4.val");
@@ -298,8 +304,7 @@ void TestLowPass::physics()
     QFETCH(int, k);
     QFETCH(int, l);
     DesignState s;
-    const Run run = runDesign(
-        s, inputs(mode, QByteArray::number(k).constData(), QByteArray::number(l).constData()));
+    const Run run = runDesign(s, inputs(mode, k, l));
     QVERIFY(run.completed);
 
     // C1 || L1 at node 1, L2 from node 1 to node 2, C2 at node 2. With x = w^2 the natural
@@ -354,8 +359,7 @@ void TestLowPass::beyond32Bits()
     QFETCH(int, k);
     QFETCH(int, l);
     DesignState s;
-    const Run run = runDesign(
-        s, inputs(mode, QByteArray::number(k).constData(), QByteArray::number(l).constData()));
+    const Run run = runDesign(s, inputs(mode, k, l));
     QVERIFY(run.completed);
 
     const long double K = k, L = l;
