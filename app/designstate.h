@@ -6,6 +6,11 @@
 #include <cstdint>
 #include <string>
 
+// The unit of the plotted currents, in the order of the main window's RGr0 items. A value
+// outside the three keeps the unit chosen before.
+enum class CurrentUnit : int { Amperes = 0, Milliamperes = 1, Microamperes = 2 };
+inline constexpr CurrentUnit defaultCurrentUnit = CurrentUnit::Milliamperes;
+
 // Units: farads, henries, rad/s, volts and amperes; the n-suffixed values are normalized
 // (w0 = 1). Every field starts at zero; only the designs and the paints write it.
 struct DesignState

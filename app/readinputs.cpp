@@ -29,7 +29,7 @@ bool ReadInputs(DesignState &state, const InputTexts &texts, const LogSink &addL
     state.L2 = textToExtended(texts.L2);
     state.C1 = textToExtended(texts.C1);
     state.a = textToExtended(texts.a);
-    state.energyInL1 = texts.transferMode == 1;
+    state.energyInL1 = texts.transferMode == TransferMode::EnergyInL1;
     state.C2 = textToExtended(texts.C2);
     state.v1Initial = textToExtended(texts.v1);
     state.i1Initial = textToExtended(texts.i1);

@@ -6,7 +6,11 @@
 
 #include <string>
 
-// The texts of the nine inputs as the main window holds them, in Latin-1.
+// Where the energy starts, in the order of the main window's RGLC items.
+enum class TransferMode : int { EnergyInC1 = 0, EnergyInL1 = 1 };
+
+// The texts of the nine inputs as the main window holds them, in Latin-1; the defaults are
+// the texts the window starts with.
 struct InputTexts
 {
     std::string k = "1"; // CBK
@@ -14,7 +18,7 @@ struct InputTexts
     std::string L2 = "28.2e-3"; // EL2
     std::string C1 = "1e-9"; // EC1
     std::string a = "0.5"; // Ea
-    int transferMode = 0; // RGLC: 0 "C1 to C2", 1 "L1 to C2"
+    TransferMode transferMode = TransferMode::EnergyInC1; // RGLC: "C1 to C2", "L1 to C2"
     std::string C2 = "15e-12"; // EC2
     std::string v1 = "5000"; // Ev1
     std::string i1 = "10"; // Ei1

@@ -3,7 +3,7 @@
 // SaveValues, the value-file step, alone.
 #include "designs.h"
 #include "faults.h"
-#include "report.h"
+#include "valuefile.h"
 
 #include <benchmark/benchmark.h>
 
@@ -15,20 +15,23 @@
 
 namespace {
 
-using Design = bool (*)(DesignState &, const InputTexts &, const LogSink &);
-
+// The benchmarks' names of the four designs.
 struct DesignCase
 {
     const char *name;
-    Design run;
-    const char *fileName;
+    DesignKind kind;
+    bool run(DesignState &state, const InputTexts &texts, const LogSink &addLine) const
+    {
+        return designProcedure(kind).run(state, texts, addLine, {});
+    }
+    const char *fileName() const { return designProcedure(kind).valueFileName; }
 };
 
 const DesignCase designCases[] = {
-    { "LowPass", runLowPassDesign, "vond4.val" },
-    { "Asymmetrical", runAsymmetricalDesign, "vond4ct1.val" },
-    { "Symmetrical", runSymmetricalDesign, "vond4ct2.val" },
-    { "Transformer", runTransformerDesign, "vondt4.val" },
+    { "LowPass", DesignKind::LowPass },
+    { "Asymmetrical", DesignKind::Asymmetrical },
+    { "Symmetrical", DesignKind::Symmetrical },
+    { "Transformer", DesignKind::Transformer },
 };
 
 // The main window's defaults; energy in L1 takes k = 1, l = 3.
@@ -37,7 +40,7 @@ InputTexts inputs(bool energyInL1)
     InputTexts texts;
     if (energyInL1) {
         texts.l = "3";
-        texts.transferMode = 1;
+        texts.transferMode = TransferMode::EnergyInL1;
     }
     return texts;
 }
@@ -54,7 +57,7 @@ public:
         std::error_code error;
         std::filesystem::create_directory(folder, error);
         for (const DesignCase &design : designCases) {
-            const std::filesystem::path link = folder / design.fileName;
+            const std::filesystem::path link = folder / design.fileName();
             if (!std::filesystem::is_symlink(link, error))
                 std::filesystem::create_symlink("/dev/null", link, error);
         }
@@ -104,7 +107,7 @@ void saveValues(benchmark::State &state, DesignCase design, bool energyInL1)
         design.run(designState, inputs(energyInL1), addLine);
         for (auto _ : state) {
             lines.clear();
-            SaveValues(designState, design.fileName, addLine);
+            SaveValues(designState, design.fileName(), addLine);
             benchmark::DoNotOptimize(lines.data());
         }
     } catch (const Fault &fault) {

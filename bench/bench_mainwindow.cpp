@@ -3,10 +3,9 @@
 // show what a log too short to scroll costs, with a cleared log.
 #include "alternate.h"
 #include "faultreport.h"
-#include "mainwindow.h"
+#include "programwindows.h"
 #include "radiogroup.h"
 #include "sharedwindows.h"
-#include "wavewindow.h"
 
 #include <benchmark/benchmark.h>
 
@@ -30,10 +29,7 @@ class Window
 {
 public:
     explicit Window(int lines)
-        : m_main(m_state)
-        , m_wave(m_state, [this] { return m_main.RGr0->itemIndex(); })
     {
-        m_main.setWaveWindow(&m_wave);
         m_main.show();
         if (lines == clearedLog)
             m_main.Memo1->clear();
@@ -59,9 +55,8 @@ public:
     }
 
 private:
-    DesignState m_state;
-    TFtav m_main;
-    TFwave m_wave;
+    ProgramWindows m_windows;
+    TFtav &m_main = m_windows.mainWindow();
     int m_end = 0;
 };
 

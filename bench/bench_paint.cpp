@@ -60,7 +60,7 @@ struct Primitives
 Primitives primitives(int width, int height)
 {
     DesignState state = plottedDesign();
-    const WaveformSet set = synthesizeWaveforms(state, 1);
+    const WaveformSet set = synthesizeWaveforms(state, CurrentUnit::Milliamperes);
     const int left = 80, top = 10, right = width - 10, bottom = height - 18;
     const Extended ay = Extended(bottom - top) / (set.traceMin - set.traceMax);
     const Extended by = Extended(bottom) - ay * set.traceMin;
@@ -221,7 +221,7 @@ QWidget *paintBox1(int width, int height)
 {
     static DesignState design = plottedDesign();
     TFwave &wave = sharedWindow<TFwave, 0>(
-        [] { return std::make_unique<TFwave>(design, [] { return 1; }); });
+        [] { return std::make_unique<TFwave>(design, [] { return CurrentUnit::Milliamperes; }); });
     QWidget *paintBox = wave.findChild<QWidget *>(QStringLiteral("PaintBox1"));
     return paintBox && fit(wave, *paintBox, width, height) ? paintBox : nullptr;
 }
@@ -272,7 +272,7 @@ void synthesis(benchmark::State &state)
         state,
         [&design] {
             return timed([&design] {
-                WaveformSet set = synthesizeWaveforms(design, 1);
+                WaveformSet set = synthesizeWaveforms(design, CurrentUnit::Milliamperes);
                 benchmark::DoNotOptimize(set);
             });
         },

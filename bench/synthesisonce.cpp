@@ -11,7 +11,7 @@ int main()
     // The value file goes to the current folder, as in the program.
     if (!runLowPassDesign(state, InputTexts {}, [](const std::string &) {}))
         return 1;
-    const WaveformSet set = synthesizeWaveforms(state, 0); // currents in amperes
+    const WaveformSet set = synthesizeWaveforms(state, CurrentUnit::Amperes);
 
     std::FILE *table = std::fopen("traces.txt", "w");
     if (!table)

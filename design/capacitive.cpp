@@ -5,6 +5,7 @@
 #include "exactint.h"
 #include "normalizednetwork.h"
 #include "report.h"
+#include "valuefile.h"
 
 // Node 1 (v1) has C1 and L1 to ground, node 2 (v2) has L2 and C3 to ground, C2 joins them.
 // The normalized network (w0 = 1 rad/s) has the natural angular frequencies k and l and an
@@ -130,20 +131,20 @@ struct CapacitiveDesign
     void (*normalizedFromC1)(DesignState &);
     Extended (*outputCapacitance)(const DesignState &); // F, the capacitance v2 ends on
     const char *title;
-    const char *fileName;
+    DesignKind kind;
 };
 
 constexpr CapacitiveDesign asymmetrical { asymmetricalFromL1, asymmetricalFromC1,
                                           asymmetricalOutputCapacitance,
                                           "Capacitive transformer multiple resonance network "
                                           "(asymmetrical design)",
-                                          "vond4ct1.val" };
+                                          DesignKind::Asymmetrical };
 
 constexpr CapacitiveDesign symmetrical { symmetricalFromL1, symmetricalFromC1,
                                          symmetricalOutputCapacitance,
                                          "Capacitive transformer multiple resonance network "
                                          "(symmetrical design)",
-                                         "vond4ct2.val" };
+                                         DesignKind::Symmetrical };
 
 void appendHeader(const DesignState &s, const char *title, const LogSink &addLine)
 {
@@ -175,7 +176,7 @@ void appendElementValues(const DesignState &s, const LogSink &addLine)
 }
 
 bool runCapacitiveDesign(const CapacitiveDesign &design, DesignState &s, const InputTexts &texts,
-                         const LogSink &addLine)
+                         const LogSink &addLine, const ValueFileDestination &destination)
 {
     if (ReadInputs(s, texts, addLine))
         return false;
@@ -203,18 +204,20 @@ bool runCapacitiveDesign(const CapacitiveDesign &design, DesignState &s, const I
     }
 
     s.k12 = Extended(0);
-    SaveValues(s, design.fileName, addLine);
+    SaveValues(s, designProcedure(design.kind).valueFileName, addLine, destination);
     return true;
 }
 
 } // namespace
 
-bool runAsymmetricalDesign(DesignState &state, const InputTexts &texts, const LogSink &addLine)
+bool runAsymmetricalDesign(DesignState &state, const InputTexts &texts, const LogSink &addLine,
+                           const ValueFileDestination &destination)
 {
-    return runCapacitiveDesign(asymmetrical, state, texts, addLine);
+    return runCapacitiveDesign(asymmetrical, state, texts, addLine, destination);
 }
 
-bool runSymmetricalDesign(DesignState &state, const InputTexts &texts, const LogSink &addLine)
+bool runSymmetricalDesign(DesignState &state, const InputTexts &texts, const LogSink &addLine,
+                          const ValueFileDestination &destination)
 {
-    return runCapacitiveDesign(symmetrical, state, texts, addLine);
+    return runCapacitiveDesign(symmetrical, state, texts, addLine, destination);
 }

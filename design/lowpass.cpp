@@ -4,6 +4,7 @@
 #include "exactint.h"
 #include "normalizednetwork.h"
 #include "report.h"
+#include "valuefile.h"
 
 namespace {
 
@@ -62,7 +63,8 @@ void computeWaveforms(DesignState &s)
 
 } // namespace
 
-bool runLowPassDesign(DesignState &s, const InputTexts &texts, const LogSink &addLine)
+bool runLowPassDesign(DesignState &s, const InputTexts &texts, const LogSink &addLine,
+                      const ValueFileDestination &destination)
 {
     if (ReadInputs(s, texts, addLine))
         return false;
@@ -104,6 +106,6 @@ bool runLowPassDesign(DesignState &s, const InputTexts &texts, const LogSink &ad
     // This network has neither C3 nor a coupled transformer.
     s.C3 = Extended(0);
     s.k12 = Extended(0);
-    SaveValues(s, "vond4.val", addLine);
+    SaveValues(s, designProcedure(DesignKind::LowPass).valueFileName, addLine, destination);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "designreport.h"
 #include "exactint.h"
 #include "report.h"
+#include "valuefile.h"
 
 namespace {
 
@@ -65,7 +66,8 @@ void computeCoefficients(DesignState &s, Extended m12)
 
 } // namespace
 
-bool runTransformerDesign(DesignState &state, const InputTexts &texts, const LogSink &addLine)
+bool runTransformerDesign(DesignState &state, const InputTexts &texts, const LogSink &addLine,
+                          const ValueFileDestination &destination)
 {
     if (ReadInputs(state, texts, addLine))
         return false;
@@ -115,6 +117,6 @@ bool runTransformerDesign(DesignState &state, const InputTexts &texts, const Log
     addLine("k12= " + FloatStr(state.k12, 15, 10));
 
     state.C3 = Extended(0);
-    SaveValues(state, "vondt4.val", addLine);
+    SaveValues(state, designProcedure(DesignKind::Transformer).valueFileName, addLine, destination);
     return true;
 }

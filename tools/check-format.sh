@@ -1,8 +1,20 @@
 #!/usr/bin/env bash
-# Checks that every tracked C++ source is formatted as .clang-format says; lists the others.
+# Checks that every tracked C++ source is formatted as .clang-format says and lists the
+# others; with --fix, formats them in place instead.
+# Usage: tools/check-format.sh [--fix]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
+
+fix=0
+case "${1:-}" in
+"") ;;
+--fix) fix=1 ;;
+*)
+    echo "usage: tools/check-format.sh [--fix]" >&2
+    exit 2
+    ;;
+esac
 
 clang_format="$(command -v clang-format-14 || command -v clang-format || true)"
 if [ -z "$clang_format" ]; then
@@ -14,8 +26,7 @@ if ! "$clang_format" --version | grep -q 'version 14\.'; then
 fi
 
 # Tracked files only, so build folders and scratch files never count.
-mapfile -t sources < <(git ls-files -- 'app/*.cpp' 'app/*.h' 'design/*.cpp' 'design/*.h' \
-    'wave/*.cpp' 'wave/*.h' 'tests/*.cpp' 'tests/*.h' 'bench/*.cpp' 'bench/*.h')
+mapfile -t sources < <(git ls-files -- '*.cpp' '*.h')
 [ ${#sources[@]} -eq 0 ] && exit 0
 
 unformatted=()
@@ -26,7 +37,12 @@ for source in "${sources[@]}"; do
     fi
 done
 if [ ${#unformatted[@]} -gt 0 ]; then
-    echo "check-format: not formatted (clang-format -i <file> formats one):" >&2
+    if [ "$fix" -eq 1 ]; then
+        "$clang_format" -i "${unformatted[@]}"
+        printf 'check-format: formatted %s\n' "${unformatted[@]}"
+        exit 0
+    fi
+    echo "check-format: not formatted (tools/check-format.sh --fix formats them):" >&2
     printf '  %s\n' "${unformatted[@]}" >&2
     exit 1
 fi

@@ -29,7 +29,7 @@ void ScanTrace(WaveformSet &set, Extended w0, const WaveformSamples &samples, Ex
     }
 }
 
-WaveformSet synthesizeWaveforms(DesignState &state, int currentUnitIndex)
+WaveformSet synthesizeWaveforms(DesignState &state, CurrentUnit unit)
 {
     Extended phi;
     if (state.energyInL1) {
@@ -40,20 +40,21 @@ WaveformSet synthesizeWaveforms(DesignState &state, int currentUnitIndex)
         state.plotAmplitude = state.voltageGain * state.v1Initial;
     }
 
-    // RGr0's items "A", "mA" and "\xb5A"; another index keeps the previous unit.
-    struct CurrentUnit
+    // "A", "mA" and "\xb5A"; another value keeps the previous unit.
+    struct UnitFactor
     {
         long double scale;
         const char *name;
     };
-    static constexpr CurrentUnit units[] = { { 1, "A" },
-                                             { 1000, "mA" },
-                                             { 1000000,
-                                               "\xb5"
-                                               "A" } };
-    if (currentUnitIndex >= 0 && currentUnitIndex < 3) {
-        state.currentScale = units[currentUnitIndex].scale;
-        state.currentUnit = units[currentUnitIndex].name;
+    static constexpr UnitFactor units[] = { { 1, "A" },
+                                            { 1000, "mA" },
+                                            { 1000000,
+                                              "\xb5"
+                                              "A" } };
+    const int index = static_cast<int>(unit);
+    if (index >= 0 && index < 3) {
+        state.currentScale = units[index].scale;
+        state.currentUnit = units[index].name;
     }
 
     WaveformSet set;

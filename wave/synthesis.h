@@ -31,7 +31,7 @@ void ScanTrace(WaveformSet &set, Extended w0, const WaveformSamples &samples, Ex
                Extended &peakTime);
 
 // Samples the normalized waveforms of the design in `state`, in the current unit chosen by
-// currentUnitIndex (0 "A", 1 "mA", 2 micro-amperes; any other index keeps the last unit).
+// `unit` (any value outside the three keeps the last unit).
 // Writes plotAmplitude, currentScale, currentUnit and v2RmsToPeak to the state and nothing
 // else. A floating-point fault throws with the fields written so far kept.
-WaveformSet synthesizeWaveforms(DesignState &state, int currentUnitIndex);
+WaveformSet synthesizeWaveforms(DesignState &state, CurrentUnit unit);

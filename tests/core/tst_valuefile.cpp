@@ -1,6 +1,6 @@
 // SaveValues: the energy transfer time line, the value file's bytes and its I/O errors.
 #include "asnobody.h"
-#include "report.h"
+#include "valuefile.h"
 
 #include <QDir>
 #include <QFile>

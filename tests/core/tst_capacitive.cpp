@@ -33,7 +33,7 @@ bool runDesign(Design design, DesignState &state, const InputTexts &texts, QStri
 InputTexts inputs(Mode mode, const QString &k, const QString &l, const QString &a)
 {
     InputTexts texts;
-    texts.transferMode = mode == FromL1 ? 1 : 0;
+    texts.transferMode = mode == FromL1 ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
     texts.k = k.toStdString();
     texts.l = l.toStdString();
     texts.a = a.toStdString();

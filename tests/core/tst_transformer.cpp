@@ -19,7 +19,7 @@ const char *const valueFileName = "vondt4.val";
 InputTexts inputs(int mode, int k, int l)
 {
     InputTexts texts;
-    texts.transferMode = mode;
+    texts.transferMode = TransferMode(mode);
     texts.k = std::to_string(k);
     texts.l = std::to_string(l);
     return texts;

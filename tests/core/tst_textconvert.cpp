@@ -178,7 +178,7 @@ void TestTextConvert::multiplierCheck()
     InputTexts texts;
     texts.k = k.toStdString();
     texts.l = l.toStdString();
-    texts.transferMode = mode;
+    texts.transferMode = TransferMode(mode);
     std::vector<std::string> lines;
     QCOMPARE(ReadInputs(state, texts, [&](const std::string &line) { lines.push_back(line); }),
              refused);
@@ -217,7 +217,7 @@ void TestTextConvert::overflowKeepsLaterFields()
     state.v1Initial = Extended(8);
     InputTexts texts;
     texts.a = "1e9999";
-    texts.transferMode = 1;
+    texts.transferMode = TransferMode::EnergyInL1;
     try {
         ReadInputs(state, texts, [](const std::string &) { QFAIL("no line expected"); });
         QFAIL("no fault raised");

@@ -1,9 +1,8 @@
 // Both windows at two device pixels per logical pixel: the layout of 96 dots per inch holds,
 // and text and plot are drawn at the full device resolution.
 #include "faultreport.h"
-#include "mainwindow.h"
+#include "programwindows.h"
 #include "radiogroup.h"
-#include "wavewindow.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -31,7 +30,6 @@ struct Windows
 {
     Windows()
     {
-        main.setWaveWindow(&wave);
         main.show();
         main.Button1->click();
         main.Bplot->click();
@@ -39,9 +37,9 @@ struct Windows
     }
 
     bool exposed = false;
-    DesignState state;
-    TFtav main { state };
-    TFwave wave { state, [this] { return main.RGr0->itemIndex(); } };
+    ProgramWindows windows;
+    TFtav &main = windows.mainWindow();
+    TFwave &wave = windows.waveWindow();
 };
 
 void describe(const QWidget *widget, const QString &path, QStringList &lines)

@@ -77,7 +77,7 @@ QLineEdit *edit(QWidget *parent, const char *name, int left, int top, int width,
 }
 
 QComboBox *comboBox(QWidget *parent, const char *name, int left, int top, int width, int height,
-                    int first, int last)
+                    int first, int last, const std::string &text)
 {
     auto *control = place(new QComboBox(parent), name, left, top, width, height);
     control->setEditable(true);
@@ -88,7 +88,7 @@ QComboBox *comboBox(QWidget *parent, const char *name, int left, int top, int wi
     control->setItemDelegate(new ListRowDelegate(control));
     for (int value = first; value <= last; ++value)
         control->addItem(QString::number(value));
-    control->setCurrentIndex(0);
+    control->setCurrentIndex(control->findText(QString::fromStdString(text)));
     return control;
 }
 
@@ -105,12 +105,23 @@ std::string latin1(const QString &text)
     return text.toLatin1().toStdString();
 }
 
+QString fromLatin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QString buttonTitle(DesignKind kind)
+{
+    return QString::fromLatin1(designProcedure(kind).title);
+}
+
 } // namespace
 
 TFtav::TFtav(DesignState &state, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
 {
+    const InputTexts defaults;
     setObjectName(u"Ftav"_s);
     setWindowTitle(u"4th-order multiple resonance networks"_s);
     setFont(formFont());
@@ -131,8 +142,8 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     Lv1 = label(this, "Lv1", 312, 144, 55, 13, u"Initial v1 (V)"_s);
     Li1 = label(this, "Li1", 312, 168, 51, 13, u"Initial i1 (A)"_s);
     Bevel4 = bevel(this, "Bevel4", 8, 104, 249, 41);
-    EL2 = edit(this, "EL2", 112, 8, 145, 21, u"28.2e-3"_s);
-    EC1 = edit(this, "EC1", 112, 32, 145, 21, u"1e-9"_s);
+    EL2 = edit(this, "EL2", 112, 8, 145, 21, fromLatin1(defaults.L2));
+    EC1 = edit(this, "EC1", 112, 32, 145, 21, fromLatin1(defaults.C1));
 
     Memo1 = place(new QPlainTextEdit(this), "Memo1", 8, 264, 497, 193);
     Memo1->setFont(logFont());
@@ -143,26 +154,25 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(initialLog().join(QLatin1Char('\n')));
 
-    CBK = comboBox(this, "CBK", 112, 56, 145, 21, 1, 20);
-    CBl = comboBox(this, "CBl", 112, 80, 145, 21, 2, 21);
-    Button1 = button(this, "Button1", 16, 112, 169, 25, u"Directly coupled low-pass"_s);
-    Ea = edit(this, "Ea", 272, 56, 121, 21, u"0.5"_s);
-    Button2 = button(this, "Button2", 272, 88, 105, 25, u"Asymmetrical design"_s);
-    Button3 = button(this, "Button3", 392, 88, 105, 25, u"Symmetrical design"_s);
+    CBK = comboBox(this, "CBK", 112, 56, 145, 21, 1, 20, defaults.k);
+    CBl = comboBox(this, "CBl", 112, 80, 145, 21, 2, 21, defaults.l);
+    Button1 = button(this, "Button1", 16, 112, 169, 25, buttonTitle(DesignKind::LowPass));
+    Ea = edit(this, "Ea", 272, 56, 121, 21, fromLatin1(defaults.a));
+    Button2 = button(this, "Button2", 272, 88, 105, 25, buttonTitle(DesignKind::Asymmetrical));
+    Button3 = button(this, "Button3", 392, 88, 105, 25, buttonTitle(DesignKind::Symmetrical));
     RGLC = place(new RadioGroup(u"Energy transfer"_s, { u"C1 to C2"_s, u"L1 to C2"_s }, 2, this),
                  "RGLC", 8, 224, 153, 33);
-    RGLC->setItemIndex(0);
-    Button4 = button(this, "Button4", 16, 160, 169, 25, u"Transformer-coupled network"_s);
-    EC2 = edit(this, "EC2", 112, 192, 137, 21, u"15e-12"_s);
+    RGLC->setItemIndex(int(defaults.transferMode));
+    Button4 = button(this, "Button4", 16, 160, 169, 25, buttonTitle(DesignKind::Transformer));
+    EC2 = edit(this, "EC2", 112, 192, 137, 21, fromLatin1(defaults.C2));
     Bplot = button(this, "Bplot", 272, 224, 89, 25, u"Plot"_s);
     Bplot->setEnabled(false);
-    Ev1 = edit(this, "Ev1", 376, 136, 121, 21, u"5000"_s);
-    Ei1 = edit(this, "Ei1", 376, 160, 121, 21, u"10"_s);
+    Ev1 = edit(this, "Ev1", 376, 136, 121, 21, fromLatin1(defaults.v1));
+    Ei1 = edit(this, "Ei1", 376, 160, 121, 21, fromLatin1(defaults.i1));
     RGr0 = place(new RadioGroup(u"Currents"_s, { u"A"_s, u"mA"_s, u"\u00b5A"_s }, 1, this), "RGr0",
                  376, 184, 121, 65);
-    RGr0->setItemIndex(1);
-    Li1->setEnabled(false);
-    Ei1->setEnabled(false);
+    RGr0->setItemIndex(int(defaultCurrentUnit));
+    enableInitialValueInput();
 
     // Tab order; a radio group passes focus on from its last button.
     const QList<QWidget *> tabOrder { EL2,     EC1,  Memo1,   CBK, CBl,   Button1, Ea,  Button2,
@@ -263,20 +273,20 @@ InputTexts TFtav::inputTexts() const
     texts.L2 = latin1(EL2->text());
     texts.C1 = latin1(EC1->text());
     texts.a = latin1(Ea->text());
-    texts.transferMode = RGLC->itemIndex();
+    texts.transferMode = TransferMode(RGLC->itemIndex());
     texts.C2 = latin1(EC2->text());
     texts.v1 = latin1(Ev1->text());
     texts.i1 = latin1(Ei1->text());
     return texts;
 }
 
-void TFtav::runDesign(Design design)
+void TFtav::runDesign(DesignKind kind)
 {
     runGuarded([&] {
         const LogSink addLine = [this](const std::string &line) {
             AddLine(QString::fromLatin1(line.data(), qsizetype(line.size())));
         };
-        if (design(m_state, inputTexts(), addLine)) {
+        if (designProcedure(kind).run(m_state, inputTexts(), addLine, {})) {
             Bplot->setEnabled(true);
             if (m_wave)
                 m_wave->designCompleted();
@@ -286,22 +296,22 @@ void TFtav::runDesign(Design design)
 
 void TFtav::Button1Click()
 {
-    runDesign(runLowPassDesign);
+    runDesign(DesignKind::LowPass);
 }
 
 void TFtav::Button2Click()
 {
-    runDesign(runAsymmetricalDesign);
+    runDesign(DesignKind::Asymmetrical);
 }
 
 void TFtav::Button3Click()
 {
-    runDesign(runSymmetricalDesign);
+    runDesign(DesignKind::Symmetrical);
 }
 
 void TFtav::Button4Click()
 {
-    runDesign(runTransformerDesign);
+    runDesign(DesignKind::Transformer);
 }
 
 void TFtav::BplotClick()
@@ -317,10 +327,15 @@ void TFtav::EL2Exit()
 
 void TFtav::RGLCClick()
 {
-    const bool energyInC1 = RGLC->itemIndex() == 0;
+    enableInitialValueInput();
+    EL2Exit();
+}
+
+void TFtav::enableInitialValueInput()
+{
+    const bool energyInC1 = RGLC->itemIndex() == int(TransferMode::EnergyInC1);
     Lv1->setEnabled(energyInC1);
     Ev1->setEnabled(energyInC1);
     Li1->setEnabled(!energyInC1);
     Ei1->setEnabled(!energyInC1);
-    EL2Exit();
 }

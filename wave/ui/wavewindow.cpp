@@ -57,10 +57,10 @@ QRect classicRect(int x1, int y1, int x2, int y2)
 
 } // namespace
 
-TFwave::TFwave(DesignState &state, std::function<int()> currentUnitIndex, QWidget *parent)
+TFwave::TFwave(DesignState &state, std::function<CurrentUnit()> currentUnit, QWidget *parent)
     : QWidget(parent)
     , m_state(state)
-    , m_currentUnitIndex(std::move(currentUnitIndex))
+    , m_currentUnit(std::move(currentUnit))
     , PaintBox1(new PaintBox(this))
     , SBwave(new QStatusBar(this))
     , m_pen(black, 1, Qt::SolidLine)
@@ -131,7 +131,7 @@ void TFwave::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, i
 
 void TFwave::drawPlot(QPainter &canvas)
 {
-    const WaveformSet set = synthesizeWaveforms(m_state, m_currentUnitIndex());
+    const WaveformSet set = synthesizeWaveforms(m_state, m_currentUnit());
 
     const int width = PaintBox1->width();
     const int height = PaintBox1->height();

@@ -102,7 +102,7 @@ void TestWaveWindow::init()
     m_state = m_lowPass;
     m_unit = 1;
     m_faults.clear();
-    m_window = std::make_unique<TFwave>(m_state, [this] { return m_unit; });
+    m_window = std::make_unique<TFwave>(m_state, [this] { return CurrentUnit(m_unit); });
 }
 
 void TestWaveWindow::cleanup()
@@ -167,7 +167,7 @@ void TestWaveWindow::captions()
     InputTexts texts;
     texts.k = k.toStdString();
     texts.l = l.toStdString();
-    texts.transferMode = transferMode;
+    texts.transferMode = TransferMode(transferMode);
     m_state = designed(texts);
     paint();
     QCOMPARE(m_window->windowTitle(), caption);
@@ -231,7 +231,7 @@ void TestWaveWindow::fieldAxesAndGrid()
 
     // The time grid: 10 us steps from t = 0, whose line lies under the axis.
     DesignState state = m_lowPass;
-    const WaveformSet set = synthesizeWaveforms(state, m_unit);
+    const WaveformSet set = synthesizeWaveforms(state, CurrentUnit(m_unit));
     const std::vector<Extended> times = gridValues(set.tStart, set.tEnd);
     QCOMPARE(int(times.size()), 4);
     QCOMPARE(times[0].value(), 0.0L);
@@ -255,7 +255,7 @@ void TestWaveWindow::tracesAndMarkers()
 {
     const QImage image = paint();
     DesignState state = m_lowPass;
-    const WaveformSet set = synthesizeWaveforms(state, m_unit);
+    const WaveformSet set = synthesizeWaveforms(state, CurrentUnit(m_unit));
     const Extended dt = (set.tEnd - set.tStart) * constants::oneThreeHundredth;
 
     const std::pair<Extended, Extended> peaks[] = { { set.v2PeakTime, set.v2Peak },

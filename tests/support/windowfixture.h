@@ -2,11 +2,8 @@
 // box texts caught in place of the boxes: the fixture of the window tests.
 #pragma once
 
-#include "designstate.h"
 #include "faultreport.h"
-#include "mainwindow.h"
-#include "radiogroup.h"
-#include "wavewindow.h"
+#include "programwindows.h"
 
 #include <QApplication>
 #include <QMessageBox>
@@ -22,19 +19,18 @@ protected:
     // Fresh windows on a fresh design state.
     void openWindows()
     {
-        m_state = std::make_unique<DesignState>();
-        m_main = std::make_unique<TFtav>(*m_state);
-        TFtav *main = m_main.get();
-        m_wave = std::make_unique<TFwave>(*m_state, [main] { return main->RGr0->itemIndex(); });
-        m_main->setWaveWindow(m_wave.get());
+        m_windows = std::make_unique<ProgramWindows>();
+        m_state = &m_windows->state();
+        m_main = &m_windows->mainWindow();
+        m_wave = &m_windows->waveWindow();
     }
 
-    // The waveform window goes first, the design state last.
     void closeWindows()
     {
-        m_wave.reset();
-        m_main.reset();
-        m_state.reset();
+        m_state = nullptr;
+        m_main = nullptr;
+        m_wave = nullptr;
+        m_windows.reset();
     }
 
     // Design button 1 to 4 of the main window.
@@ -53,9 +49,10 @@ protected:
 
     void restoreFaultReporter() { setFaultReporter(m_previousReporter); }
 
-    std::unique_ptr<DesignState> m_state;
-    std::unique_ptr<TFtav> m_main;
-    std::unique_ptr<TFwave> m_wave;
+    std::unique_ptr<ProgramWindows> m_windows;
+    DesignState *m_state = nullptr;
+    TFtav *m_main = nullptr;
+    TFwave *m_wave = nullptr;
     QStringList m_faults; // the texts of the fault boxes, in order
     FaultReporter m_previousReporter;
 };

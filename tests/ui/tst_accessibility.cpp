@@ -218,7 +218,7 @@ void TestAccessibility::waveformWindow()
     m_main->Button1->click();
     QVERIFY(m_main->Bplot->isEnabled());
     m_main->Bplot->click();
-    QVERIFY(QTest::qWaitForWindowExposed(m_wave.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_wave));
     plot->grab(); // a paint sets the transform the readout inverts
 
     // Every click reads its readout out through the status bar's name.

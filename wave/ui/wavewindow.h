@@ -18,8 +18,8 @@ class TFwave : public QWidget
     Q_OBJECT
 
 public:
-    // currentUnitIndex reads the main window's RGr0 selection at every paint.
-    TFwave(DesignState &state, std::function<int()> currentUnitIndex, QWidget *parent = nullptr);
+    // currentUnit reads the main window's RGr0 selection at every paint.
+    TFwave(DesignState &state, std::function<CurrentUnit()> currentUnit, QWidget *parent = nullptr);
 
     // Plot: shows the window, brings it to the front and asks for one repaint.
     void showAndRaise();
@@ -46,7 +46,7 @@ private:
     int pixelY(Extended v) const;
 
     DesignState &m_state;
-    std::function<int()> m_currentUnitIndex;
+    std::function<CurrentUnit()> m_currentUnit;
     PaintBox *PaintBox1;
     QStatusBar *SBwave;
 

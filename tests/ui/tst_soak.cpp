@@ -2,10 +2,9 @@
 // waveform window in one process, with the memory growing by no more than the log's own text.
 #include "expectedreports.h"
 #include "faultreport.h"
-#include "mainwindow.h"
+#include "programwindows.h"
 #include "radiogroup.h"
 #include "readinputs.h"
-#include "wavewindow.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -24,15 +23,7 @@
 #include <utility>
 #include <vector>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAV4_ASAN 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAV4_ASAN 1
-#endif
-#endif
-
-#ifdef TAV4_ASAN
+#ifdef TAV4_SANITIZERS
 // The sanitizer runtime's count of live heap bytes (not every compiler ships its header).
 extern "C" size_t __sanitizer_get_current_allocated_bytes();
 extern "C" void __sanitizer_purge_allocator();
@@ -64,7 +55,7 @@ struct Memory
 Memory memoryNow()
 {
     Memory memory;
-#ifdef TAV4_ASAN
+#ifdef TAV4_SANITIZERS
     __sanitizer_purge_allocator();
     memory.heap = qint64(__sanitizer_get_current_allocated_bytes());
 #else
@@ -137,10 +128,9 @@ void TestSoak::soak()
             faultTexts << text;
     });
 
-    DesignState state;
-    TFtav main(state);
-    TFwave wave(state, [&main] { return main.RGr0->itemIndex(); });
-    main.setWaveWindow(&wave);
+    ProgramWindows windows;
+    TFtav &main = windows.mainWindow();
+    TFwave &wave = windows.waveWindow();
     // The control: a second log that gets the soak's lines and nothing else.
     DesignState controlState;
     TFtav control(controlState);
@@ -261,7 +251,7 @@ void TestSoak::soak()
     qInfo("%s", qPrintable(figures));
     const qint64 margin = 4 << 20;
     QVERIFY2(soakHeap <= logHeap + logHeap / 4 + margin, qPrintable(figures));
-#ifndef TAV4_ASAN
+#ifndef TAV4_SANITIZERS
     QVERIFY2(soakResident <= logResident + margin, qPrintable(figures));
 #endif
 

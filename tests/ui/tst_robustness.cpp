@@ -30,14 +30,6 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#if defined(__SANITIZE_ADDRESS__)
-#define TAV4_SANITIZERS 1
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-#define TAV4_SANITIZERS 1
-#endif
-#endif
-
 namespace {
 
 const QStringList defaultReport = expected::fromLatin1(expected::defaultLowPassReport);

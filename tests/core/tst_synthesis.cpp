@@ -12,9 +12,9 @@
 
 namespace {
 
-constexpr int ampere = 0;
-constexpr int milliampere = 1;
-constexpr int microampere = 2;
+constexpr CurrentUnit ampere = CurrentUnit::Amperes;
+constexpr CurrentUnit milliampere = CurrentUnit::Milliamperes;
+constexpr CurrentUnit microampere = CurrentUnit::Microamperes;
 
 const std::string microAmpere = "\xb5"
                                 "A";
@@ -195,9 +195,9 @@ void TestSynthesis::currentUnits_data()
     QTest::addColumn<long double>("scale");
     QTest::addColumn<QByteArray>("unit");
     // clang-format off
-    QTest::newRow("A")  << ampere      << 1.0L       << QByteArray("A");
-    QTest::newRow("mA") << milliampere << 1000.0L    << QByteArray("mA");
-    QTest::newRow("uA") << microampere << 1000000.0L << QByteArray(microAmpere.c_str());
+    QTest::newRow("A")  << 0 << 1.0L       << QByteArray("A");
+    QTest::newRow("mA") << 1 << 1000.0L    << QByteArray("mA");
+    QTest::newRow("uA") << 2 << 1000000.0L << QByteArray(microAmpere.c_str());
     // clang-format on
 }
 
@@ -207,7 +207,7 @@ void TestSynthesis::currentUnits()
     QFETCH(long double, scale);
     QFETCH(QByteArray, unit);
     DesignState state = m_lowPass;
-    const WaveformSet set = synthesizeWaveforms(state, index);
+    const WaveformSet set = synthesizeWaveforms(state, CurrentUnit(index));
     QCOMPARE(state.currentScale.value(), scale);
     QCOMPARE(QByteArray::fromStdString(state.currentUnit), unit);
     // The i2 peak in amperes is the same in every unit. Its sign is left to rounding: the

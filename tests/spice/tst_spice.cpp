@@ -2,7 +2,7 @@
 // simulated from its initial state, must follow the closed forms that the waveform window plots.
 #include "designs.h"
 #include "faults.h"
-#include "spice/ngspice.h"
+#include "ngspice.h"
 #include "synthesis.h"
 
 #include <QDir>
@@ -18,8 +18,6 @@
 namespace {
 
 enum class Topology { LowPass, Capacitive, Transformer };
-
-using DesignRun = bool (*)(DesignState &, const InputTexts &, const LogSink &);
 
 struct Design
 {
@@ -207,16 +205,16 @@ void TestSpice::initTestCase()
         InputTexts texts; // the main window's defaults
         texts.k = std::to_string(c.pair.k);
         texts.l = std::to_string(c.pair.l);
-        texts.transferMode = c.energyInL1 ? 1 : 0;
+        texts.transferMode = c.energyInL1 ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
         if (!c.a.isEmpty())
             texts.a = c.a.toStdString();
         try {
             if (!c.design->run(c.state, texts,
-                               [&c](const std::string &line) { c.log.push_back(line); }))
+                               [&c](const std::string &line) { c.log.push_back(line); }, {}))
                 c.failure = QStringLiteral("the design did not complete: \"%1\"")
                                 .arg(c.log.empty() ? QString() : QString::fromLatin1(c.log.back()));
             else
-                c.closed = synthesizeWaveforms(c.state, 0); // currents in amperes
+                c.closed = synthesizeWaveforms(c.state, CurrentUnit::Amperes);
         } catch (const Fault &fault) {
             c.failure = QStringLiteral("the design faulted: %1")
                             .arg(QString::fromStdString(fault.message()));

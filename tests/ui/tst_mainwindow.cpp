@@ -205,7 +205,7 @@ void TestMainWindow::controls()
     const ControlRow &expected = controlTable[row];
     auto *control = m_main->findChild<QWidget *>(QLatin1String(expected.name));
     QVERIFY(control);
-    QCOMPARE(control->parentWidget(), m_main.get());
+    QCOMPARE(control->parentWidget(), m_main);
     QCOMPARE(control->metaObject()->className(), expected.kind);
     QCOMPARE(control->pos(), QPoint(expected.left, expected.top));
     if (qobject_cast<QLabel *>(control)) {
@@ -254,13 +254,13 @@ void TestMainWindow::tabOrder()
     m_main->Bplot->setEnabled(true);
     m_main->Ei1->setEnabled(true);
     m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
     m_main->EL2->setFocus();
     QStringList visited;
     for (int i = 0; i <= 16; ++i) {
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
-        while (focused->parentWidget() != m_main.get())
+        while (focused->parentWidget() != m_main)
             focused = focused->parentWidget();
         visited << focused->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
@@ -419,7 +419,7 @@ void TestMainWindow::addLine()
     QFETCH(QString, expected);
     QPlainTextEdit *memo = m_main->Memo1;
     m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
     memo->setPlainText(log);
     QTextCursor caret(memo->document());
     caret.setPosition(anchor);
@@ -439,7 +439,7 @@ void TestMainWindow::addLineOnLongLog()
 {
     // Appending costs the same however long the log has grown.
     m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
     const auto appendLines = [this] {
         QElapsedTimer timer;
         timer.start();
@@ -480,7 +480,7 @@ void TestMainWindow::inputTexts()
     QCOMPARE(texts.l, std::string("2"));
     QCOMPARE(texts.C1, std::string("1e-9"));
     QCOMPARE(texts.a, std::string("0.5"));
-    QCOMPARE(texts.transferMode, 1);
+    QCOMPARE(texts.transferMode, TransferMode::EnergyInL1);
     QCOMPARE(texts.C2, std::string("15e-12"));
     QCOMPARE(texts.v1, std::string("5 \xb5V ?"));
     QCOMPARE(texts.i1, std::string("10"));
@@ -546,7 +546,7 @@ void TestMainWindow::plotProtocol()
     QFETCH(bool, enabledAfter);
     QFETCH(int, faults);
     m_main->show();
-    QVERIFY(QTest::qWaitForWindowActive(m_main.get()));
+    QVERIFY(QTest::qWaitForWindowActive(m_main));
     m_main->Bplot->setEnabled(enabledBefore);
     action(*m_main);
     QCOMPARE(m_main->Bplot->isEnabled(), enabledAfter);
@@ -723,7 +723,7 @@ void TestMainWindow::closingWaveformWindowHidesIt()
 {
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     m_main->show();
-    QVERIFY(QTest::qWaitForWindowExposed(m_main.get()));
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
     m_main->Bplot->setEnabled(true);
     m_main->Bplot->click();
     QVERIFY(m_wave->isVisible());
@@ -746,7 +746,7 @@ void TestMainWindow::closingMainWindowEndsProgram()
     m_main->Bplot->click();
     QVERIFY(m_wave->isVisible());
 
-    QTimer::singleShot(0, m_main.get(), &QWidget::close);
+    QTimer::singleShot(0, m_main, &QWidget::close);
     // Reached only when the program would go on running.
     QTimer guard;
     guard.setSingleShot(true);

@@ -40,7 +40,7 @@ Run runDesign(DesignState &state, const InputTexts &texts)
 InputTexts inputs(int transferMode, const char *k, const char *l)
 {
     InputTexts texts;
-    texts.transferMode = transferMode;
+    texts.transferMode = TransferMode(transferMode);
     texts.k = k;
     texts.l = l;
     return texts;

@@ -1,6 +1,7 @@
 // TFtav: the main window with the inputs, the four design buttons, Plot and the log.
 #pragma once
 
+#include "designs.h"
 #include "designstate.h"
 #include "readinputs.h"
 
@@ -77,8 +78,9 @@ public slots:
     void RGLCClick();
 
 private:
-    using Design = bool (*)(DesignState &, const InputTexts &, const LogSink &);
-    void runDesign(Design design);
+    void runDesign(DesignKind kind);
+    // The initial voltage input for energy in C1, the initial current input for energy in L1.
+    void enableInitialValueInput();
 
     DesignState &m_state;
     TFwave *m_wave = nullptr;

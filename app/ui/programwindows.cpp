@@ -1,0 +1,20 @@
+#include "programwindows.h"
+
+#include "radiogroup.h"
+
+#include <QApplication>
+
+ProgramWindows::ProgramWindows()
+    : Ftav(m_state)
+    , Fwave(m_state, [this] { return CurrentUnit(Ftav.RGr0->itemIndex()); })
+{
+    Ftav.setWaveWindow(&Fwave);
+}
+
+void nameApplication()
+{
+    // The display name follows the application name. Setting it as well would make some
+    // window systems append " - tav4" to the window captions.
+    QApplication::setApplicationName(QStringLiteral("tav4"));
+    QGuiApplication::setDesktopFileName(QStringLiteral("tav4"));
+}

@@ -1,0 +1,84 @@
+#include "valuefile.h"
+
+#include "floatstr.h"
+
+#include <cerrno>
+#include <fcntl.h>
+#include <unistd.h>
+
+namespace {
+
+// The value file, opened and closed within one SaveValues, checked after every step.
+class ValueFile
+{
+public:
+    // O_NONBLOCK: a named pipe of that name without a reader fails at once (ENXIO) instead
+    // of blocking the window for good; it changes nothing for a regular file.
+    explicit ValueFile(const std::string &fileName)
+        : m_fd(
+            ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666))
+    {
+        if (m_fd < 0)
+            throw FileError(errno);
+    }
+    ~ValueFile()
+    {
+        if (m_fd >= 0)
+            ::close(m_fd);
+    }
+    ValueFile(const ValueFile &) = delete;
+    ValueFile &operator=(const ValueFile &) = delete;
+
+    void writeLine(const std::string &name, Extended value)
+    {
+        const std::string line = name + ' ' + ValueFileNumber(value) + "\r\n";
+        size_t written = 0;
+        while (written < line.size()) {
+            const ssize_t n = ::write(m_fd, line.data() + written, line.size() - written);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n <= 0)
+                throw FileError(n < 0 ? errno : EIO);
+            written += static_cast<size_t>(n);
+        }
+    }
+
+    void close()
+    {
+        const int fd = m_fd;
+        m_fd = -1;
+        if (::close(fd) != 0)
+            throw FileError(errno);
+    }
+
+private:
+    int m_fd;
+};
+
+} // namespace
+
+void SaveValues(const DesignState &s, const std::string &fileName, const LogSink &addLine,
+                const ValueFileDestination &destination)
+{
+    // Seconds: pi/(2*w0) when the energy starts in L1, pi/w0 when it starts in C1.
+    const Extended pi(constants::pi);
+    const Extended transferTime = s.energyInL1 ? pi / (s.w0 * Extended(2)) : pi / s.w0;
+    addLine("Energy transfer time: " + FloatStr(transferTime * Extended(constants::micro), 10, 4)
+            + " \xb5s");
+
+    if (!destination.write)
+        return;
+    const std::string &path = destination.path.empty() ? fileName : destination.path;
+    ValueFile file(path);
+    if (s.C3 != Extended(0)) // a negative zero counts as zero
+        file.writeLine("C3", s.C3);
+    file.writeLine("C2", s.C2);
+    file.writeLine("L2", s.L2);
+    file.writeLine("L1", s.L1);
+    file.writeLine("C1", s.C1);
+    if (s.k12 != Extended(0))
+        file.writeLine("k12", s.k12);
+    file.close();
+
+    addLine("Values saved as " + path);
+}

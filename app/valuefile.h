@@ -1,0 +1,21 @@
+// SaveValues: the energy transfer time and the value file, the last step of every design.
+#pragma once
+
+#include "designstate.h"
+#include "logsink.h"
+
+#include <string>
+
+// Where a design run writes its value file.
+struct ValueFileDestination
+{
+    bool write = true; // false: no file, and no "Values saved as" line
+    std::string path; // empty: the design's own file name in the current folder
+};
+
+// The last step of every design: logs the energy transfer time, writes the element values
+// (CR LF lines, C3 and k12 only when not 0) to the destination, by default fileName in the
+// current folder, and logs "Values saved as " and the name written. An I/O error throws
+// FileError after the time line.
+void SaveValues(const DesignState &state, const std::string &fileName, const LogSink &addLine,
+                const ValueFileDestination &destination = {});

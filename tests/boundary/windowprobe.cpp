@@ -1,0 +1,2 @@
+// A core source reaching for a window: this must not compile.
+#include "mainwindow.h"
