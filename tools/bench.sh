@@ -9,7 +9,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 export QT_QPA_PLATFORM=offscreen
 
 # Warnings are the test build's business; a Release build only has to run fast.
-cmake -S "$top" -B "$top/build-bench" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" --preset bench >/dev/null
 cmake --build "$top/build-bench" -j "$(nproc)"
 "$top/build-bench/bench/tav4_bench" \
     --benchmark_repetitions=5 --benchmark_enable_random_interleaving=true \

@@ -6,19 +6,10 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
+"$top/tools/install-deps.sh" package
 deb="$("$top/tools/package.sh")"
 echo "Package: $deb"
 dpkg-deb --field "$deb" Package Version Section Depends
-
-missing=()
-for tool in desktop-file-validate xmllint; do
-    command -v "$tool" >/dev/null || missing+=("$tool")
-done
-if [ ${#missing[@]} -ne 0 ]; then
-    "${sudo[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        desktop-file-utils libxml2-utils >/dev/null
-fi
 
 # apt-get needs a path with a slash to take a local file.
 (cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" \

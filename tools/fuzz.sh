@@ -7,8 +7,7 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
 build="$top/build-fuzz"
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_CXX_COMPILER=clang++ \
-    -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV4_FUZZ=ON -DTAV4_WERROR=ON >/dev/null
+cmake -S "$top" --preset fuzz >/dev/null
 cmake --build "$build" --target fuzz
 
 # The runs grow a copy of the committed seeds, which stay as they are.

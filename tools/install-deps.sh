@@ -1,13 +1,29 @@
 #!/usr/bin/env bash
-# Installs the Debian packages that building (and, with "test", testing) tav4 needs.
+# Installs the Debian packages of one or more groups: build (the default: building tav4),
+# test (running every test and benchmark), package (making and checking the .deb).
 # Quick when everything is there: it only asks dpkg.
+# Usage: tools/install-deps.sh [build|test|package]...
 set -euo pipefail
 
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation)
-if [ "${1:-}" = "test" ]; then
-    packages+=(locales-all util-linux ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
-        clang-format libbenchmark-dev)
-fi
+build=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev qt6-charts-dev libcli11-dev
+    nlohmann-json3-dev libgl-dev fonts-liberation)
+test=(locales-all util-linux ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
+    clang-format libbenchmark-dev python3 librsvg2-bin bash-completion)
+package=(dpkg-dev lintian help2man man-db file desktop-file-utils libxml2-utils)
+
+[ $# -eq 0 ] && set -- build
+packages=()
+for group in "$@"; do
+    case "$group" in
+    build) packages+=("${build[@]}") ;;
+    test) packages+=("${build[@]}" "${test[@]}") ;;
+    package) packages+=("${build[@]}" "${package[@]}") ;;
+    *)
+        echo "install-deps.sh: unknown group '$group' (build, test, package)" >&2
+        exit 2
+        ;;
+    esac
+done
 
 missing=()
 for package in "${packages[@]}"; do
@@ -17,8 +33,9 @@ for package in "${packages[@]}"; do
 done
 [ ${#missing[@]} -eq 0 ] && exit 0
 
-echo "Installing: ${missing[*]}"
+echo "Installing: ${missing[*]}" >&2
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-"${sudo[@]}" apt-get update -qq
-DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
+"${sudo[@]}" apt-get update -qq >&2
+DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
+    "${missing[@]}" >&2

@@ -3,17 +3,10 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 build="$top/build-package"
-"$top/tools/install-deps.sh"
 # dpkg-shlibdeps (dpkg-dev) finds the library packages the program needs, with their versions.
-if ! command -v dpkg-shlibdeps >/dev/null; then
-    sudo=()
-    [ "$(id -u)" -ne 0 ] && sudo=(sudo)
-    "${sudo[@]}" apt-get update -qq >&2
-    DEBIAN_FRONTEND=noninteractive "${sudo[@]}" apt-get install -y -qq --no-install-recommends \
-        dpkg-dev >&2
-fi
+"$top/tools/install-deps.sh" package
 
-cmake -S "$top" -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake -S "$top" --preset package >/dev/null
 cmake --build "$build" --target tav4 -j "$(nproc)" >&2
 rm -f "$build"/tav4_*.deb
 (cd "$build" && cpack -G DEB >&2)

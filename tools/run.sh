@@ -3,6 +3,6 @@
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/install-deps.sh"
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$top/build"
+cmake -S "$top" --preset default >/dev/null
+cmake --build "$top/build" --target tav4
 exec "$top/build/tav4" "$@"

@@ -9,14 +9,13 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 jobs="$(nproc)"
 export QT_QPA_PLATFORM=offscreen
 
-cmake -S "$top" -B "$top/build" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DTAV4_WERROR=ON >/dev/null
+cmake -S "$top" --preset default >/dev/null
 cmake --build "$top/build" -j "$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 # The simulator cross-check's figures: the worst deviation per design and mode.
 grep -h "QINFO  : TestSpice" "$top/build/Testing/Temporary/LastTest.log" || true
 
-cmake -S "$top" -B "$top/build-asan" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAV4_WERROR=ON \
-    -DTAV4_SANITIZE=ON >/dev/null
+cmake -S "$top" --preset asan >/dev/null
 cmake --build "$top/build-asan" -j "$jobs"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
