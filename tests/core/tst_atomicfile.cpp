@@ -1,0 +1,108 @@
+// writeFileAtomically: the new bytes land whole, or the earlier file stays as it was.
+#include "asnobody.h"
+#include "atomicfile.h"
+#include "faults.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+class TestAtomicFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void replacesWhole();
+    void failureKeepsEarlierFile_data();
+    void failureKeepsEarlierFile();
+};
+
+namespace {
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeText(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+} // namespace
+
+void TestAtomicFile::replacesWhole()
+{
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("out.txt"));
+    QVERIFY(writeText(path, "an earlier, longer text\n"));
+
+    writeFileAtomically(path.toStdString(), "new\n");
+    QCOMPARE(contents(path), QByteArray("new\n"));
+    // Nothing else is left in the folder, and the file has ordinary permissions.
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), { u"out.txt"_qs });
+    struct stat info {};
+    QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
+    QCOMPARE(info.st_mode & 0777, 0666u & ~[] {
+        const mode_t mask = ::umask(0);
+        ::umask(mask);
+        return unsigned(mask);
+    }());
+}
+
+void TestAtomicFile::failureKeepsEarlierFile_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("directory in the way") << u"directory"_qs << u"File access denied"_qs;
+    QTest::newRow("missing folder") << u"missing folder"_qs << u"File not found"_qs;
+    QTest::newRow("read-only folder") << u"read-only folder"_qs << u"File access denied"_qs;
+}
+
+void TestAtomicFile::failureKeepsEarlierFile()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, message);
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("out.txt"));
+    if (situation == u"directory")
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("out.txt")));
+    else if (situation == u"missing folder")
+        path = folder.filePath(QStringLiteral("no/out.txt"));
+    else
+        QVERIFY(writeText(path, "earlier\n"));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+
+    QByteArray fault;
+    if (situation == u"read-only folder") {
+        QVERIFY(::chmod(folder.path().toLocal8Bit().constData(), 0555) == 0);
+        const ChildOutcome child = runAsNobody([&path] {
+            try {
+                writeFileAtomically(path.toStdString(), "new\n");
+            } catch (const FileError &error) {
+                return QByteArray::fromStdString(error.message());
+            }
+            return QByteArray();
+        });
+        ::chmod(folder.path().toLocal8Bit().constData(), 0755);
+        QVERIFY2(child.succeeded(), "the child could not write as an unprivileged user");
+        fault = child.sent;
+        QCOMPARE(contents(path), QByteArray("earlier\n"));
+    } else {
+        try {
+            writeFileAtomically(path.toStdString(), "new\n");
+        } catch (const FileError &error) {
+            fault = QByteArray::fromStdString(error.message());
+        }
+    }
+    QCOMPARE(QString::fromLatin1(fault), message);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+QTEST_GUILESS_MAIN(TestAtomicFile)
+#include "tst_atomicfile.moc"
