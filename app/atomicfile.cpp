@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "atomicfile.h"
 
 #include "faults.h"
@@ -18,7 +19,8 @@ std::string temporaryPathFor(const std::string &path)
     static std::atomic<unsigned> counter { 0 };
     static const unsigned seed = std::random_device {}();
     const std::string::size_type slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
+    const std::string folder
+        = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
     const std::string name = slash == std::string::npos ? path : path.substr(slash + 1);
     char suffix[32];
     std::snprintf(suffix, sizeof suffix, ".tav4-%08x",

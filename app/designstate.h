@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // DesignState: the one record of every design variable, shared by both windows.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ExactInt: exact integer arithmetic on the multipliers k and l for the design formulas.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Extended: the 80-bit floating value of every computation, with faults raised per operation.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Faults that end an event handler: floating-point faults and value-file errors.
 #pragma once
 

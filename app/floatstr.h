@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FloatStr and IntStr: the number formats of every report line and plot label.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // LogSink: how the core appends one line to the log (AddLine of the main window).
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ReadInputs: the first step of every design run, and the multiplier check.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report lines shared by every design: the waveform block.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The two text conversions of the inputs: text to integer and text to extended.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SaveValues: the energy transfer time and the value file, the last step of every design.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ratios measured in pairs: the two sides of a ratio run alternately within one benchmark, one
 // call each per iteration and in turn first, so that both meet the machine in the same state.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four designs in the core, in both transfer modes: from the inputs to the report lines
 // and design state, with the value file written and with it going to /dev/null; and
 // SaveValues, the value-file step, alone.

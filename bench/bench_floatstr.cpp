@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FloatStr per call on a spread of report values, against the C library's own fixed-point
 // conversion of the same long double values, the two timed alternately.
 #include "alternate.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A design button click through the main window, and AddLine, with the log as the program
 // starts it (32 lines, which fill the log's view) and with 100,000 report lines more; and, to
 // show what a log too short to scroll costs, with a cleared log.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A full paint of PaintBox1 (synthesis and drawing) against a bare paint of the same
 // primitives on a widget of the same size; and the synthesis alone against the full paint.
 #include "alternate.h"

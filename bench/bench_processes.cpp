@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole processes, each pair run alternately: a circuit-simulator transient of a network
 // against the closed-form synthesis of the same network, and tav4's start-up against bare Qt
 // window programs, in time and memory.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tav4's benchmarks: every figure of BENCHMARKS.md from one run of this program.
 #include "figures.h"
 #include "sharedwindows.h"

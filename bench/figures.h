@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The figures of BENCHMARKS.md: the ratios of benchmark pairs from one run, with their targets.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Ends a start-up benchmark program once its main window has been shown and painted.
 #pragma once
 

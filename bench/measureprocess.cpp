@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Runs one program and prints "seconds kilobytes status": its wall time, its peak resident
 // memory and its wait status. A child's peak starts at its parent's resident size, so the
 // benchmarks start programs through this small process rather than from their own.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Whole-process runs for the benchmarks: wall time and peak resident memory of one program.
 #pragma once
 

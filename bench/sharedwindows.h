@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Windows that several benchmarks share: made on first use, deleted before the application.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt window program of the main window's size, ending once its window is shown.
 #include "firstexpose.h"
 

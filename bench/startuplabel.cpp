@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A bare Qt window program like tav4_startup_bare with one label, so that it loads the fonts.
 #include "firstexpose.h"
 

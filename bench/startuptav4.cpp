@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tav4's start-up as the program does it, ending once the main window is shown.
 #include "firstexpose.h"
 #include "programwindows.h"

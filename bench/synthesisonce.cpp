@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // One closed-form synthesis of the default low-pass design, written as a table like the
 // circuit simulator's: time, v1, i1, v2, i2 for each of the 301 samples.
 #include "designs.h"

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in BUILD_DIR into STAGE_DIR and checks the installed program, desktop
 # entry and icon. Run with cmake -P; says "install check skipped" when a validator is missing.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)

@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Install rules: the program, its desktop entry and its icon, plus the Debian package.
 include(GNUInstallDirs)
 

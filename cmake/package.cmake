@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Debian package of the installed files: cpack -G DEB in a build folder (tools/package.sh).
 set(CPACK_PACKAGE_NAME tav4)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})

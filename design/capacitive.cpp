@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capacitive-transformer network, asymmetrical and symmetrical designs.
 #include "capacitivecoefficients.h"
 #include "designreport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waveform coefficients of the capacitive-transformer network, shared by its two designs.
 #pragma once
 

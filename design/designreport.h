@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Report lines and unit conversions that the four designs share.
 #pragma once
 

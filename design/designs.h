@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The four design procedures, callable without a window, and the facts that name them.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directly coupled low-pass network: C1 || L1 at the input, L2 in series, C2 at the output.
 #include "designreport.h"
 #include "designs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The steps that the designs built on a normalized network (w0 = 1) share.
 #pragma once
 

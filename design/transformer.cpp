@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transformer-coupled design: C1 with L1 coupled to L2 with C2 by the coefficient k12.
 #include "designs.h"
 

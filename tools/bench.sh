@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds tav4 for speed (Release, in build-bench) and runs every benchmark in one run, five
 # repetitions interleaved at random. The figures with their ratios go to build-bench/figures.md,
 # every result to build-bench/benchmarks.json. Arguments are passed on to the benchmark

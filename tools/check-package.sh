@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, installs it on this machine with apt-get, and checks that the
 # program, its desktop entry and its icon are in place and that the installed program starts.
 set -euo pipefail

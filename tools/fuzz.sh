@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the libFuzzer targets of the conversions and number formats with clang into
 # build-fuzz/ and runs each for a bounded time, failing on any crash, sanitizer report,
 # broken property or timeout. Usage: tools/fuzz.sh [seconds per target, default 60]

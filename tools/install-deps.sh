@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of one or more groups: build (the default: building tav4),
 # test (running every test and benchmark), package (making and checking the .deb).
 # Quick when everything is there: it only asks dpkg.

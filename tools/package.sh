@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package of tav4 (Release, in build-package) and prints the path of the .deb.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"

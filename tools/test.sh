@@ -1,4 +1,5 @@
 #!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds tav4 and runs every test: the format check, the suite as built for use, the suite
 # once more under AddressSanitizer and UndefinedBehaviorSanitizer, failing on any report,
 # and each fuzz target briefly.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The grid rule of the waveform plot: lines at the multiples of a power of ten in a range.
 #pragma once
 

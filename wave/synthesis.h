@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waveform synthesis: the four sampled traces of the last design, computed at every paint.
 #pragma once
 

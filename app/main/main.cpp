@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // tav4: design of 4th-order multiple resonance networks.
 #include "programwindows.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fault box: how a fault that ended an event handler reaches the user.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The fonts of both windows: "MS Sans Serif" and the log's "Courier New", at 11 pixels.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFtav: the main window with the inputs, the four design buttons, Plot and the log.
 #pragma once
 

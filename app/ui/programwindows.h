@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // ProgramWindows: the one design state and the two windows on it, wired as the program runs.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // RadioGroup: a captioned box of radio buttons laid out in columns, one item always selected.
 #pragma once
 

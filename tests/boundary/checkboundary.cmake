@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Checks the wall between the core and the windows (run by CTest as a script).
 function(build target result output)
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // writeFileAtomically: the new bytes land whole, or the earlier file stays as it was.
 #include "asnobody.h"
 #include "atomicfile.h"
@@ -46,13 +47,16 @@ void TestAtomicFile::replacesWhole()
     QCOMPARE(contents(path), QByteArray("new\n"));
     // Nothing else is left in the folder, and the file has ordinary permissions.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), { u"out.txt"_qs });
-    struct stat info {};
+    struct stat info
+    {
+    };
     QCOMPARE(::stat(path.toLocal8Bit().constData(), &info), 0);
-    QCOMPARE(info.st_mode & 0777, 0666u & ~[] {
-        const mode_t mask = ::umask(0);
-        ::umask(mask);
-        return unsigned(mask);
-    }());
+    QCOMPARE(
+        info.st_mode & 0777, 0666u & ~[] {
+            const mode_t mask = ::umask(0);
+            ::umask(mask);
+            return unsigned(mask);
+        }());
 }
 
 void TestAtomicFile::failureKeepsEarlierFile_data()

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The capacitive-transformer designs: reports, value files, network relations and faults.
 #include "designs.h"
 #include "faults.h"

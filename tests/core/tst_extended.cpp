@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fault detection of the checked extended type and exact multiplier terms.
 #include "exactint.h"
 #include "extended.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // FloatStr, IntStr and the value-file number format, character for character.
 #include "floatstr.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The directly coupled low-pass design: its report, value file, faults and network physics.
 #include "designs.h"
 #include "expectedreports.h"

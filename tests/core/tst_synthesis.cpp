@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Waveform synthesis: sample positions, peaks, extremes, current units and the rms figure.
 #include "designs.h"
 #include "floatstr.h"

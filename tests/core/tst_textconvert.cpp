@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Text to integer, text to extended, and ReadInputs with its multiplier check.
 #include "readinputs.h"
 #include "textconvert.h"

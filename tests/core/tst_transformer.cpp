@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The transformer-coupled design: its report, value file, physics, faults and stored fields.
 #include "designs.h"
 #include "faults.h"

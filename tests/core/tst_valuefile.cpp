@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // SaveValues: the energy transfer time line, the value file's bytes and its I/O errors.
 #include "asnobody.h"
 #include "valuefile.h"

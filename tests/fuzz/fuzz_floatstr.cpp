@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for FloatStr and the value-file number format: any 80-bit value, in the widths
 // and decimals the program uses and a few more, reads back within the format's precision.
 #include "floatstr.h"

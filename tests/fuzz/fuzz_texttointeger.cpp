@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for textToInteger: every text gives the value of the conversion rules or the
 // overflow fault, in linear time.
 #include "fuzzcheck.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Failure reporting shared by the fuzz targets: a broken property aborts, which libFuzzer
 // records as a crash together with the input that caused it.
 #pragma once

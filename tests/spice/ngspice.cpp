@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Transient runs of ngspice in batch mode, several at once, and the reading of their results.
 #include "ngspice.h"
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-check of the four designs with the circuit simulator ngspice: the designed network,
 // simulated from its initial state, must follow the closed forms that the waveform window plots.
 #include "designs.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Running a piece of a test as the unprivileged user nobody, so that file permissions hold
 // even when the tests run as root.
 #pragma once

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Reports the tests expect character for character, shared by the tests that check them.
 #pragma once
 

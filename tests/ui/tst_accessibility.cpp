@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What a screen reader finds in both windows and in the fault box.
 #include "faultreport.h"
 #include "mainwindow.h"

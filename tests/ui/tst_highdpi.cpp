@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Both windows at two device pixels per logical pixel: the layout of 96 dots per inch holds,
 // and text and plot are drawn at the full device resolution.
 #include "faultreport.h"

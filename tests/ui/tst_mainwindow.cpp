@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: layout, initial log, AddLine, the Plot protocol, design runs and closing.
 #include "faultreport.h"
 #include "fonts.h"

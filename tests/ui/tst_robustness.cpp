@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Bad input, faults and value-file errors through the main window: every run ends in a
 // report, a refusal or a fault box, and the program goes on working.
 #include "asnobody.h"

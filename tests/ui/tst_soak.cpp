@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: ten thousand design runs through the window's buttons and a thousand paints of the
 // waveform window in one process, with the memory growing by no more than the log's own text.
 #include "expectedreports.h"

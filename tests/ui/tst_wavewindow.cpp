@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The waveform window: layout, the painted plot pixel by pixel, the click readout and faults.
 #include "designs.h"
 #include "faultreport.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // PaintBox: a passive drawing area that hands its paint and mouse-press events to its owner.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // TFwave: the waveform window that Plot shows.
 #pragma once
 
