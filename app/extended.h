@@ -49,8 +49,6 @@ public:
     }
     constexpr Extended operator-() const { return Extended(-m_value); }
 
-    Extended &operator+=(Extended b) { return *this = *this + b; }
-
     friend constexpr bool operator==(Extended a, Extended b) { return a.m_value == b.m_value; }
     friend constexpr auto operator<=>(Extended a, Extended b) { return a.m_value <=> b.m_value; }
 

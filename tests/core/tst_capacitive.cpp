@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The capacitive-transformer designs: reports, value files, network relations and faults.
-#include "designs.h"
+#include "designrun.h"
 #include "faults.h"
 
 #include <QDir>
@@ -17,38 +17,54 @@ namespace {
 enum Design { Asymmetrical, Symmetrical };
 enum Mode { FromC1, FromL1 };
 
+TransferMode transferMode(Mode mode)
+{
+    return mode == FromL1 ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
+}
+
+DesignKind designKind(Design design)
+{
+    return design == Asymmetrical ? DesignKind::Asymmetrical : DesignKind::Symmetrical;
+}
+
 struct Run
 {
     DesignState state;
     QStringList log;
     bool completed = false;
+    QString fault; // the fault box text, empty when no fault ended the run
+    bool floatingPointFault = false;
 };
+
+// A run on `state`, which keeps what the run stored.
+Run runOn(Design design, DesignState &state, const InputTexts &texts)
+{
+    const DesignRunResult result = runDesign(designKind(design), texts, state);
+    state = result.state;
+    return { result.state, result.log(), result.completed, result.fault,
+             result.floatingPointFault };
+}
 
 bool runDesign(Design design, DesignState &state, const InputTexts &texts, QStringList &log)
 {
-    const LogSink addLine = [&log](const std::string &line) { log << QString::fromLatin1(line); };
-    return design == Asymmetrical ? runAsymmetricalDesign(state, texts, addLine)
-                                  : runSymmetricalDesign(state, texts, addLine);
+    const Run result = runOn(design, state, texts);
+    log = result.log;
+    return result.completed;
 }
 
 InputTexts inputs(Mode mode, const QString &k, const QString &l, const QString &a)
 {
-    InputTexts texts;
-    texts.transferMode = mode == FromL1 ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
-    texts.k = k.toStdString();
-    texts.l = l.toStdString();
+    InputTexts texts = pairInputs(transferMode(mode), k.toStdString(), l.toStdString());
     texts.a = a.toStdString();
     return texts;
 }
 
 Run run(Design design, Mode mode, int k, int l, long double a)
 {
-    Run r;
-    r.completed = runDesign(design, r.state,
-                            inputs(mode, QString::number(k), QString::number(l),
-                                   QString::number(static_cast<double>(a))),
-                            r.log);
-    return r;
+    DesignState state;
+    return runOn(design, state,
+                 inputs(mode, QString::number(k), QString::number(l),
+                        QString::number(static_cast<double>(a))));
 }
 
 bool near(long double actual, long double expected, long double relative = 1e-12L)
@@ -107,14 +123,6 @@ QStringList storedFields(const DesignState &state)
             names << name;
     }
     return names;
-}
-
-QByteArray fileBytes(const QString &name)
-{
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
 }
 
 const QString asymmetricalTitle
@@ -444,15 +452,11 @@ void TestCapacitive::networkRelations()
     QFETCH(long double, a);
 
     int pairs = 0;
-    for (int k = 1; k <= 20; ++k) {
-        for (int l = 2; l <= 21; ++l) {
-            if (!multipliersFit(k, l, mode == FromL1))
-                continue;
-            ++pairs;
-            verifyNetwork(design, mode, k, l, a);
-            if (QTest::currentTestFailed())
-                return;
-        }
+    for (const auto &[k, l] : listedPairs(transferMode(mode))) {
+        ++pairs;
+        verifyNetwork(design, mode, k, l, a);
+        if (QTest::currentTestFailed())
+            return;
     }
     QCOMPARE(pairs, mode == FromL1 ? 50 : 200);
 }
@@ -618,14 +622,11 @@ void TestCapacitive::faults()
     texts.C2 = "12345"; // the sentinel, so that only a computed C2 counts as stored
     DesignState state;
     fillSentinels(state);
-    QStringList log;
-    try {
-        runDesign(design, state, texts, log);
-        QFAIL("the design ran to its end");
-    } catch (const FloatFault &fault) {
-        QCOMPARE(QString::fromStdString(withFullStop(fault.message())), box);
-    }
-    QCOMPARE(log, logged);
+    const Run run = runOn(design, state, texts);
+    QVERIFY2(!run.completed, "the design ran to its end");
+    QVERIFY(run.floatingPointFault);
+    QCOMPARE(run.fault, box);
+    QCOMPARE(run.log, logged);
     QCOMPARE(storedFields(state), stored);
     QVERIFY(!QFile::exists("vond4ct1.val"));
     QVERIFY(!QFile::exists("vond4ct2.val"));

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The directly coupled low-pass design: its report, value file, faults and network physics.
-#include "designs.h"
+#include "designrun.h"
 #include "expectedreports.h"
 
 #include <QDir>
@@ -18,47 +18,29 @@ namespace {
 const QList<QByteArray> &defaultReport = expected::defaultLowPassReport;
 const QByteArray &defaultValueFile = expected::defaultLowPassValueFile;
 
-struct Run
-{
-    QList<QByteArray> lines;
-    bool completed = false;
-    QString fault; // the fault box text, empty when the run ended normally
-};
+using Run = DesignRunResult;
 
+// A low-pass run on `state`, which keeps what the run stored.
 Run runDesign(DesignState &state, const InputTexts &texts)
 {
-    Run run;
-    try {
-        run.completed = runLowPassDesign(state, texts, [&run](const std::string &line) {
-            run.lines << QByteArray::fromStdString(line);
-        });
-    } catch (const Fault &fault) {
-        run.fault = QString::fromStdString(withFullStop(fault.message()));
-    }
+    Run run = ::runDesign(DesignKind::LowPass, texts, state);
+    state = run.state;
     return run;
 }
 
 InputTexts inputs(int transferMode, const char *k, const char *l)
 {
-    InputTexts texts;
-    texts.transferMode = TransferMode(transferMode);
-    texts.k = k;
-    texts.l = l;
-    return texts;
+    return pairInputs(TransferMode(transferMode), k, l);
 }
 
 InputTexts inputs(int transferMode, int k, int l)
 {
-    return inputs(transferMode, QByteArray::number(k).constData(),
-                  QByteArray::number(l).constData());
+    return pairInputs(TransferMode(transferMode), k, l);
 }
 
 QByteArray valueFile()
 {
-    QFile file("vond4.val");
-    if (!file.open(QIODevice::ReadOnly))
-        return {};
-    return file.readAll();
+    return fileBytes(QStringLiteral("vond4.val"));
 }
 
 // The results the design writes, in the order it writes them.
@@ -290,12 +272,8 @@ void TestLowPass::physics_data()
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("l");
     for (int mode = 0; mode <= 1; ++mode) {
-        for (int k = 1; k <= 20; ++k) {
-            for (int l = 2; l <= 21; ++l) {
-                if (multipliersFit(k, l, mode == 1))
-                    QTest::addRow("%s k=%d l=%d", mode == 1 ? "L1" : "C1", k, l) << mode << k << l;
-            }
-        }
+        for (const auto &[k, l] : listedPairs(TransferMode(mode)))
+            QTest::addRow("%s k=%d l=%d", mode == 1 ? "L1" : "C1", k, l) << mode << k << l;
     }
 }
 

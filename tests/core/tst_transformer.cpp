@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The transformer-coupled design: its report, value file, physics, faults and stored fields.
-#include "designs.h"
+#include "designrun.h"
 #include "faults.h"
 #include "textconvert.h"
 
@@ -19,41 +19,19 @@ const char *const valueFileName = "vondt4.val";
 
 InputTexts inputs(int mode, int k, int l)
 {
-    InputTexts texts;
-    texts.transferMode = TransferMode(mode);
-    texts.k = std::to_string(k);
-    texts.l = std::to_string(l);
-    return texts;
+    return pairInputs(TransferMode(mode), k, l);
 }
 
-struct Run
-{
-    DesignState state;
-    QStringList log;
-    QString fault; // the text of the fault box, empty when no fault ended the run
-    bool completed = false;
-};
+using Run = DesignRunResult;
 
 Run design(const InputTexts &texts, const DesignState &before = {})
 {
-    Run run;
-    run.state = before;
-    const LogSink addLine
-        = [&run](const std::string &line) { run.log << QString::fromLatin1(line); };
-    try {
-        run.completed = runTransformerDesign(run.state, texts, addLine);
-    } catch (const Fault &fault) {
-        run.fault = QString::fromStdString(withFullStop(fault.message()));
-    }
-    return run;
+    return runDesign(DesignKind::Transformer, texts, before);
 }
 
 QByteArray valueFile()
 {
-    QFile file(valueFileName);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(missing)";
-    return file.readAll();
+    return fileBytes(QString::fromLatin1(valueFileName));
 }
 
 // The result fields of the design state, each filled with a sentinel before a run so that
@@ -224,7 +202,7 @@ void TestTransformer::report()
     const Run run = design(inputs(mode, k, l));
     QCOMPARE(run.fault, QString());
     QVERIFY(run.completed);
-    QCOMPARE(run.log, lines);
+    QCOMPARE(run.log(), lines);
 }
 
 void TestTransformer::valueFileBytes_data()
@@ -295,8 +273,8 @@ void TestTransformer::swappedMultipliers()
     QCOMPARE(swapped.state.A22, run.state.A21);
     // The first and second frequencies trade places; the labels are equally long.
     const qsizetype label = QString("Frequency f1= ").size();
-    QCOMPARE(swapped.log.at(5).mid(label), run.log.at(6).mid(label));
-    QCOMPARE(swapped.log.at(6).mid(label), run.log.at(5).mid(label));
+    QCOMPARE(swapped.log().at(5).mid(label), run.log().at(6).mid(label));
+    QCOMPARE(swapped.log().at(6).mid(label), run.log().at(5).mid(label));
 }
 
 void TestTransformer::naturalFrequencies_data()
@@ -305,14 +283,10 @@ void TestTransformer::naturalFrequencies_data()
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("l");
     // Every pair of the multiplier lists that the mode accepts.
-    for (int k = 1; k <= 20; ++k) {
-        for (int l = 2; l <= 21; ++l) {
-            if ((l - k) % 2 != 0)
-                QTest::addRow("C1 to C2 %d,%d", k, l) << 0 << k << l;
-            if (k % 2 != 0 && l % 2 != 0 && ((l - k) / 2) % 2 != 0)
-                QTest::addRow("L1 to C2 %d,%d", k, l) << 1 << k << l;
-        }
-    }
+    for (const auto &[k, l] : listedPairs(TransferMode::EnergyInC1))
+        QTest::addRow("C1 to C2 %d,%d", k, l) << 0 << k << l;
+    for (const auto &[k, l] : listedPairs(TransferMode::EnergyInL1))
+        QTest::addRow("L1 to C2 %d,%d", k, l) << 1 << k << l;
 }
 
 void TestTransformer::naturalFrequencies()
@@ -419,12 +393,12 @@ void TestTransformer::storedFields()
     QCOMPARE(run.state.C2, textToExtended(texts.C2));
     if (fault.isEmpty()) {
         QVERIFY(run.completed);
-        QCOMPARE(run.log.mid(0, log.size()), log);
+        QCOMPARE(run.log().mid(0, log.size()), log);
         QCOMPARE(run.state.C3, Extended(0));
         QVERIFY(!std::signbit(run.state.C3.value()));
         QVERIFY(QFile::exists(valueFileName));
     } else {
-        QCOMPARE(run.log, log);
+        QCOMPARE(run.log(), log);
         QVERIFY(!QFile::exists(valueFileName));
     }
 }

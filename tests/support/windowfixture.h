@@ -10,6 +10,7 @@
 #include <QMessageBox>
 #include <QPushButton>
 #include <QStringList>
+#include <QTest>
 #include <QTimer>
 
 #include <memory>
@@ -59,21 +60,34 @@ protected:
 };
 
 // While it exists, closes every message box still open after two seconds, so that a test
-// that shows a real fault box never waits for a click.
+// that shows a real box never waits for a click; the test fails when it had to close one,
+// since nobody expected that box.
 class BoxGuard
 {
 public:
     BoxGuard()
     {
-        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [] {
+        QObject::connect(&m_timer, &QTimer::timeout, &m_timer, [this] {
             for (QWidget *window : QApplication::topLevelWidgets()) {
-                if (auto *box = qobject_cast<QMessageBox *>(window))
+                if (auto *box = qobject_cast<QMessageBox *>(window); box && box->isVisible()) {
+                    m_closed << box->text();
                     box->done(0);
+                }
             }
         });
         m_timer.start(2000);
     }
+    ~BoxGuard()
+    {
+        if (!m_closed.isEmpty())
+            QTest::qFail(qPrintable(QStringLiteral("a message box nobody expected: \"%1\"")
+                                        .arg(m_closed.join(QStringLiteral("\", \"")))),
+                         __FILE__, __LINE__);
+    }
+    BoxGuard(const BoxGuard &) = delete;
+    BoxGuard &operator=(const BoxGuard &) = delete;
 
 private:
     QTimer m_timer;
+    QStringList m_closed;
 };

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The soak: ten thousand design runs through the window's buttons and a thousand paints of the
 // waveform window in one process, with the memory growing by no more than the log's own text.
+#include "designrun.h"
 #include "expectedreports.h"
 #include "faultreport.h"
 #include "programwindows.h"
@@ -78,19 +79,6 @@ QString mebibytes(qint64 bytes)
     return QString::number(double(bytes) / (1 << 20), 'f', 1) + QStringLiteral(" MiB");
 }
 
-// The multiplier pairs of the lists that each mode accepts.
-std::vector<std::pair<int, int>> acceptedPairs(bool energyInL1)
-{
-    std::vector<std::pair<int, int>> pairs;
-    for (int k = 1; k <= 20; ++k) {
-        for (int l = 2; l <= 21; ++l) {
-            if (multipliersFit(k, l, energyInL1))
-                pairs.emplace_back(k, l);
-        }
-    }
-    return pairs;
-}
-
 class PaintCounter : public QObject
 {
 public:
@@ -137,7 +125,8 @@ void TestSoak::soak()
     TFtav control(controlState);
 
     QPushButton *const buttons[] = { main.Button1, main.Button2, main.Button3, main.Button4 };
-    const std::vector<std::pair<int, int>> pairs[] = { acceptedPairs(false), acceptedPairs(true) };
+    const std::vector<std::pair<int, int>> pairs[]
+        = { listedPairs(TransferMode::EnergyInC1), listedPairs(TransferMode::EnergyInL1) };
     QWidget *paintBox = wave.findChild<QWidget *>(QStringLiteral("PaintBox1"));
     QVERIFY(paintBox);
     PaintCounter paintCounter;
