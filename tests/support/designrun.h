@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The design tests' runner: one design run with its log and outcome, the inputs of a
 // multiplier pair, the list pairs each mode takes, and the bytes of a file.
 #pragma once
