@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in BUILD_DIR into STAGE_DIR and checks the installed program, desktop
-# entry and icon. Run with cmake -P; says "install check skipped" when a validator is missing.
+# entry, icon, copyright file and changelog. Run with cmake -P; says "install check skipped"
+# when a validator is missing.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(XMLLINT xmllint)
 if(NOT DESKTOP_FILE_VALIDATE OR NOT XMLLINT)
@@ -18,7 +19,9 @@ endif()
 set(program ${STAGE_DIR}/bin/tav4)
 set(desktop ${STAGE_DIR}/share/applications/tav4.desktop)
 set(icon ${STAGE_DIR}/share/icons/hicolor/scalable/apps/tav4.svg)
-foreach(path ${program} ${desktop} ${icon})
+set(copyright ${STAGE_DIR}/share/doc/tav4/copyright)
+set(changelog ${STAGE_DIR}/share/doc/tav4/changelog.gz)
+foreach(path ${program} ${desktop} ${icon} ${copyright} ${changelog})
     if(NOT EXISTS ${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()
@@ -43,4 +46,11 @@ endif()
 file(READ ${icon} svg)
 if(NOT svg MATCHES "<svg[^>]+viewBox=")
     message(FATAL_ERROR "icon is not a scalable SVG image")
+endif()
+
+# Debian's machine-readable copyright format, naming the licence of every file.
+file(STRINGS ${copyright} fields REGEX "^(Format|License): ")
+if(NOT fields STREQUAL
+        "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/;License: GPL-3+;License: GPL-3+")
+    message(FATAL_ERROR "copyright file is not machine-readable GPL-3+: ${fields}")
 endif()

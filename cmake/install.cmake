@@ -1,12 +1,32 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Install rules: the program, its desktop entry and its icon, plus the Debian package.
+# Install rules: the program, its desktop entry, icon, copyright file and changelog, plus the
+# Debian package.
 include(GNUInstallDirs)
+
+# The packager's name and address, in the Maintainer field and the changelog's signature.
+set(TAV4_MAINTAINER "tav4 developers <tav4@localhost>" CACHE STRING
+    "Maintainer of the package: Name <address>")
 
 install(TARGETS tav4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
+install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+
+# The changelog in Debian's format, its newest entry for this version, compressed as Debian
+# keeps it (gzip -9, no name or time stamp, so that the package builds reproducibly).
+file(STRINGS ${PROJECT_SOURCE_DIR}/packaging/changelog.in newest LIMIT_COUNT 1)
+if(NOT newest MATCHES "^tav4 \\(([^)]+)\\) " OR NOT CMAKE_MATCH_1 STREQUAL PROJECT_VERSION)
+    message(FATAL_ERROR "packaging/changelog.in has no entry for ${PROJECT_VERSION} at the top")
+endif()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/changelog.in changelog @ONLY)
+find_program(TAV4_GZIP gzip REQUIRED)
+add_custom_command(OUTPUT changelog.gz
+    COMMAND ${TAV4_GZIP} -9nkf changelog
+    DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
+add_custom_target(tav4_changelog ALL DEPENDS changelog.gz)
+install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
 
 # Installs into a scratch folder and validates what landed there; skipped when the
 # validators are missing.

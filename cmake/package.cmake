@@ -3,7 +3,7 @@
 set(CPACK_PACKAGE_NAME tav4)
 set(CPACK_PACKAGE_VERSION ${PROJECT_VERSION})
 set(CPACK_PACKAGE_VENDOR "tav4 developers")
-set(CPACK_PACKAGE_CONTACT "tav4 developers <tav4@localhost>")
+set(CPACK_PACKAGE_CONTACT "${TAV4_MAINTAINER}")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "design of multiple resonance networks and resonant transformers")
 # Kept in lines of under 80 characters, as the package description shows them.

@@ -1,20 +1,17 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the Debian package, installs it on this machine with apt-get, and checks that the
-# program, its desktop entry and its icon are in place and that the installed program starts.
+# Builds the Debian package, checks it with lintian, installs it on this machine with apt-get,
+# and checks the installed program, desktop entry, icon, copyright file and changelog.
+# Options go to tools/package.sh (CMake), for example -DTAV4_MAINTAINER="Name <address>".
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 sudo=()
 [ "$(id -u)" -ne 0 ] && sudo=(sudo)
 
 "$top/tools/install-deps.sh" package
-deb="$("$top/tools/package.sh")"
+deb="$("$top/tools/package.sh" "$@")"
 echo "Package: $deb"
-dpkg-deb --field "$deb" Package Version Section Depends
-
-# apt-get needs a path with a slash to take a local file.
-(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" \
-    apt-get install -y -qq --reinstall "./$(basename "$deb")" >/dev/null)
+dpkg-deb --field "$deb" Package Version Section Maintainer Depends
 
 failed=0
 check() {
@@ -27,15 +24,50 @@ check() {
         failed=1
     fi
 }
+
+# Debian's rules: every error and warning fails, except the complaint about the placeholder
+# maintainer address, which is the packager's to replace.
+maintainer="$(dpkg-deb --field "$deb" Maintainer)"
+report="$(lintian --pedantic --display-info --tag-display-limit 0 "$deb" 2>/dev/null || true)"
+[ -n "$report" ] && sed 's/^/lintian: /' <<<"$report"
+complaints=0
+while IFS= read -r line; do
+    tag="$(awk '{ print $3 }' <<<"$line")"
+    case "$tag" in
+    bogus-mail-host | bogus-mail-host-in-debian-changelog)
+        if [[ "$maintainer" == *@localhost\> ]]; then
+            echo "accepted: $tag: the placeholder maintainer $maintainer" \
+                "(tools/package.sh -DTAV4_MAINTAINER=\"Name <address>\" sets the packager's)"
+            continue
+        fi
+        ;;
+    esac
+    echo "FAILED: lintian: $line"
+    complaints=1
+done < <(grep -E '^[EW]: ' <<<"$report" || true)
+[ "$complaints" -eq 0 ] && echo "ok: lintian reports no error and no warning to fix"
+[ "$complaints" -eq 0 ] || failed=1
+
+# apt-get needs a path with a slash to take a local file.
+(cd "$(dirname "$deb")" && DEBIAN_FRONTEND=noninteractive "${sudo[@]}" \
+    apt-get install -y -qq --reinstall "./$(basename "$deb")" >/dev/null)
+
 desktop=/usr/share/applications/tav4.desktop
 icon=/usr/share/icons/hicolor/scalable/apps/tav4.svg
+doc=/usr/share/doc/tav4
 check "/usr/bin/tav4 is installed" test -x /usr/bin/tav4
 check "$desktop is installed" test -f "$desktop"
 check "$desktop validates" desktop-file-validate "$desktop"
 check "$icon is installed" test -f "$icon"
 check "$icon is well-formed" xmllint --noout "$icon"
+check "$doc/copyright is in the machine-readable format" grep -qx \
+    'Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/' "$doc/copyright"
+check "$doc/copyright names the licence GPL-3+" grep -qx 'License: GPL-3+' "$doc/copyright"
+check "$doc/changelog.gz has the entry of this version" \
+    bash -c "zcat $doc/changelog.gz | head -n 1 | grep -qF \"tav4 ($(dpkg-deb --field "$deb" Version))\""
 
-# The program has no options: it runs until closed, so timeout's 124 means it started and ran.
+# Without arguments the program opens its windows and runs until closed, so timeout's 124
+# means it started and ran.
 set +e
 QT_QPA_PLATFORM=offscreen timeout 5 /usr/bin/tav4
 status=$?
