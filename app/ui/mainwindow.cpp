@@ -4,6 +4,7 @@
 #include "designs.h"
 #include "faultreport.h"
 #include "fonts.h"
+#include "mainmenu.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
 
@@ -119,34 +120,37 @@ QString buttonTitle(DesignKind kind)
 } // namespace
 
 TFtav::TFtav(DesignState &state, QWidget *parent)
-    : QWidget(parent)
+    : QMainWindow(parent)
     , m_state(state)
 {
     const InputTexts defaults;
     setObjectName(u"Ftav"_s);
     setWindowTitle(u"4th-order multiple resonance networks"_s);
     setFont(formFont());
-    // The client area; with the window frame the window measures 520 x 495.
-    resize(512, 468);
     move(95, 138);
 
-    Bevel3 = bevel(this, "Bevel3", 264, 128, 241, 129);
-    Bevel1 = bevel(this, "Bevel1", 264, 8, 241, 113);
-    Bevel2 = bevel(this, "Bevel2", 8, 152, 249, 65);
-    Label1 = label(this, "Label1", 16, 16, 29, 13, u"L2 (H)"_s);
-    Label2 = label(this, "Label2", 16, 40, 28, 13, u"C1 (F)"_s);
-    Label3 = label(this, "Label3", 16, 64, 81, 13, u"Lower multiplier k"_s);
-    Label4 = label(this, "Label4", 16, 88, 77, 13, u"Upper multiplier l"_s);
-    Label6 = label(this, "Label6", 272, 16, 152, 13, u"\"Capacitive transformer\" version"_s);
-    Label7 = label(this, "Label7", 272, 40, 190, 13, u"Fraction of the output capacitance in C3"_s);
-    Label5 = label(this, "Label5", 16, 200, 28, 13, u"C2 (F)"_s);
-    Lv1 = label(this, "Lv1", 312, 144, 55, 13, u"Initial v1 (V)"_s);
-    Li1 = label(this, "Li1", 312, 168, 51, 13, u"Initial i1 (A)"_s);
-    Bevel4 = bevel(this, "Bevel4", 8, 104, 249, 41);
-    EL2 = edit(this, "EL2", 112, 8, 145, 21, fromLatin1(defaults.L2));
-    EC1 = edit(this, "EC1", 112, 32, 145, 21, fromLatin1(defaults.C1));
+    auto *client = new QWidget(this);
+    client->setObjectName(u"ClientArea"_s);
+    setCentralWidget(client);
 
-    Memo1 = place(new QPlainTextEdit(this), "Memo1", 8, 264, 497, 193);
+    Bevel3 = bevel(client, "Bevel3", 264, 128, 241, 129);
+    Bevel1 = bevel(client, "Bevel1", 264, 8, 241, 113);
+    Bevel2 = bevel(client, "Bevel2", 8, 152, 249, 65);
+    Label1 = label(client, "Label1", 16, 16, 29, 13, u"L2 (H)"_s);
+    Label2 = label(client, "Label2", 16, 40, 28, 13, u"C1 (F)"_s);
+    Label3 = label(client, "Label3", 16, 64, 81, 13, u"Lower multiplier k"_s);
+    Label4 = label(client, "Label4", 16, 88, 77, 13, u"Upper multiplier l"_s);
+    Label6 = label(client, "Label6", 272, 16, 152, 13, u"\"Capacitive transformer\" version"_s);
+    Label7
+        = label(client, "Label7", 272, 40, 190, 13, u"Fraction of the output capacitance in C3"_s);
+    Label5 = label(client, "Label5", 16, 200, 28, 13, u"C2 (F)"_s);
+    Lv1 = label(client, "Lv1", 312, 144, 55, 13, u"Initial v1 (V)"_s);
+    Li1 = label(client, "Li1", 312, 168, 51, 13, u"Initial i1 (A)"_s);
+    Bevel4 = bevel(client, "Bevel4", 8, 104, 249, 41);
+    EL2 = edit(client, "EL2", 112, 8, 145, 21, fromLatin1(defaults.L2));
+    EC1 = edit(client, "EC1", 112, 32, 145, 21, fromLatin1(defaults.C1));
+
+    Memo1 = place(new QPlainTextEdit(client), "Memo1", 8, 264, 497, 193);
     Memo1->setFont(logFont());
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -155,23 +159,23 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     Memo1->setTabChangesFocus(true);
     Memo1->setPlainText(initialLog().join(QLatin1Char('\n')));
 
-    CBK = comboBox(this, "CBK", 112, 56, 145, 21, 1, 20, defaults.k);
-    CBl = comboBox(this, "CBl", 112, 80, 145, 21, 2, 21, defaults.l);
-    Button1 = button(this, "Button1", 16, 112, 169, 25, buttonTitle(DesignKind::LowPass));
-    Ea = edit(this, "Ea", 272, 56, 121, 21, fromLatin1(defaults.a));
-    Button2 = button(this, "Button2", 272, 88, 105, 25, buttonTitle(DesignKind::Asymmetrical));
-    Button3 = button(this, "Button3", 392, 88, 105, 25, buttonTitle(DesignKind::Symmetrical));
-    RGLC = place(new RadioGroup(u"Energy transfer"_s, { u"C1 to C2"_s, u"L1 to C2"_s }, 2, this),
+    CBK = comboBox(client, "CBK", 112, 56, 145, 21, 1, 20, defaults.k);
+    CBl = comboBox(client, "CBl", 112, 80, 145, 21, 2, 21, defaults.l);
+    Button1 = button(client, "Button1", 16, 112, 169, 25, buttonTitle(DesignKind::LowPass));
+    Ea = edit(client, "Ea", 272, 56, 121, 21, fromLatin1(defaults.a));
+    Button2 = button(client, "Button2", 272, 88, 105, 25, buttonTitle(DesignKind::Asymmetrical));
+    Button3 = button(client, "Button3", 392, 88, 105, 25, buttonTitle(DesignKind::Symmetrical));
+    RGLC = place(new RadioGroup(u"Energy transfer"_s, { u"C1 to C2"_s, u"L1 to C2"_s }, 2, client),
                  "RGLC", 8, 224, 153, 33);
     RGLC->setItemIndex(int(defaults.transferMode));
-    Button4 = button(this, "Button4", 16, 160, 169, 25, buttonTitle(DesignKind::Transformer));
-    EC2 = edit(this, "EC2", 112, 192, 137, 21, fromLatin1(defaults.C2));
-    Bplot = button(this, "Bplot", 272, 224, 89, 25, u"Plot"_s);
+    Button4 = button(client, "Button4", 16, 160, 169, 25, buttonTitle(DesignKind::Transformer));
+    EC2 = edit(client, "EC2", 112, 192, 137, 21, fromLatin1(defaults.C2));
+    Bplot = button(client, "Bplot", 272, 224, 89, 25, u"Plot"_s);
     Bplot->setEnabled(false);
-    Ev1 = edit(this, "Ev1", 376, 136, 121, 21, fromLatin1(defaults.v1));
-    Ei1 = edit(this, "Ei1", 376, 160, 121, 21, fromLatin1(defaults.i1));
-    RGr0 = place(new RadioGroup(u"Currents"_s, { u"A"_s, u"mA"_s, u"\u00b5A"_s }, 1, this), "RGr0",
-                 376, 184, 121, 65);
+    Ev1 = edit(client, "Ev1", 376, 136, 121, 21, fromLatin1(defaults.v1));
+    Ei1 = edit(client, "Ei1", 376, 160, 121, 21, fromLatin1(defaults.i1));
+    RGr0 = place(new RadioGroup(u"Currents"_s, { u"A"_s, u"mA"_s, u"\u00b5A"_s }, 1, client),
+                 "RGr0", 376, 184, 121, 65);
     RGr0->setItemIndex(int(defaultCurrentUnit));
     enableInitialValueInput();
 
@@ -209,6 +213,23 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     connect(Button3, &QPushButton::clicked, this, &TFtav::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TFtav::Button4Click);
     connect(Bplot, &QPushButton::clicked, this, &TFtav::BplotClick);
+
+    m_menu = new MainMenu(*this);
+    // The client area measures 512 x 468 (with the window frame 520 x 495); the menu bar lies
+    // above it and adds its own height.
+    resize(512, 468 + m_menu->barHeight());
+}
+
+TFtav::~TFtav() = default;
+
+QMenu *TFtav::fileMenu() const
+{
+    return m_menu->fileMenu();
+}
+
+QMenu *TFtav::toolsMenu()
+{
+    return m_menu->toolsMenu();
 }
 
 void TFtav::setWaveWindow(TFwave *wave)

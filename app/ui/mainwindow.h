@@ -6,24 +6,38 @@
 #include "designstate.h"
 #include "readinputs.h"
 
+#include <QMainWindow>
 #include <QStringList>
-#include <QWidget>
 
+class MainMenu;
 class QComboBox;
 class QFrame;
 class QLabel;
 class QLineEdit;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class RadioGroup;
 class TFwave;
 
-class TFtav : public QWidget
+// The 29 controls lie on the client area below the menu bar, at the positions of the layout
+// relative to its top-left corner; the menu bar adds its height to the window.
+class TFtav : public QMainWindow
 {
     Q_OBJECT
 
 public:
     explicit TFtav(DesignState &state, QWidget *parent = nullptr);
+    ~TFtav() override;
+
+    // The widget that holds the 29 controls: the window's client area, 512 x 468 at start.
+    QWidget *clientArea() const { return centralWidget(); }
+
+    // The File menu; further actions go before its first action (they open and save files)
+    // or before its final Quit.
+    QMenu *fileMenu() const;
+    // The Tools menu, made on first use and placed before Help.
+    QMenu *toolsMenu();
 
     // The waveform window that Plot shows; it is hidden when the main window closes and does
     // not keep the program running by itself.
@@ -85,4 +99,5 @@ private:
 
     DesignState &m_state;
     TFwave *m_wave = nullptr;
+    MainMenu *m_menu = nullptr;
 };

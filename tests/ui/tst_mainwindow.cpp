@@ -16,6 +16,7 @@
 #include <QFrame>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenuBar>
 #include <QMessageBox>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -184,8 +185,16 @@ void TestMainWindow::window()
     QCOMPARE(m_main->objectName(), QStringLiteral("Ftav"));
     QCOMPARE(m_main->windowTitle(), QStringLiteral("4th-order multiple resonance networks"));
     QCOMPARE(m_main->pos(), QPoint(95, 138));
-    // 520 x 495 with the frame of 4-pixel borders and a 19-pixel caption.
-    QCOMPARE(m_main->size(), QSize(512, 468));
+    // The client area: 520 x 495 with the frame of 4-pixel borders and a 19-pixel caption.
+    // The menu bar lies above it, across the window, and the window grows by its height.
+    QCOMPARE(m_main->clientArea()->objectName(), QStringLiteral("ClientArea"));
+    const int bar = m_main->menuBar()->sizeHint().height();
+    QVERIFY(bar > 0);
+    QCOMPARE(m_main->size(), QSize(512, 468 + bar));
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QCOMPARE(m_main->menuBar()->geometry(), QRect(0, 0, 512, bar));
+    QCOMPARE(m_main->clientArea()->geometry(), QRect(0, bar, 512, 468));
     QCOMPARE(m_main->font().family(), formFont().family());
     QCOMPARE(m_main->font().pixelSize(), 11);
     QVERIFY(m_main->isWindow());
@@ -205,9 +214,11 @@ void TestMainWindow::controls()
     const ControlRow &expected = controlTable[row];
     auto *control = m_main->findChild<QWidget *>(QLatin1String(expected.name));
     QVERIFY(control);
-    QCOMPARE(control->parentWidget(), m_main);
+    // Positions count from the client area's origin, below the menu bar.
+    QCOMPARE(control->parentWidget(), m_main->clientArea());
     QCOMPARE(control->metaObject()->className(), expected.kind);
-    QCOMPARE(control->pos(), QPoint(expected.left, expected.top));
+    QCOMPARE(control->mapTo(m_main->clientArea(), QPoint(0, 0)),
+             QPoint(expected.left, expected.top));
     if (qobject_cast<QLabel *>(control)) {
         // A label may grow to the right and downwards where its font needs more room.
         QVERIFY(control->width() >= expected.width);
@@ -233,7 +244,7 @@ void TestMainWindow::controls()
 void TestMainWindow::creationOrder()
 {
     QStringList names;
-    for (QObject *child : m_main->children()) {
+    for (QObject *child : m_main->clientArea()->children()) {
         if (child->isWidgetType())
             names << child->objectName();
     }
@@ -260,7 +271,7 @@ void TestMainWindow::tabOrder()
     for (int i = 0; i <= 16; ++i) {
         QWidget *focused = QApplication::focusWidget();
         QVERIFY(focused);
-        while (focused->parentWidget() != m_main)
+        while (focused->parentWidget() != m_main->clientArea())
             focused = focused->parentWidget();
         visited << focused->objectName();
         QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);

@@ -1,0 +1,66 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "mainmenu.h"
+
+#include "mainwindow.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QMenuBar>
+#include <QMessageBox>
+
+using namespace Qt::StringLiterals;
+
+MainMenu::MainMenu(TFtav &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    QMenuBar *bar = window.menuBar();
+    bar->setObjectName(u"MainMenuBar"_s);
+
+    m_file = bar->addMenu(u"&File"_s);
+    m_file->setObjectName(u"FileMenu"_s);
+    m_quit = m_file->addAction(u"&Quit"_s);
+    m_quit->setObjectName(u"QuitAction"_s);
+    // Ctrl+Q on every desktop, also where the desktop's theme names no Quit key.
+    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    m_quit->setMenuRole(QAction::QuitRole);
+    connect(m_quit, &QAction::triggered, &window, &QWidget::close);
+
+    m_help = bar->addMenu(u"&Help"_s);
+    m_help->setObjectName(u"HelpMenu"_s);
+    QAction *about = m_help->addAction(u"&About tav4"_s);
+    about->setObjectName(u"AboutAction"_s);
+    about->setMenuRole(QAction::AboutRole);
+    connect(about, &QAction::triggered, this, &MainMenu::about);
+}
+
+QMenu *MainMenu::toolsMenu()
+{
+    if (!m_tools) {
+        m_tools = new QMenu(u"&Tools"_s, m_window.menuBar());
+        m_tools->setObjectName(u"ToolsMenu"_s);
+        m_window.menuBar()->insertMenu(m_help->menuAction(), m_tools);
+    }
+    return m_tools;
+}
+
+int MainMenu::barHeight() const
+{
+    const QMenuBar *bar = m_window.menuBar();
+    return bar->isNativeMenuBar() ? 0 : bar->sizeHint().height();
+}
+
+QString MainMenu::aboutText()
+{
+    return u"tav4 %1\n\n"
+           "Designs 4th-order multiple resonance networks, the lossless LC networks behind "
+           "resonant transformers, and plots their waveforms.\n\n"
+           "Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)."_s.arg(
+               QLatin1String(TAV4_VERSION));
+}
+
+void MainMenu::about()
+{
+    QMessageBox::about(&m_window, u"About tav4"_s, aboutText());
+}

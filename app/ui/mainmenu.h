@@ -1,0 +1,38 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// MainMenu: the main window's menu bar: File, an optional Tools menu, and Help.
+#pragma once
+
+#include <QObject>
+
+class QAction;
+class QMenu;
+class TFtav;
+
+class MainMenu : public QObject
+{
+    Q_OBJECT
+
+public:
+    // Builds the bar of `window`: File (Quit, Ctrl+Q) and Help (About tav4).
+    explicit MainMenu(TFtav &window);
+
+    QMenu *fileMenu() const { return m_file; }
+    // Made on first use, between File and Help.
+    QMenu *toolsMenu();
+    QMenu *helpMenu() const { return m_help; }
+
+    // Pixels the bar takes above the client area; 0 where the desktop shows the menu itself.
+    int barHeight() const;
+
+    // The text of the About box: name, version, what the program does and its licence.
+    static QString aboutText();
+
+private:
+    void about();
+
+    TFtav &m_window;
+    QMenu *m_file;
+    QMenu *m_tools = nullptr;
+    QMenu *m_help;
+    QAction *m_quit;
+};
