@@ -22,10 +22,13 @@ RadioGroup::RadioGroup(const QString &caption, const QStringList &items, int col
         m_buttons.append(button);
     }
     connect(m_group, &QButtonGroup::idToggled, this, [this](int id, bool checked) {
-        if (checked)
+        if (checked) {
+            updateTabStop();
             emit itemIndexChanged(id);
+        }
     });
     arrangeButtons();
+    updateTabStop();
 }
 
 int RadioGroup::itemIndex() const
@@ -37,6 +40,15 @@ void RadioGroup::setItemIndex(int index)
 {
     if (index >= 0 && index < m_buttons.size())
         m_buttons.at(index)->setChecked(true);
+}
+
+void RadioGroup::updateTabStop()
+{
+    // Tab and Shift+Tab enter the group at its checked item, as desktop radio groups do, so a
+    // Space there never changes the selection; the arrow keys still reach every item.
+    const int entry = std::max(itemIndex(), 0);
+    for (int i = 0; i < m_buttons.size(); ++i)
+        m_buttons.at(i)->setFocusPolicy(i == entry ? Qt::StrongFocus : Qt::ClickFocus);
 }
 
 void RadioGroup::paintEvent(QPaintEvent *)

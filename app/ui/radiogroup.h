@@ -34,6 +34,7 @@ protected:
 
 private:
     void arrangeButtons();
+    void updateTabStop();
 
     QButtonGroup *m_group;
     QList<QRadioButton *> m_buttons;
