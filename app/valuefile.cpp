@@ -58,12 +58,16 @@ private:
 
 } // namespace
 
+Extended energyTransferTime(const DesignState &s)
+{
+    const Extended pi(constants::pi);
+    return s.energyInL1 ? pi / (s.w0 * Extended(2)) : pi / s.w0;
+}
+
 void SaveValues(const DesignState &s, const std::string &fileName, const LogSink &addLine,
                 const ValueFileDestination &destination)
 {
-    // Seconds: pi/(2*w0) when the energy starts in L1, pi/w0 when it starts in C1.
-    const Extended pi(constants::pi);
-    const Extended transferTime = s.energyInL1 ? pi / (s.w0 * Extended(2)) : pi / s.w0;
+    const Extended transferTime = energyTransferTime(s);
     addLine("Energy transfer time: " + FloatStr(transferTime * Extended(constants::micro), 10, 4)
             + " \xb5s");
 

@@ -14,6 +14,9 @@ struct ValueFileDestination
     std::string path; // empty: the design's own file name in the current folder
 };
 
+// Seconds: pi/(2*w0) when the energy starts in L1, pi/w0 when it starts in C1.
+Extended energyTransferTime(const DesignState &state);
+
 // The last step of every design: logs the energy transfer time, writes the element values
 // (CR LF lines, C3 and k12 only when not 0) to the destination, by default fileName in the
 // current folder, and logs "Values saved as " and the name written. An I/O error throws
