@@ -1,11 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "valuefile.h"
 
+#include "atomicfile.h"
 #include "floatstr.h"
 
 #include <cerrno>
 #include <fcntl.h>
 #include <unistd.h>
+#include <vector>
 
 namespace {
 
@@ -30,9 +32,8 @@ public:
     ValueFile(const ValueFile &) = delete;
     ValueFile &operator=(const ValueFile &) = delete;
 
-    void writeLine(const std::string &name, Extended value)
+    void writeLine(const std::string &line)
     {
-        const std::string line = name + ' ' + ValueFileNumber(value) + "\r\n";
         size_t written = 0;
         while (written < line.size()) {
             const ssize_t n = ::write(m_fd, line.data() + written, line.size() - written);
@@ -56,6 +57,24 @@ private:
     int m_fd;
 };
 
+// The lines of the file: C3 only when not 0 (a negative zero counts as zero), k12 likewise.
+std::vector<std::string> valueFileLines(const DesignState &s)
+{
+    std::vector<std::string> lines;
+    const auto add = [&lines](const char *name, Extended value) {
+        lines.push_back(std::string(name) + ' ' + ValueFileNumber(value) + "\r\n");
+    };
+    if (s.C3 != Extended(0))
+        add("C3", s.C3);
+    add("C2", s.C2);
+    add("L2", s.L2);
+    add("L1", s.L1);
+    add("C1", s.C1);
+    if (s.k12 != Extended(0))
+        add("k12", s.k12);
+    return lines;
+}
+
 } // namespace
 
 Extended energyTransferTime(const DesignState &s)
@@ -74,16 +93,18 @@ void SaveValues(const DesignState &s, const std::string &fileName, const LogSink
     if (!destination.write)
         return;
     const std::string &path = destination.path.empty() ? fileName : destination.path;
-    ValueFile file(path);
-    if (s.C3 != Extended(0)) // a negative zero counts as zero
-        file.writeLine("C3", s.C3);
-    file.writeLine("C2", s.C2);
-    file.writeLine("L2", s.L2);
-    file.writeLine("L1", s.L1);
-    file.writeLine("C1", s.C1);
-    if (s.k12 != Extended(0))
-        file.writeLine("k12", s.k12);
-    file.close();
+    const std::vector<std::string> lines = valueFileLines(s);
+    if (destination.atomic) {
+        std::string bytes;
+        for (const std::string &line : lines)
+            bytes += line;
+        writeFileAtomically(path, bytes);
+    } else {
+        ValueFile file(path);
+        for (const std::string &line : lines)
+            file.writeLine(line);
+        file.close();
+    }
 
     addLine("Values saved as " + path);
 }

@@ -12,6 +12,10 @@ struct ValueFileDestination
 {
     bool write = true; // false: no file, and no "Values saved as" line
     std::string path; // empty: the design's own file name in the current folder
+    // true: the file is written whole to a temporary file renamed over the path, as every
+    // file of a command-line sweep is; false: opened, truncated and written line by line as
+    // the main window writes it.
+    bool atomic = false;
 };
 
 // Seconds: pi/(2*w0) when the energy starts in L1, pi/w0 when it starts in C1.

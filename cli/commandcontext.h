@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// What every subcommand of the command line shares while it is set up and run.
+#pragma once
+
+#include "commandline.h"
+
+#include <functional>
+
+namespace CLI {
+class App;
+}
+
+struct CommandContext
+{
+    CommandLineStreams streams;
+    const CommandLineHooks &hooks;
+    // The run of the subcommand that the arguments chose, set by its parse callback; returns
+    // the exit status.
+    std::function<int()> run;
+};
+
+// Each subcommand adds itself to the program's parser: its options and, in its parse
+// callback, its run in context.run. One function per subcommand file.
+void addDesignCommand(CLI::App &program, CommandContext &context);

@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The command line: tav4 with arguments runs headless, without a window or a display.
+#pragma once
+
+#include <iosfwd>
+
+// What the program hands the command line from outside its Qt-free library: front-end
+// services that need more than the core (such as drawing a picture with Qt). Each is empty
+// unless main() fills it in; a command whose hook is empty says so and fails.
+struct CommandLineHooks
+{
+};
+
+// The streams a run reads and writes: standard input, data (standard output) and messages
+// (standard error). Tests run the command line in the process on string streams.
+struct CommandLineStreams
+{
+    std::istream &in;
+    std::ostream &out;
+    std::ostream &err;
+};
+
+// Parses the arguments (argv[0] is the program) and runs the subcommand they name. Returns
+// the exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage error or a
+// number text that fails the strict check (nothing ran), 3 a refused multiplier pair.
+int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
+                   const CommandLineStreams &streams);
+// The same on the process's standard streams.
+int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks);

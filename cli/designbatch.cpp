@@ -1,0 +1,307 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designbatch.h"
+
+#include "designoutcome.h"
+#include "exitstatus.h"
+#include "faults.h"
+#include "latin1text.h"
+
+#include <csv.h>
+#include <nlohmann/json.hpp>
+
+#include <cerrno>
+#include <cstdio>
+#include <fstream>
+#include <map>
+
+namespace {
+
+// What a column of the batch file holds.
+enum class Column { Design, Mode, Currents, Number };
+
+struct ColumnRole
+{
+    Column column;
+    size_t number = 0; // the index in designInputFields for Column::Number
+};
+
+std::optional<ColumnRole> columnNamed(std::string_view name)
+{
+    if (name == "design")
+        return ColumnRole { Column::Design };
+    if (name == "mode")
+        return ColumnRole { Column::Mode };
+    if (name == "currents")
+        return ColumnRole { Column::Currents };
+    for (size_t i = 0; i < designInputFields.size(); ++i) {
+        if (name == designInputFields[i].name)
+            return ColumnRole { Column::Number, i };
+    }
+    return {};
+}
+
+const DesignProcedure *designNamed(std::string_view name)
+{
+    for (const DesignProcedure &procedure : designProcedures) {
+        if (name == procedure.name)
+            return &procedure;
+    }
+    return nullptr;
+}
+
+const auto replaceInvalid = nlohmann::json::error_handler_t::replace;
+
+// A CSV field: as it is when it needs no quotes, else quoted by libcsv.
+std::string csvField(const std::string &text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos
+        && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
+        return text;
+    std::string quoted(text.size() * 2 + 2, '\0');
+    quoted.resize(csv_write(quoted.data(), quoted.size(), text.data(), text.size()));
+    return quoted;
+}
+
+std::string csvNumber(const OutcomeValue &value)
+{
+    return value.whole ? std::to_string(int32_t(value.value))
+                       : nlohmann::json(double(value.value)).dump();
+}
+
+// Reads the rows and writes their records.
+class Batch
+{
+public:
+    Batch(const BatchOptions &options, CommandContext &context)
+        : m_options(options)
+        , m_out(context.streams.out)
+        , m_err(context.streams.err)
+    {
+    }
+
+    // libcsv's callbacks: one field, the end of a row.
+    static void fieldEnded(void *field, size_t size, void *batch)
+    {
+        static_cast<Batch *>(batch)->m_fields.emplace_back(static_cast<const char *>(field), size);
+    }
+    static void rowEnded(int, void *batch) { static_cast<Batch *>(batch)->endRow(); }
+
+    // False once the header is unusable: the rest is not read.
+    bool usable() const { return m_status == exitstatus::ok; }
+    int status() const
+    {
+        return m_headerSeen || m_status != exitstatus::ok ? m_status : noHeader();
+    }
+
+private:
+    int noHeader() const
+    {
+        m_err << "tav4 design: the batch has no header row\n";
+        return exitstatus::usage;
+    }
+
+    void endRow()
+    {
+        std::vector<std::string> fields;
+        fields.swap(m_fields);
+        if (!usable())
+            return;
+        if (!m_headerSeen) {
+            m_headerSeen = true;
+            readHeader(fields);
+            return;
+        }
+        ++m_row;
+        runRow(fields);
+    }
+
+    void readHeader(std::vector<std::string> &names)
+    {
+        if (!names.empty() && names.front().starts_with("\xEF\xBB\xBF")) // a UTF-8 byte order mark
+            names.front().erase(0, 3);
+        std::map<std::string, bool> seen;
+        for (const std::string &name : names) {
+            const std::optional<ColumnRole> role = columnNamed(name);
+            if (!role || seen[name]) {
+                m_err << "tav4 design: " << (role ? "a second column " : "unknown column ") << '"'
+                      << latin1ToUtf8(utf8ToLatin1(name))
+                      << "\" in the batch header; the columns are design, mode, L2, C1, k, l, "
+                         "a, C2, v1, i1, currents\n";
+                m_status = exitstatus::usage;
+                return;
+            }
+            seen[name] = true;
+            m_columns.push_back(*role);
+        }
+        if (m_options.csv)
+            writeCsvHeader();
+    }
+
+    void runRow(const std::vector<std::string> &fields)
+    {
+        if (fields.size() != m_columns.size()) {
+            invalid(std::to_string(fields.size()) + " fields where the header names "
+                    + std::to_string(m_columns.size()));
+            return;
+        }
+        const DesignProcedure *design = m_options.design;
+        DesignInputTexts given;
+        for (size_t i = 0; i < fields.size(); ++i) {
+            const std::string &field = fields[i];
+            if (field.empty())
+                continue; // an empty cell takes the default
+            switch (m_columns[i].column) {
+            case Column::Design:
+                design = designNamed(field);
+                if (!design) {
+                    invalid("design \"" + field
+                            + "\": the designs are lowpass, asymmetrical, symmetrical and "
+                              "transformer");
+                    return;
+                }
+                break;
+            case Column::Mode:
+                given.mode = field;
+                break;
+            case Column::Currents:
+                given.currents = field;
+                break;
+            case Column::Number:
+                given.numbers[m_columns[i].number] = field;
+                break;
+            }
+        }
+        if (!design) {
+            invalid("no design: the row and the command line name none");
+            return;
+        }
+        DesignInputs inputs;
+        try {
+            inputs = designInputs(given, m_options.asTyped, "", m_options.defaults);
+        } catch (const DesignInputError &error) {
+            invalid(error.what());
+            return;
+        }
+        ValueFileDestination destination;
+        destination.write = m_options.valueFolder.has_value();
+        if (destination.write) {
+            char number[16];
+            std::snprintf(number, sizeof number, "%04zu-", m_row);
+            destination.path = *m_options.valueFolder + '/' + number + design->valueFileName;
+            destination.atomic = true;
+        }
+        write(runDesign(*design, inputs, destination));
+    }
+
+    void invalid(const std::string &message)
+    {
+        if (m_options.csv) {
+            m_out << m_row << ",invalid," << csvField(message)
+                  << std::string(4 + designInputFields.size() + outcomeValueNames().size(), ',')
+                  << '\n';
+            return;
+        }
+        nlohmann::ordered_json record;
+        record["row"] = m_row;
+        record["status"] = "invalid";
+        record["message"] = message;
+        m_out << record.dump(-1, ' ', false, replaceInvalid) << '\n';
+    }
+
+    void write(const DesignOutcome &outcome)
+    {
+        if (m_options.csv) {
+            writeCsvRow(outcome);
+            return;
+        }
+        nlohmann::ordered_json record;
+        record["row"] = m_row;
+        record.update(outcomeJson(outcome));
+        m_out << record.dump(-1, ' ', false, replaceInvalid) << '\n';
+    }
+
+    void writeCsvHeader()
+    {
+        m_out << "row,status,message,design,mode,currents";
+        for (const DesignInputField &field : designInputFields)
+            m_out << ",input_" << field.name;
+        for (const char *name : outcomeValueNames())
+            m_out << ',' << name;
+        m_out << ",value_file\n";
+    }
+
+    void writeCsvRow(const DesignOutcome &outcome)
+    {
+        static const char *const statusNames[] = { "ok", "refused", "fault" };
+        m_out << m_row << ',' << statusNames[int(outcome.status)] << ','
+              << csvField(latin1ToUtf8(outcome.message)) << ',' << outcome.design->name << ','
+              << transferModeName(outcome.inputs.texts.transferMode) << ','
+              << currentUnitName(outcome.inputs.currents);
+        for (const DesignInputField &field : designInputFields)
+            m_out << ',' << csvField(latin1ToUtf8(outcome.inputs.texts.*field.text));
+        const std::vector<OutcomeValue> values = outcomeValues(outcome);
+        size_t next = 0;
+        for (const char *name : outcomeValueNames()) {
+            m_out << ',';
+            if (next < values.size() && std::string_view(values[next].name) == name)
+                m_out << csvNumber(values[next++]);
+        }
+        m_out << ',' << (outcome.valueFile ? csvField(*outcome.valueFile) : std::string()) << '\n';
+    }
+
+    const BatchOptions &m_options;
+    std::ostream &m_out;
+    std::ostream &m_err;
+    std::vector<std::string> m_fields;
+    std::vector<ColumnRole> m_columns;
+    bool m_headerSeen = false;
+    size_t m_row = 0; // data rows so far, the header not counted
+    int m_status = exitstatus::ok;
+};
+
+// Blanks belong to the fields: a trailing blank in a number is for the strict check to see.
+int noBlanks(unsigned char)
+{
+    return 0;
+}
+
+} // namespace
+
+int runBatch(const BatchOptions &options, CommandContext &context)
+{
+    std::ifstream file;
+    std::istream *in = &context.streams.in;
+    if (options.source != "-") {
+        file.open(options.source, std::ios::binary);
+        if (!file) {
+            context.streams.err << "tav4 design: " << options.source << ": "
+                                << withFullStop(fileErrorMessage(errno)) << '\n';
+            return exitstatus::fault;
+        }
+        in = &file;
+    }
+
+    csv_parser parser;
+    if (csv_init(&parser, 0) != 0)
+        return exitstatus::fault;
+    csv_set_space_func(&parser, noBlanks);
+    Batch batch(options, context);
+    char buffer[65536];
+    while (batch.usable() && *in) {
+        in->read(buffer, sizeof buffer);
+        const auto size = static_cast<size_t>(in->gcount());
+        if (size > 0
+            && csv_parse(&parser, buffer, size, Batch::fieldEnded, Batch::rowEnded, &batch) != size)
+            break;
+    }
+    if (batch.usable())
+        csv_fini(&parser, Batch::fieldEnded, Batch::rowEnded, &batch);
+    const bool readError = in->bad();
+    csv_free(&parser);
+    if (readError) {
+        context.streams.err << "tav4 design: " << options.source << ": cannot be read\n";
+        return exitstatus::fault;
+    }
+    context.streams.out.flush();
+    return batch.status();
+}

@@ -1,0 +1,135 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designoptions.h"
+
+#include "latin1text.h"
+
+#include <CLI/CLI.hpp>
+
+const std::array<DesignInputField, 8> designInputFields { {
+    { "k", &InputTexts::k, true, "lower multiplier k, a whole number (default 1)" },
+    { "l", &InputTexts::l, true, "upper multiplier l, a whole number (default 2)" },
+    { "L2", &InputTexts::L2, false, "L2 in henries (default 28.2e-3)" },
+    { "C1", &InputTexts::C1, false, "C1 in farads (default 1e-9)" },
+    { "a", &InputTexts::a, false, "fraction of the output capacitance in C3 (default 0.5)" },
+    { "C2", &InputTexts::C2, false, "C2 in farads, of the transformer design (default 15e-12)" },
+    { "v1", &InputTexts::v1, false, "initial v1 in volts, energy in C1 (default 5000)" },
+    { "i1", &InputTexts::i1, false, "initial i1 in amperes, energy in L1 (default 10)" },
+} };
+
+const char *const numberTextHelp
+    = "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or µ) m\n"
+      "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. Multipliers are\n"
+      "whole numbers, or $ and hexadecimal digits. Any other text is refused, unless\n"
+      "--as-typed: then it is read as the main window reads what is typed into it.";
+
+const char *transferModeName(TransferMode mode)
+{
+    return mode == TransferMode::EnergyInL1 ? "l1" : "c1";
+}
+
+const char *currentUnitName(CurrentUnit unit)
+{
+    switch (unit) {
+    case CurrentUnit::Amperes:
+        return "A";
+    case CurrentUnit::Milliamperes:
+        return "mA";
+    case CurrentUnit::Microamperes:
+        return "uA";
+    }
+    return "mA";
+}
+
+std::optional<TransferMode> transferModeNamed(std::string_view name)
+{
+    if (name == "c1")
+        return TransferMode::EnergyInC1;
+    if (name == "l1")
+        return TransferMode::EnergyInL1;
+    return {};
+}
+
+std::optional<CurrentUnit> currentUnitNamed(std::string_view name)
+{
+    if (name == "A")
+        return CurrentUnit::Amperes;
+    if (name == "mA")
+        return CurrentUnit::Milliamperes;
+    if (name == "uA"
+        || name
+            == "\xC2\xB5"
+               "A")
+        return CurrentUnit::Microamperes;
+    return {};
+}
+
+DesignInputError::DesignInputError(std::string input, std::string text, std::string problem,
+                                   std::optional<NumberTextCheck> check)
+    : std::runtime_error(input + " \"" + text + "\": " + problem)
+    , m_input(std::move(input))
+    , m_text(std::move(text))
+    , m_check(std::move(check))
+{
+}
+
+DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const char *prefix,
+                          const DesignInputs &defaults)
+{
+    DesignInputs inputs = defaults;
+    for (size_t i = 0; i < designInputFields.size(); ++i) {
+        const std::optional<std::string> &text = given.numbers[i];
+        if (!text)
+            continue;
+        const DesignInputField &field = designInputFields[i];
+        if (asTyped) {
+            inputs.texts.*field.text = utf8ToLatin1(*text);
+            continue;
+        }
+        const NumberTextCheck check = field.whole ? checkWholeText(*text) : checkDecimalText(*text);
+        if (!check.passed())
+            throw DesignInputError(prefix + std::string(field.name), *text,
+                                   describeNumberTextFault(*text, check), check);
+        inputs.texts.*field.text = check.text;
+    }
+    if (given.mode) {
+        const std::optional<TransferMode> mode = transferModeNamed(*given.mode);
+        if (!mode)
+            throw DesignInputError(prefix + std::string("mode"), *given.mode,
+                                   "the mode is c1 (energy in C1) or l1 (energy in L1)");
+        inputs.texts.transferMode = *mode;
+    }
+    if (given.currents) {
+        const std::optional<CurrentUnit> unit = currentUnitNamed(*given.currents);
+        if (!unit)
+            throw DesignInputError(prefix + std::string("currents"), *given.currents,
+                                   "the unit of the currents is A, mA or uA");
+        inputs.currents = *unit;
+    }
+    return inputs;
+}
+
+void DesignOptions::addTo(CLI::App &command)
+{
+    const char *const group = "Design inputs";
+    for (size_t i = 0; i < designInputFields.size(); ++i) {
+        const DesignInputField &field = designInputFields[i];
+        command.add_option(std::string("--") + field.name, given.numbers[i], field.help)
+            ->type_name(field.whole ? "WHOLE" : "NUMBER")
+            ->group(group);
+    }
+    command.add_option("--mode", given.mode, "c1: energy in C1 (default), l1: energy in L1")
+        ->type_name("c1|l1")
+        ->check(CLI::IsMember({ "c1", "l1" }).description(""))
+        ->group(group);
+    command.add_option("--currents", given.currents, "unit of the plotted currents (default mA)")
+        ->type_name("A|mA|uA")
+        ->check(CLI::IsMember({ "A", "mA", "uA",
+                                "\xC2\xB5"
+                                "A" })
+                    .description(""))
+        ->group(group);
+    command
+        .add_flag("--as-typed", asTyped,
+                  "read the number texts exactly as the main window reads typed text")
+        ->group(group);
+}

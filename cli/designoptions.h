@@ -1,0 +1,90 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The inputs of a design on the command line: options for any subcommand, turned into the
+// texts that the design procedures read, as the main window hands them over.
+#pragma once
+
+#include "designstate.h"
+#include "numbertext.h"
+#include "readinputs.h"
+
+#include <array>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace CLI {
+class App;
+}
+
+// One of the eight number inputs: its option and column name, its text in InputTexts, and
+// whether it takes a whole number (the multipliers).
+struct DesignInputField
+{
+    const char *name; // "L2": option --L2, column L2
+    std::string InputTexts::*text;
+    bool whole;
+    const char *help;
+};
+
+extern const std::array<DesignInputField, 8> designInputFields;
+
+// What the options or the columns of a row gave, in UTF-8; empty: not given.
+struct DesignInputTexts
+{
+    std::array<std::optional<std::string>, designInputFields.size()> numbers; // field order
+    std::optional<std::string> mode; // "c1" or "l1"
+    std::optional<std::string> currents; // "A", "mA", "uA" (or "µA")
+};
+
+// The inputs of one run: the nine input texts in Latin-1 and the unit of the currents.
+struct DesignInputs
+{
+    InputTexts texts;
+    CurrentUnit currents = defaultCurrentUnit;
+};
+
+// The command-line names of the modes and units, and back.
+const char *transferModeName(TransferMode mode); // "c1", "l1"
+const char *currentUnitName(CurrentUnit unit); // "A", "mA", "uA"
+std::optional<TransferMode> transferModeNamed(std::string_view name);
+std::optional<CurrentUnit> currentUnitNamed(std::string_view name);
+
+// A text that fails the strict check, or a mode or unit that has no name: names the input.
+class DesignInputError : public std::runtime_error
+{
+public:
+    DesignInputError(std::string input, std::string text, std::string problem,
+                     std::optional<NumberTextCheck> check = {});
+    const std::string &input() const { return m_input; }
+    const std::string &text() const { return m_text; }
+    // The number check that failed; empty for a mode or a unit.
+    const std::optional<NumberTextCheck> &check() const { return m_check; }
+
+private:
+    std::string m_input;
+    std::string m_text;
+    std::optional<NumberTextCheck> m_check;
+};
+
+// The texts given over `defaults`. Each number text is checked strictly and its plain form
+// taken, unless asTyped: then it goes to the design as the window would take it typed in.
+// `prefix` goes before the input's name in messages ("--" for options, "" for columns).
+// Throws DesignInputError.
+DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const char *prefix,
+                          const DesignInputs &defaults = {});
+
+// The options of the design inputs: --k, --l, --L2, --C1, --a, --C2, --v1, --i1, --mode,
+// --currents and --as-typed, in the group "Design inputs" of `command`'s help.
+struct DesignOptions
+{
+    DesignInputTexts given;
+    bool asTyped = false;
+
+    void addTo(CLI::App &command);
+    // The inputs the options give, the main window's defaults for the others.
+    DesignInputs inputs() const { return designInputs(given, asTyped, "--"); }
+};
+
+// The help lines on number texts, for a subcommand's footer.
+extern const char *const numberTextHelp;

@@ -1,0 +1,193 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designoutcome.h"
+
+#include "designreport.h"
+#include "exitstatus.h"
+#include "faults.h"
+#include "latin1text.h"
+
+#include <nlohmann/json.hpp>
+
+DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
+                        const ValueFileDestination &destination)
+{
+    DesignOutcome outcome;
+    outcome.design = &design;
+    outcome.inputs = inputs;
+    const LogSink addLine = [&outcome](const std::string &line) { outcome.report.push_back(line); };
+    try {
+        if (!design.run(outcome.state, inputs.texts, addLine, destination)) {
+            outcome.status = DesignStatus::Refused;
+            outcome.message = outcome.report.back();
+            outcome.report.pop_back();
+            return outcome;
+        }
+        if (destination.write)
+            outcome.valueFile = destination.path.empty() ? design.valueFileName : destination.path;
+    } catch (const Fault &fault) {
+        outcome.status = DesignStatus::Fault;
+        outcome.message = withFullStop(fault.message());
+    }
+    return outcome;
+}
+
+namespace {
+
+enum class Scope { Whole, Always, Normalized, Capacitive, EnergyInC1, EnergyInL1 };
+
+struct ValueField
+{
+    const char *name;
+    Scope scope;
+    long double (*get)(const DesignState &);
+};
+
+#define TAV4_FIELD(name, scope)                                                                    \
+    {                                                                                              \
+#name, scope, [](const DesignState &s) { return s.name.value(); }                          \
+    }
+
+// In JSON order, the inputs first.
+const ValueField valueFields[] = {
+    { "k", Scope::Whole, [](const DesignState &s) { return (long double)s.k; } },
+    { "l", Scope::Whole, [](const DesignState &s) { return (long double)s.l; } },
+    TAV4_FIELD(L2, Scope::Always),
+    TAV4_FIELD(C1, Scope::Always),
+    TAV4_FIELD(a, Scope::Always),
+    { "v1", Scope::Always, [](const DesignState &s) { return s.v1Initial.value(); } },
+    { "i1", Scope::Always, [](const DesignState &s) { return s.i1Initial.value(); } },
+    TAV4_FIELD(C1n, Scope::Normalized),
+    TAV4_FIELD(L1n, Scope::Normalized),
+    TAV4_FIELD(C2n, Scope::Normalized),
+    TAV4_FIELD(L2n, Scope::Normalized),
+    TAV4_FIELD(C3n, Scope::Capacitive),
+    TAV4_FIELD(C2, Scope::Always),
+    TAV4_FIELD(L1, Scope::Always),
+    TAV4_FIELD(C3, Scope::Always),
+    TAV4_FIELD(k12, Scope::Always),
+    TAV4_FIELD(w0, Scope::Always),
+    // Hz, in plain 80-bit arithmetic: beyond the range they are infinite, JSON's null.
+    { "f0", Scope::Always,
+      [](const DesignState &s) { return s.w0.value() * constants::invTwoPi; } },
+    { "f1", Scope::Always,
+      [](const DesignState &s) { return s.w0.value() * constants::invTwoPi * s.k; } },
+    { "f2", Scope::Always,
+      [](const DesignState &s) { return s.w0.value() * constants::invTwoPi * s.l; } },
+    TAV4_FIELD(voltageGain, Scope::EnergyInC1),
+    TAV4_FIELD(transresistanceGain, Scope::EnergyInL1),
+    { "transferTime", Scope::Always,
+      [](const DesignState &s) { return energyTransferTime(s).value(); } },
+    TAV4_FIELD(A21, Scope::Always),
+    TAV4_FIELD(A22, Scope::Always),
+    TAV4_FIELD(B21, Scope::Always),
+    TAV4_FIELD(B22, Scope::Always),
+    TAV4_FIELD(A11, Scope::Always),
+    TAV4_FIELD(A12, Scope::Always),
+    TAV4_FIELD(B11, Scope::Always),
+    TAV4_FIELD(B12, Scope::Always),
+};
+
+#undef TAV4_FIELD
+
+bool inScope(Scope scope, DesignKind kind, bool energyInL1)
+{
+    switch (scope) {
+    case Scope::Whole:
+    case Scope::Always:
+        return true;
+    case Scope::Normalized:
+        return kind != DesignKind::Transformer;
+    case Scope::Capacitive:
+        return kind == DesignKind::Asymmetrical || kind == DesignKind::Symmetrical;
+    case Scope::EnergyInC1:
+        return !energyInL1;
+    case Scope::EnergyInL1:
+        return energyInL1;
+    }
+    return false;
+}
+
+const char *statusName(DesignStatus status)
+{
+    switch (status) {
+    case DesignStatus::Ok:
+        return "ok";
+    case DesignStatus::Refused:
+        return "refused";
+    case DesignStatus::Fault:
+        return "fault";
+    }
+    return "fault";
+}
+
+} // namespace
+
+std::vector<OutcomeValue> outcomeValues(const DesignOutcome &outcome)
+{
+    std::vector<OutcomeValue> values;
+    if (outcome.status != DesignStatus::Ok)
+        return values;
+    values.reserve(std::size(valueFields));
+    for (const ValueField &field : valueFields) {
+        if (inScope(field.scope, outcome.design->kind, outcome.state.energyInL1))
+            values.push_back({ field.name, field.get(outcome.state), field.scope == Scope::Whole });
+    }
+    return values;
+}
+
+const std::vector<const char *> &outcomeValueNames()
+{
+    static const std::vector<const char *> names = [] {
+        std::vector<const char *> all;
+        for (const ValueField &field : valueFields)
+            all.push_back(field.name);
+        return all;
+    }();
+    return names;
+}
+
+nlohmann::ordered_json outcomeJson(const DesignOutcome &outcome)
+{
+    using nlohmann::ordered_json;
+    const InputTexts &texts = outcome.inputs.texts;
+    ordered_json document;
+    document["design"] = outcome.design->name;
+    document["mode"] = transferModeName(texts.transferMode);
+    document["currents"] = currentUnitName(outcome.inputs.currents);
+    ordered_json inputs = ordered_json::object();
+    for (const DesignInputField &field : designInputFields)
+        inputs[field.name] = latin1ToUtf8(texts.*field.text);
+    document["inputs"] = std::move(inputs);
+    document["status"] = statusName(outcome.status);
+    document["message"] = outcome.status == DesignStatus::Ok ? ordered_json(nullptr)
+                                                             : ordered_json(outcome.message);
+    if (outcome.status == DesignStatus::Ok) {
+        ordered_json values = ordered_json::object();
+        for (const OutcomeValue &value : outcomeValues(outcome))
+            values[value.name] = value.whole ? ordered_json(int32_t(value.value))
+                                             : ordered_json(double(value.value));
+        document["values"] = std::move(values);
+    } else {
+        document["values"] = nullptr;
+    }
+    ordered_json report = ordered_json::array();
+    for (const std::string &line : outcome.report)
+        report.push_back(latin1ToUtf8(line));
+    document["report"] = std::move(report);
+    document["value_file"]
+        = outcome.valueFile ? ordered_json(*outcome.valueFile) : ordered_json(nullptr);
+    return document;
+}
+
+int exitStatus(DesignStatus status)
+{
+    switch (status) {
+    case DesignStatus::Ok:
+        return exitstatus::ok;
+    case DesignStatus::Refused:
+        return exitstatus::refused;
+    case DesignStatus::Fault:
+        return exitstatus::fault;
+    }
+    return exitstatus::fault;
+}

@@ -1,0 +1,53 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// One design run of the command line: what the window would log, the state, and the JSON.
+#pragma once
+
+#include "designoptions.h"
+#include "designs.h"
+#include "designstate.h"
+#include "valuefile.h"
+
+#include <nlohmann/json_fwd.hpp>
+
+#include <optional>
+#include <string>
+#include <vector>
+
+enum class DesignStatus { Ok, Refused, Fault };
+
+struct DesignOutcome
+{
+    const DesignProcedure *design = nullptr;
+    DesignInputs inputs;
+    DesignStatus status = DesignStatus::Ok;
+    DesignState state; // from all zeros, as at the window's start
+    std::vector<std::string> report; // the log lines of the run, Latin-1; no refusal line
+    std::string message; // the refusal line, or the fault box text with its full stop
+    std::optional<std::string> valueFile; // the path written
+};
+
+// Runs the design as its button does, from a fresh state. Faults and file errors end the run
+// with the lines logged so far kept.
+DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
+                        const ValueFileDestination &destination);
+
+// The outcome as one JSON object (see README, "Command line"): design, mode, currents, inputs,
+// status, message, values (SI units, only when the run completed), report and value_file.
+nlohmann::ordered_json outcomeJson(const DesignOutcome &outcome);
+
+// The design-state values of a completed run by their JSON names, in JSON order: the inputs,
+// the normalized network (not of the transformer design), the element values, the
+// frequencies, the gain of the mode, the transfer time and the eight coefficients.
+struct OutcomeValue
+{
+    const char *name;
+    long double value;
+    bool whole; // the multipliers k and l
+};
+std::vector<OutcomeValue> outcomeValues(const DesignOutcome &outcome);
+
+// The JSON names of every value that outcomeValues can give, in its order.
+const std::vector<const char *> &outcomeValueNames();
+
+// The exit status of the outcome.
+int exitStatus(DesignStatus status);
