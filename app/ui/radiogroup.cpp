@@ -53,7 +53,7 @@ void RadioGroup::updateTabStop()
 
 void RadioGroup::paintEvent(QPaintEvent *)
 {
-    // A classic group box: an etched frame whose top line runs through the middle of the
+    // The group box: an etched frame whose top line runs through the middle of the
     // caption, which sits on the window colour near the left end.
     QPainter painter(this);
     const QFontMetrics metrics = fontMetrics();
