@@ -1,9 +1,10 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of one or more groups: build (the default: building tav4),
-# test (running every test and benchmark), package (making and checking the .deb).
+# test (running every test and benchmark), package (making and checking the .deb), docs (the
+# screenshots).
 # Quick when everything is there: it only asks dpkg.
-# Usage: tools/install-deps.sh [build|test|package]...
+# Usage: tools/install-deps.sh [build|test|package|docs]...
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev qt6-charts-dev libcli11-dev libcsv-dev
@@ -11,6 +12,7 @@ build=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev qt6-charts-dev libcli11-de
 test=(locales-all util-linux ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
     clang-format libbenchmark-dev python3 librsvg2-bin bash-completion libeigen3-dev)
 package=(dpkg-dev lintian help2man man-db file desktop-file-utils libxml2-utils)
+docs=(xvfb imagemagick qt6ct)
 
 [ $# -eq 0 ] && set -- build
 packages=()
@@ -19,8 +21,9 @@ for group in "$@"; do
     build) packages+=("${build[@]}") ;;
     test) packages+=("${build[@]}" "${test[@]}") ;;
     package) packages+=("${build[@]}" "${package[@]}") ;;
+    docs) packages+=("${build[@]}" "${docs[@]}") ;;
     *)
-        echo "install-deps.sh: unknown group '$group' (build, test, package)" >&2
+        echo "install-deps.sh: unknown group '$group' (build, test, package, docs)" >&2
         exit 2
         ;;
     esac

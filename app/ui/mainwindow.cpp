@@ -4,6 +4,7 @@
 #include "designs.h"
 #include "faultreport.h"
 #include "fonts.h"
+#include "legibletext.h"
 #include "mainmenu.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
@@ -127,6 +128,8 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     setObjectName(u"Ftav"_s);
     setWindowTitle(u"4th-order multiple resonance networks"_s);
     setFont(formFont());
+    // The colours are the desktop's; on a dark one the disabled texts are lifted to legible.
+    keepDisabledTextLegible(this);
     move(95, 138);
 
     auto *client = new QWidget(this);
