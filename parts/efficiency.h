@@ -1,0 +1,16 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The transfer efficiency of a RealNetwork: the best share of the initial energy that reaches
+// the output capacitance near the design's energy transfer time.
+#pragma once
+
+#include "realnetwork.h"
+
+struct TransferEfficiency
+{
+    double efficiency = 0; // share of the initial energy, 1 for the exact design
+    double time = 0; // s from the initial state
+};
+
+// The largest output share within 0.5 to 1.5 times the network's transferTime, and its time,
+// both to a relative 1e-9 or better. Throws PartsError for values that are not physical.
+TransferEfficiency transferEfficiency(const RealNetwork &network);

@@ -1,0 +1,148 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Monte Carlo of the transfer efficiency on worker threads, reproducible for a seed.
+#include "montecarlo.h"
+
+#include "partserror.h"
+
+#include <algorithm>
+#include <cmath>
+#include <exception>
+#include <mutex>
+#include <random>
+#include <thread>
+
+namespace {
+
+constexpr size_t blockSize = 256; // samples per generator
+
+// The relative change of one element within +-tolerance.
+double draw(std::mt19937_64 &generator, Distribution distribution, double tolerance)
+{
+    if (distribution == Distribution::Uniform) {
+        std::uniform_real_distribution<double> uniform(-1.0, 1.0);
+        return tolerance * uniform(generator);
+    }
+    std::normal_distribution<double> normal(0.0, 1.0);
+    for (;;) {
+        const double z = normal(generator);
+        if (std::abs(z) <= 3)
+            return tolerance * z / 3;
+    }
+}
+
+void runBlock(const RealNetwork &network, const std::vector<Element> &elements,
+              const MonteCarloSettings &settings, size_t block, MonteCarloResult &result)
+{
+    std::seed_seq seeds { uint32_t(settings.seed), uint32_t(settings.seed >> 32), uint32_t(block),
+                          uint32_t(uint64_t(block) >> 32) };
+    std::mt19937_64 generator(seeds);
+    const size_t first = block * blockSize;
+    const size_t end = std::min(first + blockSize, settings.samples);
+    for (size_t sample = first; sample < end; ++sample) {
+        RealNetwork changed = network;
+        for (const Element element : elements)
+            changed.value(element)
+                *= 1 + draw(generator, settings.distribution, settings.tolerances.of(element));
+        const TransferEfficiency here = transferEfficiency(changed);
+        result.efficiency[sample] = here.efficiency;
+        result.time[sample] = here.time;
+    }
+}
+
+void summarize(MonteCarloResult &result)
+{
+    std::vector<double> sorted = result.efficiency;
+    std::sort(sorted.begin(), sorted.end());
+    result.minimum = sorted.front();
+    result.quantile1 = quantile(sorted, 0.01);
+    result.quantile5 = quantile(sorted, 0.05);
+    result.median = quantile(sorted, 0.5);
+    result.maximum = sorted.back();
+    const auto [shortest, longest] = std::minmax_element(result.time.begin(), result.time.end());
+    result.shortestTime = *shortest;
+    result.longestTime = *longest;
+    double sum = 0;
+    for (const double t : result.time)
+        sum += t;
+    result.meanTime = sum / double(result.time.size());
+    double squares = 0;
+    for (const double t : result.time)
+        squares += (t - result.meanTime) * (t - result.meanTime);
+    result.timeDeviation = std::sqrt(squares / double(result.time.size()));
+}
+
+} // namespace
+
+double quantile(const std::vector<double> &sorted, double q)
+{
+    const double rank = std::ceil(q * double(sorted.size()));
+    const size_t index = rank < 1 ? 0 : std::min(size_t(rank) - 1, sorted.size() - 1);
+    return sorted[index];
+}
+
+void checkMonteCarloSettings(const RealNetwork &network, const MonteCarloSettings &settings)
+{
+    checkPhysical(network);
+    checkTolerances(network, settings.tolerances);
+    if (settings.samples == 0)
+        throw PartsError("The number of samples must be at least 1");
+    if (settings.samples > largestSampleCount)
+        throw PartsError("The number of samples must be at most 100000000");
+}
+
+std::optional<MonteCarloResult> monteCarlo(const RealNetwork &network,
+                                           const MonteCarloSettings &settings, unsigned threads,
+                                           MonteCarloControl *control)
+{
+    checkMonteCarloSettings(network, settings);
+    const std::vector<Element> elements = elementsOf(network);
+    MonteCarloResult result;
+    result.efficiency.resize(settings.samples);
+    result.time.resize(settings.samples);
+
+    const size_t blocks = (settings.samples + blockSize - 1) / blockSize;
+    if (threads == 0)
+        threads = std::max(1u, std::thread::hardware_concurrency());
+    threads = unsigned(std::min<size_t>(threads, blocks));
+    std::atomic<size_t> nextBlock { 0 };
+    std::atomic<bool> stopped { false };
+    std::exception_ptr failure; // the first exception of a worker, raised after the join
+    std::mutex failureMutex;
+    const auto workBlocks = [&] {
+        for (;;) {
+            if (stopped || (control && control->cancel.load(std::memory_order_relaxed))) {
+                stopped = true;
+                return;
+            }
+            const size_t block = nextBlock.fetch_add(1);
+            if (block >= blocks)
+                return;
+            runBlock(network, elements, settings, block, result);
+            if (control) {
+                const size_t first = block * blockSize;
+                control->done += std::min(first + blockSize, settings.samples) - first;
+            }
+        }
+    };
+    const auto work = [&] {
+        try {
+            workBlocks();
+        } catch (...) {
+            const std::lock_guard lock(failureMutex);
+            if (!failure)
+                failure = std::current_exception();
+            stopped = true;
+        }
+    };
+    std::vector<std::jthread> workers;
+    for (unsigned n = 1; n < threads; ++n)
+        workers.emplace_back(work);
+    work();
+    workers.clear(); // joins
+    if (failure)
+        std::rethrow_exception(failure);
+    if (stopped)
+        return std::nullopt;
+    summarize(result);
+    return result;
+}

@@ -1,0 +1,64 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Monte Carlo of the transfer efficiency over random parts within their tolerances.
+#pragma once
+
+#include "efficiency.h"
+#include "tolerances.h"
+
+#include <atomic>
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+enum class Distribution {
+    Uniform, // each element uniform within +-tolerance
+    Normal, // normal with the tolerance at 3 sigma, parts outside it screened out (redrawn)
+};
+
+struct MonteCarloSettings
+{
+    Tolerances tolerances;
+    Distribution distribution = Distribution::Uniform;
+    size_t samples = 10000;
+    uint64_t seed = 1;
+};
+
+inline constexpr size_t largestSampleCount = 100'000'000;
+
+// Shared with the threads that run the samples: the caller may set `cancel` at any time and
+// read `done` (samples finished so far) from any thread.
+struct MonteCarloControl
+{
+    std::atomic<bool> cancel { false };
+    std::atomic<size_t> done { 0 };
+};
+
+struct MonteCarloResult
+{
+    std::vector<double> efficiency; // per sample, in sample order
+    std::vector<double> time; // s, per sample
+    double minimum = 0;
+    double quantile1 = 0; // 1 % of the samples lie at or below it
+    double quantile5 = 0;
+    double median = 0;
+    double maximum = 0;
+    double shortestTime = 0; // s
+    double longestTime = 0; // s
+    double meanTime = 0; // s
+    double timeDeviation = 0; // s, standard deviation of the time
+};
+
+// The smallest sample value v with at least the share q of the samples at or below it
+// (q in (0, 1]); `sorted` ascending and not empty.
+double quantile(const std::vector<double> &sorted, double q);
+
+// Samples in blocks of a fixed size, each block drawn from its own generator seeded by the
+// seed and the block's number, so the figures depend on the seed alone and not on `threads`
+// (0: one per core). Returns nothing when cancelled. Throws PartsError for bad settings: a
+// tolerance checkTolerances refuses, no samples or more than largestSampleCount.
+std::optional<MonteCarloResult> monteCarlo(const RealNetwork &network,
+                                           const MonteCarloSettings &settings, unsigned threads = 0,
+                                           MonteCarloControl *control = nullptr);
+
+// Throws PartsError for settings that monteCarlo refuses.
+void checkMonteCarloSettings(const RealNetwork &network, const MonteCarloSettings &settings);
