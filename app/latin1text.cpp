@@ -86,3 +86,20 @@ std::string utf8ToLatin1(std::string_view utf8)
     }
     return latin1;
 }
+
+std::optional<std::string> exactUtf8ToLatin1(std::string_view utf8, char32_t *outside)
+{
+    std::string latin1;
+    latin1.reserve(utf8.size());
+    for (size_t i = 0; i < utf8.size();) {
+        const Decoded decoded = decodeAt(utf8, i);
+        if (decoded.length == 0 || decoded.code > 0xFF) {
+            if (outside)
+                *outside = decoded.length == 0 ? 0xFFFD : decoded.code;
+            return std::nullopt;
+        }
+        latin1 += static_cast<char>(decoded.code);
+        i += decoded.length;
+    }
+    return latin1;
+}

@@ -23,6 +23,8 @@ struct InputTexts
     std::string C2 = "15e-12"; // EC2
     std::string v1 = "5000"; // Ev1
     std::string i1 = "10"; // Ei1
+
+    friend bool operator==(const InputTexts &, const InputTexts &) = default;
 };
 
 inline const char *const refusalEnergyInC1 = "The difference between the multipliers must be odd";

@@ -57,25 +57,30 @@ private:
     int m_fd;
 };
 
-// The lines of the file: C3 only when not 0 (a negative zero counts as zero), k12 likewise.
+// The lines of the file, each ended by CR LF.
 std::vector<std::string> valueFileLines(const DesignState &s)
 {
     std::vector<std::string> lines;
-    const auto add = [&lines](const char *name, Extended value) {
-        lines.push_back(std::string(name) + ' ' + ValueFileNumber(value) + "\r\n");
-    };
-    if (s.C3 != Extended(0))
-        add("C3", s.C3);
-    add("C2", s.C2);
-    add("L2", s.L2);
-    add("L1", s.L1);
-    add("C1", s.C1);
-    if (s.k12 != Extended(0))
-        add("k12", s.k12);
+    for (const ValueFileEntry &entry : valueFileEntries(s))
+        lines.push_back(std::string(entry.name) + ' ' + ValueFileNumber(entry.value) + "\r\n");
     return lines;
 }
 
 } // namespace
+
+std::vector<ValueFileEntry> valueFileEntries(const DesignState &s)
+{
+    std::vector<ValueFileEntry> entries;
+    if (s.C3 != Extended(0)) // a negative zero counts as zero
+        entries.push_back({ "C3", s.C3 });
+    entries.push_back({ "C2", s.C2 });
+    entries.push_back({ "L2", s.L2 });
+    entries.push_back({ "L1", s.L1 });
+    entries.push_back({ "C1", s.C1 });
+    if (s.k12 != Extended(0))
+        entries.push_back({ "k12", s.k12 });
+    return entries;
+}
 
 Extended energyTransferTime(const DesignState &s)
 {

@@ -6,6 +6,7 @@
 #include "logsink.h"
 
 #include <string>
+#include <vector>
 
 // Where a design run writes its value file.
 struct ValueFileDestination
@@ -20,6 +21,18 @@ struct ValueFileDestination
 
 // Seconds: pi/(2*w0) when the energy starts in L1, pi/w0 when it starts in C1.
 Extended energyTransferTime(const DesignState &state);
+
+// One line of a value file: the element's name and its value in farads or henries (k12 has
+// no unit).
+struct ValueFileEntry
+{
+    const char *name;
+    Extended value;
+};
+
+// The lines of the value file of `state`, in order: C3 (only when not 0), C2, L2, L1, C1,
+// k12 (only when not 0).
+std::vector<ValueFileEntry> valueFileEntries(const DesignState &state);
 
 // The last step of every design: logs the energy transfer time, writes the element values
 // (CR LF lines, C3 and k12 only when not 0) to the destination, by default fileName in the

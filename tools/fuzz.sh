@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the libFuzzer targets of the conversions and number formats with clang into
-# build-fuzz/ and runs each for a bounded time, failing on any crash, sanitizer report,
-# broken property or timeout. Usage: tools/fuzz.sh [seconds per target, default 60]
+# Builds the libFuzzer targets of the conversions, number formats and design-file reader with
+# clang into build-fuzz/ and runs each for a bounded time, failing on any crash, sanitizer
+# report, broken property or timeout. Usage: tools/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:-60}"
@@ -17,13 +17,15 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
-for target in texttointeger texttoextended floatstr; do
+for target in texttointeger texttoextended floatstr designfile; do
     mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
     cp -r "$top/tests/fuzz/corpus/$target/." "$work/$target/corpus/"
     options=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -print_final_stats=1
         -artifact_prefix="$work/$target/artifacts/")
     if [ "$target" = floatstr ]; then
         options+=(-max_len=11) # 10 bytes of the value and the format byte
+    elif [ "$target" = designfile ]; then
+        options+=(-dict="$top/tests/fuzz/designfile.dict")
     else
         options+=(-dict="$top/tests/fuzz/text.dict")
     fi

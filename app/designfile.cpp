@@ -1,0 +1,354 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designfile.h"
+
+#include "atomicfile.h"
+#include "floatstr.h"
+#include "latin1text.h"
+#include "valuefile.h"
+
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <array>
+#include <cerrno>
+#include <fcntl.h>
+#include <set>
+#include <sys/stat.h>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+// Keys in the order they are written; the order is kept on writing only.
+using Json = nlohmann::ordered_json;
+
+struct TextField
+{
+    const char *key;
+    std::string InputTexts::*text;
+};
+
+// In the order of the command line's options.
+constexpr std::array<TextField, 8> textFields { {
+    { "L2", &InputTexts::L2 },
+    { "C1", &InputTexts::C1 },
+    { "k", &InputTexts::k },
+    { "l", &InputTexts::l },
+    { "a", &InputTexts::a },
+    { "C2", &InputTexts::C2 },
+    { "v1", &InputTexts::v1 },
+    { "i1", &InputTexts::i1 },
+} };
+
+constexpr std::array<TransferMode, 2> transferModes { TransferMode::EnergyInC1,
+                                                      TransferMode::EnergyInL1 };
+constexpr std::array<CurrentUnit, 3> currentUnits { CurrentUnit::Amperes, CurrentUnit::Milliamperes,
+                                                    CurrentUnit::Microamperes };
+
+// A refusal of the file `name`; `problem` continues the sentence after the quoted name.
+[[noreturn]] void refuse(const std::string &name, const std::string &problem)
+{
+    throw DesignFileError("Design file \"" + name + "\" " + problem);
+}
+
+// A refusal for the field at `path` ("inputs.L2"); `problem` continues "the field ... ".
+[[noreturn]] void refuseField(const std::string &name, const std::string &path,
+                              const std::string &problem)
+{
+    throw DesignFileError("Design file \"" + name + "\": the \"" + path + "\" field " + problem);
+}
+
+// A text of the file quoted in a message: JSON-escaped, at most 40 characters.
+std::string quote(const std::string &utf8)
+{
+    constexpr size_t shown = 40;
+    size_t end = 0;
+    size_t characters = 0;
+    while (end < utf8.size() && characters < shown) {
+        ++end;
+        while (end < utf8.size() && (static_cast<unsigned char>(utf8[end]) & 0xC0) == 0x80)
+            ++end;
+        ++characters;
+    }
+    const std::string text
+        = Json(utf8.substr(0, end)).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return end < utf8.size() ? text + "\xE2\x80\xA6" : text; // an ellipsis when cut
+}
+
+std::string codePoint(char32_t point)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "U+%04X", static_cast<unsigned>(point));
+    return text;
+}
+
+// Line and column (from 1) of the byte at `position` (from 1, as the parser counts).
+std::string placeOf(std::string_view bytes, size_t position)
+{
+    const size_t before = std::min(position > 0 ? position - 1 : 0, bytes.size());
+    const std::string_view read = bytes.substr(0, before);
+    const size_t lines = static_cast<size_t>(std::count(read.begin(), read.end(), '\n'));
+    const size_t lineStart = read.rfind('\n');
+    const size_t column = lineStart == std::string_view::npos ? before + 1 : before - lineStart;
+    return "line " + std::to_string(lines + 1) + ", column " + std::to_string(column);
+}
+
+// Parses JSON, refusing an object that holds a key twice (the parser would keep one silently).
+Json parseJson(std::string_view bytes, const std::string &name)
+{
+    struct OpenObject
+    {
+        std::set<std::string> keys;
+        std::string path; // "inputs." for the members of "inputs"
+        std::string lastKey;
+    };
+    std::vector<OpenObject> openObjects;
+    std::string repeatedKey;
+    const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json &parsed) {
+        switch (event) {
+        case Json::parse_event_t::object_start:
+            openObjects.push_back(
+                { {},
+                  openObjects.empty() ? ""
+                                      : openObjects.back().path + openObjects.back().lastKey + ".",
+                  {} });
+            break;
+        case Json::parse_event_t::object_end:
+            openObjects.pop_back();
+            break;
+        case Json::parse_event_t::key: {
+            OpenObject &object = openObjects.back();
+            object.lastKey = parsed.get<std::string>();
+            if (!object.keys.insert(object.lastKey).second && repeatedKey.empty())
+                repeatedKey = object.path + object.lastKey;
+            break;
+        }
+        default:
+            break;
+        }
+        return true;
+    };
+    Json json;
+    try {
+        json = Json::parse(bytes.begin(), bytes.end(), noteKeys);
+    } catch (const Json::parse_error &error) {
+        // A file in another encoding (a micro sign in Latin-1, say) fails here too.
+        const bool notUtf8
+            = std::string_view(error.what()).find("ill-formed UTF-8") != std::string_view::npos;
+        refuse(name,
+               (notUtf8 ? "is not UTF-8 text: an ill-formed byte at "
+                        : "is not JSON: a syntax error at ")
+                   + placeOf(bytes, error.byte));
+    } catch (const Json::exception &) {
+        refuse(name, "is not JSON: it holds a number beyond the range of numbers");
+    }
+    if (!repeatedKey.empty())
+        refuse(name, "holds the field " + quote(repeatedKey) + " twice");
+    return json;
+}
+
+// The member `key` of `object`, which must be there; `path` names it in messages.
+const Json &field(const Json &object, const char *key, const std::string &path,
+                  const std::string &name)
+{
+    const auto member = object.find(key);
+    if (member == object.end())
+        refuse(name, "has no \"" + path + "\" field");
+    return *member;
+}
+
+const std::string &textOf(const Json &value, const std::string &path, const std::string &name)
+{
+    if (!value.is_string())
+        refuseField(name, path, "is not a text");
+    return value.get_ref<const std::string &>();
+}
+
+// Every key of `object` must be one of `known`.
+template<typename Keys>
+void refuseUnknownKeys(const Json &object, const Keys &known, const std::string &prefix,
+                       const std::string &name)
+{
+    for (const auto &[key, value] : object.items()) {
+        if (std::find(known.begin(), known.end(), key) == known.end())
+            refuse(name,
+                   "has the field " + quote(prefix + key) + ", which this tav4 does not know");
+    }
+}
+
+void checkFormat(const Json &file, const std::string &name)
+{
+    const Json &format = field(file, "format", "format", name);
+    if (!format.is_number_integer())
+        refuseField(name, "format", "is not a whole number");
+    const bool negative
+        = format.is_number_integer() && !format.is_number_unsigned() && format.get<int64_t>() < 0;
+    const std::string version
+        = negative ? std::to_string(format.get<int64_t>()) : std::to_string(format.get<uint64_t>());
+    const std::string readable = "; this tav4 reads format " + std::to_string(designFileFormat);
+    if (!negative && format.get<uint64_t>() > uint64_t(designFileFormat))
+        refuse(name, "is format " + version + ", written by a newer tav4" + readable);
+    if (negative || format.get<uint64_t>() != uint64_t(designFileFormat))
+        refuse(name, "has the unknown format " + version + readable);
+}
+
+// The entry of `names` (looked up by `nameOf`) that the text of `key` names.
+template<typename Items, typename NameOf>
+auto chosen(const Json &file, const char *key, const Items &items, NameOf nameOf, const char *what,
+            const std::string &name)
+{
+    const std::string &text = textOf(field(file, key, key, name), key, name);
+    std::string known;
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (text == nameOf(items[i]))
+            return items[i];
+        known += (i == 0                      ? ""
+                      : i + 1 == items.size() ? " and "
+                                              : ", ")
+            + std::string(nameOf(items[i]));
+    }
+    refuse(name,
+           "names the unknown " + std::string(what) + " " + quote(text) + "; the " + what + "s are "
+               + known);
+}
+
+} // namespace
+
+const char *transferModeName(TransferMode mode)
+{
+    return mode == TransferMode::EnergyInL1 ? "l1" : "c1";
+}
+
+const char *currentUnitName(CurrentUnit unit)
+{
+    switch (unit) {
+    case CurrentUnit::Amperes:
+        return "A";
+    case CurrentUnit::Milliamperes:
+        return "mA";
+    case CurrentUnit::Microamperes:
+        return "uA";
+    }
+    return "mA";
+}
+
+std::string designFileText(const DesignFile &design, const DesignState *results)
+{
+    Json inputs = Json::object();
+    for (const TextField &field : textFields) {
+        const std::string &text = design.texts.*field.text;
+        if (text.size() > designTextMaxLength)
+            throw DesignFileError("the text of " + std::string(field.key) + " is longer than "
+                                  + std::to_string(designTextMaxLength)
+                                  + " characters, more than a design file holds");
+        inputs[field.key] = latin1ToUtf8(text);
+    }
+    Json file = Json::object();
+    file["format"] = designFileFormat;
+    file["design"] = designProcedure(design.design).name;
+    file["mode"] = transferModeName(design.texts.transferMode);
+    file["currents"] = currentUnitName(design.currentUnit);
+    file["inputs"] = std::move(inputs);
+    if (results) {
+        Json values = Json::object();
+        for (const auto &[element, value] : valueFileEntries(*results)) {
+            const std::string number = ValueFileNumber(value);
+            values[element] = number[0] == ' ' ? number.substr(1) : number; // no sign's blank
+        }
+        file["results"] = std::move(values);
+    }
+    return file.dump(4, ' ', false, Json::error_handler_t::strict) + "\n";
+}
+
+DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
+{
+    if (bytes.size() > designFileMaxBytes)
+        refuse(name, "is larger than 1 MiB, more than a design file can be");
+    const Json file = parseJson(bytes, name);
+    if (!file.is_object())
+        refuse(name, "is not a JSON object");
+    checkFormat(file, name);
+    constexpr std::array<std::string_view, 6> topKeys { "format",   "design", "mode",
+                                                        "currents", "inputs", "results" };
+    refuseUnknownKeys(file, topKeys, "", name);
+
+    DesignFile design;
+    design.design
+        = chosen(
+              file, "design", designProcedures,
+              [](const DesignProcedure &procedure) { return procedure.name; }, "design", name)
+              .kind;
+    design.texts.transferMode = chosen(file, "mode", transferModes, transferModeName, "mode", name);
+    design.currentUnit = chosen(file, "currents", currentUnits, currentUnitName, "unit", name);
+
+    const Json &inputs = field(file, "inputs", "inputs", name);
+    if (!inputs.is_object())
+        refuseField(name, "inputs", "is not an object");
+    std::array<std::string_view, textFields.size()> inputKeys;
+    std::transform(textFields.begin(), textFields.end(), inputKeys.begin(),
+                   [](const TextField &field) { return std::string_view(field.key); });
+    refuseUnknownKeys(inputs, inputKeys, "inputs.", name);
+    for (const TextField &textField : textFields) {
+        const std::string path = "inputs." + std::string(textField.key);
+        const std::string &utf8 = textOf(field(inputs, textField.key, path, name), path, name);
+        char32_t outside = 0;
+        std::optional<std::string> latin1 = exactUtf8ToLatin1(utf8, &outside);
+        if (!latin1)
+            refuseField(name, path,
+                        "holds the character " + codePoint(outside)
+                            + ", which the inputs cannot hold; they take Latin-1 only");
+        if (latin1->size() > designTextMaxLength)
+            refuseField(name, path,
+                        "is longer than " + std::to_string(designTextMaxLength) + " characters");
+        design.texts.*textField.text = std::move(*latin1);
+    }
+    return design;
+}
+
+DesignFile readDesignFile(const std::string &path)
+{
+    // O_NONBLOCK: a named pipe without a writer is refused at once instead of blocking.
+    const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0)
+        refuse(path, "cannot be read: " + fileErrorMessage(errno));
+    std::string bytes;
+    try {
+        struct stat info
+        {
+        };
+        if (::fstat(fd, &info) != 0)
+            refuse(path, "cannot be read: " + fileErrorMessage(errno));
+        if (S_ISDIR(info.st_mode))
+            refuse(path, "is a folder, not a design file");
+        if (!S_ISREG(info.st_mode))
+            refuse(path, "is not a regular file");
+        if (static_cast<uint64_t>(info.st_size) > designFileMaxBytes)
+            refuse(path, "is larger than 1 MiB, more than a design file can be");
+        // One byte more than the limit tells a file that grew since fstat.
+        char buffer[65536];
+        while (bytes.size() <= designFileMaxBytes) {
+            const ssize_t n = ::read(fd, buffer, sizeof buffer);
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                refuse(path, "cannot be read: " + fileErrorMessage(errno));
+            if (n == 0)
+                break;
+            bytes.append(buffer, static_cast<size_t>(n));
+        }
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    ::close(fd);
+    return parseDesignFile(bytes, path);
+}
+
+void writeDesignFile(const std::string &path, const DesignFile &design, const DesignState *results)
+{
+    try {
+        writeFileAtomically(path, designFileText(design, results));
+    } catch (const Fault &fault) {
+        refuse(path, "was not saved: " + fault.message());
+    }
+}

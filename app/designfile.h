@@ -1,0 +1,56 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The design file (.tav4): a design's inputs saved as JSON, read back exactly as typed.
+#pragma once
+
+#include "designs.h"
+#include "designstate.h"
+#include "faults.h"
+#include "readinputs.h"
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+// What a design file holds: the design, and the texts, mode and unit of the main window's
+// inputs as typed (Latin-1, as the window holds them).
+struct DesignFile
+{
+    DesignKind design = DesignKind::LowPass;
+    InputTexts texts;
+    CurrentUnit currentUnit = defaultCurrentUnit;
+
+    friend bool operator==(const DesignFile &, const DesignFile &) = default;
+};
+
+// A file refused on reading or not saved. The message names the file and the problem; it is
+// UTF-8, as file names and the file's own texts are.
+class DesignFileError : public Fault
+{
+public:
+    using Fault::Fault;
+};
+
+inline constexpr int designFileFormat = 1; // the version this program writes and reads
+inline constexpr size_t designFileMaxBytes = 1024 * 1024;
+inline constexpr size_t designTextMaxLength = 4096; // characters of one input text
+
+// The text of the file: UTF-8 JSON ending in a line break. With `results` (the design state of
+// a completed run of these inputs) it adds the element values of the value file for readers;
+// they are never read back. Throws DesignFileError for a text longer than designTextMaxLength.
+std::string designFileText(const DesignFile &design, const DesignState *results = nullptr);
+
+// Reads the bytes of a design file; `fileName` only names it in the messages. Throws
+// DesignFileError for anything that is not a design file of this format.
+DesignFile parseDesignFile(std::string_view bytes, const std::string &fileName);
+
+// Reads the file at `path` (at most designFileMaxBytes), or throws DesignFileError.
+DesignFile readDesignFile(const std::string &path);
+
+// Writes the file through a temporary file renamed into place, so that a failure keeps what
+// was at `path`; throws DesignFileError naming the file and the system's error.
+void writeDesignFile(const std::string &path, const DesignFile &design,
+                     const DesignState *results = nullptr);
+
+// The words of the file for the mode and the current unit, as the command line takes them.
+const char *transferModeName(TransferMode mode); // "c1", "l1"
+const char *currentUnitName(CurrentUnit unit); // "A", "mA", "uA"

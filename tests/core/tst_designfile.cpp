@@ -1,0 +1,367 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Design files: the written text, the round trip through a file, and every refusal.
+#include "asnobody.h"
+#include "designfile.h"
+#include "designs.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <sys/stat.h>
+
+Q_DECLARE_METATYPE(DesignKind)
+Q_DECLARE_METATYPE(TransferMode)
+Q_DECLARE_METATYPE(CurrentUnit)
+
+class TestDesignFile : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void writesTheDocumentedText();
+    void roundTrip_data();
+    void roundTrip();
+    void refusesBadContents_data();
+    void refusesBadContents();
+    void refusesUnreadableFiles_data();
+    void refusesUnreadableFiles();
+    void failedSaveKeepsEarlierFile_data();
+    void failedSaveKeepsEarlierFile();
+
+private:
+    QTemporaryDir m_folder; // the current folder, where the designs write their value files
+};
+
+namespace {
+
+// The file of the main window's defaults after a completed low-pass run (README's example).
+const QByteArray defaultLowPassFile = R"({
+    "format": 1,
+    "design": "lowpass",
+    "mode": "c1",
+    "currents": "mA",
+    "inputs": {
+        "L2": "28.2e-3",
+        "C1": "1e-9",
+        "k": "1",
+        "l": "2",
+        "a": "0.5",
+        "C2": "15e-12",
+        "v1": "5000",
+        "i1": "10"
+    },
+    "results": {
+        "C2": "3.60000000000000E-0010",
+        "L2": "2.82000000000000E-0002",
+        "L1": "1.58625000000000E-0002",
+        "C1": "1.00000000000000E-0009"
+    }
+}
+)";
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+bool writeBytes(const QString &path, const QByteArray &bytes)
+{
+    QFile file(path);
+    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
+}
+
+struct Run
+{
+    QList<QByteArray> lines;
+    QByteArray valueFile;
+    bool completed = false;
+    QString fault;
+};
+
+// One design run from a fresh state, as a button press of the window makes it.
+Run runDesign(const DesignFile &design, DesignState &state)
+{
+    const DesignProcedure &procedure = designProcedure(design.design);
+    QFile::remove(QString::fromLatin1(procedure.valueFileName));
+    Run run;
+    try {
+        run.completed = procedure.run(
+            state, design.texts,
+            [&run](const std::string &line) { run.lines << QByteArray::fromStdString(line); }, {});
+    } catch (const Fault &fault) {
+        run.fault = QString::fromStdString(fault.message());
+    }
+    run.valueFile = contents(QString::fromLatin1(procedure.valueFileName));
+    return run;
+}
+
+QString message(const std::function<void()> &work)
+{
+    try {
+        work();
+    } catch (const DesignFileError &error) {
+        return QString::fromStdString(error.message());
+    }
+    return QStringLiteral("<accepted>");
+}
+
+} // namespace
+
+void TestDesignFile::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+}
+
+void TestDesignFile::writesTheDocumentedText()
+{
+    const DesignFile defaults;
+    DesignState state;
+    QVERIFY(runDesign(defaults, state).completed);
+    QCOMPARE(QByteArray::fromStdString(designFileText(defaults, &state)), defaultLowPassFile);
+    // Without results the file ends after the inputs.
+    const QByteArray inputsOnly = QByteArray::fromStdString(designFileText(defaults));
+    QVERIFY(inputsOnly.endsWith("        \"i1\": \"10\"\n    }\n}\n"));
+    QVERIFY(defaultLowPassFile.startsWith(inputsOnly.chopped(3)));
+    QCOMPARE(parseDesignFile(defaultLowPassFile.toStdString(), "example.tav4"), defaults);
+}
+
+void TestDesignFile::roundTrip_data()
+{
+    QTest::addColumn<DesignKind>("design");
+    QTest::addColumn<TransferMode>("mode");
+    QTest::addColumn<CurrentUnit>("unit");
+    QTest::addColumn<QByteArray>("v1"); // Latin-1, as the window holds it
+    QTest::addColumn<QByteArray>("a");
+    for (const DesignProcedure &procedure : designProcedures) {
+        const QByteArray name(procedure.name);
+        QTest::addRow("%s, energy in C1", name.constData())
+            << procedure.kind << TransferMode::EnergyInC1 << CurrentUnit::Microamperes
+            << QByteArray("5 \xb5V") << QByteArray("0.25");
+        QTest::addRow("%s, energy in L1", name.constData())
+            << procedure.kind << TransferMode::EnergyInL1 << CurrentUnit::Amperes << QByteArray("")
+            << QByteArray(" .3e0\"\\\t");
+    }
+}
+
+void TestDesignFile::roundTrip()
+{
+    QFETCH(DesignKind, design);
+    QFETCH(TransferMode, mode);
+    QFETCH(CurrentUnit, unit);
+    QFETCH(QByteArray, v1);
+    QFETCH(QByteArray, a);
+    DesignFile saved;
+    saved.design = design;
+    saved.currentUnit = unit;
+    saved.texts.transferMode = mode;
+    saved.texts.l = mode == TransferMode::EnergyInL1 ? "3" : "2";
+    saved.texts.v1 = v1.toStdString();
+    saved.texts.a = a.toStdString();
+    saved.texts.C2 = "2.2e-9"; // couples the transformer below 1 in both modes
+
+    DesignState before;
+    const Run first = runDesign(saved, before);
+    QVERIFY2(first.completed, qPrintable(first.fault));
+    const QString path = m_folder.filePath(QStringLiteral("design.tav4"));
+    writeDesignFile(path.toStdString(), saved, &before);
+
+    const DesignFile opened = readDesignFile(path.toStdString());
+    QCOMPARE(opened, saved);
+    DesignState after;
+    const Run second = runDesign(opened, after);
+    QCOMPARE(second.lines, first.lines);
+    QCOMPARE(second.valueFile, first.valueFile);
+    // Saved again, the file is the same to the byte.
+    QCOMPARE(QByteArray::fromStdString(designFileText(opened, &after)), contents(path));
+}
+
+void TestDesignFile::refusesBadContents_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<QString>("problem"); // after: Design file "bad.tav4"
+    const QByteArray good = QByteArray::fromStdString(designFileText(DesignFile()));
+    const auto with = [&good](const char *from, const QByteArray &to) {
+        QByteArray bytes = good;
+        return bytes.replace(from, to);
+    };
+    // clang-format off
+    QTest::newRow("empty file") << QByteArray()
+        << u" is not JSON: a syntax error at line 1, column 1"_qs;
+    QTest::newRow("text, not JSON") << QByteArray("L2 = 28.2e-3\nC1 = 1e-9\n")
+        << u" is not JSON: a syntax error at line 1, column 1"_qs;
+    QTest::newRow("cut short") << good.left(good.indexOf("\"a\""))
+        << u" is not JSON: a syntax error at line 11, column 9"_qs;
+    QTest::newRow("trailing text") << good + "}"
+        << u" is not JSON: a syntax error at line 17, column 1"_qs;
+    QTest::newRow("Latin-1 encoded") << with("\"5000\"", "\"5 \xb5V\"")
+        << u" is not UTF-8 text: an ill-formed byte at line 13, column 18"_qs;
+    QTest::newRow("number beyond range") << with("\"format\": 1", "\"format\": 1e400")
+        << u" is not JSON: it holds a number beyond the range of numbers"_qs;
+    QTest::newRow("array") << QByteArray("[1, 2]") << u" is not a JSON object"_qs;
+    QTest::newRow("deeply nested") << QByteArray(200000, '[') + QByteArray(200000, ']')
+        << u" is not a JSON object"_qs;
+    QTest::newRow("no format") << with("\"format\": 1,", "")
+        << u" has no \"format\" field"_qs;
+    QTest::newRow("format as text") << with("\"format\": 1", "\"format\": \"1\"")
+        << u": the \"format\" field is not a whole number"_qs;
+    QTest::newRow("format with a fraction") << with("\"format\": 1", "\"format\": 1.5")
+        << u": the \"format\" field is not a whole number"_qs;
+    QTest::newRow("format 0") << with("\"format\": 1", "\"format\": 0")
+        << u" has the unknown format 0; this tav4 reads format 1"_qs;
+    QTest::newRow("negative format") << with("\"format\": 1", "\"format\": -1")
+        << u" has the unknown format -1; this tav4 reads format 1"_qs;
+    QTest::newRow("newer format") << QByteArray(R"({"format": 2, "design": {"v": 2}})")
+        << u" is format 2, written by a newer tav4; this tav4 reads format 1"_qs;
+    QTest::newRow("unknown design") << with("lowpass", "bandpass")
+        << u" names the unknown design \"bandpass\"; the designs are lowpass, asymmetrical,"
+           " symmetrical and transformer"_qs;
+    QTest::newRow("design name cut in the message") << with("lowpass", QByteArray(100, 'x'))
+        << u" names the unknown design \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\u2026; the"
+           " designs are lowpass, asymmetrical, symmetrical and transformer"_qs;
+    QTest::newRow("design as number") << with("\"lowpass\"", "1")
+        << u": the \"design\" field is not a text"_qs;
+    QTest::newRow("no design") << with("\"design\": \"lowpass\",", "")
+        << u" has no \"design\" field"_qs;
+    QTest::newRow("unknown mode") << with("\"c1\"", "\"C1 to C2\"")
+        << u" names the unknown mode \"C1 to C2\"; the modes are c1 and l1"_qs;
+    QTest::newRow("micro sign unit") << with("\"mA\"", "\"\xc2\xb5\x41\"")
+        << u" names the unknown unit \"\u00b5A\"; the units are A, mA and uA"_qs;
+    QTest::newRow("no inputs") << good.left(good.indexOf(",\n    \"inputs\"")) + "\n}"
+        << u" has no \"inputs\" field"_qs;
+    QTest::newRow("inputs as array") << with("\"inputs\": {", "\"inputs\": [], \"results\": {")
+        << u": the \"inputs\" field is not an object"_qs;
+    QTest::newRow("input as number") << with("\"28.2e-3\"", "28.2e-3")
+        << u": the \"inputs.L2\" field is not a text"_qs;
+    QTest::newRow("input null") << with("\"15e-12\"", "null")
+        << u": the \"inputs.C2\" field is not a text"_qs;
+    QTest::newRow("missing input") << with("\"a\": \"0.5\",", "")
+        << u" has no \"inputs.a\" field"_qs;
+    QTest::newRow("unknown input") << with("\"a\": \"0.5\",", "\"a\": \"0.5\", \"C3\": \"1\",")
+        << u" has the field \"inputs.C3\", which this tav4 does not know"_qs;
+    QTest::newRow("unknown field") << with("\"format\": 1,", "\"format\": 1, \"name\": \"x\",")
+        << u" has the field \"name\", which this tav4 does not know"_qs;
+    QTest::newRow("input twice") << with("\"k\": \"1\",", "\"k\": \"1\", \"k\": \"3\",")
+        << u" holds the field \"inputs.k\" twice"_qs;
+    QTest::newRow("design twice") << with("\"format\": 1,", "\"format\": 1, \"design\": \"x\",")
+        << u" holds the field \"design\" twice"_qs;
+    QTest::newRow("beyond Latin-1") << with("\"5000\"", "\"5 kV \xe2\x82\xac\"")
+        << u": the \"inputs.v1\" field holds the character U+20AC, which the inputs cannot"
+           " hold; they take Latin-1 only"_qs;
+    QTest::newRow("escaped beyond Latin-1") << with("\"5000\"", "\"\\ud83d\\ude00\"")
+        << u": the \"inputs.v1\" field holds the character U+1F600, which the inputs cannot"
+           " hold; they take Latin-1 only"_qs;
+    QTest::newRow("input longer than the limit") << with("\"1e-9\"", '"' + QByteArray(4097, '9') + '"')
+        << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
+    QTest::newRow("field of megabytes") << with("\"1e-9\"", '"' + QByteArray(3 << 20, '9') + '"')
+        << u" is larger than 1 MiB, more than a design file can be"_qs;
+    // clang-format on
+}
+
+void TestDesignFile::refusesBadContents()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(QString, problem);
+    QCOMPARE(message([&] { parseDesignFile(bytes.toStdString(), "bad.tav4"); }),
+             u"Design file \"bad.tav4\""_qs + problem);
+}
+
+void TestDesignFile::refusesUnreadableFiles_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("missing") << u"missing"_qs << u" cannot be read: File not found"_qs;
+    QTest::newRow("missing folder")
+        << u"missing folder"_qs << u" cannot be read: File not found"_qs;
+    QTest::newRow("folder") << u"folder"_qs << u" is a folder, not a design file"_qs;
+    QTest::newRow("named pipe") << u"named pipe"_qs << u" is not a regular file"_qs;
+    QTest::newRow("two megabytes")
+        << u"two megabytes"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
+    QTest::newRow("no permission")
+        << u"no permission"_qs << u" cannot be read: File access denied"_qs;
+}
+
+void TestDesignFile::refusesUnreadableFiles()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    QString path = folder.filePath(QStringLiteral("design.tav4"));
+    const std::string name = path.toStdString();
+    if (situation == u"missing folder")
+        path = folder.filePath(QStringLiteral("no/design.tav4"));
+    else if (situation == u"folder")
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("design.tav4")));
+    else if (situation == u"named pipe")
+        QCOMPARE(::mkfifo(name.c_str(), 0644), 0);
+    else if (situation == u"two megabytes")
+        QVERIFY(writeBytes(path, QByteArray(2 << 20, ' ') + defaultLowPassFile));
+    else if (situation == u"no permission")
+        QVERIFY(writeBytes(path, defaultLowPassFile) && ::chmod(name.c_str(), 0) == 0);
+
+    QString refusal;
+    if (situation == u"no permission") {
+        QVERIFY(::chmod(folder.path().toLocal8Bit().constData(), 0755) == 0);
+        const ChildOutcome child = runAsNobody(
+            [&path] { return message([&] { readDesignFile(path.toStdString()); }).toUtf8(); });
+        QVERIFY2(child.succeeded(), "the child could not read as an unprivileged user");
+        refusal = QString::fromUtf8(child.sent);
+    } else {
+        refusal = message([&] { readDesignFile(path.toStdString()); });
+    }
+    QCOMPARE(refusal, u"Design file \""_qs + path + u'"' + problem);
+}
+
+void TestDesignFile::failedSaveKeepsEarlierFile_data()
+{
+    QTest::addColumn<QString>("situation");
+    QTest::addColumn<QString>("problem");
+    QTest::newRow("folder in the way")
+        << u"folder in the way"_qs << u" was not saved: File access denied"_qs;
+    QTest::newRow("read-only folder")
+        << u"read-only folder"_qs << u" was not saved: File access denied"_qs;
+    QTest::newRow("text beyond the limit")
+        << u"text beyond the limit"_qs
+        << u" was not saved: the text of L2 is longer than 4096 characters, more than a design"
+           " file holds"_qs;
+}
+
+void TestDesignFile::failedSaveKeepsEarlierFile()
+{
+    QFETCH(QString, situation);
+    QFETCH(QString, problem);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(QStringLiteral("design.tav4"));
+    if (situation == u"folder in the way")
+        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("design.tav4")));
+    else
+        QVERIFY(writeBytes(path, defaultLowPassFile));
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+    DesignFile design;
+    design.design = DesignKind::Transformer;
+    if (situation == u"text beyond the limit")
+        design.texts.L2 = std::string(4097, '1');
+
+    QString refusal;
+    if (situation == u"read-only folder") {
+        QVERIFY(::chmod(folder.path().toLocal8Bit().constData(), 0555) == 0);
+        const ChildOutcome child = runAsNobody(
+            [&] { return message([&] { writeDesignFile(path.toStdString(), design); }).toUtf8(); });
+        ::chmod(folder.path().toLocal8Bit().constData(), 0755);
+        QVERIFY2(child.succeeded(), "the child could not write as an unprivileged user");
+        refusal = QString::fromUtf8(child.sent);
+    } else {
+        refusal = message([&] { writeDesignFile(path.toStdString(), design); });
+    }
+    QCOMPARE(refusal, u"Design file \""_qs + path + u'"' + problem);
+    if (situation != u"folder in the way")
+        QCOMPARE(contents(path), defaultLowPassFile);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+QTEST_GUILESS_MAIN(TestDesignFile)
+#include "tst_designfile.moc"
