@@ -2,6 +2,7 @@
 // Coupling from measurements: the round trip through designed networks, the refusals and the
 // retuning, with the split frequencies taken from the network's eigenvalues.
 #include "coupling.h"
+#include "couplingreport.h"
 #include "designs.h"
 
 #include <Eigen/Eigenvalues>
@@ -77,6 +78,7 @@ private slots:
     void retuning();
     void tooStrongForRetuning();
     void elements();
+    void report();
 };
 
 void TestCoupling::roundTrip_data()
@@ -268,6 +270,42 @@ void TestCoupling::elements()
              std::string("L1*C1 > 0 fails: the primary has no resonance"));
     QCOMPARE(setResonancesFromElements(m, 423e-6L, 1e-9L, 28.2e-3L, 0),
              std::string("L2*C2 > 0 fails: the secondary has no resonance"));
+}
+
+// A Tesla coil as wound: the primary a little high, the coupling a little loose for 1,2.
+void TestCoupling::report()
+{
+    CouplingMeasurement m;
+    m.f1 = 250.1e3L;
+    m.f2 = 244.7e3L;
+    m.fA = 196.1e3L;
+    m.fB = 386.4e3L;
+    m.L1 = 405e-6L;
+    QStringList lines;
+    for (const std::string &line : couplingReport(m, couplingFromMeasurements(m)))
+        lines << QString::fromLatin1(line);
+    // clang-format off
+    QCOMPARE(lines, QStringList({
+        u"k12 = 0.589637"_s,
+        u"Sum relation (FA^2 + FB^2)(1 - k12^2) / (f1^2 + f2^2) - 1 = 4.34E-0004"_s,
+        u"FB/FA = 1.970423"_s,
+        u"Nearest pairs, energy in C1:"_s,
+        u"  1,2: FB/FA off by -1.4788 %, k12 needed 0.600000 (off by -0.010363), f1 needed 244.7000 kHz, L1 x 1.044623 = 423.0722 \u00b5H"_s,
+        u"  10,19: FB/FA off by 3.7065 %, k12 needed 0.566161 (off by +0.023477), f1 needed 244.7000 kHz, L1 x 1.044623 = 423.0722 \u00b5H"_s,
+        u"  8,15: FB/FA off by 5.0892 %, k12 needed 0.557093 (off by +0.032544), f1 needed 244.7000 kHz, L1 x 1.044623 = 423.0722 \u00b5H"_s,
+        u"  10,21: FB/FA off by -6.1703 %, k12 needed 0.630314 (off by -0.040677), f1 needed 244.7000 kHz, L1 x 1.044623 = 423.0722 \u00b5H"_s,
+        u"  6,11: FB/FA off by 7.4776 %, k12 needed 0.541401 (off by +0.048236), f1 needed 244.7000 kHz, L1 x 1.044623 = 423.0722 \u00b5H"_s,
+        u"Retuning for 1,2: L1 (or C1) x 0.792124, L1 = 320.8102 \u00b5H, f1 = 281.0070 kHz; then FA = 206.3213 kHz, FB = 412.6426 kHz"_s,
+    }));
+    // clang-format on
+
+    m.fA = 260e3L;
+    lines.clear();
+    for (const std::string &line : couplingReport(m, couplingFromMeasurements(m)))
+        lines << QString::fromLatin1(line);
+    QCOMPARE(lines,
+             QStringList { u"Inconsistent measurements: FA <= min(f1, f2) fails: coupling "
+                           "moves the lower frequency below both resonances"_s });
 }
 
 QTEST_GUILESS_MAIN(TestCoupling)
