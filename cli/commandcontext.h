@@ -22,3 +22,5 @@ struct CommandContext
 // Each subcommand adds itself to the program's parser: its options and, in its parse
 // callback, its run in context.run. One function per subcommand file.
 void addDesignCommand(CLI::App &program, CommandContext &context);
+void addModesCommand(CLI::App &program, CommandContext &context);
+void addCouplingCommand(CLI::App &program, CommandContext &context);

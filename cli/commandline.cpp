@@ -50,6 +50,8 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
 
     CommandContext context { streams, hooks, {} };
     addDesignCommand(program, context);
+    addModesCommand(program, context);
+    addCouplingCommand(program, context);
 
     try {
         program.parse(argc, argv);

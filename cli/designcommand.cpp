@@ -35,33 +35,6 @@ const DesignProcedure *designNamed(const std::string &name)
     return nullptr;
 }
 
-// A control character shows as '?', so that a message never drives the terminal.
-std::string shown(const std::string &text)
-{
-    std::string visible = text;
-    for (char &c : visible) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
-            c = '?';
-    }
-    return visible;
-}
-
-// The message, then the text with a caret under the first unusable character.
-int inputError(const DesignInputError &error, std::ostream &err)
-{
-    err << "tav4 design: " << shown(error.what()) << '\n';
-    if (error.check()) {
-        const std::string &text = error.text();
-        size_t column = 0; // characters before the unusable one
-        for (size_t i = 0; i < error.check()->position && i < text.size(); ++i) {
-            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
-                ++column;
-        }
-        err << "    " << shown(text) << '\n' << std::string(4 + column, ' ') << "^\n";
-    }
-    return exitstatus::usage;
-}
-
 int runOne(const DesignCommandOptions &options, CommandContext &context)
 {
     const DesignInputs inputs = options.inputs.inputs();
@@ -99,7 +72,7 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
         batch.defaults = options.inputs.inputs();
         return runBatch(batch, context);
     } catch (const DesignInputError &error) {
-        return inputError(error, context.streams.err);
+        return reportInputError("tav4 design", error, context.streams.err);
     }
 }
 

@@ -3,7 +3,26 @@
 
 #include "latin1text.h"
 
+#include "exitstatus.h"
+
 #include <CLI/CLI.hpp>
+
+#include <ostream>
+
+namespace {
+
+// A control character shows as '?', so that a message never drives the terminal.
+std::string shown(const std::string &text)
+{
+    std::string visible = text;
+    for (char &c : visible) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
+            c = '?';
+    }
+    return visible;
+}
+
+} // namespace
 
 const std::array<DesignInputField, 8> designInputFields { {
     { "k", &InputTexts::k, true, "lower multiplier k, a whole number (default 1)" },
@@ -70,6 +89,29 @@ DesignInputError::DesignInputError(std::string input, std::string text, std::str
     , m_text(std::move(text))
     , m_check(std::move(check))
 {
+}
+
+int reportInputError(const char *command, const DesignInputError &error, std::ostream &err)
+{
+    err << command << ": " << shown(error.what()) << '\n';
+    if (error.check()) {
+        const std::string &text = error.text();
+        size_t column = 0; // characters before the unusable one
+        for (size_t i = 0; i < error.check()->position && i < text.size(); ++i) {
+            if ((static_cast<unsigned char>(text[i]) & 0xC0) != 0x80)
+                ++column;
+        }
+        err << "    " << shown(text) << '\n' << std::string(4 + column, ' ') << "^\n";
+    }
+    return exitstatus::usage;
+}
+
+Extended readDecimalOption(const std::string &option, const std::string &text)
+{
+    const NumberTextCheck check = checkDecimalText(text);
+    if (!check.passed())
+        throw DesignInputError(option, text, describeNumberTextFault(text, check), check);
+    return readDecimalText(text);
 }
 
 DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const char *prefix,

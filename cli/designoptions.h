@@ -8,6 +8,7 @@
 #include "readinputs.h"
 
 #include <array>
+#include <iosfwd>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -66,6 +67,14 @@ private:
     std::string m_text;
     std::optional<NumberTextCheck> m_check;
 };
+
+// Writes "<command>: <message>" to err, then the text with a caret under the first unusable
+// character (control characters show as '?'); returns the usage exit status.
+int reportInputError(const char *command, const DesignInputError &error, std::ostream &err);
+
+// A decimal option of a subcommand (`option` as "--f1"), strictly checked and read. Throws
+// DesignInputError; a value beyond the extended range throws FloatFault.
+Extended readDecimalOption(const std::string &option, const std::string &text);
 
 // The texts given over `defaults`. Each number text is checked strictly and its plain form
 // taken, unless asTyped: then it goes to the design as the window would take it typed in.

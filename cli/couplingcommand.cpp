@@ -1,0 +1,200 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 coupling: k12 of a built transformer-coupled network from its measured frequencies,
+// the nearest pairs of the mode and the retuning of the primary.
+#include "commandcontext.h"
+#include "couplingreport.h"
+#include "designoptions.h"
+#include "exitstatus.h"
+#include "faults.h"
+#include "latin1text.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+struct CouplingCommandOptions
+{
+    std::optional<std::string> f1, f2, fA, fB, L1, C1, L2, C2;
+    std::string mode = "c1";
+    int32_t maxL = modeTableDefaultLimit;
+    size_t pairs = 5;
+    bool json = false;
+};
+
+double number(Extended value)
+{
+    return double(value.value());
+}
+
+nlohmann::ordered_json resultJson(const CouplingMeasurement &m, const CouplingResult &r)
+{
+    nlohmann::ordered_json document;
+    document["mode"] = m.energyInL1 ? "l1" : "c1";
+    document["f1"] = number(m.f1);
+    document["f2"] = number(m.f2);
+    document["fa"] = number(m.fA);
+    document["fb"] = number(m.fB);
+    if (!r.refusal.empty()) {
+        document["refusal"] = r.refusal;
+        return document;
+    }
+    document["k12"] = number(r.k12);
+    document["sum_residual"] = number(r.sumResidual);
+    document["ratio"] = number(r.ratio);
+    nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+    for (const CouplingPair &p : r.pairs) {
+        nlohmann::ordered_json record;
+        record["k"] = p.pair.k;
+        record["l"] = p.pair.l;
+        record["k12"] = number(p.k12Needed);
+        record["ratio_deviation"] = number(p.ratioDeviation);
+        record["k12_deviation"] = number(p.k12Deviation);
+        record["f1"] = number(p.f1Needed);
+        record["L1_factor"] = number(p.L1Factor);
+        record["L1"] = m.L1 != Extended(0) ? nlohmann::ordered_json(number(p.L1Needed)) : nullptr;
+        pairs.push_back(record);
+    }
+    document["pairs"] = pairs;
+    const Retuning &t = r.retuning;
+    nlohmann::ordered_json retuning;
+    retuning["possible"] = t.possible;
+    retuning["k12_largest"] = number(t.k12Largest);
+    if (t.possible) {
+        retuning["factor"] = number(t.factor);
+        retuning["f1"] = number(t.f1);
+        retuning["L1"] = m.L1 != Extended(0) ? nlohmann::ordered_json(number(t.L1)) : nullptr;
+        retuning["fa"] = number(t.fA);
+        retuning["fb"] = number(t.fB);
+    } else {
+        retuning["reason"] = t.reason;
+    }
+    document["retuning"] = retuning;
+    return document;
+}
+
+// The measurement the options give; throws DesignInputError or FloatFault.
+CouplingMeasurement measurement(const CouplingCommandOptions &o, std::string &refusal)
+{
+    CouplingMeasurement m;
+    m.fA = readDecimalOption("--fa", *o.fA);
+    m.fB = readDecimalOption("--fb", *o.fB);
+    if (o.f1) {
+        m.f1 = readDecimalOption("--f1", *o.f1);
+        m.f2 = readDecimalOption("--f2", *o.f2);
+        if (o.L1)
+            m.L1 = readDecimalOption("--L1", *o.L1);
+    } else {
+        refusal = setResonancesFromElements(
+            m, readDecimalOption("--L1", *o.L1), readDecimalOption("--C1", *o.C1),
+            readDecimalOption("--L2", *o.L2), readDecimalOption("--C2", *o.C2));
+    }
+    m.energyInL1 = o.mode == "l1";
+    m.maxL = o.maxL;
+    m.pairCount = o.pairs;
+    return m;
+}
+
+int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &context)
+{
+    std::ostream &out = context.streams.out;
+    CouplingMeasurement m;
+    CouplingResult result;
+    try {
+        m = measurement(options, result.refusal);
+    } catch (const DesignInputError &error) {
+        return reportInputError("tav4 coupling", error, context.streams.err);
+    } catch (const FloatFault &fault) {
+        context.streams.err << "tav4 coupling: " << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
+    }
+    if (result.refusal.empty())
+        result = couplingFromMeasurements(m);
+    if (options.json) {
+        out << resultJson(m, result).dump(2) << '\n';
+    } else {
+        for (const std::string &line : couplingReport(m, result))
+            out << latin1ToUtf8(line) << '\n';
+    }
+    out.flush();
+    if (!result.refusal.empty()) {
+        context.streams.err << "tav4 coupling: " << result.refusal << '\n';
+        return exitstatus::refused;
+    }
+    return exitstatus::ok;
+}
+
+} // namespace
+
+void addCouplingCommand(CLI::App &program, CommandContext &context)
+{
+    auto options = std::make_shared<CouplingCommandOptions>();
+    CLI::App *command = program.add_subcommand(
+        "coupling",
+        "Find k12 of a built transformer-coupled network from measured frequencies, "
+        "the nearest pairs of the mode and the retuning of the primary");
+    const char *const sides = "Each side alone (f1 and f2, or the four element values)";
+    CLI::Option *f1 = command->add_option("--f1", options->f1, "resonance of L1 with C1, in Hz")
+                          ->type_name("NUMBER")
+                          ->group(sides);
+    CLI::Option *f2 = command->add_option("--f2", options->f2, "resonance of L2 with C2, in Hz")
+                          ->type_name("NUMBER")
+                          ->group(sides);
+    f1->needs(f2);
+    f2->needs(f1);
+    CLI::Option *L1 = command
+                          ->add_option("--L1", options->L1,
+                                       "L1 in henries: with --f1 and --f2 it gives the L1 each "
+                                       "pair needs in henries")
+                          ->type_name("NUMBER")
+                          ->group(sides);
+    CLI::Option *elements[3] = {
+        command->add_option("--C1", options->C1, "C1 in farads")->type_name("NUMBER")->group(sides),
+        command->add_option("--L2", options->L2, "L2 in henries")
+            ->type_name("NUMBER")
+            ->group(sides),
+        command->add_option("--C2", options->C2, "C2 in farads")->type_name("NUMBER")->group(sides),
+    };
+    for (CLI::Option *element : elements) {
+        element->excludes(f1)->excludes(f2)->needs(L1);
+        for (CLI::Option *other : elements) {
+            if (other != element)
+                element->needs(other);
+        }
+    }
+    const char *const split = "The coupled pair";
+    command->add_option("--fa", options->fA, "lower split frequency FA, in Hz")
+        ->type_name("NUMBER")
+        ->required()
+        ->group(split);
+    command->add_option("--fb", options->fB, "upper split frequency FB, in Hz")
+        ->type_name("NUMBER")
+        ->required()
+        ->group(split);
+    command->add_option("--mode", options->mode, "c1: energy in C1 (default), l1: energy in L1")
+        ->type_name("c1|l1")
+        ->check(CLI::IsMember({ "c1", "l1" }).description(""));
+    command
+        ->add_option("--max-l", options->maxL,
+                     "the largest l of the pairs (default 21, at most 200)")
+        ->type_name("N")
+        ->check(CLI::Range(2, int(modeTableLargestLimit)));
+    command->add_option("--pairs", options->pairs, "how many nearest pairs (default 5)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000));
+    command->add_flag("--json", options->json,
+                      "print one JSON document: k12, sum_residual, ratio, pairs (nearest first: "
+                      "k, l, the k12 they need, ...) and retuning");
+    command->footer(std::string(numberTextHelp)
+                    + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or an "
+                      "unusable number\ntext, 3 inconsistent measurements (the message names "
+                      "the relation that fails).");
+    command->callback([options, &context] {
+        if (!options->f1 && !options->C1)
+            throw CLI::RequiredError("--f1 and --f2, or --L1, --C1, --L2 and --C2");
+        context.run = [options, &context] { return runCouplingCommand(*options, context); };
+    });
+}

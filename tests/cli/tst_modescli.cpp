@@ -1,0 +1,212 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 modes and tav4 coupling, run in the process: their outputs against the core, their
+// JSON fields, and their exit statuses.
+#include "commandline.h"
+#include "coupling.h"
+#include "modecolumns.h"
+
+#include <nlohmann/json.hpp>
+
+#include <QTest>
+
+#include <sstream>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+struct Run
+{
+    int status = -1;
+    std::string out;
+    std::string err;
+};
+
+Run run(std::vector<std::string> arguments)
+{
+    arguments.insert(arguments.begin(), "tav4");
+    std::vector<char *> argv;
+    for (std::string &argument : arguments)
+        argv.push_back(argument.data());
+    std::istringstream in;
+    std::ostringstream out, err;
+    Run result;
+    result.status = runCommandLine(int(argv.size()), argv.data(), {}, { in, out, err });
+    result.out = out.str();
+    result.err = err.str();
+    return result;
+}
+
+} // namespace
+
+class TestModesCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void modesCsvIsTheCoreTable();
+    void modesJson();
+    void modesStatuses_data();
+    void modesStatuses();
+    void couplingJson();
+    void couplingFromElements();
+    void couplingStatuses_data();
+    void couplingStatuses();
+};
+
+void TestModesCli::modesCsvIsTheCoreTable()
+{
+    InputTexts texts;
+    texts.transferMode = TransferMode::EnergyInL1;
+    texts.C2 = "22e-12";
+    const Run r = run({ "modes", "transformer", "--mode", "l1", "--C2", "22p", "--csv" });
+    QCOMPARE(r.status, 0);
+    QCOMPARE(r.err, std::string());
+    QCOMPARE(r.out, modeTableCsv(buildModeTable(DesignKind::Transformer, texts, 21)));
+}
+
+void TestModesCli::modesJson()
+{
+    const Run r = run({ "modes", "symmetrical", "--max-l", "100", "--json" });
+    QCOMPARE(r.status, 0);
+    const nlohmann::json document = nlohmann::json::parse(r.out);
+    QCOMPARE(document["design"].get<std::string>(), std::string("symmetrical"));
+    QCOMPARE(document["mode"].get<std::string>(), std::string("c1"));
+    QCOMPARE(document["max_l"].get<int>(), 100);
+    const nlohmann::json &rows = document["rows"];
+    QCOMPARE(rows.size(), size_t(2500));
+    QCOMPARE(rows[0]["k"].get<int>(), 1);
+    QCOMPARE(rows[0]["l"].get<int>(), 2);
+    const ModeRow first = modeRow(DesignKind::Symmetrical, {}, { 1, 2 });
+    QCOMPARE(rows[0]["C3"].get<double>(), double(first.C3.value()));
+    QCOMPARE(rows[0]["v2_peak"].get<double>(), double(first.v2Peak.value()));
+    QVERIFY(rows[0]["fault"].is_null());
+    QVERIFY(!rows[0].contains("k12"));
+}
+
+void TestModesCli::modesStatuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+
+    QTest::newRow("text") << QStringList { "modes", "lowpass", "--max-l", "3" } << 0 << QString();
+    QTest::newRow("limit too large") << QStringList { "modes", "lowpass", "--max-l", "201" } << 2
+                                     << "tav4: --max-l: Value 201 not in range 2 to 200";
+    QTest::newRow("csv and json") << QStringList { "modes", "lowpass", "--csv", "--json" } << 2
+                                  << "tav4: --csv excludes --json";
+    QTest::newRow("unusable number")
+        << QStringList { "modes", "transformer", "--C2", "15 p" } << 2
+        << "tav4 modes: --C2 \"15 p\": unusable character ' ' at position 3";
+    QTest::newRow("no design") << QStringList { "modes" } << 2 << "tav4: DESIGN is required";
+}
+
+void TestModesCli::modesStatuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    std::vector<std::string> list;
+    for (const QString &argument : arguments)
+        list.push_back(argument.toStdString());
+    const Run r = run(list);
+    QCOMPARE(r.status, status);
+    QCOMPARE(QString::fromStdString(r.err).section('\n', 0, 0), err);
+    if (status == 0)
+        QCOMPARE(
+            QString::fromStdString(r.out).section('\n', 0, 1),
+            "k  l       C2 (F)      L1 (H)  f1 (Hz)  f2 (Hz)  gain (V/V)  transfer time (s)  "
+            "v1 peak (V)  i1 peak (A)  v2 peak (V)  i2 peak (A)  fault\n"
+            "1  2      3.6e-10   0.0158625  31591.8  63183.6     1.66667        1.58269e-05        "
+            "-5000     -1.03142      8333.33     0.814495");
+}
+
+void TestModesCli::couplingJson()
+{
+    const Run r = run({ "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k", "--fb",
+                        "386.4k", "--L1", "405u", "--json" });
+    QCOMPARE(r.status, 0);
+    const nlohmann::json document = nlohmann::json::parse(r.out);
+    CouplingMeasurement m;
+    m.f1 = 250.1e3L;
+    m.f2 = 244.7e3L;
+    m.fA = 196.1e3L;
+    m.fB = 386.4e3L;
+    m.L1 = 405e-6L;
+    const CouplingResult expected = couplingFromMeasurements(m);
+    QCOMPARE(document["k12"].get<double>(), double(expected.k12.value()));
+    const nlohmann::json &pairs = document["pairs"];
+    QCOMPARE(pairs.size(), size_t(5));
+    for (size_t i = 0; i < pairs.size(); ++i) {
+        QCOMPARE(pairs[i]["k"].get<int>(), expected.pairs[i].pair.k);
+        QCOMPARE(pairs[i]["l"].get<int>(), expected.pairs[i].pair.l);
+        QCOMPARE(pairs[i]["k12"].get<double>(), double(expected.pairs[i].k12Needed.value()));
+    }
+    QCOMPARE(document["retuning"]["possible"].get<bool>(), true);
+    QCOMPARE(document["retuning"]["L1"].get<double>(), double(expected.retuning.L1.value()));
+}
+
+void TestModesCli::couplingFromElements()
+{
+    // The default Tesla coil, 1,2: split at 193.4595 and 386.9189 kHz.
+    const Run r = run({ "coupling", "--L1", "423u", "--C1", "1n", "--L2", "28.2m", "--C2", "15p",
+                        "--fa", "193.4595k", "--fb", "386.9189k", "--pairs", "1" });
+    QCOMPARE(r.status, 0);
+    QCOMPARE(QString::fromStdString(r.out).section('\n', 0, 0), u"k12 = 0.600000"_s);
+    QCOMPARE(QString::fromStdString(r.out).section('\n', 3, 4),
+             u"Nearest pairs, energy in C1:\n  1,2: FB/FA off by -0.0000 %, k12 needed 0.600000 "
+             "(off by +0.000000), f1 needed 244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s);
+}
+
+void TestModesCli::couplingStatuses_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("err");
+
+    const QStringList split { "--fa", "196.1k", "--fb", "386.4k" };
+    QTest::newRow("frequencies") << (QStringList { "coupling", "--f1", "250.1k", "--f2", "244.7k" }
+                                     + split)
+                                 << 0 << QString();
+    QTest::newRow("inconsistent") << QStringList { "coupling", "--f1", "250k", "--f2", "244k",
+                                                   "--fa",     "246k", "--fb", "300k" }
+                                  << 3
+                                  << "tav4 coupling: FA <= min(f1, f2) fails: coupling moves the "
+                                     "lower frequency below both resonances";
+    QTest::newRow("no primary resonance")
+        << (QStringList { "coupling", "--L1", "-1m", "--C1", "1n", "--L2", "28m", "--C2", "15p" }
+            + split)
+        << 3 << "tav4 coupling: L1*C1 > 0 fails: the primary has no resonance";
+    QTest::newRow("unusable number")
+        << (QStringList { "coupling", "--f1", "250,1k", "--f2", "244.7k" } + split) << 2
+        << "tav4 coupling: --f1 \"250,1k\": unusable character ',' at position 4";
+    QTest::newRow("f1 without f2")
+        << (QStringList { "coupling", "--f1", "250k" } + split) << 2 << "tav4: --f1 requires --f2";
+    QTest::newRow("no side") << (QStringList { "coupling" } + split) << 2
+                             << "tav4: --f1 and --f2, or --L1, --C1, --L2 and --C2 is required";
+    QTest::newRow("elements and f1")
+        << (QStringList { "coupling", "--f1", "250k", "--f2", "244k", "--L1", "1m", "--C1", "1n",
+                          "--L2", "28m", "--C2", "15p" }
+            + split)
+        << 2 << "tav4: --f1 excludes --C";
+    QTest::newRow("overflow") << (QStringList { "coupling", "--f1", "1e5000", "--f2", "244k" }
+                                  + split)
+                              << 1 << "tav4 coupling: Floating point overflow.";
+}
+
+void TestModesCli::couplingStatuses()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, status);
+    QFETCH(QString, err);
+    std::vector<std::string> list;
+    for (const QString &argument : arguments)
+        list.push_back(argument.toStdString());
+    const Run r = run(list);
+    // CLI11 names the first excluded option it finds, in no fixed order.
+    QVERIFY2(QString::fromStdString(r.err).section('\n', 0, 0).startsWith(err), r.err.c_str());
+    QCOMPARE(r.status, status);
+}
+
+QTEST_GUILESS_MAIN(TestModesCli)
+#include "tst_modescli.moc"
