@@ -15,6 +15,23 @@ FileError::FileError(int errorNumber)
 {
 }
 
+ExportRefused::ExportRefused(ExportRefusalKind kind)
+    : Fault(exportRefusalMessage(kind))
+    , m_kind(kind)
+{
+}
+
+std::string exportRefusalMessage(ExportRefusalKind kind)
+{
+    switch (kind) {
+    case ExportRefusalKind::CouplingOutOfRange:
+        return "No netlist: the coupling coefficient k12 must lie between 0 and 1";
+    case ExportRefusalKind::ValueNotFinite:
+        return "No netlist: an element value is not a finite number";
+    }
+    return "No netlist";
+}
+
 std::string floatFaultMessage(FloatFaultKind kind)
 {
     switch (kind) {

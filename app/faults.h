@@ -39,7 +39,21 @@ private:
     int m_errorNumber;
 };
 
+// An export that the design cannot be written as: the file is not written.
+enum class ExportRefusalKind { CouplingOutOfRange, ValueNotFinite };
+
+class ExportRefused : public Fault
+{
+public:
+    explicit ExportRefused(ExportRefusalKind kind);
+    ExportRefusalKind kind() const { return m_kind; }
+
+private:
+    ExportRefusalKind m_kind;
+};
+
 std::string floatFaultMessage(FloatFaultKind kind);
+std::string exportRefusalMessage(ExportRefusalKind kind);
 std::string fileErrorMessage(int errorNumber);
 
 // The text of the fault box: a full stop follows a message ending in a character above '.'.

@@ -3,12 +3,43 @@
 
 #include "exactint.h"
 
+#include <stdexcept>
+
 namespace {
 
 // The phase 2*i*pi/300 of sample i, in radians from the start of the transfer.
 Extended samplePhase(int i)
 {
     return (Extended(2 * i) * constants::pi) * constants::oneThreeHundredth;
+}
+
+// The phase of the start of the transfer before the end of it (radians), and the factor from
+// the normalized waveforms to volts: the gain of the mode times its initial value.
+Extended transferPhase(const DesignState &state)
+{
+    return state.energyInL1 ? Extended(constants::halfPi) : Extended(constants::pi);
+}
+
+Extended amplitude(const DesignState &state)
+{
+    return state.energyInL1 ? state.transresistanceGain * state.i1Initial
+                            : state.voltageGain * state.v1Initial;
+}
+
+// The four closed forms at phase x (radians, 0 at the end of the transfer), normalized to a
+// v2 peak of 1; k and l are the multipliers as extended values.
+struct NormalizedPoint
+{
+    Extended v2, v1, i2, i1;
+};
+
+NormalizedPoint closedForms(const DesignState &state, Extended k, Extended l, Extended x)
+{
+    Extended sinK, cosK, sinL, cosL;
+    sinCos(k * x, sinK, cosK);
+    sinCos(l * x, sinL, cosL);
+    return { state.A21 * cosK + state.A22 * cosL, state.A11 * cosK + state.A12 * cosL,
+             state.B21 * sinK + state.B22 * sinL, state.B11 * sinK + state.B12 * sinL };
 }
 
 } // namespace
@@ -32,14 +63,8 @@ void ScanTrace(WaveformSet &set, Extended w0, const WaveformSamples &samples, Ex
 
 WaveformSet synthesizeWaveforms(DesignState &state, CurrentUnit unit)
 {
-    Extended phi;
-    if (state.energyInL1) {
-        phi = constants::halfPi;
-        state.plotAmplitude = state.transresistanceGain * state.i1Initial;
-    } else {
-        phi = constants::pi;
-        state.plotAmplitude = state.voltageGain * state.v1Initial;
-    }
+    const Extended phi = transferPhase(state);
+    state.plotAmplitude = amplitude(state);
 
     // "A", "mA" and "\xb5A"; another value keeps the previous unit.
     struct UnitFactor
@@ -66,14 +91,11 @@ WaveformSet synthesizeWaveforms(DesignState &state, CurrentUnit unit)
     const Extended l = ext(ExactInt(state.l));
     const Extended currentFactor = state.plotAmplitude * state.currentScale;
     for (int i = 0; i <= waveformIntervals; ++i) {
-        const Extended x = samplePhase(i) - phi;
-        Extended sinK, cosK, sinL, cosL;
-        sinCos(k * x, sinK, cosK);
-        sinCos(l * x, sinL, cosL);
-        set.v2[i] = (state.A21 * cosK + state.A22 * cosL) * state.plotAmplitude;
-        set.v1[i] = (state.A11 * cosK + state.A12 * cosL) * state.plotAmplitude;
-        set.i2[i] = (state.B21 * sinK + state.B22 * sinL) * currentFactor;
-        set.i1[i] = (state.B11 * sinK + state.B12 * sinL) * currentFactor;
+        const NormalizedPoint point = closedForms(state, k, l, samplePhase(i) - phi);
+        set.v2[i] = point.v2 * state.plotAmplitude;
+        set.v1[i] = point.v1 * state.plotAmplitude;
+        set.i2[i] = point.i2 * currentFactor;
+        set.i1[i] = point.i1 * currentFactor;
     }
 
     // The closed-form integral of the normalized v2 squared over half a period of w0, in full
@@ -102,4 +124,31 @@ WaveformSet synthesizeWaveforms(DesignState &state, CurrentUnit unit)
     set.tStart = Extended(0.0L) / state.w0;
     set.tEnd = Extended(constants::twoPi) / state.w0;
     return set;
+}
+
+WaveformTable sampleWaveforms(const DesignState &state, int intervals)
+{
+    if (intervals < 1 || intervals > maxTableIntervals)
+        throw std::out_of_range("sampleWaveforms: intervals outside 1 to 1000000");
+    const Extended phi = transferPhase(state);
+    const Extended volts = amplitude(state);
+    // Amperes: the current factor of the unit "A", formed as the paint forms it.
+    const Extended amperes = volts * Extended(1);
+    const Extended k = ext(ExactInt(state.k));
+    const Extended l = ext(ExactInt(state.l));
+    // 1/300 for the plot's 300 intervals, the nearest extended value either way.
+    const Extended step = Extended(1) / Extended(intervals);
+    WaveformTable table;
+    for (std::vector<Extended> *column : { &table.t, &table.v1, &table.i1, &table.v2, &table.i2 })
+        column->reserve(size_t(intervals) + 1);
+    for (int i = 0; i <= intervals; ++i) {
+        const Extended phase = (Extended(2 * i) * constants::pi) * step;
+        const NormalizedPoint point = closedForms(state, k, l, phase - phi);
+        table.t.push_back(phase / state.w0);
+        table.v1.push_back(point.v1 * volts);
+        table.i1.push_back(point.i1 * amperes);
+        table.v2.push_back(point.v2 * volts);
+        table.i2.push_back(point.i2 * amperes);
+    }
+    return table;
 }

@@ -5,6 +5,7 @@
 #include "designstate.h"
 
 #include <array>
+#include <vector>
 
 constexpr int waveformIntervals = 300;
 using WaveformSamples = std::array<Extended, waveformIntervals + 1>;
@@ -36,3 +37,15 @@ void ScanTrace(WaveformSet &set, Extended w0, const WaveformSamples &samples, Ex
 // Writes plotAmplitude, currentScale, currentUnit and v2RmsToPeak to the state and nothing
 // else. A floating-point fault throws with the fields written so far kept.
 WaveformSet synthesizeWaveforms(DesignState &state, CurrentUnit unit);
+
+// The closed forms at intervals + 1 equally spaced times over one period of w0 (the times of
+// the samples, in seconds from the start of the transfer), voltages in volts and currents in
+// amperes. For 300 intervals these are the samples of synthesizeWaveforms in amperes.
+// Reads the state only. A floating-point fault throws; intervals outside 1 to
+// maxTableIntervals throw std::out_of_range.
+inline constexpr int maxTableIntervals = 1000000;
+struct WaveformTable
+{
+    std::vector<Extended> t, v1, i1, v2, i2;
+};
+WaveformTable sampleWaveforms(const DesignState &state, int intervals);

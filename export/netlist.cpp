@@ -1,0 +1,144 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "netlist.h"
+
+#include "exactint.h"
+#include "floatstr.h"
+
+#include <charconv>
+#include <cmath>
+#include <cstdlib>
+#include <string_view>
+#include <system_error>
+
+namespace {
+
+// The shortest exponent notation that reads back as the double nearest to the 80-bit value,
+// the double a simulator computes with. Never a scale letter (SPICE reads "M" as milli).
+std::string number(double value)
+{
+    if (!std::isfinite(value))
+        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
+    char digits[40];
+    const auto [end, error]
+        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
+    if (error != std::errc())
+        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
+    return std::string(digits, end);
+}
+
+std::string number(Extended value)
+{
+    return number(static_cast<double>(value.value()));
+}
+
+std::string element(std::string_view name, std::string_view plus, std::string_view minus,
+                    Extended value, Extended initial)
+{
+    std::string line(name);
+    line.append(" ").append(plus).append(" ").append(minus).append(" ");
+    return line + number(value) + " IC=" + number(initial) + "\n";
+}
+
+// Every character outside letters, digits, '.', '-' and '_' made '_': one plain word for the
+// simulator's command line, whatever the file name held.
+std::string plainWord(std::string name)
+{
+    for (char &c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    return name.empty() ? std::string("tav4-waveforms.txt") : name;
+}
+
+const char *networkName(DesignKind kind)
+{
+    switch (kind) {
+    case DesignKind::LowPass:
+        return "directly coupled low-pass network";
+    case DesignKind::Asymmetrical:
+        return "capacitive transformer, asymmetrical design";
+    case DesignKind::Symmetrical:
+        return "capacitive transformer, symmetrical design";
+    case DesignKind::Transformer:
+        return "transformer-coupled network";
+    }
+    return "network";
+}
+
+} // namespace
+
+std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOptions &options)
+{
+    if (kind == DesignKind::Transformer && !(s.k12 > 0 && s.k12 < 1))
+        throw ExportRefused(ExportRefusalKind::CouplingOutOfRange);
+
+    const bool inL1 = s.energyInL1;
+    const std::string mode = IntStr(s.k) + ":" + IntStr(s.l) + (inL1 ? " L-C" : " C-C");
+    // Volts on C1 (and on C2 of the capacitive transformer), or amperes in L1.
+    const Extended v1 = inL1 ? Extended(0) : s.v1Initial;
+    const Extended i1 = inL1 ? s.i1Initial : Extended(0);
+
+    // One period of w0 in seconds; the energy reaches the output after half a period (from
+    // C1) or a quarter (from L1). Steps: at least 2000 per cycle of the faster natural
+    // frequency, results every 1/3000 of the period.
+    const Extended period = Extended(constants::twoPi) / s.w0;
+    const Extended transfer = (inL1 ? Extended(constants::halfPi) : Extended(constants::pi)) / s.w0;
+    const int64_t fastest = std::max(std::llabs(s.k), std::llabs(s.l));
+    const Extended maxStep
+        = period / (Extended(2000) * Extended(static_cast<long double>(fastest)));
+    const Extended printStep = period / Extended(3000);
+    // The Fourier analysis of the run (which also makes "ngspice -b" run it) at the harmonics
+    // of w0: the k-th and l-th are the natural frequencies. ngspice wants its window inside
+    // the run, so it is a ten-thousandth of a period shorter.
+    const Extended baseFrequency = Extended(1.0001L) / period;
+
+    std::string out = "* tav4: " + std::string(networkName(kind)) + ", mode " + mode
+        + ", energy in " + (inL1 ? "L1" : "C1") + " transferred to the output\n";
+    out += "* Node in carries v1, node out v2; i(L1) is i1 and i(L2) is i2 of the plot.\n";
+    out += "* The energy reaches the output at t = " + number(transfer) + " s.\n";
+    out += element("C1", "in", "0", s.C1, v1);
+    out += element("L1", "in", "0", s.L1, i1);
+    switch (kind) {
+    case DesignKind::LowPass:
+        out += element("L2", "out", "in", s.L2, 0);
+        out += element("C2", "out", "0", s.C2, 0);
+        break;
+    case DesignKind::Asymmetrical:
+    case DesignKind::Symmetrical:
+        out += element("C2", "in", "out", s.C2, v1);
+        out += element("L2", "out", "0", s.L2, 0);
+        if (s.C3 != 0)
+            out += element("C3", "out", "0", s.C3, 0);
+        break;
+    case DesignKind::Transformer:
+        out += element("L2", "out", "0", s.L2, 0);
+        out += element("C2", "out", "0", s.C2, 0);
+        out += "K12 L1 L2 " + number(s.k12) + "\n";
+        break;
+    }
+    out += ".tran " + number(printStep) + " " + number(period) + " 0 " + number(maxStep) + " uic\n";
+    out += ".four " + number(baseFrequency) + " v(in) v(out)\n";
+    if (options.controlBlock) {
+        const std::string vectors = "v(in) i(l1) v(out) i(l2)";
+        out += ".control\n"
+               "set wr_singlescale\n"
+               "set wr_vecnames\n"
+               "option numdgt=16\n"
+               "run\n"
+               "linearize "
+            + vectors + "\nwrdata " + plainWord(options.waveformFile) + " " + vectors
+            + "\nquit\n.endc\n";
+    }
+    out += ".end\n";
+    return out;
+}
+
+std::string waveformFileFor(const std::string &netlistPath)
+{
+    std::string name = netlistPath.substr(netlistPath.find_last_of('/') + 1);
+    if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
+        name.erase(dot);
+    return plainWord((name.empty() ? std::string("tav4") : name) + "-waveforms.txt");
+}
