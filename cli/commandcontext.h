@@ -24,3 +24,4 @@ struct CommandContext
 void addDesignCommand(CLI::App &program, CommandContext &context);
 void addModesCommand(CLI::App &program, CommandContext &context);
 void addCouplingCommand(CLI::App &program, CommandContext &context);
+void addPartsCommand(CLI::App &program, CommandContext &context);

@@ -52,6 +52,7 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addDesignCommand(program, context);
     addModesCommand(program, context);
     addCouplingCommand(program, context);
+    addPartsCommand(program, context);
 
     try {
         program.parse(argc, argv);

@@ -3,6 +3,7 @@
 #include "realnetwork.h"
 
 #include "partserror.h"
+#include "valuefile.h"
 
 #include <cmath>
 
@@ -38,9 +39,7 @@ RealNetwork networkFromDesign(DesignKind kind, const DesignState &state)
     const bool capacitive = kind == DesignKind::Asymmetrical || kind == DesignKind::Symmetrical;
     network.value(Element::C3) = capacitive ? double(state.C3.value()) : 0;
     network.value(Element::k12) = kind == DesignKind::Transformer ? double(state.k12.value()) : 0;
-    const long double pi = 3.14159265358979323846264338327950288L;
-    network.transferTime
-        = double(state.energyInL1 ? pi / (2 * state.w0.value()) : pi / state.w0.value());
+    network.transferTime = double(energyTransferTime(state).value());
     return network;
 }
 

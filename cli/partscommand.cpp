@@ -1,0 +1,391 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 parts: the real-parts analyses of one design, or its efficiency with chosen parts.
+#include "commandcontext.h"
+#include "designoptions.h"
+#include "designoutcome.h"
+#include "exitstatus.h"
+#include "latin1text.h"
+#include "montecarlo.h"
+#include "numbertext.h"
+#include "partserror.h"
+#include "partstext.h"
+#include "sensitivity.h"
+#include "standardvalues.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+struct PartsCommandOptions
+{
+    std::string design;
+    DesignOptions inputs;
+    std::vector<std::string> tolerances; // NAME=PERCENT
+    std::string series = "E24";
+    std::string distribution = "uniform";
+    std::string samples = "10000";
+    std::string seed = "1";
+    unsigned threads = 0;
+    std::vector<std::string> with; // NAME=VALUE
+    bool json = false;
+};
+
+// A bad option value: the message, exit status 2, nothing ran.
+class PartsUsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+const DesignProcedure &designNamed(const std::string &name)
+{
+    for (const DesignProcedure &procedure : designProcedures) {
+        if (name == procedure.name)
+            return procedure;
+    }
+    return designProcedures.front(); // the option's check admits only the four names
+}
+
+// "NAME=TEXT" into the element and the strictly read number.
+std::pair<Element, double> assignment(const std::string &option, const std::string &text,
+                                      const RealNetwork &network, bool percent)
+{
+    const size_t equals = text.find('=');
+    const std::string name = text.substr(0, equals);
+    const std::optional<Element> element = elementFromName(name);
+    if (equals == std::string::npos || !element)
+        throw PartsUsageError(option + " \"" + text
+                              + "\": NAME=VALUE with NAME one of C1 L1 L2 C2 C3 k12");
+    const std::vector<Element> present = elementsOf(network);
+    if (std::find(present.begin(), present.end(), *element) == present.end()
+        && !(*element == Element::C3 && network.kind != DesignKind::LowPass
+             && network.kind != DesignKind::Transformer))
+        throw PartsUsageError(option + " \"" + text + "\": the " + networkTitle(network.kind)
+                              + " network has no " + name);
+    std::string number = text.substr(equals + 1);
+    if (percent && !number.empty() && number.back() == '%')
+        number.pop_back();
+    const NumberTextCheck check = checkDecimalText(number);
+    if (!check.passed())
+        throw PartsUsageError(option + " \"" + text
+                              + "\": " + describeNumberTextFault(number, check));
+    const double value = double(readDecimalText(number).value());
+    return { *element, percent ? value / 100 : value };
+}
+
+uint64_t wholeNumber(const std::string &option, const std::string &text)
+{
+    uint64_t value = 0;
+    bool digits = !text.empty();
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > (UINT64_MAX - 9) / 10) {
+            digits = false;
+            break;
+        }
+        value = value * 10 + uint64_t(c - '0');
+    }
+    if (!digits)
+        throw PartsUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+    return value;
+}
+
+std::string line(const char *format, const std::string &a, const std::string &b = {},
+                 const std::string &c = {}, const std::string &d = {})
+{
+    char buffer[256];
+    std::snprintf(buffer, sizeof buffer, format, a.c_str(), b.c_str(), c.c_str(), d.c_str());
+    return buffer;
+}
+
+std::string microseconds(double seconds)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.4f \xC2\xB5s", seconds * 1e6);
+    return buffer;
+}
+
+ordered_json elementsJson(const RealNetwork &network)
+{
+    ordered_json elements = ordered_json::object();
+    for (const Element element : elementsOf(network))
+        elements[elementName(element)] = network.value(element);
+    return elements;
+}
+
+struct Analyses
+{
+    RealNetwork network;
+    Tolerances tolerances;
+    MonteCarloSettings monteCarlo;
+    ESeries series = ESeries::E24;
+    std::vector<SensitivityRow> sensitivity;
+    WorstCase worst;
+    MonteCarloResult samples;
+    StandardValues standard;
+};
+
+void printText(const Analyses &a, std::ostream &out)
+{
+    const RealNetwork &n = a.network;
+    out << "Real parts of the " << networkTitle(n.kind) << " design, energy in "
+        << (n.energyInL1 ? "L1" : "C1") << '\n';
+    for (const Element element : elementsOf(n))
+        out << "  " << elementName(element) << " = " << elementValueText(element, n.value(element))
+            << '\n';
+    out << "Energy transfer time: " << microseconds(n.transferTime) << "\n\n";
+
+    out << "Sensitivity, each element alone:\n";
+    out << line("  %-8s%8s%14s%16s\n", "element", "change", "efficiency", "time");
+    for (const SensitivityRow &row : a.sensitivity) {
+        out << line("  %-8s%8s%14s%16s\n", elementName(row.element), changeText(row.change),
+                    row.result ? percentText(row.result->efficiency) : "k12 >= 1",
+                    row.result ? microseconds(row.result->time) : "");
+    }
+
+    out << "\nWorst case over the " << a.worst.corners << " corners of the tolerances (";
+    const std::vector<Element> elements = elementsOf(n);
+    for (size_t i = 0; i < elements.size(); ++i)
+        out << (i ? ", " : "") << elementName(elements[i]) << " \xC2\xB1"
+            << changeText(a.tolerances.of(elements[i])).substr(1);
+    out << "):\n  " << percentText(a.worst.worst.efficiency) << " at "
+        << microseconds(a.worst.worst.time) << " with";
+    for (size_t i = 0; i < elements.size(); ++i)
+        out << ' ' << elementName(elements[i]) << ' ' << changeText(a.worst.corner[i]);
+    out << "\n  transfer time " << microseconds(a.worst.shortestTime) << " to "
+        << microseconds(a.worst.longestTime) << '\n';
+
+    const MonteCarloResult &mc = a.samples;
+    out << "\nMonte Carlo, " << a.monteCarlo.samples << " samples, "
+        << distributionName(a.monteCarlo.distribution) << ", seed " << a.monteCarlo.seed << ":\n";
+    out << "  minimum " << percentText(mc.minimum) << ", 1 % quantile " << percentText(mc.quantile1)
+        << ", 5 % quantile " << percentText(mc.quantile5) << ", median " << percentText(mc.median)
+        << '\n';
+    out << "  transfer time " << microseconds(mc.shortestTime) << " to "
+        << microseconds(mc.longestTime) << ", mean " << microseconds(mc.meanTime)
+        << ", standard deviation " << microseconds(mc.timeDeviation) << '\n';
+
+    const StandardValues &sv = a.standard;
+    out << "\nStandard values (" << seriesName(sv.series) << "):\n";
+    out << line("  %-8s%14s%14s%14s", "element", "design", "lower", "upper") << "  chosen\n";
+    for (const StandardValueRow &row : sv.rows) {
+        out << line("  %-8s%14s%14s%14s", elementName(row.element),
+                    elementValueText(row.element, row.design),
+                    elementValueText(row.element, row.lower),
+                    elementValueText(row.element, row.upper))
+            << "  " << elementValueText(row.element, row.chosen) << '\n';
+    }
+    out << "  best of " << sv.combinations << " combinations: " << percentText(sv.best.efficiency)
+        << " at " << microseconds(sv.best.time) << '\n';
+    out << "  L1 retuned to " << elementValueText(Element::L1, sv.retunedL1) << ": "
+        << percentText(sv.retuned.efficiency) << " at " << microseconds(sv.retuned.time) << '\n';
+}
+
+ordered_json analysesJson(const Analyses &a, const std::string &design)
+{
+    const RealNetwork &n = a.network;
+    ordered_json document;
+    document["design"] = design;
+    document["mode"] = n.energyInL1 ? "l1" : "c1";
+    document["elements"] = elementsJson(n);
+    document["transfer_time_s"] = n.transferTime;
+    ordered_json tolerances = ordered_json::object();
+    for (const Element element : elementsOf(n))
+        tolerances[elementName(element)] = a.tolerances.of(element);
+    document["tolerances"] = tolerances;
+    ordered_json sensitivity = ordered_json::array();
+    for (const SensitivityRow &row : a.sensitivity) {
+        ordered_json entry { { "element", elementName(row.element) }, { "change", row.change } };
+        entry["efficiency"] = row.result ? ordered_json(row.result->efficiency) : nullptr;
+        entry["time_s"] = row.result ? ordered_json(row.result->time) : nullptr;
+        sensitivity.push_back(entry);
+    }
+    document["sensitivity"] = sensitivity;
+    ordered_json corner = ordered_json::object();
+    const std::vector<Element> elements = elementsOf(n);
+    for (size_t i = 0; i < elements.size(); ++i)
+        corner[elementName(elements[i])] = a.worst.corner[i];
+    document["worst_case"] = { { "corners", a.worst.corners },
+                               { "efficiency", a.worst.worst.efficiency },
+                               { "time_s", a.worst.worst.time },
+                               { "corner", corner },
+                               { "shortest_time_s", a.worst.shortestTime },
+                               { "longest_time_s", a.worst.longestTime } };
+    const MonteCarloResult &mc = a.samples;
+    document["monte_carlo"] = { { "samples", a.monteCarlo.samples },
+                                { "distribution", distributionName(a.monteCarlo.distribution) },
+                                { "seed", a.monteCarlo.seed },
+                                { "minimum", mc.minimum },
+                                { "quantile_1", mc.quantile1 },
+                                { "quantile_5", mc.quantile5 },
+                                { "median", mc.median },
+                                { "maximum", mc.maximum },
+                                { "shortest_time_s", mc.shortestTime },
+                                { "longest_time_s", mc.longestTime },
+                                { "mean_time_s", mc.meanTime },
+                                { "time_deviation_s", mc.timeDeviation } };
+    ordered_json rows = ordered_json::array();
+    for (const StandardValueRow &row : a.standard.rows)
+        rows.push_back({ { "element", elementName(row.element) },
+                         { "design", row.design },
+                         { "lower", row.lower },
+                         { "upper", row.upper },
+                         { "chosen", row.chosen } });
+    document["standard_values"] = { { "series", seriesName(a.standard.series) },
+                                    { "elements", rows },
+                                    { "combinations", a.standard.combinations },
+                                    { "efficiency", a.standard.best.efficiency },
+                                    { "time_s", a.standard.best.time },
+                                    { "retuned_L1", a.standard.retunedL1 },
+                                    { "retuned_efficiency", a.standard.retuned.efficiency },
+                                    { "retuned_time_s", a.standard.retuned.time } };
+    return document;
+}
+
+int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
+{
+    std::ostream &out = context.streams.out;
+    std::ostream &err = context.streams.err;
+    try {
+        const DesignProcedure &procedure = designNamed(options.design);
+        const DesignOutcome outcome
+            = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
+        if (outcome.status != DesignStatus::Ok) {
+            err << "tav4 parts: " << latin1ToUtf8(outcome.message) << '\n';
+            return exitStatus(outcome.status);
+        }
+        Analyses a;
+        a.network = networkFromDesign(procedure.kind, outcome.state);
+
+        if (!options.with.empty()) {
+            RealNetwork changed = a.network;
+            for (const std::string &text : options.with) {
+                const auto [element, value] = assignment("--with", text, a.network, false);
+                changed.value(element) = value;
+            }
+            const TransferEfficiency result = transferEfficiency(changed);
+            if (options.json) {
+                ordered_json document { { "design", procedure.name },
+                                        { "mode", changed.energyInL1 ? "l1" : "c1" },
+                                        { "elements", elementsJson(changed) },
+                                        { "efficiency", result.efficiency },
+                                        { "time_s", result.time } };
+                out << document.dump(2) << '\n';
+            } else {
+                out << "Efficiency " << percentText(result.efficiency) << " at "
+                    << microseconds(result.time)
+                    << " (design: " << microseconds(changed.transferTime) << ")\n";
+            }
+            return exitstatus::ok;
+        }
+
+        for (const std::string &text : options.tolerances) {
+            const auto [element, value] = assignment("--tol", text, a.network, true);
+            a.tolerances.of(element) = value;
+        }
+        const std::optional<ESeries> series = seriesFromName(options.series);
+        if (!series)
+            throw PartsUsageError("--series \"" + options.series
+                                  + "\": the series are E6, E12, E24, E48 and E96");
+        a.series = *series;
+        a.monteCarlo.tolerances = a.tolerances;
+        a.monteCarlo.distribution
+            = options.distribution == "normal" ? Distribution::Normal : Distribution::Uniform;
+        a.monteCarlo.samples = size_t(wholeNumber("--samples", options.samples));
+        a.monteCarlo.seed = wholeNumber("--seed", options.seed);
+        checkMonteCarloSettings(a.network, a.monteCarlo);
+
+        a.sensitivity = sensitivity(a.network);
+        a.worst = worstCase(a.network, a.tolerances);
+        a.samples = *monteCarlo(a.network, a.monteCarlo, options.threads);
+        a.standard = standardValues(a.network, a.series);
+        if (options.json)
+            out << analysesJson(a, procedure.name).dump(2) << '\n';
+        else
+            printText(a, out);
+        return exitstatus::ok;
+    } catch (const DesignInputError &error) {
+        err << "tav4 parts: " << error.what() << '\n';
+        return exitstatus::usage;
+    } catch (const PartsUsageError &error) {
+        err << "tav4 parts: " << error.what() << '\n';
+        return exitstatus::usage;
+    } catch (const PartsError &error) {
+        err << "tav4 parts: " << error.message() << '\n';
+        return exitstatus::usage;
+    } catch (const Fault &fault) {
+        err << "tav4 parts: " << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
+    }
+}
+
+} // namespace
+
+void addPartsCommand(CLI::App &program, CommandContext &context)
+{
+    auto options = std::make_shared<PartsCommandOptions>();
+    CLI::App *command = program.add_subcommand(
+        "parts",
+        "Real parts of one design: sensitivity, worst case, Monte Carlo and standard "
+        "values, or the efficiency with chosen parts (--with)");
+    std::vector<std::string> names;
+    for (const DesignProcedure &procedure : designProcedures)
+        names.emplace_back(procedure.name);
+    command
+        ->add_option("DESIGN", options->design, "lowpass, asymmetrical, symmetrical or transformer")
+        ->type_name("")
+        ->required()
+        ->check(CLI::IsMember(names));
+    options->inputs.addTo(*command);
+
+    const char *const group = "Parts";
+    command
+        ->add_option("--tol", options->tolerances,
+                     "tolerance of one element in percent, repeatable (default 5 for C1 L1 L2 "
+                     "C2 C3, 2 for k12), e.g. --tol C2=2 --tol k12=1%")
+        ->type_name("NAME=PERCENT")
+        ->group(group);
+    command->add_option("--series", options->series, "E6, E12, E24 (default), E48 or E96")
+        ->type_name("SERIES")
+        ->group(group);
+    command
+        ->add_option("--distribution", options->distribution,
+                     "uniform within the tolerance (default), or normal with the tolerance at "
+                     "3 sigma")
+        ->type_name("uniform|normal")
+        ->check(CLI::IsMember({ "uniform", "normal" }).description(""))
+        ->group(group);
+    command->add_option("--samples", options->samples, "Monte Carlo samples (default 10000)")
+        ->type_name("N")
+        ->group(group);
+    command->add_option("--seed", options->seed, "seed of the Monte Carlo samples (default 1)")
+        ->type_name("S")
+        ->group(group);
+    command
+        ->add_option("--threads", options->threads,
+                     "threads of the Monte Carlo run (default 0: one per core); the figures do "
+                     "not depend on it")
+        ->type_name("N")
+        ->group(group);
+    command
+        ->add_option("--with", options->with,
+                     "replace an element of the designed network, repeatable, e.g. --with "
+                     "C2=390p --with L1=15.5m; prints only the efficiency and its time")
+        ->type_name("NAME=VALUE")
+        ->group(group);
+    command->add_flag("--json", options->json, "print one JSON document instead of the text");
+    command->footer(std::string(numberTextHelp)
+                    + "\nEfficiency: the largest share of the initial energy in the output "
+                      "capacitance within\n0.5 to 1.5 times the design's energy transfer time.\n"
+                      "Exit status: 0 done, 1 a floating-point fault of the design, 2 a usage "
+                      "error or a\nrefused tolerance, series, sample count or value (nothing "
+                      "ran), 3 a refused multiplier pair.");
+    command->callback([options, &context] {
+        context.run = [options, &context] { return runPartsCommand(*options, context); };
+    });
+}
