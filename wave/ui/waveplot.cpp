@@ -25,7 +25,7 @@ const QColor aqua(0, 255, 255);
 
 const std::string microSign = "\xb5";
 
-// A line from one point to the next, leaving out the last pixel as the classic canvas does.
+// A pen that draws from its current point to the next, as the plot's traces and axes are drawn.
 class PenPath
 {
 public:
@@ -47,7 +47,7 @@ private:
 };
 
 // The rectangle from (x1, y1) to (x2, y2), its right and bottom edge left out.
-QRect classicRect(int x1, int y1, int x2, int y2)
+QRect edgeExclusiveRect(int x1, int y1, int x2, int y2)
 {
     return QRect(x1, y1, x2 - x1 - 1, y2 - y1 - 1);
 }
@@ -68,7 +68,7 @@ void WavePlot::paint(QPainter &canvas, QSize size, DesignState &state, CurrentUn
     canvas.fillRect(QRect(0, 0, width, height), black);
     canvas.setBrush(Qt::NoBrush);
     setCanvasPen(canvas, m_pen.color(), m_pen.style(), m_pen.width());
-    canvas.drawRect(classicRect(0, 0, width, height));
+    canvas.drawRect(edgeExclusiveRect(0, 0, width, height));
     canvas.setBrush(black);
 
     m_ay = Extended(plotBottom - plotTop) / (set.traceMin - set.traceMax);
@@ -123,7 +123,7 @@ void WavePlot::drawTexts(QPainter &canvas, const WaveformSet &set, const DesignS
                          int width, int plotBottom)
 {
     const int plotRight = width - rightMargin;
-    // The classic canvas draws its bitmap font without smoothing: every pixel is the colour.
+    // Text is drawn without smoothing: every pixel of a glyph is the text colour.
     QFont font = formFont();
     font.setStyleStrategy(QFont::NoAntialias);
     canvas.setFont(font);
@@ -178,7 +178,7 @@ void WavePlot::DrawMarker(QPainter &canvas, Extended t, Extended v)
 {
     const int x = pixelX(t);
     const int y = pixelY(v);
-    canvas.drawEllipse(classicRect(x - 3, y - 3, x + 3, y + 3));
+    canvas.drawEllipse(edgeExclusiveRect(x - 3, y - 3, x + 3, y + 3));
 }
 
 void WavePlot::setCanvasPen(QPainter &canvas, const QColor &colour, Qt::PenStyle style, int width)
