@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in BUILD_DIR into STAGE_DIR and checks the installed program, desktop
-# entry, icon, copyright file and changelog. Run with cmake -P; says "install check skipped"
-# when a validator is missing.
+# entry, icon, copyright file, changelog, bash completion and (MANPAGE true) manual page. Run
+# with cmake -P; says "install check skipped" when a validator is missing.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(XMLLINT xmllint)
 if(NOT DESKTOP_FILE_VALIDATE OR NOT XMLLINT)
@@ -21,7 +21,12 @@ set(desktop ${STAGE_DIR}/share/applications/tav4.desktop)
 set(icon ${STAGE_DIR}/share/icons/hicolor/scalable/apps/tav4.svg)
 set(copyright ${STAGE_DIR}/share/doc/tav4/copyright)
 set(changelog ${STAGE_DIR}/share/doc/tav4/changelog.gz)
-foreach(path ${program} ${desktop} ${icon} ${copyright} ${changelog})
+set(completion ${STAGE_DIR}/share/bash-completion/completions/tav4)
+set(installed ${program} ${desktop} ${icon} ${copyright} ${changelog} ${completion})
+if(MANPAGE)
+    list(APPEND installed ${STAGE_DIR}/share/man/man1/tav4.1.gz)
+endif()
+foreach(path ${installed})
     if(NOT EXISTS ${path})
         message(FATAL_ERROR "not installed: ${path}")
     endif()

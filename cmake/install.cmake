@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Install rules: the program, its desktop entry, icon, copyright file and changelog, plus the
-# Debian package.
+# Install rules: the program, its desktop entry, icon, copyright file, changelog, manual page
+# and bash completion, plus the Debian package.
 include(GNUInstallDirs)
 
 # The packager's name and address, in the Maintainer field and the changelog's signature.
@@ -27,11 +27,12 @@ add_custom_command(OUTPUT changelog.gz
     DEPENDS ${PROJECT_BINARY_DIR}/changelog VERBATIM)
 add_custom_target(tav4_changelog ALL DEPENDS changelog.gz)
 install(FILES ${PROJECT_BINARY_DIR}/changelog.gz DESTINATION ${CMAKE_INSTALL_DOCDIR})
+include(${PROJECT_SOURCE_DIR}/cmake/helpdocs.cmake)
 
 # Installs into a scratch folder and validates what landed there; skipped when the
 # validators are missing.
 add_test(NAME install_check
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR}
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DMANPAGE=$<BOOL:${TAV4_MANPAGE}>
         -DSTAGE_DIR=${PROJECT_BINARY_DIR}/install-check
         -P ${PROJECT_SOURCE_DIR}/cmake/check-install.cmake)
 set_tests_properties(install_check PROPERTIES LABELS packaging

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, checks it with lintian, installs it on this machine with apt-get,
-# and checks the installed program, desktop entry, icon, copyright file and changelog.
+# and checks the installed program, desktop entry, icon, copyright file, changelog, manual page
+# and bash completion, and that the installed program runs a design.
 # Options go to tools/package.sh (CMake), for example -DTAV4_MAINTAINER="Name <address>".
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -65,6 +66,27 @@ check "$doc/copyright is in the machine-readable format" grep -qx \
 check "$doc/copyright names the licence GPL-3+" grep -qx 'License: GPL-3+' "$doc/copyright"
 check "$doc/changelog.gz has the entry of this version" \
     bash -c "zcat $doc/changelog.gz | head -n 1 | grep -qF \"tav4 ($(dpkg-deb --field "$deb" Version))\""
+
+# man finds the page by name; it renders without a formatter warning.
+check "man tav4 shows the manual page" bash -c \
+    'MANWIDTH=80 man --warnings tav4 2>&1 >/dev/null | grep -q . && exit 1
+     MANWIDTH=80 man tav4 2>/dev/null | grep -q "^TAV4 DESIGN"'
+# bash-completion loads the completion on first use of the command's name, as in a terminal.
+check "bash-completion completes 'tav4 de' and 'tav4 design --L'" bash --norc -c '
+    source /usr/share/bash-completion/bash_completion
+    __load_completion tav4 && complete -p tav4 | grep -q "_tav4" || exit 1
+    offered() { COMP_WORDS=("$@"); COMP_CWORD=$(($# - 1)); COMP_LINE="$*"; COMP_POINT=${#COMP_LINE}
+        _tav4 tav4 "${COMP_WORDS[COMP_CWORD]}" "${COMP_WORDS[COMP_CWORD - 1]}"; echo "${COMPREPLY[*]}"; }
+    [ "$(offered tav4 de)" = design ] && [ "$(offered tav4 design --L)" = --L2 ]'
+
+version="$(dpkg-deb --field "$deb" Version)"
+check "tav4 --version says $version" bash -c "[ \"\$(/usr/bin/tav4 --version)\" = 'tav4 $version' ]"
+# A design in a scratch folder, with no display: its report and its value file.
+scratch="$(mktemp -d)"
+check "tav4 design lowpass reports the design and writes vond4.val" bash -c \
+    "cd '$scratch' && env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/tav4 design lowpass |
+     grep -qx 'Values saved as vond4.val' && grep -q '^L1 ' vond4.val"
+rm -rf "$scratch"
 
 # Without arguments the program opens its windows and runs until closed, so timeout's 124
 # means it started and ran.
