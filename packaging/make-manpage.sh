@@ -42,6 +42,8 @@ describe() {
                 /^\.SH / { sub(/^\.SH /, ".SS "); print; next }
                 synopsis == 1 && /^\.B / { print ".B tav4 " words; synopsis = 2; next }
                 synopsis == 2 { sub(/^\\fI\\,[^\\]*\\\/\\fR/, ""); synopsis = 3 }
+                # A line that starts with [ or / would be a heading or a pattern to help2man.
+                /^[[\/]/ { $0 = "\\&" $0 }
                 { print }' "$scratch/part.1"
         } >>"$sections"
         describe "${path[@]}"

@@ -136,8 +136,9 @@ void TestManPage::subcommands()
         const QString heading = u"TAV4 "_qs + subcommand.toUpper();
         const QString body = section(m_page, heading);
         QVERIFY2(!body.isEmpty(), qPrintable(heading));
-        QVERIFY2(body.section(u'\n', 1, 1).simplified().startsWith(u"tav4 "_qs + subcommand + u' '),
-                 qPrintable(body.section(u'\n', 1, 1)));
+        const QString synopsis = body.section(u'\n', 1, 1).simplified();
+        QVERIFY2(synopsis.startsWith(u"tav4 "_qs + subcommand + u" [OPTIONS]"_qs),
+                 qPrintable(synopsis));
         for (const QString &option : optionsOf(helpOf({ subcommand }))) {
             QVERIFY2(body.contains(QRegularExpression(
                          u"(^|\\s|,)"_qs + QRegularExpression::escape(option) + u"(\\s|,|$)"_qs)),
