@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programwindows.h"
 
+#include "modetools.h"
 #include "radiogroup.h"
 
 #include <QApplication>
@@ -10,6 +11,7 @@ ProgramWindows::ProgramWindows()
     , Fwave(m_state, [this] { return CurrentUnit(Ftav.RGr0->itemIndex()); })
 {
     Ftav.setWaveWindow(&Fwave);
+    new ModeTools(Ftav); // owned by the main window
 }
 
 void nameApplication()

@@ -71,7 +71,8 @@ void TestMainMenu::cleanup()
 
 void TestMainMenu::menus()
 {
-    QCOMPARE(menuTitles(m_main->menuBar()), (QStringList { "&File", "&Help" }));
+    // The program's windows carry the mode tools, so Tools is there from the start.
+    QCOMPARE(menuTitles(m_main->menuBar()), (QStringList { "&File", "&Tools", "&Help" }));
     QCOMPARE(actionTexts(m_main->fileMenu()).constLast(), QStringLiteral("&Quit"));
     QCOMPARE(m_main->findChild<QAction *>("QuitAction")->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(actionTexts(m_main->findChild<QMenu *>("HelpMenu")), QStringList { "&About tav4" });

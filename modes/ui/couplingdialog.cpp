@@ -1,0 +1,152 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CouplingDialog: Tools > Coupling from measurements, k12 and the nearest modes of a built
+// transformer-coupled network, recomputed at every change of its inputs.
+#include "couplingdialog.h"
+
+#include "couplingreport.h"
+#include "faults.h"
+#include "fonts.h"
+#include "numbertext.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QVBoxLayout>
+
+#include <optional>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// A text that cannot be read, named after its input.
+struct UnreadableInput
+{
+    QString message;
+};
+
+// The value of a strictly read text; an empty optional text gives 0.
+Extended readInput(const QLineEdit *edit, const QString &name, bool optional = false)
+{
+    const std::string text = edit->text().toStdString();
+    if (optional && text.empty())
+        return Extended(0);
+    const NumberTextCheck check = checkDecimalText(text);
+    if (!check.passed())
+        throw UnreadableInput { name + u": "_s
+                                + QString::fromStdString(describeNumberTextFault(text, check)) };
+    return readDecimalText(text);
+}
+
+} // namespace
+
+CouplingDialog::CouplingDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"CouplingDialog"_s);
+    setWindowTitle(u"Coupling from measurements"_s);
+
+    const auto edit = [this](const char *name) {
+        auto *control = new QLineEdit(this);
+        control->setObjectName(QLatin1String(name));
+        connect(control, &QLineEdit::textChanged, this, &CouplingDialog::compute);
+        return control;
+    };
+    CBsource = new QComboBox(this);
+    CBsource->setObjectName(u"CBsource"_s);
+    CBsource->addItems({ u"Resonances f1 and f2"_s, u"Element values"_s });
+    Ef1 = edit("Ef1");
+    Ef2 = edit("Ef2");
+    EL1 = edit("EL1");
+    EC1 = edit("EC1");
+    EL2 = edit("EL2");
+    EC2 = edit("EC2");
+    EFA = edit("EFA");
+    EFB = edit("EFB");
+    CBmode = new QComboBox(this);
+    CBmode->setObjectName(u"CBmode"_s);
+    CBmode->addItems({ u"C1 to C2"_s, u"L1 to C2"_s });
+    Mreport = new QPlainTextEdit(this);
+    Mreport->setObjectName(u"Mreport"_s);
+    Mreport->setReadOnly(true);
+    Mreport->setFont(logFont());
+    Mreport->setAccessibleName(u"Coupling report"_s);
+
+    auto *form = new QFormLayout;
+    const std::pair<QString, QWidget *> rows[] = {
+        { u"Each side alone"_s, CBsource },
+        { u"f1 of L1-C1 (Hz)"_s, Ef1 },
+        { u"f2 of L2-C2 (Hz)"_s, Ef2 },
+        { u"L1 (H)"_s, EL1 },
+        { u"C1 (F)"_s, EC1 },
+        { u"L2 (H)"_s, EL2 },
+        { u"C2 (F)"_s, EC2 },
+        { u"Lower split frequency FA (Hz)"_s, EFA },
+        { u"Upper split frequency FB (Hz)"_s, EFB },
+        { u"Energy transfer"_s, CBmode },
+    };
+    for (const auto &[caption, control] : rows) {
+        auto *label = new QLabel(caption, this);
+        label->setBuddy(control);
+        control->setAccessibleName(caption);
+        form->addRow(label, control);
+    }
+    auto *hint = new QLabel(u"Numbers as 244.7k, 405u or 1.5e-9; f1 and f2 with the other side "
+                            "open, L1 optional with them."_s,
+                            this);
+    hint->setWordWrap(true);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(form);
+    layout->addWidget(hint);
+    layout->addWidget(Mreport, 1);
+    resize(760, 560);
+
+    connect(CBsource, &QComboBox::currentIndexChanged, this, &CouplingDialog::enableSource);
+    connect(CBmode, &QComboBox::currentIndexChanged, this, &CouplingDialog::compute);
+    enableSource();
+}
+
+void CouplingDialog::enableSource()
+{
+    const bool elements = CBsource->currentIndex() == Elements;
+    Ef1->setEnabled(!elements);
+    Ef2->setEnabled(!elements);
+    for (QLineEdit *input : { EC1, EL2, EC2 })
+        input->setEnabled(elements);
+    compute();
+}
+
+void CouplingDialog::compute()
+{
+    CouplingMeasurement m;
+    std::string refusal;
+    try {
+        if (CBsource->currentIndex() == Elements) {
+            refusal = setResonancesFromElements(m, readInput(EL1, u"L1"_s), readInput(EC1, u"C1"_s),
+                                                readInput(EL2, u"L2"_s), readInput(EC2, u"C2"_s));
+        } else {
+            m.f1 = readInput(Ef1, u"f1"_s);
+            m.f2 = readInput(Ef2, u"f2"_s);
+            m.L1 = readInput(EL1, u"L1"_s, true);
+        }
+        m.fA = readInput(EFA, u"FA"_s);
+        m.fB = readInput(EFB, u"FB"_s);
+    } catch (const UnreadableInput &unreadable) {
+        Mreport->setPlainText(unreadable.message);
+        return;
+    } catch (const FloatFault &fault) {
+        Mreport->setPlainText(QString::fromStdString(withFullStop(fault.message())));
+        return;
+    }
+    m.energyInL1 = CBmode->currentIndex() == 1;
+    CouplingResult result;
+    result.refusal = refusal;
+    if (refusal.empty())
+        result = couplingFromMeasurements(m);
+    QStringList lines;
+    for (const std::string &line : couplingReport(m, result))
+        lines << QString::fromLatin1(line);
+    Mreport->setPlainText(lines.join(u'\n'));
+}

@@ -1,0 +1,180 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// ModeTableDialog: Tools > Mode table, a design over every pair of the mode, sortable, copied
+// as CSV; a double-click takes a row's k and l into the main window.
+#include "modetabledialog.h"
+
+#include "mainwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QComboBox>
+#include <QElapsedTimer>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMimeData>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableView>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The list row of the value when the list has it; otherwise the value typed into the field.
+void chooseMultiplier(QComboBox *combo, int32_t value)
+{
+    const QString text = QString::number(value);
+    const int index = combo->findText(text);
+    if (index < 0) {
+        combo->setEditText(text);
+        return;
+    }
+    combo->setCurrentIndex(index);
+    // Choosing the row that is already current still puts its text into the field.
+    if (combo->currentText() != text)
+        combo->setEditText(text);
+}
+
+} // namespace
+
+ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
+    : QDialog(parent)
+    , m_main(main)
+    , m_model(new ModeTableModel(this))
+{
+    setObjectName(u"ModeTableDialog"_s);
+    setWindowTitle(u"Mode table"_s);
+
+    auto *designLabel = new QLabel(u"Design"_s, this);
+    CBdesign = new QComboBox(this);
+    CBdesign->setObjectName(u"CBdesign"_s);
+    for (const DesignProcedure &design : designProcedures)
+        CBdesign->addItem(QString::fromLatin1(design.title));
+    auto *limitLabel = new QLabel(u"Largest l"_s, this);
+    SEmaxL = new QSpinBox(this);
+    SEmaxL->setObjectName(u"SEmaxL"_s);
+    SEmaxL->setRange(2, modeTableLargestLimit);
+    SEmaxL->setValue(modeTableDefaultLimit);
+    Bfill = new QPushButton(u"Fill from the main window"_s, this);
+    Bfill->setObjectName(u"Bfill"_s);
+    Bcopy = new QPushButton(u"Copy as CSV"_s, this);
+    Bcopy->setObjectName(u"Bcopy"_s);
+    for (QPushButton *button : { Bfill, Bcopy })
+        button->setAutoDefault(false);
+    designLabel->setBuddy(CBdesign);
+    limitLabel->setBuddy(SEmaxL);
+    CBdesign->setAccessibleName(designLabel->text());
+    SEmaxL->setAccessibleName(limitLabel->text());
+
+    TVmodes = new QTableView(this);
+    TVmodes->setObjectName(u"TVmodes"_s);
+    TVmodes->setAccessibleName(u"Mode table"_s);
+    TVmodes->setModel(m_model);
+    TVmodes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TVmodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TVmodes->verticalHeader()->hide();
+    // No column is sorted until one is clicked: the rows come by l, then by k.
+    TVmodes->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    TVmodes->setSortingEnabled(true);
+    TVmodes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+
+    Lstatus = new QLabel(this);
+    Lstatus->setObjectName(u"Lstatus"_s);
+    auto *hint
+        = new QLabel(u"Double-click a row to take its k and l into the main window."_s, this);
+
+    auto *controls = new QHBoxLayout;
+    controls->addWidget(designLabel);
+    controls->addWidget(CBdesign);
+    controls->addWidget(limitLabel);
+    controls->addWidget(SEmaxL);
+    controls->addWidget(Bfill);
+    controls->addStretch();
+    controls->addWidget(Bcopy);
+    auto *layout = new QVBoxLayout(this);
+    layout->addLayout(controls);
+    layout->addWidget(TVmodes);
+    auto *footer = new QHBoxLayout;
+    footer->addWidget(hint);
+    footer->addStretch();
+    footer->addWidget(Lstatus);
+    layout->addLayout(footer);
+    resize(960, 480);
+
+    m_timer.setSingleShot(true);
+    m_timer.setInterval(0);
+    connect(&m_timer, &QTimer::timeout, this, &ModeTableDialog::fillSlice);
+    connect(Bfill, &QPushButton::clicked, this, &ModeTableDialog::fill);
+    connect(CBdesign, &QComboBox::currentIndexChanged, this, &ModeTableDialog::fill);
+    connect(SEmaxL, &QSpinBox::valueChanged, this, &ModeTableDialog::fill);
+    connect(Bcopy, &QPushButton::clicked, this, &ModeTableDialog::copyCsv);
+    connect(TVmodes, &QTableView::doubleClicked, this,
+            [this](const QModelIndex &index) { takePair(index.row()); });
+}
+
+void ModeTableDialog::fill()
+{
+    m_kind = designProcedures[size_t(std::max(0, CBdesign->currentIndex()))].kind;
+    m_texts = m_main.inputTexts();
+    const bool energyInL1 = m_texts.transferMode == TransferMode::EnergyInL1;
+    m_pairs = modePairs(energyInL1, SEmaxL->value());
+    m_next = 0;
+    m_model->reset(m_kind, energyInL1);
+    TVmodes->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    showStatus();
+    m_timer.start();
+}
+
+void ModeTableDialog::fillSlice()
+{
+    QElapsedTimer clock;
+    clock.start();
+    std::vector<ModeRow> rows;
+    while (m_next < m_pairs.size() && clock.elapsed() < sliceMilliseconds)
+        rows.push_back(modeRow(m_kind, m_texts, m_pairs[m_next++]));
+    m_model->append(std::move(rows));
+    showStatus();
+    if (m_next < m_pairs.size()) {
+        m_timer.start();
+        return;
+    }
+    const QHeaderView *header = TVmodes->horizontalHeader();
+    if (header->sortIndicatorSection() >= 0)
+        m_model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    emit filled();
+}
+
+void ModeTableDialog::showStatus()
+{
+    const QString mode
+        = m_texts.transferMode == TransferMode::EnergyInL1 ? u"L1 to C2"_s : u"C1 to C2"_s;
+    if (m_next < m_pairs.size()) {
+        Lstatus->setText(u"%1: %2 of %3 pairs\u2026"_s.arg(mode).arg(m_next).arg(m_pairs.size()));
+        return;
+    }
+    int faulted = 0;
+    for (int row = 0; row < m_model->rowCount(); ++row)
+        faulted += m_model->row(row).fault.empty() ? 0 : 1;
+    Lstatus->setText(u"%1: %2 pairs, %3 faulted"_s.arg(mode).arg(m_pairs.size()).arg(faulted));
+}
+
+void ModeTableDialog::takePair(int row)
+{
+    if (row < 0 || row >= m_model->rowCount())
+        return;
+    const MultiplierPair pair = m_model->row(row).pair;
+    chooseMultiplier(m_main.CBK, pair.k);
+    chooseMultiplier(m_main.CBl, pair.l);
+}
+
+void ModeTableDialog::copyCsv()
+{
+    const QString text = QString::fromLatin1(m_model->csv());
+    auto *data = new QMimeData;
+    data->setText(text);
+    data->setData(u"text/csv"_s, text.toUtf8());
+    QGuiApplication::clipboard()->setMimeData(data);
+}

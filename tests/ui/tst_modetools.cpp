@@ -1,0 +1,310 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > Mode table and Tools > Coupling from measurements: the menu, the fill in slices,
+// sorting, the double-click into the multiplier boxes, the CSV copy and the coupling dialog.
+#include "couplingdialog.h"
+#include "mainwindow.h"
+#include "modetabledialog.h"
+#include "modetools.h"
+#include "radiogroup.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QSpinBox>
+#include <QTableView>
+#include <QTemporaryDir>
+#include <QTest>
+
+using namespace Qt::StringLiterals;
+
+class TestModeTools : public QObject, private WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+
+    void menuActions();
+    void fillsInSlices();
+    void rowsOfTheInputsOnScreen();
+    void sorting();
+    void sortingKeepsFaultsLast();
+    void doubleClickTakesThePair_data();
+    void doubleClickTakesThePair();
+    void copyAsCsv();
+    void coupling_data();
+    void coupling();
+
+private:
+    ModeTools *tools() const { return m_main->findChild<ModeTools *>(); }
+    ModeTableDialog *openFilledTable(int maxL = modeTableDefaultLimit);
+
+    QTemporaryDir m_folder;
+};
+
+void TestModeTools::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+    catchFaults();
+}
+
+void TestModeTools::init()
+{
+    m_faults.clear();
+    openWindows();
+    m_main->show();
+}
+
+void TestModeTools::cleanup()
+{
+    closeWindows();
+    QVERIFY(m_faults.isEmpty());
+}
+
+ModeTableDialog *TestModeTools::openFilledTable(int maxL)
+{
+    m_main->findChild<QAction *>(u"ModeTableAction"_s)->trigger();
+    auto *dialog = m_main->findChild<ModeTableDialog *>();
+    if (!dialog)
+        return nullptr;
+    QSignalSpy filled(dialog, &ModeTableDialog::filled);
+    if (dialog->SEmaxL->value() != maxL)
+        dialog->SEmaxL->setValue(maxL); // starts a new fill
+    if (!filled.wait(20000))
+        return nullptr;
+    return dialog;
+}
+
+void TestModeTools::menuActions()
+{
+    QStringList texts;
+    for (const QAction *action : m_main->toolsMenu()->actions())
+        texts << action->objectName() + u" "_s + action->text();
+    QVERIFY(texts.contains(u"ModeTableAction &Mode table\u2026"_s));
+    QVERIFY(texts.contains(u"CouplingAction &Coupling from measurements\u2026"_s));
+    QVERIFY(tools());
+}
+
+// The fill returns at once and the rows come over several slices, with the window's events
+// (here a zero timer of the test) handled in between.
+void TestModeTools::fillsInSlices()
+{
+    ModeTableDialog *dialog = tools()->showModeTable();
+    QVERIFY(!dialog->isModal());
+    QVERIFY(dialog->isVisible());
+    dialog->SEmaxL->setValue(120);
+    QVERIFY(dialog->filling());
+    QCOMPARE(dialog->model()->rowCount(), 0);
+
+    QSignalSpy inserted(dialog->model(), &QAbstractItemModel::rowsInserted);
+    QSignalSpy filled(dialog, &ModeTableDialog::filled);
+    int rowsWhenTimerRan = -1;
+    QTimer::singleShot(0, this, [&] { rowsWhenTimerRan = dialog->model()->rowCount(); });
+    QVERIFY(filled.wait(20000));
+    QVERIFY(inserted.count() > 1);
+    QVERIFY(rowsWhenTimerRan >= 0 && rowsWhenTimerRan < int(modePairs(false, 120).size()));
+    QCOMPARE(dialog->model()->rowCount(), int(modePairs(false, 120).size()));
+    QCOMPARE(dialog->Lstatus->text(), u"C1 to C2: 3600 pairs, 0 faulted"_s);
+}
+
+void TestModeTools::rowsOfTheInputsOnScreen()
+{
+    m_main->RGLC->setItemIndex(int(TransferMode::EnergyInL1));
+    m_main->EC2->setText(u"22e-12"_s);
+    ModeTableDialog *dialog = openFilledTable();
+    QVERIFY(dialog);
+    dialog->CBdesign->setCurrentIndex(int(DesignKind::Transformer));
+    QSignalSpy filled(dialog, &ModeTableDialog::filled);
+    QVERIFY(filled.wait(20000));
+    const ModeTable expected = buildModeTable(DesignKind::Transformer, m_main->inputTexts(), 21);
+    QCOMPARE(dialog->model()->rowCount(), int(expected.rows.size()));
+    QCOMPARE(dialog->model()->csv(), modeTableCsv(expected));
+    // The shown cell of L1 for the first pair, 1,3.
+    QCOMPARE(dialog->model()->index(0, 2).data().toString(),
+             QString::fromStdString(shortNumberText(expected.rows[0].L1, 7)));
+    QCOMPARE(dialog->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
+             u"L1 (H)"_s);
+}
+
+void TestModeTools::sorting()
+{
+    ModeTableDialog *dialog = openFilledTable();
+    QVERIFY(dialog);
+    ModeTableModel *model = dialog->model();
+    const int f1Column = 4; // k, l, C2, L1, f1 for the low-pass design
+    QCOMPARE(model->column(f1Column), ModeColumn::F1);
+    // A click on the header sorts by that column, a second click the other way round.
+    QHeaderView *header = dialog->TVmodes->horizontalHeader();
+    const QPoint centre(header->sectionViewportPosition(f1Column)
+                            + header->sectionSize(f1Column) / 2,
+                        header->height() / 2);
+    for (const Qt::SortOrder order : { Qt::AscendingOrder, Qt::DescendingOrder }) {
+        QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
+        QCOMPARE(header->sortIndicatorSection(), f1Column);
+        QCOMPARE(header->sortIndicatorOrder(), order);
+        for (int row = 1; row < model->rowCount(); ++row) {
+            const long double before = model->row(row - 1).f1.value();
+            const long double after = model->row(row).f1.value();
+            QVERIFY(order == Qt::AscendingOrder ? before <= after : before >= after);
+        }
+    }
+    // The shown cells follow the rows.
+    QCOMPARE(model->index(0, 0).data().toInt(), model->row(0).pair.k);
+}
+
+void TestModeTools::sortingKeepsFaultsLast()
+{
+    ModeTableModel model;
+    model.reset(DesignKind::Transformer, false);
+    std::vector<ModeRow> rows(4);
+    rows[0].pair = { 1, 2 };
+    rows[0].L1 = 2e-3L;
+    rows[1].pair = { 2, 3 };
+    rows[1].fault = "Floating point overflow.";
+    rows[2].pair = { 1, 4 };
+    rows[2].L1 = 1e-3L;
+    rows[3].pair = { 3, 4 };
+    rows[3].L1 = 3e-3L;
+    model.append(rows);
+    const auto order = [&] {
+        QStringList pairs;
+        for (int row = 0; row < model.rowCount(); ++row)
+            pairs << u"%1,%2"_s.arg(model.row(row).pair.k).arg(model.row(row).pair.l);
+        return pairs.join(' ');
+    };
+    model.sort(2, Qt::AscendingOrder); // L1
+    QCOMPARE(order(), u"1,4 1,2 3,4 2,3"_s);
+    model.sort(2, Qt::DescendingOrder);
+    QCOMPARE(order(), u"3,4 1,2 1,4 2,3"_s);
+    model.sort(int(modeColumns(DesignKind::Transformer).size()) - 1, Qt::DescendingOrder);
+    QCOMPARE(order().section(' ', 3), u"2,3"_s);
+    QCOMPARE(model.index(3, 2).data().toString(), QString());
+    QCOMPARE(model.index(3, int(modeColumns(DesignKind::Transformer).size()) - 1).data().toString(),
+             u"Floating point overflow."_s);
+}
+
+void TestModeTools::doubleClickTakesThePair_data()
+{
+    QTest::addColumn<int>("maxL");
+    QTest::addColumn<int>("k");
+    QTest::addColumn<int>("l");
+    QTest::addColumn<bool>("plotStaysEnabled");
+    QTest::addColumn<int>("lIndex"); // the list row of CBl, -1 when typed
+
+    QTest::newRow("a listed pair") << 21 << 3 << 4 << false << 2;
+    QTest::newRow("the pair already chosen") << 21 << 1 << 2 << true << 0;
+    QTest::newRow("l beyond the list") << 30 << 1 << 30 << false << 0;
+}
+
+void TestModeTools::doubleClickTakesThePair()
+{
+    QFETCH(int, maxL);
+    QFETCH(int, k);
+    QFETCH(int, l);
+    QFETCH(bool, plotStaysEnabled);
+    QFETCH(int, lIndex);
+    m_main->Button1->click();
+    QVERIFY(m_main->Bplot->isEnabled());
+    ModeTableDialog *dialog = openFilledTable(maxL);
+    QVERIFY(dialog);
+    int row = 0;
+    while (row < dialog->model()->rowCount()
+           && !(dialog->model()->row(row).pair == MultiplierPair { k, l }))
+        ++row;
+    QVERIFY(row < dialog->model()->rowCount());
+
+    QSignalSpy kEdits(m_main->CBK, &QComboBox::editTextChanged);
+    QTableView *view = dialog->TVmodes;
+    QVERIFY(QTest::qWaitForWindowExposed(dialog));
+    view->scrollTo(dialog->model()->index(row, 0));
+    const QPoint cell = view->visualRect(dialog->model()->index(row, 1)).center();
+    // A double-click is a click and then the second press.
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, cell);
+    QTest::mouseDClick(view->viewport(), Qt::LeftButton, {}, cell);
+
+    QCOMPARE(m_main->CBK->currentText(), QString::number(k));
+    QCOMPARE(m_main->CBl->currentText(), QString::number(l));
+    QCOMPARE(m_main->CBK->currentIndex(), k - 1); // the list row of k
+    QCOMPARE(m_main->CBl->currentIndex(), lIndex);
+    QCOMPARE(m_main->Bplot->isEnabled(), plotStaysEnabled);
+    QCOMPARE(kEdits.count(), k == 1 ? 0 : 1);
+    // The next design runs the pair taken.
+    m_main->Button1->click();
+    QCOMPARE(m_state->k, k);
+    QCOMPARE(m_state->l, l);
+}
+
+void TestModeTools::copyAsCsv()
+{
+    ModeTableDialog *dialog = openFilledTable();
+    QVERIFY(dialog);
+    dialog->TVmodes->sortByColumn(1, Qt::DescendingOrder); // l
+    dialog->Bcopy->click();
+    const QStringList lines = QGuiApplication::clipboard()->text().split('\n', Qt::SkipEmptyParts);
+    QCOMPARE(lines.size(), dialog->model()->rowCount() + 1);
+    QCOMPARE(lines.first(),
+             QString::fromStdString(modeTableCsv(ModeTable { DesignKind::LowPass, false, {} }))
+                 .trimmed());
+    QVERIFY(lines.at(1).startsWith(u"2,21,"_s)); // stable: l = 21 in the order of k
+    QCOMPARE(lines.at(1).split(',').size(), int(modeColumns(DesignKind::LowPass).size()));
+}
+
+void TestModeTools::coupling_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<QStringList>("texts"); // f1, f2, L1, C1, L2, C2, FA, FB
+    QTest::addColumn<QString>("firstLine");
+
+    QTest::newRow("resonances") << int(CouplingDialog::Resonances)
+                                << QStringList { "250.1k", "244.7k", "405u",   "",
+                                                 "",       "",       "196.1k", "386.4k" }
+                                << u"k12 = 0.589637"_s;
+    QTest::newRow("element values")
+        << int(CouplingDialog::Elements)
+        << QStringList { "", "", "423u", "1n", "28.2m", "15p", "193.4595k", "386.9189k" }
+        << u"k12 = 0.600000"_s;
+    QTest::newRow("unusable text")
+        << int(CouplingDialog::Resonances)
+        << QStringList { "250,1k", "244.7k", "", "", "", "", "196.1k", "386.4k" }
+        << u"f1: unusable character ',' at position 4"_s;
+    QTest::newRow("empty FB") << int(CouplingDialog::Resonances)
+                              << QStringList { "250.1k", "244.7k", "", "", "", "", "196.1k", "" }
+                              << u"FB: no number"_s;
+    QTest::newRow("inconsistent")
+        << int(CouplingDialog::Resonances)
+        << QStringList { "250.1k", "244.7k", "", "", "", "", "386.4k", "196.1k" }
+        << u"Inconsistent measurements: FA < FB fails: FA is the lower of the two split frequencies"_s;
+}
+
+void TestModeTools::coupling()
+{
+    QFETCH(int, source);
+    QFETCH(QStringList, texts);
+    QFETCH(QString, firstLine);
+    m_main->RGLC->setItemIndex(int(TransferMode::EnergyInL1));
+    m_main->findChild<QAction *>(u"CouplingAction"_s)->trigger();
+    auto *dialog = m_main->findChild<CouplingDialog *>();
+    QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+    QCOMPARE(dialog->CBmode->currentIndex(), 1); // as the main window's transfer mode
+    dialog->CBmode->setCurrentIndex(0);
+    dialog->CBsource->setCurrentIndex(source);
+    QLineEdit *const edits[] = { dialog->Ef1, dialog->Ef2, dialog->EL1, dialog->EC1,
+                                 dialog->EL2, dialog->EC2, dialog->EFA, dialog->EFB };
+    for (int i = 0; i < texts.size(); ++i)
+        edits[i]->setText(texts.at(i));
+    QCOMPARE(dialog->Mreport->toPlainText().section('\n', 0, 0), firstLine);
+}
+
+QTEST_MAIN(TestModeTools)
+#include "tst_modetools.moc"
