@@ -87,7 +87,7 @@ void checkMonteCarloSettings(const RealNetwork &network, const MonteCarloSetting
     if (settings.samples == 0)
         throw PartsError("The number of samples must be at least 1");
     if (settings.samples > largestSampleCount)
-        throw PartsError("The number of samples must be at most 100000000");
+        throw PartsError("The number of samples must be at most 10000000");
 }
 
 std::optional<MonteCarloResult> monteCarlo(const RealNetwork &network,

@@ -23,7 +23,7 @@ struct MonteCarloSettings
     uint64_t seed = 1;
 };
 
-inline constexpr size_t largestSampleCount = 100'000'000;
+inline constexpr size_t largestSampleCount = 10'000'000; // 160 MB of figures
 
 // Shared with the threads that run the samples: the caller may set `cancel` at any time and
 // read `done` (samples finished so far) from any thread.

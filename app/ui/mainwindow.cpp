@@ -315,6 +315,7 @@ void TFtav::runDesign(DesignKind kind)
             Bplot->setEnabled(true);
             if (m_wave)
                 m_wave->designCompleted();
+            emit designCompleted(kind);
         }
     });
 }

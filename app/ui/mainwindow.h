@@ -83,6 +83,10 @@ public:
     QLineEdit *Ei1;
     RadioGroup *RGr0;
 
+signals:
+    // A design run completed and Plot has just been enabled for it.
+    void designCompleted(DesignKind kind);
+
 public slots:
     void Button1Click();
     void Button2Click();

@@ -2,6 +2,7 @@
 #include "programwindows.h"
 
 #include "modetools.h"
+#include "partsaction.h"
 #include "radiogroup.h"
 
 #include <QApplication>
@@ -12,6 +13,7 @@ ProgramWindows::ProgramWindows()
 {
     Ftav.setWaveWindow(&Fwave);
     new ModeTools(Ftav); // owned by the main window
+    m_parts = new PartsAction(Ftav, m_state);
 }
 
 void nameApplication()

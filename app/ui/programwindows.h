@@ -6,6 +6,8 @@
 #include "mainwindow.h"
 #include "wavewindow.h"
 
+class PartsAction;
+
 // The state exists before either window and outlives both; the main window is made first
 // and the waveform window second, hidden, reading the unit from the main window's RGr0.
 // The waveform window goes first on destruction.
@@ -19,11 +21,14 @@ public:
     DesignState &state() { return m_state; }
     TFtav &mainWindow() { return Ftav; }
     TFwave &waveWindow() { return Fwave; }
+    // Tools > "Real parts…" of the main window and its dialog.
+    PartsAction &partsAction() { return *m_parts; }
 
 private:
     DesignState m_state;
     TFtav Ftav;
     TFwave Fwave;
+    PartsAction *m_parts; // owned by Ftav
 };
 
 // The application's names, set once the application object exists: "tav4", and the desktop

@@ -254,7 +254,7 @@ void TestPartsAnalyses::badSettings_data()
     QTest::newRow("tolerance not a number")   << lowPass << 1 << 2 << int(Element::L1) << double(NAN) << 10ULL << "The tolerance of L1 must lie between 0 and 50 %";
     QTest::newRow("k12 coupled beyond 1")     << transformer << 1 << 20 << int(Element::k12) << 0.02 << 10ULL << "The tolerance of k12 takes the coupling to 1 or beyond";
     QTest::newRow("zero samples")             << lowPass << 1 << 2 << int(Element::C1) << 0.05 << 0ULL << "The number of samples must be at least 1";
-    QTest::newRow("too many samples")         << lowPass << 1 << 2 << int(Element::C1) << 0.05 << 100000001ULL << "The number of samples must be at most 100000000";
+    QTest::newRow("too many samples")         << lowPass << 1 << 2 << int(Element::C1) << 0.05 << 10000001ULL << "The number of samples must be at most 10000000";
     QTest::newRow("50 % is allowed")          << lowPass << 1 << 2 << int(Element::C2) << 0.5 << 10ULL << "";
     QTest::newRow("no k12 in the low-pass")   << lowPass << 1 << 2 << int(Element::k12) << 0.9 << 10ULL << "";
     // clang-format on

@@ -71,9 +71,11 @@ void TestMainMenu::cleanup()
 
 void TestMainMenu::menus()
 {
-    // The program's windows carry the mode tools, so Tools is there from the start.
+    // The program's windows carry the mode tools and the real parts, so Tools is there from
+    // the start.
     QCOMPARE(menuTitles(m_main->menuBar()), (QStringList { "&File", "&Tools", "&Help" }));
     QCOMPARE(actionTexts(m_main->fileMenu()).constLast(), QStringLiteral("&Quit"));
+    QVERIFY(actionTexts(m_main->toolsMenu()).contains(QStringLiteral("&Real parts\u2026")));
     QCOMPARE(m_main->findChild<QAction *>("QuitAction")->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(actionTexts(m_main->findChild<QMenu *>("HelpMenu")), QStringList { "&About tav4" });
 }

@@ -1,0 +1,385 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "partsdialog.h"
+
+#include "efficiencyhistogram.h"
+#include "partserror.h"
+#include "partstext.h"
+#include "sensitivity.h"
+#include "standardvalues.h"
+
+#include <QComboBox>
+#include <QDoubleSpinBox>
+#include <QFormLayout>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTabWidget>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+QString microseconds(double seconds)
+{
+    return QString::number(seconds * 1e6, 'f', 4) + u" \u00b5s"_s;
+}
+
+QTableWidget *table(const QString &name, const QStringList &headers)
+{
+    auto *widget = new QTableWidget(0, int(headers.size()));
+    widget->setObjectName(name);
+    widget->setHorizontalHeaderLabels(headers);
+    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    widget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    widget->verticalHeader()->setVisible(false);
+    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
+    return widget;
+}
+
+// A cell that sorts by its number, shown with 6 significant digits.
+QTableWidgetItem *numberItem(double value)
+{
+    auto *item = new QTableWidgetItem;
+    item->setData(Qt::DisplayRole, value);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidgetItem *textItem(const QString &value)
+{
+    return new QTableWidgetItem(value);
+}
+
+} // namespace
+
+PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(u"PartsDialog"_s);
+    setWindowTitle(u"Real parts"_s);
+    setModal(false);
+
+    designLabel = new QLabel;
+    designLabel->setObjectName(u"DesignLabel"_s);
+
+    auto *toleranceBox = new QGroupBox(u"Tolerances (\u00b1 %)"_s);
+    auto *toleranceGrid = new QGridLayout(toleranceBox);
+    const Tolerances defaults;
+    for (const Element element : allElements) {
+        auto *spin = new QDoubleSpinBox;
+        const QString name = QString::fromLatin1(elementName(element));
+        spin->setObjectName(u"Tol"_s + name);
+        spin->setAccessibleName(u"Tolerance of "_s + name);
+        spin->setRange(0, 100 * largestTolerance);
+        spin->setDecimals(2);
+        spin->setSingleStep(0.5);
+        spin->setSuffix(u" %"_s);
+        spin->setValue(100 * defaults.of(element));
+        tolerances[size_t(element)] = spin;
+        auto *label = new QLabel(name);
+        label->setBuddy(spin);
+        const int index = int(element);
+        toleranceGrid->addWidget(label, index / 3, 2 * (index % 3));
+        toleranceGrid->addWidget(spin, index / 3, 2 * (index % 3) + 1);
+    }
+
+    series = new QComboBox;
+    series->setObjectName(u"Series"_s);
+    for (const ESeries each :
+         { ESeries::E6, ESeries::E12, ESeries::E24, ESeries::E48, ESeries::E96 })
+        series->addItem(QString::fromLatin1(seriesName(each)), int(each));
+    series->setCurrentIndex(int(ESeries::E24));
+    distribution = new QComboBox;
+    distribution->setObjectName(u"Distribution"_s);
+    distribution->addItem(u"Uniform within the tolerance"_s, int(Distribution::Uniform));
+    distribution->addItem(u"Normal, tolerance at 3 \u03c3"_s, int(Distribution::Normal));
+    samples = new QSpinBox;
+    samples->setObjectName(u"Samples"_s);
+    samples->setRange(1, int(largestSampleCount));
+    samples->setGroupSeparatorShown(true);
+    samples->setValue(10000);
+    seed = new QSpinBox;
+    seed->setObjectName(u"Seed"_s);
+    seed->setRange(0, std::numeric_limits<int>::max());
+    seed->setValue(1);
+    auto *settingsForm = new QFormLayout;
+    settingsForm->addRow(u"&Series:"_s, series);
+    settingsForm->addRow(u"&Distribution:"_s, distribution);
+    settingsForm->addRow(u"Sa&mples:"_s, samples);
+    settingsForm->addRow(u"S&eed:"_s, seed);
+    for (QWidget *field : { static_cast<QWidget *>(series), static_cast<QWidget *>(distribution),
+                            static_cast<QWidget *>(samples), static_cast<QWidget *>(seed) })
+        field->setAccessibleName(qobject_cast<QLabel *>(settingsForm->labelForField(field))
+                                     ->text()
+                                     .remove('&')
+                                     .chopped(1));
+
+    runButton = new QPushButton(u"&Run"_s);
+    runButton->setObjectName(u"RunButton"_s);
+    runButton->setDefault(true);
+    cancelButton = new QPushButton(u"&Cancel"_s);
+    cancelButton->setObjectName(u"CancelButton"_s);
+    progress = new QProgressBar;
+    progress->setObjectName(u"Progress"_s);
+    progress->setAccessibleName(u"Monte Carlo progress"_s);
+    statusLabel = new QLabel;
+    statusLabel->setObjectName(u"StatusLabel"_s);
+    statusLabel->setWordWrap(true);
+    auto *runRow = new QHBoxLayout;
+    runRow->addWidget(runButton);
+    runRow->addWidget(progress, 1);
+    runRow->addWidget(cancelButton);
+
+    sensitivityTable
+        = table(u"SensitivityTable"_s,
+                { u"Element"_s, u"Change (%)"_s, u"Efficiency (%)"_s, u"Time (\u00b5s)"_s });
+    // Rows in the order of the analysis until a header is clicked.
+    sensitivityTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
+    sensitivityTable->setSortingEnabled(true);
+    worstCaseLabel = new QLabel;
+    worstCaseLabel->setObjectName(u"WorstCaseLabel"_s);
+    worstCaseLabel->setWordWrap(true);
+    auto *sensitivityPage = new QWidget;
+    auto *sensitivityLayout = new QVBoxLayout(sensitivityPage);
+    sensitivityLayout->addWidget(sensitivityTable);
+    sensitivityLayout->addWidget(worstCaseLabel);
+
+    monteCarloLabel = new QLabel;
+    monteCarloLabel->setObjectName(u"MonteCarloLabel"_s);
+    monteCarloLabel->setWordWrap(true);
+    histogram = new EfficiencyHistogram;
+    auto *monteCarloPage = new QWidget;
+    auto *monteCarloLayout = new QVBoxLayout(monteCarloPage);
+    monteCarloLayout->addWidget(monteCarloLabel);
+    monteCarloLayout->addWidget(histogram, 1);
+
+    standardTable = table(u"StandardTable"_s,
+                          { u"Element"_s, u"Design"_s, u"Lower"_s, u"Upper"_s, u"Chosen"_s });
+    standardLabel = new QLabel;
+    standardLabel->setObjectName(u"StandardLabel"_s);
+    standardLabel->setWordWrap(true);
+    auto *standardPage = new QWidget;
+    auto *standardLayout = new QVBoxLayout(standardPage);
+    standardLayout->addWidget(standardTable);
+    standardLayout->addWidget(standardLabel);
+
+    tabs = new QTabWidget;
+    tabs->setObjectName(u"ResultTabs"_s);
+    tabs->addTab(sensitivityPage, u"Sensitivity"_s);
+    tabs->addTab(monteCarloPage, u"Monte Carlo"_s);
+    tabs->addTab(standardPage, u"Standard values"_s);
+
+    auto *top = new QHBoxLayout;
+    top->addWidget(toleranceBox, 1);
+    top->addLayout(settingsForm);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(designLabel);
+    layout->addLayout(top);
+    layout->addLayout(runRow);
+    layout->addWidget(statusLabel);
+    layout->addWidget(tabs, 1);
+
+    connect(runButton, &QPushButton::clicked, this, &PartsDialog::run);
+    connect(cancelButton, &QPushButton::clicked, this, &PartsDialog::cancel);
+    m_poll.setInterval(50);
+    connect(&m_poll, &QTimer::timeout, this, &PartsDialog::poll);
+    resize(640, 620);
+    updateControls();
+}
+
+PartsDialog::~PartsDialog()
+{
+    if (m_control)
+        m_control->cancel = true;
+    if (m_worker.joinable())
+        m_worker.join();
+}
+
+void PartsDialog::setDesign(std::optional<DesignKind> kind)
+{
+    m_kind = kind;
+    if (kind) {
+        const RealNetwork network = networkFromDesign(*kind, m_state);
+        QString title = text(networkTitle(*kind));
+        title[0] = title[0].toUpper();
+        designLabel->setText(
+            u"%1 design, energy in %2, mode %3,%4; energy transfer time %5"_s.arg(title)
+                .arg(network.energyInL1 ? u"L1"_s : u"C1"_s)
+                .arg(m_state.k)
+                .arg(m_state.l)
+                .arg(microseconds(network.transferTime)));
+        const std::vector<Element> present = elementsOf(network);
+        for (const Element element : allElements)
+            tolerances[size_t(element)]->setEnabled(
+                std::find(present.begin(), present.end(), element) != present.end());
+    } else {
+        designLabel->setText(u"No completed design: run a design to analyse its parts."_s);
+    }
+    updateControls();
+}
+
+void PartsDialog::updateControls()
+{
+    runButton->setEnabled(m_kind && !m_control);
+    cancelButton->setEnabled(bool(m_control));
+}
+
+void PartsDialog::showStatus(const QString &message, bool error)
+{
+    statusLabel->setText(message);
+    statusLabel->setStyleSheet(error ? u"color: #c00000"_s : QString());
+}
+
+void PartsDialog::run()
+{
+    if (!m_kind || m_control)
+        return;
+    const RealNetwork network = networkFromDesign(*m_kind, m_state);
+    MonteCarloSettings settings;
+    for (const Element element : allElements)
+        settings.tolerances.of(element) = tolerances[size_t(element)]->value() / 100;
+    settings.distribution = Distribution(distribution->currentData().toInt());
+    settings.samples = size_t(samples->value());
+    settings.seed = uint64_t(seed->value());
+    const ESeries chosenSeries = ESeries(series->currentData().toInt());
+
+    std::vector<SensitivityRow> rows;
+    WorstCase worst;
+    StandardValues standard;
+    try {
+        checkMonteCarloSettings(network, settings);
+        rows = sensitivity(network);
+        worst = worstCase(network, settings.tolerances);
+        standard = standardValues(network, chosenSeries);
+    } catch (const Fault &fault) {
+        showStatus(text(fault.message()) + u"."_s, true);
+        return;
+    }
+
+    sensitivityTable->setSortingEnabled(false);
+    sensitivityTable->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const SensitivityRow &row = rows[size_t(r)];
+        sensitivityTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
+        sensitivityTable->setItem(r, 1, numberItem(100 * row.change));
+        if (row.result) {
+            sensitivityTable->setItem(r, 2, numberItem(100 * row.result->efficiency));
+            sensitivityTable->setItem(r, 3, numberItem(row.result->time * 1e6));
+        } else {
+            sensitivityTable->setItem(r, 2, textItem(u"coupling \u2265 1"_s));
+            sensitivityTable->setItem(r, 3, textItem(QString()));
+        }
+    }
+    sensitivityTable->setSortingEnabled(true);
+    const std::vector<Element> elements = elementsOf(network);
+    QStringList corner;
+    for (size_t i = 0; i < elements.size(); ++i)
+        corner << QString::fromLatin1(elementName(elements[i])) + u" "_s
+                + text(changeText(worst.corner[i]));
+    worstCaseLabel->setText(u"Worst case over the %1 corners of the tolerances: %2 at %3 (%4); "
+                            "transfer time %5 to %6."_s.arg(worst.corners)
+                                .arg(text(percentText(worst.worst.efficiency)))
+                                .arg(microseconds(worst.worst.time))
+                                .arg(corner.join(u", "_s))
+                                .arg(microseconds(worst.shortestTime))
+                                .arg(microseconds(worst.longestTime)));
+
+    standardTable->setRowCount(int(standard.rows.size()));
+    for (int r = 0; r < int(standard.rows.size()); ++r) {
+        const StandardValueRow &row = standard.rows[size_t(r)];
+        standardTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
+        const double values[] = { row.design, row.lower, row.upper, row.chosen };
+        for (int c = 0; c < 4; ++c)
+            standardTable->setItem(r, c + 1,
+                                   textItem(text(elementValueText(row.element, values[c]))));
+    }
+    standardLabel->setText(u"%1: best of the %2 combinations %3 at %4. L1 retuned to %5 gives %6 "
+                           "at %7."_s.arg(QString::fromLatin1(seriesName(standard.series)))
+                               .arg(standard.combinations)
+                               .arg(text(percentText(standard.best.efficiency)))
+                               .arg(microseconds(standard.best.time))
+                               .arg(text(elementValueText(Element::L1, standard.retunedL1)))
+                               .arg(text(percentText(standard.retuned.efficiency)))
+                               .arg(microseconds(standard.retuned.time)));
+
+    m_settings = settings;
+    m_control = std::make_unique<MonteCarloControl>();
+    m_result.reset();
+    m_failure = nullptr;
+    m_workerDone = false;
+    progress->setRange(0, int(settings.samples));
+    progress->setValue(0);
+    showStatus(u"Monte Carlo running\u2026"_s);
+    m_clock.start();
+    MonteCarloControl *control = m_control.get();
+    m_worker = std::jthread([this, network, settings, control] {
+        try {
+            m_result = monteCarlo(network, settings, 0, control);
+        } catch (...) {
+            m_failure = std::current_exception();
+        }
+        m_workerDone = true;
+    });
+    m_poll.start();
+    updateControls();
+}
+
+void PartsDialog::cancel()
+{
+    if (m_control)
+        m_control->cancel = true;
+}
+
+void PartsDialog::poll()
+{
+    if (!m_control)
+        return;
+    progress->setValue(int(m_control->done.load()));
+    if (!m_workerDone)
+        return;
+    m_worker.join();
+    m_poll.stop();
+    m_control.reset();
+    const double seconds = m_clock.elapsed() / 1000.0;
+    if (m_failure) {
+        try {
+            std::rethrow_exception(m_failure);
+        } catch (const Fault &fault) {
+            showStatus(text(fault.message()) + u"."_s, true);
+        } catch (const std::exception &error) {
+            showStatus(QString::fromLocal8Bit(error.what()), true);
+        }
+    } else if (!m_result) {
+        showStatus(u"Monte Carlo cancelled; the figures below are of the run before."_s);
+    } else {
+        const MonteCarloResult &mc = *m_result;
+        progress->setValue(progress->maximum());
+        monteCarloLabel->setText(
+            u"%1 samples, %2, seed %3: minimum %4, 1 % quantile %5, 5 % quantile %6, median "
+            "%7.\nTransfer time %8 to %9, mean %10, standard deviation %11."_s
+                .arg(m_settings.samples)
+                .arg(text(distributionName(m_settings.distribution)))
+                .arg(m_settings.seed)
+                .arg(text(percentText(mc.minimum)), text(percentText(mc.quantile1)),
+                     text(percentText(mc.quantile5)), text(percentText(mc.median)))
+                .arg(microseconds(mc.shortestTime), microseconds(mc.longestTime),
+                     microseconds(mc.meanTime), microseconds(mc.timeDeviation)));
+        histogram->setSamples(mc.efficiency);
+        showStatus(u"Done in %1 s."_s.arg(seconds, 0, 'f', 2));
+    }
+    updateControls();
+    emit monteCarloEnded();
+}

@@ -1,0 +1,233 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > "Real parts…" and its dialog: available exactly when Plot is, the values entered
+// and the results shown as the core computes them, sorting, refused input, and a long Monte
+// Carlo run that leaves the windows working and stops at once on Cancel.
+#include "partsaction.h"
+#include "partsdialog.h"
+#include "partstext.h"
+#include "sensitivity.h"
+#include "standardvalues.h"
+#include "windowfixture.h"
+
+#include "efficiencyhistogram.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QDoubleSpinBox>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <numeric>
+
+class TestPartsDialog : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void availableExactlyWhenPlotIs();
+    void valuesEnteredRunResultShown();
+    void sensitivitySortable();
+    void refusedTolerance();
+    void cancelStopsALongRun();
+
+private:
+    PartsDialog *openDialog();
+    void runAndWait(PartsDialog *dialog);
+    std::unique_ptr<BoxGuard> m_guard;
+    QTemporaryDir m_folder;
+};
+
+// The designs write their value files into the current folder.
+void TestPartsDialog::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+}
+
+void TestPartsDialog::init()
+{
+    openWindows();
+    catchFaults();
+    m_guard = std::make_unique<BoxGuard>();
+}
+
+void TestPartsDialog::cleanup()
+{
+    m_guard.reset();
+    restoreFaultReporter();
+    QVERIFY(m_faults.isEmpty());
+    closeWindows();
+}
+
+PartsDialog *TestPartsDialog::openDialog()
+{
+    m_windows->partsAction().action()->trigger();
+    return m_windows->partsAction().dialog();
+}
+
+void TestPartsDialog::runAndWait(PartsDialog *dialog)
+{
+    QVERIFY(dialog->runButton->isEnabled());
+    dialog->runButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->monteCarloRunning(), 30000);
+}
+
+void TestPartsDialog::availableExactlyWhenPlotIs()
+{
+    QAction *action = m_windows->partsAction().action();
+    QCOMPARE(action->text(), QStringLiteral("&Real parts\u2026"));
+    QVERIFY(m_main->toolsMenu()->actions().contains(action));
+    QVERIFY(!action->isEnabled());
+    designButton(1)->click();
+    QVERIFY(m_main->Bplot->isEnabled());
+    QVERIFY(action->isEnabled());
+    PartsDialog *dialog = openDialog();
+    QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+    QVERIFY(dialog->runButton->isEnabled());
+    QVERIFY(dialog->designLabel->text().startsWith("Low-pass design, energy in C1, mode 1,2"));
+
+    m_main->EL2->setText("30e-3"); // any input change disables Plot
+    QVERIFY(!m_main->Bplot->isEnabled());
+    QVERIFY(!action->isEnabled());
+    QVERIFY(!dialog->runButton->isEnabled());
+
+    designButton(4)->click(); // transformer: k12 and no C3
+    QVERIFY(action->isEnabled() && dialog->runButton->isEnabled());
+    QVERIFY(dialog->designLabel->text().startsWith("Transformer-coupled design"));
+    QVERIFY(dialog->tolerances[size_t(Element::k12)]->isEnabled());
+    QVERIFY(!dialog->tolerances[size_t(Element::C3)]->isEnabled());
+    action->trigger();
+    QCOMPARE(m_windows->partsAction().dialog(), dialog); // one dialog, raised again
+}
+
+// The tolerances, series, samples and seed entered reach the analyses: every figure shown is
+// the core's for the same settings.
+void TestPartsDialog::valuesEnteredRunResultShown()
+{
+    designButton(1)->click();
+    PartsDialog *dialog = openDialog();
+    dialog->tolerances[size_t(Element::C2)]->setValue(2);
+    dialog->tolerances[size_t(Element::L1)]->setValue(1);
+    dialog->series->setCurrentText("E12");
+    dialog->distribution->setCurrentIndex(1);
+    dialog->samples->setValue(3000);
+    dialog->seed->setValue(11);
+    runAndWait(dialog);
+
+    const RealNetwork network = networkFromDesign(DesignKind::LowPass, *m_state);
+    MonteCarloSettings settings;
+    settings.tolerances.of(Element::C2) = 0.02;
+    settings.tolerances.of(Element::L1) = 0.01;
+    settings.distribution = Distribution::Normal;
+    settings.samples = 3000;
+    settings.seed = 11;
+    const MonteCarloResult mc = *monteCarlo(network, settings, 1);
+    QVERIFY2(dialog->monteCarloLabel->text().startsWith(QString::fromStdString(
+                 "3000 samples, normal, seed 11: minimum " + percentText(mc.minimum)
+                 + ", 1 % quantile " + percentText(mc.quantile1) + ", 5 % quantile "
+                 + percentText(mc.quantile5) + ", median " + percentText(mc.median) + ".")),
+             qPrintable(dialog->monteCarloLabel->text()));
+    const std::vector<int> &bins = dialog->histogram->bins();
+    QCOMPARE(std::accumulate(bins.begin(), bins.end(), 0), 3000);
+    QCOMPARE(dialog->histogram->lowest(), mc.minimum);
+    QCOMPARE(dialog->progress->value(), 3000);
+    QVERIFY(dialog->statusLabel->text().startsWith("Done in "));
+
+    const std::vector<SensitivityRow> rows = sensitivity(network);
+    QCOMPARE(dialog->sensitivityTable->rowCount(), int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        QCOMPARE(dialog->sensitivityTable->item(r, 0)->text(),
+                 QString::fromLatin1(elementName(rows[size_t(r)].element)));
+        QCOMPARE(dialog->sensitivityTable->item(r, 2)->data(Qt::DisplayRole).toDouble(),
+                 100 * rows[size_t(r)].result->efficiency);
+    }
+    const WorstCase worst = worstCase(network, settings.tolerances);
+    QVERIFY2(dialog->worstCaseLabel->text().startsWith(
+                 QStringLiteral("Worst case over the 16 corners of the tolerances: %1 at ")
+                     .arg(QString::fromStdString(percentText(worst.worst.efficiency)))),
+             qPrintable(dialog->worstCaseLabel->text()));
+
+    const QStringList expected[] = { { "C2", "360 pF", "330 pF", "390 pF", "330 pF" },
+                                     { "L1", "15.8625 mH", "15 mH", "18 mH", "15 mH" } };
+    QCOMPARE(dialog->standardTable->rowCount(), 2);
+    for (int r = 0; r < 2; ++r)
+        for (int c = 0; c < 5; ++c)
+            QCOMPARE(dialog->standardTable->item(r, c)->text(), expected[r][c]);
+    QCOMPARE(dialog->standardLabel->text(),
+             QStringLiteral("E12: best of the 4 combinations 99.7112 % at 15.3443 \u00b5s. L1 "
+                            "retuned to 14.9201 mH gives 99.7130 % at 15.3311 \u00b5s."));
+}
+
+void TestPartsDialog::sensitivitySortable()
+{
+    designButton(2)->click();
+    PartsDialog *dialog = openDialog();
+    dialog->samples->setValue(100);
+    runAndWait(dialog);
+    QTableWidget *table = dialog->sensitivityTable;
+    table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder); // as a header click
+    QCOMPARE(table->rowCount(), 5 * 8);
+    for (int r = 1; r < table->rowCount(); ++r)
+        QVERIFY(table->item(r - 1, 2)->data(Qt::DisplayRole).toDouble()
+                <= table->item(r, 2)->data(Qt::DisplayRole).toDouble());
+    table->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
+    QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toDouble(), 10.0);
+}
+
+// A k12 tolerance that reaches a coupling of 1 is refused with its message; nothing runs and
+// the results of the run before stay.
+void TestPartsDialog::refusedTolerance()
+{
+    m_main->CBl->setCurrentText("20");
+    designButton(4)->click();
+    PartsDialog *dialog = openDialog();
+    dialog->samples->setValue(100);
+    runAndWait(dialog);
+    const QString before = dialog->monteCarloLabel->text();
+    dialog->tolerances[size_t(Element::k12)]->setValue(1);
+    dialog->runButton->click();
+    QVERIFY(!dialog->monteCarloRunning());
+    QCOMPARE(dialog->statusLabel->text(),
+             QStringLiteral("The tolerance of k12 takes the coupling to 1 or beyond."));
+    QCOMPARE(dialog->monteCarloLabel->text(), before);
+}
+
+// A run of 10 million samples: the windows keep working while it runs, and Cancel ends it
+// at once with the figures of the run before kept.
+void TestPartsDialog::cancelStopsALongRun()
+{
+    designButton(1)->click();
+    PartsDialog *dialog = openDialog();
+    dialog->samples->setValue(10'000'000);
+    dialog->runButton->click();
+    QVERIFY(dialog->monteCarloRunning());
+    QVERIFY(dialog->cancelButton->isEnabled());
+    QVERIFY(!dialog->runButton->isEnabled());
+    QTRY_VERIFY(dialog->progress->value() > 0);
+
+    const qsizetype lines = m_main->Memo1->document()->blockCount();
+    designButton(1)->click(); // the main window answers during the run
+    QVERIFY(m_main->Memo1->document()->blockCount() > lines);
+
+    dialog->cancelButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!dialog->monteCarloRunning(), 10000);
+    QVERIFY(dialog->progress->value() < 10'000'000);
+    QCOMPARE(dialog->statusLabel->text(),
+             QStringLiteral("Monte Carlo cancelled; the figures below are of the run before."));
+    QVERIFY(dialog->histogram->bins().empty());
+    QVERIFY(dialog->runButton->isEnabled());
+}
+
+QTEST_MAIN(TestPartsDialog)
+#include "tst_partsdialog.moc"
