@@ -30,7 +30,7 @@ if(TAV4_DPKG_SHLIBDEPS)
     set(CPACK_DEBIAN_PACKAGE_SHLIBDEPS ON)
 else()
     string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
-        ", libqt6widgets6, libqt6gui6, libqt6core6, libcsv3, libstdc++6, libc6")
+        ", libqt6widgets6, libqt6svg6, libqt6gui6, libqt6core6, libcsv3, libstdc++6, libc6")
 endif()
 
 include(CPack)

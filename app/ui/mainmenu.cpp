@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "mainmenu.h"
 
+#include "exportactions.h"
 #include "mainwindow.h"
 
 #include <QAction>
@@ -20,6 +21,9 @@ MainMenu::MainMenu(TFtav &window)
 
     m_file = bar->addMenu(u"&File"_s);
     m_file->setObjectName(u"FileMenu"_s);
+    m_exports = new ExportActions(window);
+    m_file->addActions(m_exports->actions());
+    m_file->addSeparator();
     m_quit = m_file->addAction(u"&Quit"_s);
     m_quit->setObjectName(u"QuitAction"_s);
     // Ctrl+Q on every desktop, also where the desktop's theme names no Quit key.

@@ -4,6 +4,7 @@
 
 #include <QObject>
 
+class ExportActions;
 class QAction;
 class QMenu;
 class TFtav;
@@ -13,13 +14,14 @@ class MainMenu : public QObject
     Q_OBJECT
 
 public:
-    // Builds the bar of `window`: File (Quit, Ctrl+Q) and Help (About tav4).
+    // Builds the bar of `window`: File (the exports, then Quit, Ctrl+Q) and Help (About tav4).
     explicit MainMenu(TFtav &window);
 
     QMenu *fileMenu() const { return m_file; }
     // Made on first use, between File and Help.
     QMenu *toolsMenu();
     QMenu *helpMenu() const { return m_help; }
+    ExportActions *exports() const { return m_exports; }
 
     // Pixels the bar takes above the client area; 0 where the desktop shows the menu itself.
     int barHeight() const;
@@ -35,4 +37,5 @@ private:
     QMenu *m_tools = nullptr;
     QMenu *m_help;
     QAction *m_quit;
+    ExportActions *m_exports;
 };

@@ -2,6 +2,7 @@
 #include "mainwindow.h"
 
 #include "designs.h"
+#include "exportactions.h"
 #include "faultreport.h"
 #include "fonts.h"
 #include "legibletext.h"
@@ -240,6 +241,7 @@ void TFtav::setWaveWindow(TFwave *wave)
     m_wave = wave;
     if (m_wave)
         m_wave->setAttribute(Qt::WA_QuitOnClose, false);
+    m_menu->exports()->followPlotButton();
 }
 
 QStringList TFtav::initialLog()
@@ -308,10 +310,15 @@ InputTexts TFtav::inputTexts() const
 void TFtav::runDesign(DesignKind kind)
 {
     runGuarded([&] {
-        const LogSink addLine = [this](const std::string &line) {
+        std::vector<std::string> report;
+        const LogSink addLine = [this, &report](const std::string &line) {
+            report.push_back(line);
             AddLine(QString::fromLatin1(line.data(), qsizetype(line.size())));
         };
         if (designProcedure(kind).run(m_state, inputTexts(), addLine, {})) {
+            // The exports follow Plot: their design is set before Plot enables them.
+            m_lastDesign = kind;
+            m_lastReport = std::move(report);
             Bplot->setEnabled(true);
             if (m_wave)
                 m_wave->designCompleted();

@@ -9,6 +9,10 @@
 #include <QMainWindow>
 #include <QStringList>
 
+#include <optional>
+#include <string>
+#include <vector>
+
 class MainMenu;
 class QComboBox;
 class QFrame;
@@ -32,6 +36,13 @@ public:
 
     // The widget that holds the 29 controls: the window's client area, 512 x 468 at start.
     QWidget *clientArea() const { return centralWidget(); }
+
+    // The design state that Plot draws, and the design and report lines of the last run that
+    // completed (none before the first).
+    const DesignState &designState() const { return m_state; }
+    std::optional<DesignKind> lastDesign() const { return m_lastDesign; }
+    const std::vector<std::string> &lastReport() const { return m_lastReport; }
+    TFwave *waveWindow() const { return m_wave; }
 
     // The File menu; further actions go before its first action (they open and save files)
     // or before its final Quit.
@@ -104,4 +115,6 @@ private:
     DesignState &m_state;
     TFwave *m_wave = nullptr;
     MainMenu *m_menu = nullptr;
+    std::optional<DesignKind> m_lastDesign;
+    std::vector<std::string> m_lastReport; // Latin-1, as logged
 };

@@ -67,6 +67,7 @@ private slots:
     void fieldAxesAndGrid();
     void tracesAndMarkers();
     void textsFollowResize();
+    void textCellsThirteenHigh();
     void clickAtFrameCorner();
     void clickReadout_data();
     void clickReadout();
@@ -333,6 +334,29 @@ void TestWaveWindow::textsFollowResize()
     const QRect endAfter = cell(640 - 40, 363 + 2, "31.65");
     QVERIFY(countColour(before, endBefore, white) > 10);
     QCOMPARE(countColour(after, endAfter, white), countColour(before, endBefore, white));
+}
+
+// Each text lies on an opaque black cell 13 pixels high, a line of the form font: labels wide
+// enough to reach the left axis cover it down to their cell's last row and no further. The
+// traceMin label's cell ends on the bottom axis.
+void TestWaveWindow::textCellsThirteenHigh()
+{
+    InputTexts texts;
+    texts.v1 = "5e11";
+    m_state = designed(texts);
+    const QImage image = paint();
+    const int plotBottom = image.height() - 18;
+    QFont font = formFont();
+    const QFontMetrics metrics(font);
+    QVERIFY(metrics.horizontalAdvance("833333333333.33") > 80);
+    QVERIFY(metrics.horizontalAdvance("-500000000000.00") > 80);
+    QCOMPARE(image.pixel(80, 10), black); // under the traceMax label, its first row
+    QCOMPARE(image.pixel(80, 10 + 12), black); // its 13th row
+    QCOMPARE(image.pixel(80, 10 + 13), yellow); // the axis below it
+    QCOMPARE(image.pixel(80, plotBottom - 13), yellow); // above the traceMin label
+    QCOMPARE(image.pixel(80, plotBottom - 12), black);
+    QCOMPARE(image.pixel(80, plotBottom), black); // the corner of the axes, under its 13th row
+    QCOMPARE(image.pixel(100, plotBottom), yellow);
 }
 
 void TestWaveWindow::clickAtFrameCorner()

@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "wavewindow.h"
 
+#include "atomicfile.h"
 #include "faultreport.h"
 #include "floatstr.h"
 #include "fonts.h"
 #include "paintbox.h"
+#include "savefilechooser.h"
 
+#include <QAction>
 #include <QPainter>
 #include <QStatusBar>
 #include <QVBoxLayout>
@@ -24,6 +27,7 @@ TFwave::TFwave(DesignState &state, std::function<CurrentUnit()> currentUnit, QWi
     , m_currentUnit(std::move(currentUnit))
     , PaintBox1(new PaintBox(this))
     , SBwave(new QStatusBar(this))
+    , m_savePlot(new QAction(QStringLiteral("Save plot as SVG/PNG\u2026"), this))
 {
     setObjectName(QStringLiteral("Fwave"));
     setWindowTitle(QStringLiteral("Waveforms"));
@@ -45,6 +49,41 @@ TFwave::TFwave(DesignState &state, std::function<CurrentUnit()> currentUnit, QWi
     layout->setSpacing(0);
     layout->addWidget(PaintBox1, 1);
     layout->addWidget(SBwave);
+
+    m_savePlot->setObjectName(QStringLiteral("SavePlotAction"));
+    m_savePlot->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_savePlot->setEnabled(false);
+    addAction(m_savePlot);
+    connect(m_savePlot, &QAction::triggered, this, &TFwave::savePlot);
+}
+
+QSize TFwave::plotSize()
+{
+    // A window never shown has not laid out its drawing area yet.
+    layout()->activate();
+    return PaintBox1->size();
+}
+
+std::string TFwave::plotPicture(PictureFormat format, QSize size) const
+{
+    return ::plotPicture(format, m_state, m_currentUnit(), size, m_plot);
+}
+
+void TFwave::savePlot()
+{
+    const QString png = QStringLiteral("PNG picture (*.png)");
+    const QString svg = QStringLiteral("SVG drawing (*.svg)");
+    const SaveFileAnswer answer = chooseSaveFile(
+        this, { QStringLiteral("Save plot"), QStringLiteral("waveforms.png"), { png, svg } });
+    if (answer.path.isEmpty())
+        return;
+    std::string path = answer.path.toStdString();
+    std::optional<PictureFormat> format = pictureFormatOf(path);
+    if (!format) {
+        format = answer.filter == svg ? PictureFormat::Svg : PictureFormat::Png;
+        path += *format == PictureFormat::Svg ? ".svg" : ".png";
+    }
+    runGuarded([&] { writeFileAtomically(path, plotPicture(*format, plotSize())); });
 }
 
 void TFwave::showAndRaise()

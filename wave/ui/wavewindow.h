@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designstate.h"
+#include "plotpicture.h"
 #include "synthesis.h"
 #include "waveplot.h"
 
@@ -11,6 +12,7 @@
 #include <functional>
 
 class PaintBox;
+class QAction;
 class QStatusBar;
 
 class TFwave : public QWidget
@@ -25,6 +27,18 @@ public:
     void showAndRaise();
     // A design run completed: a paint fault of the new state is reported again.
     void designCompleted();
+
+    // The drawing area's size now, pixels (482 x 281 at the design size).
+    QSize plotSize();
+    // The plot at `size` as a picture file, painted by the window's own drawing as its next
+    // paint would draw it. A paint fault throws.
+    std::string plotPicture(PictureFormat format, QSize size) const;
+    // Asks for a file and saves the plot there at the drawing area's size, as PNG or SVG by
+    // the name's suffix or the chosen filter; an error is reported in the fault box.
+    void savePlot();
+    // Ctrl+S in this window: savePlot. Enabled only while the plot belongs to the inputs on
+    // screen, which the main window decides.
+    QAction *savePlotAction() const { return m_savePlot; }
 
     // The last paint's mapping from seconds to x pixels (ax*t + bx) and from values to y
     // pixels (ay*v + by); 0 until the first paint.
@@ -41,6 +55,7 @@ private:
     std::function<CurrentUnit()> m_currentUnit;
     PaintBox *PaintBox1;
     QStatusBar *SBwave;
+    QAction *m_savePlot;
 
     // The drawing with its transform and pen, kept from one paint to the next.
     WavePlot m_plot;

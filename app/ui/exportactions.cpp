@@ -1,0 +1,126 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exportactions.h"
+
+#include "atomicfile.h"
+#include "faultreport.h"
+#include "mainwindow.h"
+#include "netlist.h"
+#include "reporttext.h"
+#include "savefilechooser.h"
+#include "waveformcsv.h"
+#include "wavewindow.h"
+
+#include <QAction>
+#include <QEvent>
+#include <QFileInfo>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The path chosen, with `suffix` appended when the name has no suffix of its own.
+std::string withSuffix(const QString &path, const char *suffix)
+{
+    const bool hasSuffix = !QFileInfo(path).suffix().isEmpty();
+    return (hasSuffix ? path : path + QLatin1String(suffix)).toStdString();
+}
+
+} // namespace
+
+ExportActions::ExportActions(TFtav &window)
+    : QObject(&window)
+    , m_window(window)
+{
+    addAction("ExportNetlistAction", u"Export &netlist\u2026"_s, &ExportActions::exportNetlist);
+    addAction("ExportCsvAction", u"Export waveforms as &CSV\u2026"_s,
+              &ExportActions::exportWaveforms);
+    addAction("SavePlotAction", u"Save &plot as SVG/PNG\u2026"_s, &ExportActions::savePlot);
+    addAction("SaveReportAction", u"Save &report\u2026"_s, &ExportActions::saveReport);
+    window.Bplot->installEventFilter(this);
+    followPlotButton();
+}
+
+QAction *ExportActions::addAction(const char *name, const QString &text,
+                                  void (ExportActions::*run)())
+{
+    auto *action = new QAction(text, this);
+    action->setObjectName(QLatin1String(name));
+    connect(action, &QAction::triggered, this, run);
+    m_actions << action;
+    return action;
+}
+
+bool ExportActions::eventFilter(QObject *watched, QEvent *event)
+{
+    if (watched == m_window.Bplot && event->type() == QEvent::EnabledChange)
+        followPlotButton();
+    return QObject::eventFilter(watched, event);
+}
+
+void ExportActions::followPlotButton()
+{
+    const bool enabled = m_window.Bplot->isEnabled();
+    for (QAction *action : m_actions)
+        action->setEnabled(enabled);
+    if (TFwave *wave = m_window.waveWindow())
+        wave->savePlotAction()->setEnabled(enabled);
+}
+
+QString ExportActions::proposedName(const char *suffix) const
+{
+    return QLatin1String(designProcedure(*m_window.lastDesign()).name) + QLatin1String(suffix);
+}
+
+void ExportActions::exportNetlist()
+{
+    if (!m_window.lastDesign())
+        return;
+    const QString plain = u"SPICE netlist (*.cir)"_s;
+    const QString withControl = u"SPICE netlist with an ngspice .control block (*.cir)"_s;
+    const SaveFileAnswer answer = chooseSaveFile(
+        &m_window, { u"Export netlist"_s, proposedName(".cir"), { plain, withControl } });
+    if (answer.path.isEmpty())
+        return;
+    const std::string path = withSuffix(answer.path, ".cir");
+    runGuarded([&] {
+        NetlistOptions options;
+        options.controlBlock = answer.filter == withControl;
+        options.waveformFile = waveformFileFor(path);
+        writeFileAtomically(path,
+                            spiceNetlist(m_window.designState(), *m_window.lastDesign(), options));
+    });
+}
+
+void ExportActions::exportWaveforms()
+{
+    if (!m_window.lastDesign())
+        return;
+    const SaveFileAnswer answer = chooseSaveFile(
+        &m_window,
+        { u"Export waveforms as CSV"_s, proposedName(".csv"), { u"CSV table (*.csv)"_s } });
+    if (answer.path.isEmpty())
+        return;
+    runGuarded([&] {
+        writeFileAtomically(withSuffix(answer.path, ".csv"), waveformCsv(m_window.designState()));
+    });
+}
+
+void ExportActions::savePlot()
+{
+    if (TFwave *wave = m_window.waveWindow())
+        wave->savePlot();
+}
+
+void ExportActions::saveReport()
+{
+    if (!m_window.lastDesign())
+        return;
+    const SaveFileAnswer answer = chooseSaveFile(
+        &m_window, { u"Save report"_s, proposedName(".txt"), { u"Text file (*.txt)"_s } });
+    if (answer.path.isEmpty())
+        return;
+    runGuarded([&] {
+        writeFileAtomically(withSuffix(answer.path, ".txt"), reportText(m_window.lastReport()));
+    });
+}
