@@ -44,6 +44,13 @@ std::vector<figures::Figure> figureList()
           "Process/Ngspice_vs_synthesis/own_steps" },
         { "ngspice transient (cross-check steps) against the synthesis program",
           "Process/Ngspice_vs_synthesis/fine_steps" },
+        { "Mode table of the transformer design up to l = 200 against the same design runs and "
+          "syntheses called directly",
+          "ModeTable_vs_direct/maxL:200/synthesis:1", 1.2, "per_item_s", "against_per_item_s" },
+        { "Mode table of the transformer design up to l = 200 against the design runs alone",
+          "ModeTable_vs_direct/maxL:200/synthesis:0", 0, "per_item_s", "against_per_item_s" },
+        { "Mode table dialog filled in slices up to l = 200 against the table built at once",
+          "ModeTableDialog_fill_vs_table" },
         { "Start-up to the shown main window, tav4 against a bare Qt window",
           "Process/Startup/tav4_vs_bare", 1.3 },
         { "Peak resident memory, tav4 against a bare Qt window", "Process/Startup/tav4_vs_bare",

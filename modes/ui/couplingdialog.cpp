@@ -93,15 +93,15 @@ CouplingDialog::CouplingDialog(QWidget *parent)
         control->setAccessibleName(caption);
         form->addRow(label, control);
     }
-    auto *hint = new QLabel(u"Numbers as 244.7k, 405u or 1.5e-9; f1 and f2 with the other side "
-                            "open, L1 optional with them."_s,
+    auto *hint = new QLabel(u"Numbers as 244.7k, 405u or 1.5e-9; f1 and f2 each measured with "
+                            "the other side removed; L1 optional with them."_s,
                             this);
     hint->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
     layout->addWidget(Mreport, 1);
-    resize(760, 560);
+    resize(840, 520);
 
     connect(CBsource, &QComboBox::currentIndexChanged, this, &CouplingDialog::enableSource);
     connect(CBmode, &QComboBox::currentIndexChanged, this, &CouplingDialog::compute);

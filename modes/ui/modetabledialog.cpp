@@ -80,6 +80,9 @@ ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
     TVmodes->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     TVmodes->setSortingEnabled(true);
     TVmodes->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    // Column widths from the rows in view and 200 more, so that 10,000 rows cost no more.
+    TVmodes->horizontalHeader()->setResizeContentsPrecision(200);
+    TVmodes->verticalHeader()->setDefaultSectionSize(TVmodes->fontMetrics().height() + 6);
 
     Lstatus = new QLabel(this);
     Lstatus->setObjectName(u"Lstatus"_s);
