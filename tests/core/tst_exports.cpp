@@ -7,11 +7,17 @@
 #include "synthesis.h"
 #include "waveformcsv.h"
 
+#include <QFile>
+#include <QProcess>
+#include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <charconv>
+#include <clocale>
 #include <cmath>
 #include <limits>
+#include <locale>
 
 namespace {
 
@@ -66,6 +72,7 @@ private slots:
     void csvIsThePlotInAmperes();
     void csvFinerTable();
     void csvOutOfRange();
+    void csvReadByPythonInDecimalCommaLocale();
     void reportInUtf8();
 };
 
@@ -279,6 +286,65 @@ void TestExports::csvOutOfRange()
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, waveformCsv(state, maxTableIntervals + 1));
     // No design yet: w0 = 0 divides by zero.
     QVERIFY_THROWS_EXCEPTION(FloatFault, waveformCsv(DesignState()));
+}
+
+// Written while the program's locales use a decimal comma, the table still parses with
+// Python's csv module in that locale, and every number reads back as the double written.
+void TestExports::csvReadByPythonInDecimalCommaLocale()
+{
+    const QString python = QStandardPaths::findExecutable("python3");
+    if (python.isEmpty())
+        QFAIL("python3 is not installed (tools/install-deps.sh test)");
+    const char *const comma = "de_DE.UTF-8";
+    const DesignState state = designed(DesignKind::Transformer);
+    std::string csv;
+    {
+        const std::string oldC = std::setlocale(LC_ALL, nullptr);
+        if (!std::setlocale(LC_ALL, comma))
+            QFAIL("the locale de_DE.UTF-8 is missing (package locales-all)");
+        const std::locale oldCpp = std::locale::global(std::locale(comma));
+        QCOMPARE(std::localeconv()->decimal_point, std::string_view(","));
+        csv = waveformCsv(state);
+        std::locale::global(oldCpp);
+        std::setlocale(LC_ALL, oldC.c_str());
+    }
+    QCOMPARE(csv, waveformCsv(state));
+
+    QTemporaryDir folder;
+    QFile file(folder.filePath("waveforms.csv"));
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    file.write(QByteArray::fromStdString(csv));
+    file.close();
+    const char *const script = R"(
+import csv, locale, sys
+locale.setlocale(locale.LC_ALL, '')
+assert locale.localeconv()['decimal_point'] == ','
+with open(sys.argv[1], newline='', encoding='utf-8') as f:
+    rows = list(csv.reader(f, strict=True))
+print('|'.join(rows[0]))
+for row in rows[1:]:
+    print(' '.join(repr(float(field)) for field in row))
+)";
+    QProcess process;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("LC_ALL", comma);
+    process.setProcessEnvironment(environment);
+    process.start(python, { "-c", script, file.fileName() });
+    QVERIFY(process.waitForFinished(20000));
+    QVERIFY2(process.exitCode() == 0, process.readAllStandardError().constData());
+    const QList<QByteArray> lines = process.readAllStandardOutput().trimmed().split('\n');
+    QCOMPARE(lines.size(), 302);
+    QCOMPARE(lines[0], QByteArray("t (s)|v1 (V)|i1 (A)|v2 (V)|i2 (A)"));
+    const WaveformTable table = sampleWaveforms(state, 300);
+    for (qsizetype row = 1; row < lines.size(); ++row) {
+        const QList<QByteArray> values = lines[row].split(' ');
+        QCOMPARE(values.size(), 5);
+        const size_t i = size_t(row - 1);
+        const Extended expected[]
+            = { table.t[i], table.v1[i], table.i1[i], table.v2[i], table.i2[i] };
+        for (int column = 0; column < 5; ++column)
+            QCOMPARE(parsed(values[column]), double(expected[column].value()));
+    }
 }
 
 void TestExports::reportInUtf8()

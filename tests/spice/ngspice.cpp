@@ -20,7 +20,6 @@ namespace spice {
 namespace {
 
 const char *const netlistName = "circuit.cir";
-const char *const resultName = "result.txt";
 const char *const logName = "ngspice.log";
 
 QString number(double value)
@@ -30,6 +29,8 @@ QString number(double value)
 
 QString netlist(const TransientRun &run)
 {
+    if (!run.netlist.isEmpty())
+        return run.netlist;
     const QString vectors = run.vectors.join(' ');
     QString text;
     QTextStream out(&text);
@@ -44,7 +45,7 @@ QString netlist(const TransientRun &run)
         << "option numdgt=16\n"
         << "run\n"
         << "linearize " << vectors << '\n'
-        << "wrdata " << resultName << ' ' << vectors << '\n'
+        << "wrdata " << transientTableName << ' ' << vectors << '\n'
         << "quit\n"
         << ".endc\n"
         << ".end\n";
@@ -154,10 +155,10 @@ double Table::at(int column, double t) const
 
 QString readTable(const TransientRun &run, Table &table)
 {
-    QFile file(QDir(run.directory).filePath(resultName));
+    QFile file(QDir(run.directory).filePath(transientTableName));
     if (!file.open(QIODevice::ReadOnly))
         return QStringLiteral("ngspice wrote no %1 in %2:\n%3")
-            .arg(resultName, run.directory, logTail(run));
+            .arg(transientTableName, run.directory, logTail(run));
     const QByteArray data = file.readAll();
     const char *position = data.constData();
     const char *const end = position + data.size();
@@ -209,6 +210,25 @@ QString readTable(const TransientRun &run, Table &table)
     if (table.time.size() < 2 || table.time.front() != 0
         || table.time.back() < run.tStop * (1 - 1e-9))
         return QStringLiteral("%1 does not span 0 to %2 s").arg(file.fileName()).arg(run.tStop);
+    return QString();
+}
+
+QString readPrinted(const TransientRun &run, std::map<QString, double> &values)
+{
+    QFile file(QDir(run.directory).filePath(logName));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("no ngspice log in %1").arg(run.directory);
+    for (const QByteArray &line : file.readAll().split('\n')) {
+        const qsizetype equals = line.indexOf(" = ");
+        if (equals <= 0)
+            continue;
+        const QByteArray number = line.mid(equals + 3).trimmed();
+        double value = 0;
+        const auto [end, error]
+            = std::from_chars(number.constData(), number.constData() + number.size(), value);
+        if (error == std::errc() && end == number.constData() + number.size())
+            values[QString::fromLatin1(line.left(equals).trimmed()).toLower()] = value;
+    }
     return QString();
 }
 

@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <map>
 #include <vector>
 
 namespace spice {
@@ -15,6 +16,9 @@ namespace spice {
 struct TransientRun
 {
     QString directory;
+    // A whole netlist written as it is, such as the program exports; its control block
+    // writes the table to resultName. Empty: the netlist is made of title and elements.
+    QString netlist;
     QString title;
     QStringList elements;
     double tStop = 0;
@@ -49,5 +53,12 @@ struct Table
 // Reads the table of `run`; returns an error text, empty on success. The table must cover
 // 0 to tStop.
 QString readTable(const TransientRun &run, Table &table);
+
+// The name of the table a run writes, in its directory.
+inline constexpr const char *transientTableName = "result.txt";
+
+// The values a run's control block printed ("name = value" lines of its log), by name in
+// lower case; returns an error text, empty on success.
+QString readPrinted(const TransientRun &run, std::map<QString, double> &values);
 
 } // namespace spice

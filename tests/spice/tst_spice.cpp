@@ -1,10 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Cross-check of the four designs with the circuit simulator ngspice: the designed network,
-// simulated from its initial state, must follow the closed forms that the waveform window plots.
+// Cross-check of the four designs with the circuit simulator ngspice: the exported netlist of
+// the designed network, simulated unchanged from its initial state, must follow the exported
+// waveform table (the closed forms that the waveform window plots), and ngspice must read
+// back the element values as designed.
 #include "designs.h"
 #include "faults.h"
+#include "netlist.h"
 #include "ngspice.h"
 #include "synthesis.h"
+#include "waveformcsv.h"
 
 #include <QDir>
 #include <QElapsedTimer>
@@ -12,33 +16,32 @@
 #include <QTest>
 #include <QThread>
 
+#include <array>
+#include <charconv>
 #include <cmath>
 #include <map>
 #include <vector>
 
 namespace {
 
-enum class Topology { LowPass, Capacitive, Transformer };
-
 struct Design
 {
     const char *name;
-    DesignRun run;
-    Topology topology;
+    DesignKind kind;
+    bool capacitive;
     // The capacitance that ends up holding the energy, as the design's gain takes it (F).
     long double (*outputCapacitance)(const DesignState &state);
 };
 
 const Design designs[] = {
-    { "low-pass", runLowPassDesign, Topology::LowPass,
-      [](const DesignState &s) { return s.C2.value(); } },
-    { "asymmetrical", runAsymmetricalDesign, Topology::Capacitive,
+    { "low-pass", DesignKind::LowPass, false, [](const DesignState &s) { return s.C2.value(); } },
+    { "asymmetrical", DesignKind::Asymmetrical, true,
       [](const DesignState &s) {
           return s.C3.value() + s.C2.value() * s.C1.value() / (s.C2.value() + s.C1.value());
       } },
-    { "symmetrical", runSymmetricalDesign, Topology::Capacitive,
+    { "symmetrical", DesignKind::Symmetrical, true,
       [](const DesignState &s) { return s.C3.value() + s.C2.value(); } },
-    { "transformer", runTransformerDesign, Topology::Transformer,
+    { "transformer", DesignKind::Transformer, false,
       [](const DesignState &s) { return s.C2.value(); } },
 };
 
@@ -54,18 +57,43 @@ const std::vector<Pair> pairsEnergyInL1 = { {1, 3}, {3, 5}, {1, 7}, {17, 19}, {1
 // clang-format on
 const QStringList fractionsInC3 = { "0", "0.5", "0.9" }; // texts of Ea
 
-// The simulator's vectors, in this order. Node 1 carries v1 and node 2 carries v2. i(l1) is
-// the current in L1 from node 1 to ground, the direction of the closed-form i1 in every
-// network (the integral of v1/L1, or -C1 dv1/dt). i(l2) is the current in L2 in the direction
-// of the closed-form i2: from node 2 to ground in the capacitive and transformer networks,
-// from node 2 back to node 1 in the low-pass network (there i2 = -C2 dv2/dt).
-const QStringList vectors = { "v(1)", "i(l1)", "v(2)", "i(l2)" };
+// The simulator's vectors, in this order: the exported netlist's node "in" carries v1 and
+// node "out" v2; i(l1) and i(l2) run in the directions of the closed-form i1 and i2.
+const QStringList vectors = { "v(in)", "i(l1)", "v(out)", "i(l2)" };
 const char *const traceNames[] = { "v1", "i1", "v2", "i2" };
 
-const WaveformSamples &closedTrace(const WaveformSet &set, int trace)
+// The exported waveform table: the times and the four traces in the order of `vectors`.
+struct ExportedTable
 {
-    const WaveformSamples *traces[] = { &set.v1, &set.i1, &set.v2, &set.i2 };
-    return *traces[trace];
+    std::vector<double> t;
+    std::array<std::vector<double>, 4> traces;
+};
+
+QString parseCsv(const std::string &csv, ExportedTable &table)
+{
+    const QList<QByteArray> rows = QByteArray::fromStdString(csv).split('\n');
+    if (rows.isEmpty() || rows[0] != "t (s),v1 (V),i1 (A),v2 (V),i2 (A)\r")
+        return QStringLiteral("unexpected CSV header");
+    for (qsizetype row = 1; row < rows.size(); ++row) {
+        if (rows[row].isEmpty())
+            continue;
+        const QList<QByteArray> fields = rows[row].chopped(1).split(',');
+        if (fields.size() != 5)
+            return QStringLiteral("CSV row %1 has %2 fields").arg(row).arg(fields.size());
+        double values[5];
+        for (int column = 0; column < 5; ++column) {
+            const QByteArray &field = fields[column];
+            const auto [end, error] = std::from_chars(
+                field.constData(), field.constData() + field.size(), values[column]);
+            if (error != std::errc() || end != field.constData() + field.size())
+                return QStringLiteral("CSV field \"%1\" is no number")
+                    .arg(QString::fromLatin1(field));
+        }
+        table.t.push_back(values[0]);
+        for (int trace = 0; trace < 4; ++trace)
+            table.traces[size_t(trace)].push_back(values[trace + 1]);
+    }
+    return QString();
 }
 
 struct Case
@@ -77,56 +105,47 @@ struct Case
     QString tag;
 
     QString failure; // why the case has no simulation to compare
+    QString valuesFailure; // why it has no read-back element values
     DesignState state;
-    WaveformSet closed;
+    ExportedTable exported;
     std::vector<std::string> log;
     spice::TransientRun run;
     spice::Table table;
+    spice::TransientRun valuesRun;
+    std::map<QString, double> values; // read back by ngspice
 };
 
-// The initial state the mode names: C1 charged to v1 (in the capacitive networks C2 too,
-// with v2 = 0), or the current i1 in L1; everything else at rest.
-QStringList elements(const Case &c)
+// The exported netlist with a control block that prints the element values as ngspice holds
+// them once the circuit is set up: C and L, and for the coupling the mutual inductance
+// k12 * sqrt(L1 * L2) that ngspice keeps in its place.
+QString valuesNetlist(const Case &c)
 {
-    const DesignState &s = c.state;
-    const double v1 = c.energyInL1 ? 0 : double(s.v1Initial.value());
-    const double i1 = c.energyInL1 ? double(s.i1Initial.value()) : 0;
-    QStringList lines = {
-        spice::element("C1", "1", "0", double(s.C1.value()), v1),
-        spice::element("L1", "1", "0", double(s.L1.value()), i1),
-    };
-    switch (c.design->topology) {
-    case Topology::LowPass:
-        lines << spice::element("L2", "2", "1", double(s.L2.value()), 0)
-              << spice::element("C2", "2", "0", double(s.C2.value()), 0);
-        break;
-    case Topology::Capacitive:
-        lines << spice::element("C2", "1", "2", double(s.C2.value()), v1)
-              << spice::element("L2", "2", "0", double(s.L2.value()), 0);
-        if (s.C3 != 0)
-            lines << spice::element("C3", "2", "0", double(s.C3.value()), 0);
-        break;
-    case Topology::Transformer:
-        lines << spice::element("L2", "2", "0", double(s.L2.value()), 0)
-              << spice::element("C2", "2", "0", double(s.C2.value()), 0)
-              << QStringLiteral("K12 L1 L2 %1").arg(double(s.k12.value()), 0, 'g', 17);
-        break;
+    QString netlist = QString::fromStdString(spiceNetlist(c.state, c.design->kind));
+    QStringList names = { "c1", "l1", "c2", "l2" };
+    if (c.state.C3 != 0)
+        names << "c3";
+    QString block = QStringLiteral(".control\nset numdgt=17\nop\n");
+    for (const QString &name : names)
+        block += QStringLiteral("let %1v = @%1[%2]\n")
+                     .arg(name, name.startsWith('c') ? "capacitance" : "inductance");
+    if (c.design->kind == DesignKind::Transformer) {
+        block += QStringLiteral("let k12v = @k12[coefficient]\n");
+        names << "k12";
     }
-    return lines;
+    for (const QString &name : names)
+        block += QStringLiteral("print %1v\n").arg(name);
+    block += QStringLiteral("quit\n.endc\n.end\n");
+    netlist.replace(QStringLiteral(".end\n"), block);
+    return netlist;
 }
 
 // The closed forms end the transfer with v2 = +gain x initial value, so they start from
-// +v1 (or +i1) or from its opposite, by the parities of k and l. The network is linear: the
-// simulation from +v1 is compared with the closed forms times this sign.
+// +v1 (or +i1) or from its opposite, by the parities of k and l. The netlist starts from the
+// value typed: the simulation is compared with the table times this sign.
 double closedSign(const Case &c)
 {
-    const long double start = c.energyInL1 ? c.closed.i1[0].value() : c.closed.v1[0].value();
+    const double start = c.exported.traces[c.energyInL1 ? 1 : 0].front();
     return start < 0 ? -1 : 1;
-}
-
-double sampleTime(const WaveformSet &set, int sample)
-{
-    return double(set.tEnd.value()) * sample / waveformIntervals;
 }
 
 struct Worst
@@ -155,6 +174,8 @@ private slots:
     void waveforms();
     void energyTransfer_data();
     void energyTransfer();
+    void elementValues_data();
+    void elementValues();
     void cleanupTestCase();
 
 private:
@@ -180,7 +201,7 @@ void TestSpice::initTestCase()
     QVERIFY(QDir::setCurrent(m_dir.path())); // the designs write their value files here
 
     for (const Design &design : designs) {
-        const bool capacitive = design.topology == Topology::Capacitive;
+        const bool capacitive = design.capacitive;
         for (const bool energyInL1 : { false, true }) {
             for (const Pair pair : energyInL1 ? pairsEnergyInL1 : pairsEnergyInC1) {
                 for (const QString &a : capacitive ? fractionsInC3 : QStringList { QString() }) {
@@ -210,12 +231,13 @@ void TestSpice::initTestCase()
         if (!c.a.isEmpty())
             texts.a = c.a.toStdString();
         try {
-            if (!c.design->run(c.state, texts,
-                               [&c](const std::string &line) { c.log.push_back(line); }, {}))
+            if (!designProcedure(c.design->kind)
+                     .run(c.state, texts, [&c](const std::string &line) { c.log.push_back(line); },
+                          {}))
                 c.failure = QStringLiteral("the design did not complete: \"%1\"")
                                 .arg(c.log.empty() ? QString() : QString::fromLatin1(c.log.back()));
             else
-                c.closed = synthesizeWaveforms(c.state, CurrentUnit::Amperes);
+                c.failure = parseCsv(waveformCsv(c.state), c.exported);
         } catch (const Fault &fault) {
             c.failure = QStringLiteral("the design faulted: %1")
                             .arg(QString::fromStdString(fault.message()));
@@ -224,14 +246,15 @@ void TestSpice::initTestCase()
         spice::TransientRun &run = c.run;
         run.directory = m_dir.filePath(QString::number(index));
         QVERIFY(QDir().mkpath(run.directory));
-        run.title = QStringLiteral("* %1").arg(c.tag);
         run.vectors = vectors;
+        c.valuesRun.directory = run.directory + QStringLiteral("-values");
+        QVERIFY(QDir().mkpath(c.valuesRun.directory));
         if (c.failure.isEmpty()) {
-            // One period of w0; at least 2000 simulator steps per cycle of the faster term.
-            run.elements = elements(c);
-            run.tStop = double(c.closed.tEnd.value());
-            run.tStep = run.tStop / (10 * waveformIntervals);
-            run.tMax = run.tStop / (2000 * std::max(std::abs(c.pair.k), std::abs(c.pair.l)));
+            // The netlist as exported, its control block writing the table the run reads.
+            run.netlist = QString::fromStdString(
+                spiceNetlist(c.state, c.design->kind, { true, spice::transientTableName }));
+            run.tStop = c.exported.t.back();
+            c.valuesRun.netlist = valuesNetlist(c);
         }
     }
 
@@ -243,15 +266,24 @@ void TestSpice::initTestCase()
         if (m_cases[index].failure.isEmpty()) {
             simulated.push_back(index);
             toRun.push_back(m_cases[index].run);
+            toRun.push_back(m_cases[index].valuesRun);
         }
     }
     const QStringList errors = spice::runAll(toRun, QThread::idealThreadCount(), 60000);
-    qInfo("ngspice: %zu transient runs in %.1f s", toRun.size(), timer.elapsed() / 1000.0);
+    qInfo("ngspice: %zu runs of exported netlists in %.1f s", toRun.size(),
+          timer.elapsed() / 1000.0);
     for (size_t n = 0; n < simulated.size(); ++n) {
         Case &c = m_cases[simulated[n]];
-        c.failure = errors[qsizetype(n)];
+        c.failure = errors[qsizetype(2 * n)];
         if (c.failure.isEmpty())
             c.failure = spice::readTable(c.run, c.table);
+        c.valuesFailure = errors[qsizetype(2 * n + 1)];
+        if (c.valuesFailure.isEmpty())
+            c.valuesFailure = spice::readPrinted(c.valuesRun, c.values);
+    }
+    for (Case &c : m_cases) {
+        if (c.valuesFailure.isEmpty() && !c.failure.isEmpty())
+            c.valuesFailure = c.failure;
     }
 }
 
@@ -273,24 +305,25 @@ void TestSpice::waveforms_data()
     addRows();
 }
 
-// Every trace within 0.1 % of its peak at all 301 sample times of the plot.
+// Every trace within 0.1 % of its peak at all 301 times of the exported table.
 void TestSpice::waveforms()
 {
     const Case &c = currentCase();
     QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
+    QCOMPARE(int(c.exported.t.size()), waveformIntervals + 1);
     const double sign = closedSign(c);
     const auto key = std::make_pair(c.design, c.energyInL1);
     for (int trace = 0; trace < 4; ++trace) {
-        const WaveformSamples &closed = closedTrace(c.closed, trace);
+        const std::vector<double> &closed = c.exported.traces[size_t(trace)];
         double peak = 0;
-        for (const Extended sample : closed)
-            peak = std::max(peak, double(std::abs(sample.value())));
+        for (const double sample : closed)
+            peak = std::max(peak, std::abs(sample));
         QVERIFY2(peak > 0, traceNames[trace]);
         double worst = 0;
         int worstSample = 0;
         for (int sample = 0; sample <= waveformIntervals; ++sample) {
-            const double simulated = sign * c.table.at(trace, sampleTime(c.closed, sample));
-            const double deviation = std::abs(simulated - double(closed[size_t(sample)].value()));
+            const double simulated = sign * c.table.at(trace, c.exported.t[size_t(sample)]);
+            const double deviation = std::abs(simulated - closed[size_t(sample)]);
             if (deviation > worst) {
                 worst = deviation;
                 worstSample = sample;
@@ -305,8 +338,8 @@ void TestSpice::waveforms()
                                 .arg(100 * worst / peak)
                                 .arg(peak)
                                 .arg(worstSample)
-                                .arg(sign * c.table.at(trace, sampleTime(c.closed, worstSample)))
-                                .arg(double(closed[size_t(worstSample)].value()))));
+                                .arg(sign * c.table.at(trace, c.exported.t[size_t(worstSample)]))
+                                .arg(closed[size_t(worstSample)])));
     }
 }
 
@@ -336,7 +369,7 @@ void TestSpice::energyTransfer()
     }
     // The closed forms reach v2 = +gain x initial at sample 150 (energy in C1) or 75 (in L1);
     // the report rounds that time to 0.1 ns.
-    const double expected = sampleTime(c.closed, c.energyInL1 ? 75 : 150);
+    const double expected = c.exported.t[c.energyInL1 ? 75 : 150];
     QVERIFY2(
         std::abs(reported - expected) <= 0.51e-10,
         qPrintable(QStringLiteral("reported %1 s, expected %2 s").arg(reported).arg(expected)));
@@ -348,7 +381,7 @@ void TestSpice::energyTransfer()
     double initialEnergy = 0; // joules
     if (c.energyInL1)
         initialEnergy = 0.5 * double(s.L1.value()) * initial * initial;
-    else if (c.design->topology == Topology::Capacitive)
+    else if (c.design->capacitive)
         initialEnergy = 0.5 * double((s.C1 + s.C2).value()) * initial * initial;
     else
         initialEnergy = 0.5 * double(s.C1.value()) * initial * initial;
@@ -364,6 +397,40 @@ void TestSpice::energyTransfer()
         std::abs(std::abs(v2) - gain * initial) <= 1e-3 * gain * initial,
         qPrintable(
             QStringLiteral("v2 = %1 V, gain x initial value = %2 V").arg(v2).arg(gain * initial)));
+}
+
+void TestSpice::elementValues_data()
+{
+    addRows();
+}
+
+// ngspice holds each element value of the netlist as the double nearest to the design's
+// value: the exported digits read back exactly; the coupling as its mutual inductance.
+void TestSpice::elementValues()
+{
+    const Case &c = currentCase();
+    QVERIFY2(c.valuesFailure.isEmpty(), qPrintable(c.valuesFailure));
+    const DesignState &s = c.state;
+    std::map<QString, double> expected = { { "c1v", double(s.C1.value()) },
+                                           { "l1v", double(s.L1.value()) },
+                                           { "c2v", double(s.C2.value()) },
+                                           { "l2v", double(s.L2.value()) } };
+    if (s.C3 != 0)
+        expected["c3v"] = double(s.C3.value());
+    for (const auto &[name, value] : expected) {
+        QVERIFY2(c.values.count(name), qPrintable(name));
+        QCOMPARE(c.values.at(name), value);
+    }
+    if (c.design->kind == DesignKind::Transformer) {
+        const double mutual
+            = double(s.k12.value()) * std::sqrt(double(s.L1.value()) * double(s.L2.value()));
+        QVERIFY(c.values.count("k12v"));
+        // A few units in the last place: ngspice forms the product in its own order.
+        QVERIFY2(std::abs(c.values.at("k12v") - mutual) <= 1e-15 * mutual,
+                 qPrintable(QStringLiteral("%1 against %2")
+                                .arg(c.values.at("k12v"), 0, 'g', 17)
+                                .arg(mutual, 0, 'g', 17)));
+    }
 }
 
 void TestSpice::cleanupTestCase()
