@@ -66,8 +66,9 @@ public:
         return bound;
     }
 
-    // The share on the grid t0 + i*h, i = 0..count-1, by rotating each mode's phase.
-    std::vector<double> grid(double t0, double h, size_t count) const
+    // The share on the grid t0 + i*h, i = 0..count-1, by rotating each mode's phase, into
+    // `values` (reused, so that a Monte Carlo thread allocates it once).
+    void grid(double t0, double h, size_t count, std::vector<double> &values) const
     {
         std::array<double, 2> c {}, s {}, stepC {}, stepS {};
         for (size_t j = 0; j < 2; ++j) {
@@ -76,7 +77,7 @@ public:
             stepC[j] = std::cos(m_omega[j] * h);
             stepS[j] = std::sin(m_omega[j] * h);
         }
-        std::vector<double> values(count);
+        values.resize(count);
         for (size_t i = 0; i < count; ++i) {
             const double g0 = m_p[0] * c[0] + m_q[0] * s[0];
             const double g1 = m_p[1] * c[1] + m_q[1] * s[1];
@@ -87,7 +88,6 @@ public:
                 c[j] = nextC;
             }
         }
-        return values;
     }
 
 private:
@@ -151,7 +151,8 @@ TransferEfficiency transferEfficiency(const RealNetwork &network)
                    response.angularFrequencies()[1]); // rad/s
     const size_t intervals = size_t(std::ceil((hi - lo) * fastest / (2 * pi) * samplesPerPeriod));
     const double h = (hi - lo) / double(intervals);
-    const std::vector<double> values = share.grid(lo, h, intervals + 1);
+    thread_local std::vector<double> values;
+    share.grid(lo, h, intervals + 1, values);
 
     // A maximum lies within h/2 of a grid point, so the grid falls short of it by at most
     // bound * h^2 / 8: only grid maxima that close to the best are refined.
