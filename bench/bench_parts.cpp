@@ -28,8 +28,8 @@ namespace {
 RealNetwork defaultLowPass()
 {
     DesignState state;
-    runLowPassDesign(state, InputTexts {}, [](const std::string &) {},
-                     ValueFileDestination { false, {} });
+    runLowPassDesign(
+        state, InputTexts {}, [](const std::string &) {}, ValueFileDestination { false, {} });
     return networkFromDesign(DesignKind::LowPass, state);
 }
 
@@ -59,7 +59,8 @@ std::string writeNetlist(const RealNetwork &n, int index)
                  "option numdgt=16\n"
                  "run\n"
                  "linearize v(1) i(l1) v(2) i(l2)\n"
-                 "wrdata " "parts-result.txt v(1) i(l1) v(2) i(l2)\n"
+                 "wrdata "
+                 "parts-result.txt v(1) i(l1) v(2) i(l2)\n"
                  "quit\n"
                  ".endc\n"
                  ".end\n",
@@ -99,7 +100,8 @@ void monteCarloAgainstNgspice(benchmark::State &state)
     alternate(
         state,
         [&] {
-            const double seconds = timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, 1)); });
+            const double seconds
+                = timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, 1)); });
             sideTotal += seconds;
             return seconds;
         },
@@ -116,8 +118,10 @@ void monteCarloAgainstNgspice(benchmark::State &state)
         });
     const double perSample = sideTotal / double(settings.samples);
     const double perRun = againstTotal / runs;
-    state.counters["per_sample_s"] = benchmark::Counter(perSample, benchmark::Counter::kAvgIterations);
-    state.counters["ngspice_per_run_s"] = benchmark::Counter(perRun, benchmark::Counter::kAvgIterations);
+    state.counters["per_sample_s"]
+        = benchmark::Counter(perSample, benchmark::Counter::kAvgIterations);
+    state.counters["ngspice_per_run_s"]
+        = benchmark::Counter(perRun, benchmark::Counter::kAvgIterations);
     state.counters["ratio_per_item"] = perRun > 0 ? perSample / perRun : 0;
 }
 
@@ -128,7 +132,8 @@ void monteCarloAllCores(benchmark::State &state)
     MonteCarloSettings settings;
     settings.samples = 200000;
     alternate(
-        state, [&] { return timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, 0)); }); },
+        state,
+        [&] { return timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, 0)); }); },
         [&] { return timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, 1)); }); });
     state.counters["cores"] = double(std::max(1u, std::thread::hardware_concurrency()));
 }
