@@ -162,6 +162,8 @@ CouplingResult couplingFromMeasurements(const CouplingMeasurement &m)
         result.pairs = nearestPairs(m, result.ratio, result.k12);
         if (!result.pairs.empty())
             result.retuning = retuningFor(m, result.pairs.front().pair, result.k12);
+        else
+            result.retuning.reason = "the mode has no pair with l up to " + std::to_string(m.maxL);
     } catch (const FloatFault &fault) {
         result = CouplingResult {};
         result.refusal = withFullStop(fault.message());

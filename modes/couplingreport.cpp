@@ -48,8 +48,10 @@ std::vector<std::string> couplingReport(const CouplingMeasurement &m, const Coup
             line += " = " + microhenry(p.L1Needed);
         lines.push_back(line);
     }
-    if (r.pairs.empty())
+    if (r.pairs.empty()) {
+        lines.push_back("  none: " + r.retuning.reason);
         return lines;
+    }
     const Retuning &t = r.retuning;
     const std::string head = "Retuning for " + pairText(r.pairs.front().pair) + ": ";
     if (!t.possible) {

@@ -89,6 +89,7 @@ CouplingDialog::CouplingDialog(QWidget *parent)
     };
     for (const auto &[caption, control] : rows) {
         auto *label = new QLabel(caption, this);
+        label->setObjectName(u"L"_s + control->objectName() + u"Caption"_s);
         label->setBuddy(control);
         control->setAccessibleName(caption);
         form->addRow(label, control);
@@ -96,6 +97,7 @@ CouplingDialog::CouplingDialog(QWidget *parent)
     auto *hint = new QLabel(u"Numbers as 244.7k, 405u or 1.5e-9; f1 and f2 each measured with "
                             "the other side removed; L1 optional with them."_s,
                             this);
+    hint->setObjectName(u"Lhint"_s);
     hint->setWordWrap(true);
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);

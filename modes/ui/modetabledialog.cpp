@@ -49,11 +49,13 @@ ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
     setWindowTitle(u"Mode table"_s);
 
     auto *designLabel = new QLabel(u"Design"_s, this);
+    designLabel->setObjectName(u"LdesignCaption"_s);
     CBdesign = new QComboBox(this);
     CBdesign->setObjectName(u"CBdesign"_s);
     for (const DesignProcedure &design : designProcedures)
         CBdesign->addItem(QString::fromLatin1(design.title));
     auto *limitLabel = new QLabel(u"Largest l"_s, this);
+    limitLabel->setObjectName(u"LmaxLCaption"_s);
     SEmaxL = new QSpinBox(this);
     SEmaxL->setObjectName(u"SEmaxL"_s);
     SEmaxL->setRange(2, modeTableLargestLimit);
@@ -129,6 +131,13 @@ void ModeTableDialog::fill()
     TVmodes->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     showStatus();
     m_timer.start();
+}
+
+void ModeTableDialog::hideEvent(QHideEvent *event)
+{
+    // A closed table stops filling; opening it again fills it anew.
+    m_timer.stop();
+    QDialog::hideEvent(event);
 }
 
 void ModeTableDialog::fillSlice()

@@ -47,6 +47,9 @@ public:
 signals:
     void filled();
 
+protected:
+    void hideEvent(QHideEvent *event) override;
+
 private:
     void fillSlice();
     void showStatus();

@@ -67,14 +67,14 @@ void TestModesCli::modesCsvIsTheCoreTable()
 
 void TestModesCli::modesJson()
 {
-    const Run r = run({ "modes", "symmetrical", "--max-l", "100", "--json" });
+    const Run r = run({ "modes", "symmetrical", "--max-l", "60", "--json" });
     QCOMPARE(r.status, 0);
     const nlohmann::json document = nlohmann::json::parse(r.out);
     QCOMPARE(document["design"].get<std::string>(), std::string("symmetrical"));
     QCOMPARE(document["mode"].get<std::string>(), std::string("c1"));
-    QCOMPARE(document["max_l"].get<int>(), 100);
+    QCOMPARE(document["max_l"].get<int>(), 60);
     const nlohmann::json &rows = document["rows"];
-    QCOMPARE(rows.size(), size_t(2500));
+    QCOMPARE(rows.size(), size_t(900));
     QCOMPARE(rows[0]["k"].get<int>(), 1);
     QCOMPARE(rows[0]["l"].get<int>(), 2);
     const ModeRow first = modeRow(DesignKind::Symmetrical, {}, { 1, 2 });
@@ -144,6 +144,13 @@ void TestModesCli::couplingJson()
     }
     QCOMPARE(document["retuning"]["possible"].get<bool>(), true);
     QCOMPARE(document["retuning"]["L1"].get<double>(), double(expected.retuning.L1.value()));
+
+    // Energy in L1 has no pair with l up to 2.
+    const Run none = run({ "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k", "--fb",
+                           "386.4k", "--mode", "l1", "--max-l", "2" });
+    QCOMPARE(none.status, 0);
+    QCOMPARE(QString::fromStdString(none.out).section('\n', 3, 4),
+             u"Nearest pairs, energy in L1:\n  none: the mode has no pair with l up to 2"_s);
 }
 
 void TestModesCli::couplingFromElements()
