@@ -53,7 +53,9 @@ QAction *ExportActions::addAction(const char *name, const QString &text,
 
 bool ExportActions::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window.Bplot && event->type() == QEvent::EnabledChange)
+    // The window's own members are not touched for other events: the closing window sends its
+    // children hide events from QWidget's destructor, when TFtav is already gone.
+    if (event->type() == QEvent::EnabledChange && watched == m_window.Bplot)
         followPlotButton();
     return QObject::eventFilter(watched, event);
 }

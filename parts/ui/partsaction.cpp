@@ -43,7 +43,9 @@ void PartsAction::follow()
 
 bool PartsAction::eventFilter(QObject *watched, QEvent *event)
 {
-    if (watched == m_window.Bplot && event->type() == QEvent::EnabledChange)
+    // The window's own members are not touched for other events: the closing window sends its
+    // children hide events from QWidget's destructor, when TFtav is already gone.
+    if (event->type() == QEvent::EnabledChange && watched == m_window.Bplot)
         follow();
     return QObject::eventFilter(watched, event);
 }
