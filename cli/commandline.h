@@ -2,13 +2,30 @@
 // The command line: tav4 with arguments runs headless, without a window or a display.
 #pragma once
 
+#include "designstate.h"
+
+#include <functional>
 #include <iosfwd>
+#include <string>
+
+// A picture of the waveform plot: SVG or PNG, width x height pixels, currents in `unit`.
+struct PlotPictureRequest
+{
+    bool svg = false;
+    int width = 482;
+    int height = 281;
+    CurrentUnit unit = defaultCurrentUnit;
+};
 
 // What the program hands the command line from outside its Qt-free library: front-end
 // services that need more than the core (such as drawing a picture with Qt). Each is empty
 // unless main() fills it in; a command whose hook is empty says so and fails.
 struct CommandLineHooks
 {
+    // The bytes of the plot's picture of a completed design, drawn by the waveform window's
+    // own paint code; a floating-point fault of the paint throws FloatFault.
+    std::function<std::string(const DesignState &state, const PlotPictureRequest &request)>
+        plotPicture;
 };
 
 // The streams a run reads and writes: standard input, data (standard output) and messages

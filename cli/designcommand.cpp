@@ -2,10 +2,12 @@
 // tav4 design: one design run, its report or its JSON document, and its value file.
 #include "commandcontext.h"
 #include "designbatch.h"
+#include "designexports.h"
 #include "designoptions.h"
 #include "designoutcome.h"
 #include "exitstatus.h"
 #include "latin1text.h"
+#include "synthesis.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -22,8 +24,9 @@ struct DesignCommandOptions
     std::string valueFile;
     bool noValueFile = false;
     std::string batch;
-    bool csv = false;
+    bool csv = false; // in a batch: CSV rows
     std::string valueFolder;
+    DesignExportOptions exports; // exports.csv: outside a batch, the waveform table
 };
 
 const DesignProcedure *designNamed(const std::string &name)
@@ -52,9 +55,11 @@ int runOne(const DesignCommandOptions &options, CommandContext &context)
             out << latin1ToUtf8(line) << '\n';
     }
     out.flush();
-    if (outcome.status != DesignStatus::Ok)
+    if (outcome.status != DesignStatus::Ok) {
         context.streams.err << latin1ToUtf8(outcome.message) << '\n';
-    return exitStatus(outcome.status);
+        return exitStatus(outcome.status);
+    }
+    return writeDesignExports(options.exports, outcome, context);
 }
 
 int runDesignCommand(const DesignCommandOptions &options, CommandContext &context)
@@ -113,10 +118,16 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
               ->type_name("FILE")
               ->group(batchGroup);
     batch->excludes(valueFile)->excludes(noValueFile);
-    command->add_flag("--csv", options->csv, "print one CSV row per row instead")
-        ->needs(batch)
-        ->excludes("--json")
-        ->group(batchGroup);
+    // --csv FILE writes the waveform table of one design; a bare --csv in a batch prints
+    // CSV rows.
+    CLI::Option *csv
+        = command
+              ->add_option("--csv", options->exports.csv,
+                           "write the waveforms as a CSV table to FILE (t, v1, i1, v2, i2 in "
+                           "seconds, volts and amperes); in a batch, without FILE: print one CSV "
+                           "row per row instead")
+              ->type_name("[FILE]")
+              ->expected(0, 1);
     command
         ->add_option("--value-files", options->valueFolder,
                      "write each row's value file into DIR as NNNN-FILE (NNNN the row number); "
@@ -125,6 +136,46 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         ->needs(batch)
         ->group(batchGroup);
 
+    const char *const exportGroup = "Exports (of a completed design)";
+    CLI::Option *netlist = command
+                               ->add_option("--netlist", options->exports.netlist,
+                                            "write the designed network as a SPICE netlist for "
+                                            "ngspice and LTspice to FILE")
+                               ->type_name("FILE")
+                               ->group(exportGroup);
+    command
+        ->add_flag("--control", options->exports.control,
+                   "add an ngspice .control block that writes the four waveforms next to it")
+        ->needs(netlist)
+        ->group(exportGroup);
+    csv->group(exportGroup);
+    CLI::Option *samples
+        = command
+              ->add_option("--samples", options->exports.samples,
+                           "the CSV table at N + 1 equally spaced times (default 300, as plotted)")
+              ->type_name("N")
+              ->check(CLI::Range(1, maxTableIntervals))
+              ->needs(csv)
+              ->group(exportGroup);
+    CLI::Option *svg = command
+                           ->add_option("--svg", options->exports.svg,
+                                        "draw the plot as the waveform window does to an SVG FILE")
+                           ->type_name("FILE")
+                           ->group(exportGroup);
+    CLI::Option *png = command
+                           ->add_option("--png", options->exports.png,
+                                        "draw the plot pixel for pixel as the waveform window "
+                                        "does to a PNG FILE")
+                           ->type_name("FILE")
+                           ->group(exportGroup);
+    command
+        ->add_option("--size", options->exports.size,
+                     "the picture's size in pixels (default 482x281, the drawing area's)")
+        ->type_name("WxH")
+        ->group(exportGroup);
+    for (CLI::Option *option : { netlist, svg, png })
+        option->excludes(batch);
+
     command->footer(std::string(numberTextHelp)
                     + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
                       "give the\ndefaults of the rows and DESIGN the design of rows without "
@@ -132,9 +183,36 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
                       "usage error or an\nunusable number text (nothing ran), 3 a refused "
                       "multiplier pair.");
 
-    command->callback([options, &context] {
+    command->callback([options, &context, csv, samples] {
         if (options->batch.empty() && options->design.empty())
             throw CLI::RequiredError("DESIGN");
+        DesignExportOptions &exports = options->exports;
+        if (!options->batch.empty()) {
+            if (!exports.csv.empty())
+                throw CLI::ValidationError("--csv",
+                                           "takes no FILE in a batch (name DESIGN "
+                                           "before the options)");
+            options->csv = csv->count() > 0;
+            if (samples->count() > 0)
+                throw CLI::ValidationError("--samples",
+                                           "needs --csv FILE, which a batch does "
+                                           "not take");
+            if (options->csv && options->json)
+                throw CLI::ExcludesError("--csv", "--json");
+            if (!exports.size.empty())
+                throw CLI::ValidationError("--size",
+                                           "needs --svg or --png, which a batch "
+                                           "does not take");
+        } else if (csv->count() > 0 && exports.csv.empty()) {
+            throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
+        }
+        int width = 0;
+        int height = 0;
+        if (!exports.size.empty() && exports.svg.empty() && exports.png.empty())
+            throw CLI::ValidationError("--size", "needs --svg or --png");
+        if (!exports.size.empty() && !parsePictureSize(exports.size, width, height))
+            throw CLI::ValidationError(
+                "--size", "\"" + exports.size + "\" is no size WxH of 1 to 16384 pixels each");
         context.run = [options, &context] { return runDesignCommand(*options, context); };
     });
 }

@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4: design of 4th-order multiple resonance networks.
 #include "commandline.h"
+#include "plotpicture.h"
 #include "programwindows.h"
 
 #include <QApplication>
+
+#include <memory>
 
 namespace {
 
@@ -26,9 +29,29 @@ int openWindows(char *programName)
 
 int main(int argc, char *argv[])
 {
-    // Any argument goes to the command line, which never makes an application object: no
-    // platform plugin is loaded and no display is needed.
-    if (argc > 1)
-        return runCommandLine(argc, argv, CommandLineHooks {});
+    // Any argument goes to the command line, which makes no application object unless a
+    // picture is asked for; then one on the offscreen platform: no display is needed.
+    if (argc > 1) {
+        std::unique_ptr<QGuiApplication> pictures;
+        CommandLineHooks hooks;
+        hooks.plotPicture
+            = [&pictures, argv](const DesignState &state, const PlotPictureRequest &request) {
+                  if (!pictures) {
+                      static int qtArgc = 3;
+                      static char platform[] = "-platform";
+                      static char offscreen[] = "offscreen";
+                      static char *qtArgv[] = { argv[0], platform, offscreen, nullptr };
+                      // What Qt says while it starts (such as a missing XDG_RUNTIME_DIR) is not the
+                      // command line's to print.
+                      const QtMessageHandler previous = qInstallMessageHandler(
+                          [](QtMsgType, const QMessageLogContext &, const QString &) {});
+                      pictures = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+                      qInstallMessageHandler(previous);
+                  }
+                  return plotPicture(request.svg ? PictureFormat::Svg : PictureFormat::Png, state,
+                                     request.unit, QSize(request.width, request.height));
+              };
+        return runCommandLine(argc, argv, hooks);
+    }
     return openWindows(argc > 0 ? argv[0] : const_cast<char *>("tav4"));
 }
