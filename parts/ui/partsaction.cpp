@@ -20,10 +20,8 @@ PartsAction::PartsAction(TFtav &window, const DesignState &state)
     m_action->setObjectName(u"RealPartsAction"_s);
     m_action->setEnabled(window.Bplot->isEnabled());
     connect(m_action, &QAction::triggered, this, &PartsAction::open);
-    connect(&window, &TFtav::designCompleted, this, [this](DesignKind kind) {
-        m_lastDesign = kind;
-        follow();
-    });
+    // A design run that completes while Plot is already enabled changes the design only.
+    connect(&window, &TFtav::designCompleted, this, &PartsAction::follow);
     window.Bplot->installEventFilter(this);
 }
 
@@ -31,7 +29,7 @@ std::optional<DesignKind> PartsAction::available() const
 {
     if (!m_window.Bplot->isEnabled())
         return std::nullopt;
-    return m_lastDesign;
+    return m_window.lastDesign();
 }
 
 void PartsAction::follow()

@@ -37,5 +37,4 @@ private:
     const DesignState &m_state;
     QAction *m_action;
     PartsDialog *m_dialog = nullptr;
-    std::optional<DesignKind> m_lastDesign; // of the last completed design run
 };

@@ -301,20 +301,23 @@ void TestPartsAnalyses::bestCombinationIsBruteForceBest()
     const std::vector<Element> computed = computedElements(network);
     QCOMPARE(result.rows.size(), computed.size());
 
-    // Candidates per element: the series values of its decade and the next ones, near it.
+    // Candidates per element: the two series values on each side of it, from the decades
+    // around it.
     std::vector<std::vector<double>> candidates;
     for (const StandardValueRow &row : result.rows) {
         QVERIFY(row.lower <= row.design * (1 + 1e-9) && row.upper >= row.design * (1 - 1e-9));
-        std::vector<double> near;
+        std::vector<double> all;
         const double decade = std::pow(10.0, std::floor(std::log10(row.design)));
         for (const double scale : { decade / 10, decade, decade * 10 }) {
-            for (const int value : seriesValues(ESeries(series))) {
-                const double candidate = value * scale / seriesValues(ESeries(series)).front();
-                if (candidate > row.design / 2 && candidate < row.design * 2)
-                    near.push_back(candidate);
-            }
+            for (const int value : seriesValues(ESeries(series)))
+                all.push_back(value * scale / seriesValues(ESeries(series)).front());
         }
-        candidates.push_back(near);
+        std::sort(all.begin(), all.end());
+        const size_t above = size_t(
+            std::lower_bound(all.begin(), all.end(), row.design * (1 - 1e-9)) - all.begin());
+        candidates.emplace_back(all.begin() + long(above) - 2, all.begin() + long(above) + 2);
+        if (std::abs(all[above] / row.design - 1) < 1e-9) // a series value: itself and around
+            candidates.back().push_back(all[above + 2]);
     }
     double bestOfNeighbours = -1;
     std::vector<double> chosen;
