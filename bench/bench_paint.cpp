@@ -6,6 +6,7 @@
 #include "floatstr.h"
 #include "fonts.h"
 #include "plotgrid.h"
+#include "plotpicture.h"
 #include "sharedwindows.h"
 #include "synthesis.h"
 #include "wavewindow.h"
@@ -280,6 +281,48 @@ void synthesis(benchmark::State &state)
         [full] { return timed([full] { full->repaint(); }); });
     full->window()->hide();
 }
+
+// The plot made into a picture file's bytes (PNG: painted, then compressed; SVG: painted as
+// text), against one paint of PaintBox1 at the same size.
+void pictureExport(benchmark::State &state, PictureFormat format)
+{
+    const int width = int(state.range(0)), height = int(state.range(1));
+    QWidget *full = paintBox1(width, height);
+    if (!full) {
+        state.SkipWithError("PaintBox1 does not take the size");
+        return;
+    }
+    const DesignState &design = plottedDesign();
+    size_t bytes = 0;
+    alternate(
+        state,
+        [&] {
+            return timed([&] {
+                const std::string picture
+                    = plotPicture(format, design, CurrentUnit::Milliamperes, QSize(width, height));
+                bytes = picture.size();
+                benchmark::DoNotOptimize(picture.data());
+            });
+        },
+        [full] { return timed([full] { full->repaint(); }); });
+    full->window()->hide();
+    state.counters["bytes"] = double(bytes);
+}
+
+BENCHMARK_CAPTURE(pictureExport, png, PictureFormat::Png)
+    ->Name("Export/PNG_vs_paint")
+    ->ArgNames({ "w", "h" })
+    ->Args({ 482, 281 })
+    ->Args({ 1920, 1080 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
+BENCHMARK_CAPTURE(pictureExport, svg, PictureFormat::Svg)
+    ->Name("Export/SVG_vs_paint")
+    ->ArgNames({ "w", "h" })
+    ->Args({ 482, 281 })
+    ->Args({ 1920, 1080 })
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 
 BENCHMARK(paint)
     ->Name("Paint/PaintBox1_vs_bare")
