@@ -11,6 +11,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QMenu>
+#include <QSignalBlocker>
 
 using namespace Qt::StringLiterals;
 
@@ -36,6 +37,7 @@ ModeTools::ModeTools(TFtav &main)
     m_couplingAction = tools->addAction(u"&Coupling from measurements\u2026"_s);
     m_couplingAction->setObjectName(u"CouplingAction"_s);
     connect(m_couplingAction, &QAction::triggered, this, &ModeTools::showCoupling);
+    connect(&main, &TFtav::designCompleted, this, [this](DesignKind kind) { m_lastDesign = kind; });
 }
 
 ModeTableDialog *ModeTools::showModeTable()
@@ -43,6 +45,10 @@ ModeTableDialog *ModeTools::showModeTable()
     if (!m_modeTable)
         m_modeTable = new ModeTableDialog(m_main, &m_main);
     present(m_modeTable);
+    {
+        const QSignalBlocker quiet(m_modeTable->CBdesign); // one fill, below
+        m_modeTable->CBdesign->setCurrentIndex(int(m_lastDesign));
+    }
     m_modeTable->fill();
     return m_modeTable;
 }

@@ -3,6 +3,8 @@
 // dialogs, made on first use.
 #pragma once
 
+#include "designs.h"
+
 #include <QObject>
 
 class CouplingDialog;
@@ -21,7 +23,8 @@ public:
     QAction *modeTableAction() const { return m_modeTableAction; }
     QAction *couplingAction() const { return m_couplingAction; }
 
-    // Shows the mode table and fills it from the main window's inputs as they are now.
+    // Shows the mode table and fills it from the main window's inputs as they are now, for the
+    // design that last completed in the main window (the low-pass design before any).
     ModeTableDialog *showModeTable();
     // Shows the coupling dialog, its transfer mode taken from the main window.
     CouplingDialog *showCoupling();
@@ -32,4 +35,5 @@ private:
     QAction *m_couplingAction;
     ModeTableDialog *m_modeTable = nullptr;
     CouplingDialog *m_coupling = nullptr;
+    DesignKind m_lastDesign = DesignKind::LowPass;
 };

@@ -124,15 +124,16 @@ void TestModeTools::fillsInSlices()
     QVERIFY(!dialog->filling());
 }
 
+// The table of the design that last completed, with the inputs as they are when it opens.
 void TestModeTools::rowsOfTheInputsOnScreen()
 {
     m_main->RGLC->setItemIndex(int(TransferMode::EnergyInL1));
+    m_main->CBl->setCurrentIndex(1); // 1,3
+    m_main->Button4->click();
     m_main->EC2->setText(u"22e-12"_s);
     ModeTableDialog *dialog = openFilledTable();
     QVERIFY(dialog);
-    dialog->CBdesign->setCurrentIndex(int(DesignKind::Transformer));
-    QSignalSpy filled(dialog, &ModeTableDialog::filled);
-    QVERIFY(filled.wait(20000));
+    QCOMPARE(dialog->CBdesign->currentIndex(), int(DesignKind::Transformer));
     const ModeTable expected = buildModeTable(DesignKind::Transformer, m_main->inputTexts(), 21);
     QCOMPARE(dialog->model()->rowCount(), int(expected.rows.size()));
     QCOMPARE(dialog->model()->csv(), modeTableCsv(expected));
