@@ -190,7 +190,7 @@ private:
             destination.path = *m_options.valueFolder + '/' + number + design->valueFileName;
             destination.atomic = true;
         }
-        write(runDesign(*design, inputs, destination));
+        write(designOutcome(*design, inputs, destination));
     }
 
     void invalid(const std::string &message)

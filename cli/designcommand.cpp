@@ -44,7 +44,7 @@ int runOne(const DesignCommandOptions &options, CommandContext &context)
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
-    const DesignOutcome outcome = runDesign(*designNamed(options.design), inputs, destination);
+    const DesignOutcome outcome = designOutcome(*designNamed(options.design), inputs, destination);
 
     std::ostream &out = context.streams.out;
     if (options.json) {

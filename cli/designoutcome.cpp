@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
-                        const ValueFileDestination &destination)
+DesignOutcome designOutcome(const DesignProcedure &design, const DesignInputs &inputs,
+                            const ValueFileDestination &destination)
 {
     DesignOutcome outcome;
     outcome.design = &design;

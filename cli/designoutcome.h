@@ -28,8 +28,8 @@ struct DesignOutcome
 
 // Runs the design as its button does, from a fresh state. Faults and file errors end the run
 // with the lines logged so far kept.
-DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
-                        const ValueFileDestination &destination);
+DesignOutcome designOutcome(const DesignProcedure &design, const DesignInputs &inputs,
+                            const ValueFileDestination &destination);
 
 // The outcome as one JSON object (see README, "Command line"): design, mode, currents, inputs,
 // status, message, values (SI units, only when the run completed), report and value_file.
