@@ -10,6 +10,7 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,19 @@ void startup(benchmark::State &state, const char *against)
 
 // The simulator choosing its own steps, and with the steps of the circuit cross-check (2000
 // per cycle of the faster term, l = 2).
+// tav4 design lowpass, headless, against the same binary's --version, which starts and exits;
+// in a folder of its own, where the design writes its value file.
+void commandLineDesign(benchmark::State &state)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path folder = previous / "command-line-design";
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    std::filesystem::current_path(folder);
+    processPair(state, { TAV4_BINARY, "design", "lowpass" }, { TAV4_BINARY, "--version" });
+    std::filesystem::current_path(previous);
+}
+
 BENCHMARK_CAPTURE(simulatorAgainstSynthesis, own, "lowpass.cir", 0.0)
     ->Name("Process/Ngspice_vs_synthesis/own_steps")
     ->UseManualTime()
@@ -107,6 +121,10 @@ BENCHMARK_CAPTURE(simulatorAgainstSynthesis, fine, "lowpass-fine.cir", 4000.0)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startup, bare, TAV4_STARTUP_BARE)
     ->Name("Process/Startup/tav4_vs_bare")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(commandLineDesign)
+    ->Name("Process/CommandLine/design_lowpass_vs_version")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startup, label, TAV4_STARTUP_LABEL)

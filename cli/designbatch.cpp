@@ -10,6 +10,7 @@
 #include <nlohmann/json.hpp>
 
 #include <cerrno>
+#include <charconv>
 #include <cstdio>
 #include <fstream>
 #include <map>
@@ -62,10 +63,14 @@ std::string csvField(const std::string &text)
     return quoted;
 }
 
-std::string csvNumber(const OutcomeValue &value)
+// The nearest double in its shortest form that reads back the same.
+void appendCsvNumber(std::string &text, const OutcomeValue &value)
 {
-    return value.whole ? std::to_string(int32_t(value.value))
-                       : nlohmann::json(double(value.value)).dump();
+    char digits[32];
+    const std::to_chars_result end = value.whole
+        ? std::to_chars(digits, digits + sizeof digits, int32_t(value.value))
+        : std::to_chars(digits, digits + sizeof digits, double(value.value));
+    text.append(digits, end.ptr);
 }
 
 // Reads the rows and writes their records.
@@ -190,22 +195,22 @@ private:
             destination.path = *m_options.valueFolder + '/' + number + design->valueFileName;
             destination.atomic = true;
         }
-        write(designOutcome(*design, inputs, destination));
+        write(runDesign(*design, inputs, destination));
     }
 
     void invalid(const std::string &message)
     {
         if (m_options.csv) {
-            m_out << m_row << ",invalid," << csvField(message)
-                  << std::string(4 + designInputFields.size() + outcomeValueNames().size(), ',')
-                  << '\n';
+            m_buffer += std::to_string(m_row) + ",invalid," + csvField(message);
+            m_buffer.append(4 + designInputFields.size() + outcomeValueNames().size(), ',');
+            endLine();
             return;
         }
         nlohmann::ordered_json record;
         record["row"] = m_row;
         record["status"] = "invalid";
         record["message"] = message;
-        m_out << record.dump(-1, ' ', false, replaceInvalid) << '\n';
+        writeRecord(record);
     }
 
     void write(const DesignOutcome &outcome)
@@ -216,42 +221,74 @@ private:
         }
         nlohmann::ordered_json record;
         record["row"] = m_row;
-        record.update(outcomeJson(outcome));
-        m_out << record.dump(-1, ' ', false, replaceInvalid) << '\n';
+        addOutcomeJson(record, outcome, m_options.report);
+        writeRecord(record);
     }
 
     void writeCsvHeader()
     {
-        m_out << "row,status,message,design,mode,currents";
+        m_buffer += "row,status,message,design,mode,currents";
         for (const DesignInputField &field : designInputFields)
-            m_out << ",input_" << field.name;
+            m_buffer += std::string(",input_") + field.name;
         for (const char *name : outcomeValueNames())
-            m_out << ',' << name;
-        m_out << ",value_file\n";
+            m_buffer += std::string(",") + name;
+        m_buffer += ",value_file";
+        endLine();
     }
 
     void writeCsvRow(const DesignOutcome &outcome)
     {
         static const char *const statusNames[] = { "ok", "refused", "fault" };
-        m_out << m_row << ',' << statusNames[int(outcome.status)] << ','
-              << csvField(latin1ToUtf8(outcome.message)) << ',' << outcome.design->name << ','
-              << transferModeName(outcome.inputs.texts.transferMode) << ','
-              << currentUnitName(outcome.inputs.currents);
+        m_buffer += std::to_string(m_row);
+        for (const std::string &field :
+             { std::string(statusNames[int(outcome.status)]),
+               csvField(latin1ToUtf8(outcome.message)), std::string(outcome.design->name),
+               std::string(transferModeName(outcome.inputs.texts.transferMode)),
+               std::string(currentUnitName(outcome.inputs.currents)) })
+            (m_buffer += ',') += field;
         for (const DesignInputField &field : designInputFields)
-            m_out << ',' << csvField(latin1ToUtf8(outcome.inputs.texts.*field.text));
+            (m_buffer += ',') += csvField(latin1ToUtf8(outcome.inputs.texts.*field.text));
         const std::vector<OutcomeValue> values = outcomeValues(outcome);
         size_t next = 0;
         for (const char *name : outcomeValueNames()) {
-            m_out << ',';
+            m_buffer += ',';
             if (next < values.size() && std::string_view(values[next].name) == name)
-                m_out << csvNumber(values[next++]);
+                appendCsvNumber(m_buffer, values[next++]);
         }
-        m_out << ',' << (outcome.valueFile ? csvField(*outcome.valueFile) : std::string()) << '\n';
+        (m_buffer += ',') += outcome.valueFile ? csvField(*outcome.valueFile) : std::string();
+        endLine();
     }
 
+    // One JSON Lines record, serialized straight into the output buffer.
+    void writeRecord(const nlohmann::ordered_json &record)
+    {
+        using Serializer = nlohmann::detail::serializer<nlohmann::ordered_json>;
+        Serializer serializer(nlohmann::detail::output_adapter<char>(m_buffer), ' ',
+                              replaceInvalid);
+        serializer.dump(record, false, false, 0);
+        endLine();
+    }
+
+    // The output goes out in blocks of about 64 KiB, whole lines each.
+    void endLine()
+    {
+        m_buffer += '\n';
+        if (m_buffer.size() >= 65536)
+            flush();
+    }
+
+public:
+    void flush()
+    {
+        m_out.write(m_buffer.data(), std::streamsize(m_buffer.size()));
+        m_buffer.clear();
+    }
+
+private:
     const BatchOptions &m_options;
     std::ostream &m_out;
     std::ostream &m_err;
+    std::string m_buffer; // records not yet written
     std::vector<std::string> m_fields;
     std::vector<ColumnRole> m_columns;
     bool m_headerSeen = false;
@@ -296,6 +333,7 @@ int runBatch(const BatchOptions &options, CommandContext &context)
     }
     if (batch.usable())
         csv_fini(&parser, Batch::fieldEnded, Batch::rowEnded, &batch);
+    batch.flush();
     const bool readError = in->bad();
     csv_free(&parser);
     if (readError) {

@@ -13,6 +13,7 @@ struct BatchOptions
 {
     std::string source; // a file, or "-" for standard input
     bool csv = false; // CSV rows instead of JSON Lines records
+    bool report = false; // the report lines in each JSON Lines record
     std::optional<std::string> valueFolder; // one value file per row there; none without it
     bool asTyped = false;
     const DesignProcedure *design = nullptr; // for rows without a design

@@ -25,6 +25,7 @@ struct DesignCommandOptions
     bool noValueFile = false;
     std::string batch;
     bool csv = false; // in a batch: CSV rows
+    bool report = false; // in a batch: the report lines in each record
     std::string valueFolder;
     DesignExportOptions exports; // exports.csv: outside a batch, the waveform table
 };
@@ -44,12 +45,13 @@ int runOne(const DesignCommandOptions &options, CommandContext &context)
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
-    const DesignOutcome outcome = designOutcome(*designNamed(options.design), inputs, destination);
+    const DesignOutcome outcome = runDesign(*designNamed(options.design), inputs, destination);
 
     std::ostream &out = context.streams.out;
     if (options.json) {
-        out << outcomeJson(outcome).dump(2, ' ', false, nlohmann::json::error_handler_t::replace)
-            << '\n';
+        nlohmann::ordered_json document;
+        addOutcomeJson(document, outcome);
+        out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
     } else {
         for (const std::string &line : outcome.report)
             out << latin1ToUtf8(line) << '\n';
@@ -70,6 +72,7 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
         BatchOptions batch;
         batch.source = options.batch;
         batch.csv = options.csv;
+        batch.report = options.report;
         if (!options.valueFolder.empty())
             batch.valueFolder = options.valueFolder;
         batch.asTyped = options.inputs.asTyped;
@@ -128,6 +131,12 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
                            "row per row instead")
               ->type_name("[FILE]")
               ->expected(0, 1);
+    command
+        ->add_flag("--report", options->report,
+                   "give each JSON Lines record the report lines too, as --json does")
+        ->needs(batch)
+        ->excludes("--csv")
+        ->group(batchGroup);
     command
         ->add_option("--value-files", options->valueFolder,
                      "write each row's value file into DIR as NNNN-FILE (NNNN the row number); "

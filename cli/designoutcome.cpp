@@ -8,8 +8,8 @@
 
 #include <nlohmann/json.hpp>
 
-DesignOutcome designOutcome(const DesignProcedure &design, const DesignInputs &inputs,
-                            const ValueFileDestination &destination)
+DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
+                        const ValueFileDestination &destination)
 {
     DesignOutcome outcome;
     outcome.design = &design;
@@ -146,37 +146,49 @@ const std::vector<const char *> &outcomeValueNames()
     return names;
 }
 
-nlohmann::ordered_json outcomeJson(const DesignOutcome &outcome)
+void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outcome, bool withReport)
 {
     using nlohmann::ordered_json;
+    // Members go straight to the end of each object: the names are unique, and a batch
+    // builds thousands of these.
+    if (!document.is_object())
+        document = ordered_json::object();
+    ordered_json::object_t &members = document.get_ref<ordered_json::object_t &>();
+    members.reserve(members.size() + 9);
     const InputTexts &texts = outcome.inputs.texts;
-    ordered_json document;
-    document["design"] = outcome.design->name;
-    document["mode"] = transferModeName(texts.transferMode);
-    document["currents"] = currentUnitName(outcome.inputs.currents);
+    members.emplace_back("design", outcome.design->name);
+    members.emplace_back("mode", transferModeName(texts.transferMode));
+    members.emplace_back("currents", currentUnitName(outcome.inputs.currents));
     ordered_json inputs = ordered_json::object();
+    ordered_json::object_t &inputMembers = inputs.get_ref<ordered_json::object_t &>();
+    inputMembers.reserve(designInputFields.size());
     for (const DesignInputField &field : designInputFields)
-        inputs[field.name] = latin1ToUtf8(texts.*field.text);
-    document["inputs"] = std::move(inputs);
-    document["status"] = statusName(outcome.status);
-    document["message"] = outcome.status == DesignStatus::Ok ? ordered_json(nullptr)
-                                                             : ordered_json(outcome.message);
+        inputMembers.emplace_back(field.name, latin1ToUtf8(texts.*field.text));
+    members.emplace_back("inputs", std::move(inputs));
+    members.emplace_back("status", statusName(outcome.status));
+    members.emplace_back("message",
+                         outcome.status == DesignStatus::Ok ? ordered_json(nullptr)
+                                                            : ordered_json(outcome.message));
+    ordered_json values(nullptr);
     if (outcome.status == DesignStatus::Ok) {
-        ordered_json values = ordered_json::object();
-        for (const OutcomeValue &value : outcomeValues(outcome))
-            values[value.name] = value.whole ? ordered_json(int32_t(value.value))
-                                             : ordered_json(double(value.value));
-        document["values"] = std::move(values);
-    } else {
-        document["values"] = nullptr;
+        values = ordered_json::object();
+        ordered_json::object_t &valueMembers = values.get_ref<ordered_json::object_t &>();
+        valueMembers.reserve(std::size(valueFields));
+        for (const OutcomeValue &value : outcomeValues(outcome)) {
+            valueMembers.emplace_back(value.name,
+                                      value.whole ? ordered_json(int32_t(value.value))
+                                                  : ordered_json(double(value.value)));
+        }
     }
-    ordered_json report = ordered_json::array();
-    for (const std::string &line : outcome.report)
-        report.push_back(latin1ToUtf8(line));
-    document["report"] = std::move(report);
-    document["value_file"]
-        = outcome.valueFile ? ordered_json(*outcome.valueFile) : ordered_json(nullptr);
-    return document;
+    members.emplace_back("values", std::move(values));
+    if (withReport) {
+        ordered_json report = ordered_json::array();
+        for (const std::string &line : outcome.report)
+            report.push_back(latin1ToUtf8(line));
+        members.emplace_back("report", std::move(report));
+    }
+    members.emplace_back(
+        "value_file", outcome.valueFile ? ordered_json(*outcome.valueFile) : ordered_json(nullptr));
 }
 
 int exitStatus(DesignStatus status)

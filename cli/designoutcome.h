@@ -28,12 +28,14 @@ struct DesignOutcome
 
 // Runs the design as its button does, from a fresh state. Faults and file errors end the run
 // with the lines logged so far kept.
-DesignOutcome designOutcome(const DesignProcedure &design, const DesignInputs &inputs,
-                            const ValueFileDestination &destination);
+DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
+                        const ValueFileDestination &destination);
 
-// The outcome as one JSON object (see README, "Command line"): design, mode, currents, inputs,
-// status, message, values (SI units, only when the run completed), report and value_file.
-nlohmann::ordered_json outcomeJson(const DesignOutcome &outcome);
+// The outcome as JSON members (see README, "Command line") added to `document`: design, mode,
+// currents, inputs, status, message, values (SI units, only when the run completed), report
+// (when withReport) and value_file.
+void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outcome,
+                    bool withReport = true);
 
 // The design-state values of a completed run by their JSON names, in JSON order: the inputs,
 // the normalized network (not of the transformer design), the element values, the

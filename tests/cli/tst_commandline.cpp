@@ -339,7 +339,7 @@ void TestCommandLine::valueFilePaths()
 
 void TestCommandLine::batchRecordsInOrder()
 {
-    const CliRun run = runCli({ "design", "--batch", "-" }, sweep);
+    const CliRun run = runCli({ "design", "--batch", "-", "--report" }, sweep);
     QCOMPARE(run.status, 0);
     QCOMPARE(run.err, QByteArray());
     const QStringList records = run.outLines();
@@ -378,6 +378,14 @@ void TestCommandLine::batchRecordsInOrder()
         QVERIFY2(record == document, record.dump().c_str());
     }
     QVERIFY(QDir(m_folder.path()).isEmpty()); // no value files without --value-files
+
+    // Without --report the records leave the report lines out.
+    const CliRun brief = runCli({ "design", "--batch", "-" }, sweep);
+    const json first = json::parse(brief.outLines().constFirst().toStdString());
+    QVERIFY(!first.contains("report"));
+    json expected = parsed[0];
+    expected.erase("report");
+    QVERIFY(first == expected);
 }
 
 void TestCommandLine::batchCsvAndValueFiles()
