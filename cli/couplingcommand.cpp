@@ -122,7 +122,7 @@ int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &co
     out.flush();
     if (!result.refusal.empty()) {
         context.streams.err << "tav4 coupling: " << result.refusal << '\n';
-        return exitstatus::refused;
+        return result.faulted ? exitstatus::fault : exitstatus::refused;
     }
     return exitstatus::ok;
 }
@@ -189,7 +189,8 @@ void addCouplingCommand(CLI::App &program, CommandContext &context)
                       "print one JSON document: k12, sum_residual, ratio, pairs (nearest first: "
                       "k, l, the k12 they need, ...) and retuning");
     command->footer(std::string(numberTextHelp)
-                    + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or an "
+                    + "\nExit status: 0 done, 1 a floating-point fault (values beyond the 80-bit "
+                      "range), 2 a\nusage error or an "
                       "unusable number\ntext, 3 inconsistent measurements (the message names "
                       "the relation that fails).");
     command->callback([options, &context] {

@@ -167,6 +167,7 @@ CouplingResult couplingFromMeasurements(const CouplingMeasurement &m)
     } catch (const FloatFault &fault) {
         result = CouplingResult {};
         result.refusal = withFullStop(fault.message());
+        result.faulted = true;
     }
     return result;
 }

@@ -52,6 +52,7 @@ struct Retuning
 struct CouplingResult
 {
     std::string refusal; // the relation the measurements fail; empty when they are consistent
+    bool faulted = false; // the refusal is the message of a floating-point fault
     Extended k12; // 0 <= k12 < 1, from (1 - k12^2) = f1^2 f2^2 / (FA^2 FB^2)
     // (FA^2 + FB^2)(1 - k12^2) / (f1^2 + f2^2) - 1: 0 for exact measurements.
     Extended sumResidual;

@@ -6,9 +6,14 @@
 
 namespace {
 
-std::string kHz(Extended hertz)
+// Hz below 1 kHz, kHz below 1 MHz, MHz above, with 4 decimals.
+std::string frequency(Extended hertz)
 {
-    return FloatStr(hertz * Extended(constants::milli), 1, 4) + " kHz";
+    if (abs(hertz) < Extended(1e3L))
+        return FloatStr(hertz, 1, 4) + " Hz";
+    if (abs(hertz) < Extended(1e6L))
+        return FloatStr(hertz * Extended(constants::milli), 1, 4) + " kHz";
+    return FloatStr(hertz / Extended(1e6L), 1, 4) + " MHz";
 }
 
 std::string microhenry(Extended henries)
@@ -43,7 +48,7 @@ std::vector<std::string> couplingReport(const CouplingMeasurement &m, const Coup
         std::string line = "  " + pairText(p.pair) + ": FB/FA off by " + percent(p.ratioDeviation)
             + ", k12 needed " + FloatStr(p.k12Needed, 1, 6) + " (off by "
             + (p.k12Deviation < Extended(0) ? "" : "+") + FloatStr(p.k12Deviation, 1, 6)
-            + "), f1 needed " + kHz(p.f1Needed) + ", L1 x " + FloatStr(p.L1Factor, 1, 6);
+            + "), f1 needed " + frequency(p.f1Needed) + ", L1 x " + FloatStr(p.L1Factor, 1, 6);
         if (m.L1 != Extended(0))
             line += " = " + microhenry(p.L1Needed);
         lines.push_back(line);
@@ -61,7 +66,7 @@ std::vector<std::string> couplingReport(const CouplingMeasurement &m, const Coup
     std::string line = head + "L1 (or C1) x " + FloatStr(t.factor, 1, 6);
     if (m.L1 != Extended(0))
         line += ", L1 = " + microhenry(t.L1);
-    lines.push_back(line + ", f1 = " + kHz(t.f1) + "; then FA = " + kHz(t.fA)
-                    + ", FB = " + kHz(t.fB));
+    lines.push_back(line + ", f1 = " + frequency(t.f1) + "; then FA = " + frequency(t.fA)
+                    + ", FB = " + frequency(t.fB));
     return lines;
 }

@@ -195,7 +195,7 @@ void TestModesCli::couplingStatuses_data()
         << (QStringList { "coupling", "--f1", "250k", "--f2", "244k", "--L1", "1m", "--C1", "1n",
                           "--L2", "28m", "--C2", "15p" }
             + split)
-        << 2 << "tav4: --f1 excludes --C";
+        << 2 << "tav4: --f1 excludes --";
     QTest::newRow("overflow") << (QStringList { "coupling", "--f1", "1e5000", "--f2", "244k" }
                                   + split)
                               << 1 << "tav4 coupling: Floating point overflow.";

@@ -182,6 +182,7 @@ void TestCoupling::refusals()
     m.fB = value(fB);
     const CouplingResult result = couplingFromMeasurements(m);
     QCOMPARE(QString::fromStdString(result.refusal), refusal);
+    QCOMPARE(result.faulted, refusal.startsWith(u"Floating point"_s));
     QVERIFY(result.pairs.empty());
 }
 
