@@ -136,27 +136,40 @@ void TestModeTable::rowsEqualSingleRuns_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("a");
+    QTest::addColumn<bool>("someFault"); // some rows fault and some complete
     for (const DesignProcedure &design : designProcedures) {
         for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
             QTest::addRow("%s, %s", design.name,
                           mode == TransferMode::EnergyInC1 ? "C1 to C2" : "L1 to C2")
-                << int(design.kind) << int(mode);
+                << int(design.kind) << int(mode) << u"0.5"_s << false;
         }
     }
+    QTest::newRow("symmetrical, C1 to C2, a = 2")
+        << int(DesignKind::Symmetrical) << int(TransferMode::EnergyInC1) << u"2"_s << true;
+    QTest::newRow("asymmetrical, L1 to C2, a = 2")
+        << int(DesignKind::Asymmetrical) << int(TransferMode::EnergyInL1) << u"2"_s << true;
 }
 
 void TestModeTable::rowsEqualSingleRuns()
 {
     QFETCH(int, kind);
     QFETCH(int, mode);
+    QFETCH(QString, a);
+    QFETCH(bool, someFault);
     const DesignKind design = DesignKind(kind);
-    const InputTexts texts = inputsOfMode(TransferMode(mode));
+    InputTexts texts = inputsOfMode(TransferMode(mode));
+    texts.a = a.toStdString();
     const ModeTable table = buildModeTable(design, texts, modeTableDefaultLimit);
     QCOMPARE(table.kind, design);
     QCOMPARE(table.energyInL1, mode == int(TransferMode::EnergyInL1));
     const std::vector<MultiplierPair> pairs = modePairs(table.energyInL1, modeTableDefaultLimit);
     QCOMPARE(table.rows.size(), pairs.size());
 
+    size_t faulted = 0;
+    for (const ModeRow &row : table.rows)
+        faulted += row.fault.empty() ? 0 : 1;
+    QCOMPARE(faulted > 0 && faulted < pairs.size(), someFault);
     for (size_t i = 0; i < pairs.size(); ++i) {
         const ModeRow &row = table.rows[i];
         QCOMPARE(row.pair, pairs[i]);
