@@ -1,12 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plotpicture.h"
 
+#include "faults.h"
+
 #include <QBuffer>
 #include <QPainter>
 #include <QSvgGenerator>
 
 #include <algorithm>
 #include <cctype>
+#include <cerrno>
 
 namespace {
 
@@ -51,7 +54,12 @@ std::string plotPicture(PictureFormat format, const DesignState &state, CurrentU
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (format == PictureFormat::Png) {
-        plotImage(state, unit, size, plot).save(&buffer, "PNG");
+        // The plot has a handful of colours: as a palette image, which holds up to 256 colours
+        // exactly, it deflates in a fraction of the time of 32-bit pixels.
+        const QImage image = plotImage(state, unit, size, plot)
+                                 .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
+        if (!image.save(&buffer, "PNG", 70))
+            throw FileError(EIO);
     } else {
         QSvgGenerator svg;
         svg.setOutputDevice(&buffer);
