@@ -20,6 +20,7 @@
 #include <cstdio>
 #include <random>
 #include <string>
+#include <sys/resource.h>
 #include <thread>
 #include <vector>
 
@@ -125,17 +126,38 @@ void monteCarloAgainstNgspice(benchmark::State &state)
     state.counters["ratio_per_item"] = perRun > 0 ? perSample / perRun : 0;
 }
 
-// 200,000 samples on every core against one thread; "cores" is the number of hardware threads.
+// Seconds of processor time of the whole process, all threads, user and system.
+double processorSeconds()
+{
+    rusage usage {};
+    getrusage(RUSAGE_SELF, &usage);
+    return double(usage.ru_utime.tv_sec + usage.ru_stime.tv_sec)
+        + double(usage.ru_utime.tv_usec + usage.ru_stime.tv_usec) * 1e-6;
+}
+
+// 200,000 samples on every core against one thread; "cores" is the number of hardware
+// threads. "cpu_s" and "against_cpu_s" are the processor time of all threads: their ratio
+// shows the work the threads add, whatever share of the cores the machine has free.
 void monteCarloAllCores(benchmark::State &state)
 {
     const RealNetwork network = defaultLowPass();
     MonteCarloSettings settings;
     settings.samples = 200000;
+    double sideCpu = 0, againstCpu = 0;
+    const auto run = [&](unsigned threads, double &cpu) {
+        const double start = processorSeconds();
+        const double seconds
+            = timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, threads)); });
+        cpu += processorSeconds() - start;
+        return seconds;
+    };
     alternate(
-        state,
-        [&] { return timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, 0)); }); },
-        [&] { return timed([&] { benchmark::DoNotOptimize(monteCarlo(network, settings, 1)); }); });
+        state, [&] { return run(0, sideCpu); }, [&] { return run(1, againstCpu); });
     state.counters["cores"] = double(std::max(1u, std::thread::hardware_concurrency()));
+    state.counters["cpu_s"] = benchmark::Counter(sideCpu, benchmark::Counter::kAvgIterations);
+    state.counters["against_cpu_s"]
+        = benchmark::Counter(againstCpu, benchmark::Counter::kAvgIterations);
+    state.counters["cpu_ratio"] = againstCpu > 0 ? sideCpu / againstCpu : 0;
 }
 
 // The dialog's Run with 10,000 samples, from the click to the shown histogram, against a

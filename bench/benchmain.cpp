@@ -61,10 +61,12 @@ std::vector<figures::Figure> figureList()
           "Process/Startup/tav4_vs_bare_label", 0, "maxrss_kB", "against_maxrss_kB",
           "maxrss_ratio" },
         { "Monte Carlo sample on one thread against an ngspice transient of a perturbed network",
-          "Parts/MonteCarlo_vs_ngspice", 0.001, "per_sample_s", "ngspice_per_run_s",
+          "Parts/MonteCarlo_vs_ngspice/iterations:3", 0.001, "per_sample_s", "ngspice_per_run_s",
           "ratio_per_item" },
         { "Monte Carlo of 200,000 samples on all cores against one thread",
           "Parts/MonteCarlo_all_cores_vs_one" },
+        { "Processor time of those samples, all threads, on all cores against one thread",
+          "Parts/MonteCarlo_all_cores_vs_one", 0, "cpu_s", "against_cpu_s", "cpu_ratio" },
         { "The dialog's run of 10,000 samples against one design run (Button1 click)",
           "Parts/Dialog_10000_vs_design" },
     };

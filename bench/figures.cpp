@@ -97,12 +97,14 @@ std::string Reporter::table() const
         }
         const double ratio = value(figure.ratio);
         char ratioText[64];
-        std::snprintf(ratioText, sizeof ratioText, "%.3f", ratio);
+        // Three decimals; three significant digits for the tiny ratios of the analyses.
+        std::snprintf(ratioText, sizeof ratioText, ratio >= 0.01 ? "%.3f" : "%.3g", ratio);
         text += shown(figure.measured) + " | " + shown(figure.against) + " | " + ratioText + " | ";
         if (figure.target > 0) {
             char targetText[64];
-            std::snprintf(targetText, sizeof targetText, "at most %.2f: %s", figure.target,
-                          ratio <= figure.target ? "met" : "MISSED");
+            std::snprintf(targetText, sizeof targetText,
+                          figure.target >= 0.01 ? "at most %.2f: %s" : "at most %.3g: %s",
+                          figure.target, ratio <= figure.target ? "met" : "MISSED");
             text += targetText;
         } else {
             text += "reported";

@@ -332,6 +332,10 @@ void PartsDialog::run()
             m_failure = std::current_exception();
         }
         m_workerDone = true;
+        // The result shows at once rather than at the next tick; the destructor joins this
+        // thread before the dialog goes, so `this` is still there.
+        QMetaObject::invokeMethod(
+            this, [this] { poll(); }, Qt::QueuedConnection);
     });
     m_poll.start();
     updateControls();
