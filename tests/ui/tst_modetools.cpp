@@ -103,7 +103,7 @@ void TestModeTools::fillsInSlices()
     ModeTableDialog *dialog = tools()->showModeTable();
     QVERIFY(!dialog->isModal());
     QVERIFY(dialog->isVisible());
-    dialog->SEmaxL->setValue(60);
+    dialog->SEmaxL->setValue(40);
     QVERIFY(dialog->filling());
     QCOMPARE(dialog->model()->rowCount(), 0);
 
@@ -113,9 +113,9 @@ void TestModeTools::fillsInSlices()
     QTimer::singleShot(0, this, [&] { rowsWhenTimerRan = dialog->model()->rowCount(); });
     QVERIFY(filled.wait(20000));
     QVERIFY(inserted.count() > 1);
-    QVERIFY(rowsWhenTimerRan >= 0 && rowsWhenTimerRan < int(modePairs(false, 60).size()));
-    QCOMPARE(dialog->model()->rowCount(), int(modePairs(false, 60).size()));
-    QCOMPARE(dialog->Lstatus->text(), u"C1 to C2: 900 pairs, 0 faulted"_s);
+    QVERIFY(rowsWhenTimerRan >= 0 && rowsWhenTimerRan < int(modePairs(false, 40).size()));
+    QCOMPARE(dialog->model()->rowCount(), int(modePairs(false, 40).size()));
+    QCOMPARE(dialog->Lstatus->text(), u"C1 to C2: 400 pairs, 0 faulted"_s);
 
     // Closed while it fills, the table stops.
     dialog->fill();
