@@ -9,6 +9,7 @@
 
 #include <QFile>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTest>
@@ -65,6 +66,8 @@ private slots:
     void netlistElements_data();
     void netlistElements();
     void netlistControlBlock();
+    void netlistPortableSyntax_data();
+    void netlistPortableSyntax();
     void couplingRefused_data();
     void couplingRefused();
     void waveformFileName_data();
@@ -180,6 +183,68 @@ void TestExports::netlistControlBlock()
                               ".end\n";
     QVERIFY2(text.ends_with(block), text.c_str());
     QVERIFY(text.find("\nK12 L1 L2 6e-01\n") != std::string::npos);
+}
+
+void TestExports::netlistPortableSyntax_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<int>("transferMode");
+    for (const DesignProcedure &procedure : designProcedures)
+        for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 })
+            QTest::addRow("%s, %s", procedure.name, mode == TransferMode::EnergyInC1 ? "C1" : "L1")
+                << int(procedure.kind) << int(mode);
+}
+
+// Outside the .control block only what ngspice and LTspice both read: comments, C, L and K
+// lines whose numbers are in exponent notation without scale letters, .tran, .four, .end.
+void TestExports::netlistPortableSyntax()
+{
+    QFETCH(int, kind);
+    QFETCH(int, transferMode);
+    InputTexts texts;
+    texts.transferMode = TransferMode(transferMode);
+    texts.l = transferMode == int(TransferMode::EnergyInL1) ? "3" : "2";
+    const std::string netlist
+        = spiceNetlist(designed(DesignKind(kind), texts), DesignKind(kind), { true, "w.txt" });
+    static const QRegularExpression number("^-?\\d(\\.\\d+)?e[+-]\\d\\d+$");
+    static const QRegularExpression element(
+        "^(C1|C2|C3|L1|L2) (in|out|0) (in|out|0) (\\S+) IC=(\\S+)$");
+    static const QRegularExpression coupling("^K12 L1 L2 (\\S+)$");
+    static const QRegularExpression tran("^\\.tran (\\S+) (\\S+) 0 (\\S+) uic$");
+    static const QRegularExpression four("^\\.four (\\S+) v\\(in\\) v\\(out\\)$");
+    bool inControl = false;
+    int lines = 0;
+    const QStringList all = QString::fromStdString(netlist).split('\n');
+    QCOMPARE(all.constLast(), QString());
+    QCOMPARE(all.at(all.size() - 2), QStringLiteral(".end"));
+    for (const QString &line : all.mid(0, all.size() - 2)) {
+        if (line == ".control") {
+            inControl = true;
+            continue;
+        }
+        if (inControl) {
+            inControl = line != ".endc";
+            continue;
+        }
+        ++lines;
+        if (line.startsWith("* "))
+            continue;
+        QRegularExpressionMatch match;
+        for (const QRegularExpression *form : { &element, &coupling, &tran, &four }) {
+            match = form->match(line);
+            if (match.hasMatch())
+                break;
+        }
+        QVERIFY2(match.hasMatch(), qPrintable(line));
+        for (int field = 1; field <= match.lastCapturedIndex(); ++field) {
+            const QString text = match.captured(field);
+            if (text != "in" && text != "out" && text != "0" && !text.startsWith('C')
+                && !text.startsWith('L'))
+                QVERIFY2(number.match(text).hasMatch(), qPrintable(line));
+        }
+    }
+    QVERIFY(!inControl);
+    QVERIFY(lines >= 9);
 }
 
 void TestExports::couplingRefused_data()

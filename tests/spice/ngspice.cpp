@@ -213,6 +213,12 @@ QString readTable(const TransientRun &run, Table &table)
     return QString();
 }
 
+QString readLog(const TransientRun &run)
+{
+    QFile file(QDir(run.directory).filePath(logName));
+    return file.open(QIODevice::ReadOnly) ? QString::fromLocal8Bit(file.readAll()) : QString();
+}
+
 QString readPrinted(const TransientRun &run, std::map<QString, double> &values)
 {
     QFile file(QDir(run.directory).filePath(logName));

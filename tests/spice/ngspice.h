@@ -57,6 +57,9 @@ QString readTable(const TransientRun &run, Table &table);
 // The name of the table a run writes, in its directory.
 inline constexpr const char *transientTableName = "result.txt";
 
+// What ngspice printed in a run (its standard output and error).
+QString readLog(const TransientRun &run);
+
 // The values a run's control block printed ("name = value" lines of its log), by name in
 // lower case; returns an error text, empty on success.
 QString readPrinted(const TransientRun &run, std::map<QString, double> &values);

@@ -113,6 +113,8 @@ struct Case
     spice::Table table;
     spice::TransientRun valuesRun;
     std::map<QString, double> values; // read back by ngspice
+    spice::TransientRun plainRun; // the netlist without a control block, as LTspice reads it
+    QString plainFailure;
 };
 
 // The exported netlist with a control block that prints the element values as ngspice holds
@@ -176,6 +178,8 @@ private slots:
     void energyTransfer();
     void elementValues_data();
     void elementValues();
+    void plainNetlistRuns_data();
+    void plainNetlistRuns();
     void cleanupTestCase();
 
 private:
@@ -249,12 +253,15 @@ void TestSpice::initTestCase()
         run.vectors = vectors;
         c.valuesRun.directory = run.directory + QStringLiteral("-values");
         QVERIFY(QDir().mkpath(c.valuesRun.directory));
+        c.plainRun.directory = run.directory + QStringLiteral("-plain");
+        QVERIFY(QDir().mkpath(c.plainRun.directory));
         if (c.failure.isEmpty()) {
             // The netlist as exported, its control block writing the table the run reads.
             run.netlist = QString::fromStdString(
                 spiceNetlist(c.state, c.design->kind, { true, spice::transientTableName }));
             run.tStop = c.exported.t.back();
             c.valuesRun.netlist = valuesNetlist(c);
+            c.plainRun.netlist = QString::fromStdString(spiceNetlist(c.state, c.design->kind));
         }
     }
 
@@ -267,6 +274,7 @@ void TestSpice::initTestCase()
             simulated.push_back(index);
             toRun.push_back(m_cases[index].run);
             toRun.push_back(m_cases[index].valuesRun);
+            toRun.push_back(m_cases[index].plainRun);
         }
     }
     const QStringList errors = spice::runAll(toRun, QThread::idealThreadCount(), 60000);
@@ -274,16 +282,23 @@ void TestSpice::initTestCase()
           timer.elapsed() / 1000.0);
     for (size_t n = 0; n < simulated.size(); ++n) {
         Case &c = m_cases[simulated[n]];
-        c.failure = errors[qsizetype(2 * n)];
+        c.failure = errors[qsizetype(3 * n)];
         if (c.failure.isEmpty())
             c.failure = spice::readTable(c.run, c.table);
-        c.valuesFailure = errors[qsizetype(2 * n + 1)];
+        c.valuesFailure = errors[qsizetype(3 * n + 1)];
+        c.plainFailure = errors[qsizetype(3 * n + 2)];
+        if (c.plainFailure.isEmpty()
+            && !spice::readLog(c.plainRun).contains(QStringLiteral("Fourier analysis for v(out)")))
+            c.plainFailure
+                = QStringLiteral("no Fourier analysis in:\n") + spice::readLog(c.plainRun);
         if (c.valuesFailure.isEmpty())
             c.valuesFailure = spice::readPrinted(c.valuesRun, c.values);
     }
     for (Case &c : m_cases) {
         if (c.valuesFailure.isEmpty() && !c.failure.isEmpty())
             c.valuesFailure = c.failure;
+        if (c.plainRun.netlist.isEmpty())
+            c.plainFailure = c.failure;
     }
 }
 
@@ -431,6 +446,19 @@ void TestSpice::elementValues()
                                 .arg(c.values.at("k12v"), 0, 'g', 17)
                                 .arg(mutual, 0, 'g', 17)));
     }
+}
+
+void TestSpice::plainNetlistRuns_data()
+{
+    addRows();
+}
+
+// The netlist without its control block runs in "ngspice -b" as it is: the analysis and the
+// Fourier table of v1 and v2, exit status 0.
+void TestSpice::plainNetlistRuns()
+{
+    const Case &c = currentCase();
+    QVERIFY2(c.plainFailure.isEmpty(), qPrintable(c.plainFailure));
 }
 
 void TestSpice::cleanupTestCase()
