@@ -101,6 +101,8 @@ private slots:
     void exactDesign();
     void perturbedNetwork_data() { addDesignRows(); }
     void perturbedNetwork();
+    void efficiencyIsTheDenseMaximum_data() { addDesignRows(); }
+    void efficiencyIsTheDenseMaximum();
     void unphysicalValues_data();
     void unphysicalValues();
 };
@@ -159,6 +161,28 @@ void TestPartsResponse::perturbedNetwork()
     const TransferEfficiency result = transferEfficiency(network);
     QCOMPARE(response.outputShare(result.time), result.efficiency);
     QVERIFY(result.time >= 0.5 * network.transferTime && result.time <= 1.5 * network.transferTime);
+}
+
+// With every element changed by up to 25 %, the efficiency is the maximum of the output share
+// over the window: no time of a dense scan (20,000 points) gives more, and the scan comes as
+// close to it as its spacing allows.
+void TestPartsResponse::efficiencyIsTheDenseMaximum()
+{
+    RealNetwork network = currentNetwork();
+    const double changes[] = { -0.25, 0.2, 0.15, -0.1, 0.25, -0.02 };
+    for (const Element element : elementsOf(network))
+        network.value(element) *= 1 + changes[size_t(element)];
+    const TransferEfficiency result = transferEfficiency(network);
+    const NetworkResponse response(network);
+    double densest = 0;
+    const int points = 20000;
+    for (int n = 0; n <= points; ++n)
+        densest = std::max(densest,
+                           response.outputShare(network.transferTime * (0.5 + double(n) / points)));
+    QVERIFY2(densest <= result.efficiency + 1e-12 && densest >= result.efficiency - 1e-4,
+             qPrintable(QStringLiteral("scan %1, efficiency %2")
+                            .arg(densest, 0, 'g', 15)
+                            .arg(result.efficiency, 0, 'g', 15)));
 }
 
 void TestPartsResponse::unphysicalValues_data()
