@@ -17,6 +17,8 @@ finish() {
 }
 trap finish EXIT
 
+# A display of its own: another program's windows must not end up in the picture.
+[ -e /tmp/.X11-unix/X97 ] && { echo "screenshot-menu.sh: display :97 is in use" >&2; exit 1; }
 Xvfb :97 -screen 0 800x700x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
 pids+=($!)
 for _ in $(seq 50); do [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.1; done
