@@ -5,6 +5,7 @@
 #include "commandline.h"
 #include "designs.h"
 #include "faults.h"
+#include "readinputs.h"
 
 #include <benchmark/benchmark.h>
 
@@ -21,14 +22,17 @@ struct BatchRow
 };
 
 // k 1 to 20 and l 2 to 21, as the lists offer them, for each design and mode: 3,200 rows,
-// refused pairs included, each with the main window's other defaults.
-std::vector<BatchRow> listRows()
+// each with the main window's other defaults; refused pairs included, or only the 1,000 rows
+// whose pair the mode accepts.
+std::vector<BatchRow> listRows(bool acceptedOnly)
 {
     std::vector<BatchRow> rows;
     for (const DesignProcedure &design : designProcedures) {
         for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
             for (int k = 1; k <= 20; ++k) {
                 for (int l = 2; l <= 21; ++l) {
+                    if (acceptedOnly && !multipliersFit(k, l, mode == TransferMode::EnergyInL1))
+                        continue;
                     BatchRow row { &design, {} };
                     row.texts.k = std::to_string(k);
                     row.texts.l = std::to_string(l);
@@ -89,9 +93,9 @@ double coreRuns(const std::vector<BatchRow> &rows, size_t &lineCount)
     });
 }
 
-void batchAgainstCore(benchmark::State &state, bool csvRows)
+void batchAgainstCore(benchmark::State &state, bool csvRows, bool acceptedOnly)
 {
-    const std::vector<BatchRow> rows = listRows();
+    const std::vector<BatchRow> rows = listRows(acceptedOnly);
     const std::string csv = batchFile(rows);
     std::string records;
     size_t lineCount = 0;
@@ -103,12 +107,20 @@ void batchAgainstCore(benchmark::State &state, bool csvRows)
     state.counters["core_lines"] = double(lineCount);
 }
 
-BENCHMARK_CAPTURE(batchAgainstCore, json, false)
+BENCHMARK_CAPTURE(batchAgainstCore, json, false, false)
     ->Name("CommandLine/Batch_vs_core/list_pairs/json_lines")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(batchAgainstCore, csv, true)
+BENCHMARK_CAPTURE(batchAgainstCore, csv, true, false)
     ->Name("CommandLine/Batch_vs_core/list_pairs/csv")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batchAgainstCore, accepted_json, false, true)
+    ->Name("CommandLine/Batch_vs_core/accepted_pairs/json_lines")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(batchAgainstCore, accepted_csv, true, true)
+    ->Name("CommandLine/Batch_vs_core/accepted_pairs/csv")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 

@@ -219,9 +219,17 @@ private:
             writeCsvRow(outcome);
             return;
         }
-        nlohmann::ordered_json record;
-        record["row"] = m_row;
-        addOutcomeJson(record, outcome, m_options.report);
+        // One record for each shape of outcome, rewritten in place row after row.
+        const int shape = (int(outcome.design->kind) * 2 + int(outcome.state.energyInL1)) * 3
+            + int(outcome.status);
+        nlohmann::ordered_json &record = m_records[{ shape, outcome.valueFile.has_value() }];
+        if (record.is_null()) {
+            record["row"] = m_row;
+            addOutcomeJson(record, outcome, m_options.report);
+        } else {
+            record["row"].get_ref<nlohmann::ordered_json::number_unsigned_t &>() = m_row;
+            refreshOutcomeJson(record, outcome);
+        }
         writeRecord(record);
     }
 
@@ -289,6 +297,7 @@ private:
     std::ostream &m_out;
     std::ostream &m_err;
     std::string m_buffer; // records not yet written
+    std::map<std::pair<int, bool>, nlohmann::ordered_json> m_records; // by shape, see write()
     std::vector<std::string> m_fields;
     std::vector<ColumnRole> m_columns;
     bool m_headerSeen = false;

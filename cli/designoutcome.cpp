@@ -191,6 +191,38 @@ void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outco
         "value_file", outcome.valueFile ? ordered_json(*outcome.valueFile) : ordered_json(nullptr));
 }
 
+void refreshOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outcome)
+{
+    using nlohmann::ordered_json;
+    const auto text = [](ordered_json &member, std::string value) {
+        member.get_ref<ordered_json::string_t &>() = std::move(value);
+    };
+    text(document["currents"], currentUnitName(outcome.inputs.currents));
+    auto input = document["inputs"].get_ref<ordered_json::object_t &>().begin();
+    for (const DesignInputField &field : designInputFields)
+        text((input++)->second, latin1ToUtf8(outcome.inputs.texts.*field.text));
+    if (outcome.status != DesignStatus::Ok)
+        text(document["message"], outcome.message);
+    if (outcome.status == DesignStatus::Ok) {
+        auto member = document["values"].get_ref<ordered_json::object_t &>().begin();
+        for (const OutcomeValue &value : outcomeValues(outcome)) {
+            ordered_json &number = (member++)->second;
+            if (value.whole)
+                number.get_ref<ordered_json::number_integer_t &>() = int32_t(value.value);
+            else
+                number.get_ref<ordered_json::number_float_t &>() = double(value.value);
+        }
+    }
+    if (document.contains("report")) {
+        ordered_json &report = document["report"];
+        report = ordered_json::array();
+        for (const std::string &line : outcome.report)
+            report.push_back(latin1ToUtf8(line));
+    }
+    if (outcome.valueFile)
+        text(document["value_file"], *outcome.valueFile);
+}
+
 int exitStatus(DesignStatus status)
 {
     switch (status) {

@@ -37,6 +37,11 @@ DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &input
 void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outcome,
                     bool withReport = true);
 
+// Rewrites, in place and without building it anew, a document that addOutcomeJson made for an
+// outcome of the same design, mode and status, with a value file or none alike; a batch keeps
+// one such document for each of these shapes.
+void refreshOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outcome);
+
 // The design-state values of a completed run by their JSON names, in JSON order: the inputs,
 // the normalized network (not of the transformer design), the element values, the
 // frequencies, the gain of the mode, the transfer time and the eight coefficients.

@@ -435,7 +435,7 @@ void TestCommandLine::batchDefaultsFromOptions()
 {
     const CliRun run
         = runCli({ "design", "transformer", "--batch", "-", "--C2", "22p", "--mode", "l1" },
-                 "k,l\n1,3\n3,5\n");
+                 "k,l\r\n1,3\r\n\r\n3,5"); // CR LF, a blank line, no last line end
     QCOMPARE(run.status, 0);
     const QStringList records = run.outLines();
     QCOMPARE(records.size(), 2);
