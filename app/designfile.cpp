@@ -3,6 +3,7 @@
 
 #include "atomicfile.h"
 #include "floatstr.h"
+#include "inputnames.h"
 #include "latin1text.h"
 #include "valuefile.h"
 
@@ -39,11 +40,6 @@ constexpr std::array<TextField, 8> textFields { {
     { "v1", &InputTexts::v1 },
     { "i1", &InputTexts::i1 },
 } };
-
-constexpr std::array<TransferMode, 2> transferModes { TransferMode::EnergyInC1,
-                                                      TransferMode::EnergyInL1 };
-constexpr std::array<CurrentUnit, 3> currentUnits { CurrentUnit::Amperes, CurrentUnit::Milliamperes,
-                                                    CurrentUnit::Microamperes };
 
 // A refusal of the file `name`; `problem` continues the sentence after the quoted name.
 [[noreturn]] void refuse(const std::string &name, const std::string &problem)
@@ -192,45 +188,29 @@ void checkFormat(const Json &file, const std::string &name)
         refuse(name, "has the unknown format " + version + readable);
 }
 
-// The entry of `names` (looked up by `nameOf`) that the text of `key` names.
-template<typename Items, typename NameOf>
-auto chosen(const Json &file, const char *key, const Items &items, NameOf nameOf, const char *what,
+// The text of the field `key`, looked up by `named`; `known` lists the names for the message.
+template<typename Named>
+auto chosen(const Json &file, const char *key, Named named, const char *what, const char *known,
             const std::string &name)
 {
     const std::string &text = textOf(field(file, key, key, name), key, name);
-    std::string known;
-    for (size_t i = 0; i < items.size(); ++i) {
-        if (text == nameOf(items[i]))
-            return items[i];
-        known += (i == 0                      ? ""
-                      : i + 1 == items.size() ? " and "
-                                              : ", ")
-            + std::string(nameOf(items[i]));
-    }
+    if (const auto item = named(text))
+        return *item;
     refuse(name,
            "names the unknown " + std::string(what) + " " + quote(text) + "; the " + what + "s are "
                + known);
 }
 
-} // namespace
-
-const char *transferModeName(TransferMode mode)
+std::optional<DesignKind> designNamed(std::string_view text)
 {
-    return mode == TransferMode::EnergyInL1 ? "l1" : "c1";
-}
-
-const char *currentUnitName(CurrentUnit unit)
-{
-    switch (unit) {
-    case CurrentUnit::Amperes:
-        return "A";
-    case CurrentUnit::Milliamperes:
-        return "mA";
-    case CurrentUnit::Microamperes:
-        return "uA";
+    for (const DesignProcedure &procedure : designProcedures) {
+        if (text == procedure.name)
+            return procedure.kind;
     }
-    return "mA";
+    return std::nullopt;
 }
+
+} // namespace
 
 std::string designFileText(const DesignFile &design, const DesignState *results)
 {
@@ -273,13 +253,10 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     refuseUnknownKeys(file, topKeys, "", name);
 
     DesignFile design;
-    design.design
-        = chosen(
-              file, "design", designProcedures,
-              [](const DesignProcedure &procedure) { return procedure.name; }, "design", name)
-              .kind;
-    design.texts.transferMode = chosen(file, "mode", transferModes, transferModeName, "mode", name);
-    design.currentUnit = chosen(file, "currents", currentUnits, currentUnitName, "unit", name);
+    design.design = chosen(file, "design", designNamed, "design",
+                           "lowpass, asymmetrical, symmetrical and transformer", name);
+    design.texts.transferMode = chosen(file, "mode", transferModeNamed, "mode", "c1 and l1", name);
+    design.currentUnit = chosen(file, "currents", currentUnitNamed, "unit", "A, mA and uA", name);
 
     const Json &inputs = field(file, "inputs", "inputs", name);
     if (!inputs.is_object())

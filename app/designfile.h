@@ -50,7 +50,3 @@ DesignFile readDesignFile(const std::string &path);
 // was at `path`; throws DesignFileError naming the file and the system's error.
 void writeDesignFile(const std::string &path, const DesignFile &design,
                      const DesignState *results = nullptr);
-
-// The words of the file for the mode and the current unit, as the command line takes them.
-const char *transferModeName(TransferMode mode); // "c1", "l1"
-const char *currentUnitName(CurrentUnit unit); // "A", "mA", "uA"

@@ -7,6 +7,7 @@
 #include <CLI/CLI.hpp>
 
 #include <iostream>
+#include <string_view>
 
 namespace {
 
@@ -34,11 +35,21 @@ int usageError(const CLI::App &program, const std::string &message, std::ostream
 
 } // namespace
 
+const char *designFileToOpen(int argc, char **argv)
+{
+    if (argc != 2)
+        return nullptr;
+    const std::string_view argument(argv[1]);
+    return argument.size() > 5 && argument.ends_with(".tav4") && argument[0] != '-' ? argv[1]
+                                                                                    : nullptr;
+}
+
 int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
                    const CommandLineStreams &streams)
 {
     CLI::App program("tav4 designs 4th-order multiple resonance networks. Without arguments it "
-                     "opens its windows; with a subcommand it runs without a window or a "
+                     "opens its windows, and with one design file (tav4 FILE.tav4) it opens "
+                     "them with that design; with a subcommand it runs without a window or a "
                      "display.",
                      "tav4");
     program.set_version_flag("--version", "tav4 " TAV4_VERSION, "print the version and exit");

@@ -37,6 +37,10 @@ struct CommandLineStreams
     std::ostream &err;
 };
 
+// The design file of `tav4 FILE.tav4`, which opens the windows with it: the one argument,
+// when it ends in ".tav4" and starts with no "-". Null for any other arguments.
+const char *designFileToOpen(int argc, char **argv);
+
 // Parses the arguments (argv[0] is the program) and runs the subcommand they name. Returns
 // the exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage error or a
 // number text that fails the strict check (nothing ran), 3 a refused multiplier pair.

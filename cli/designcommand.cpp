@@ -3,6 +3,7 @@
 #include "commandcontext.h"
 #include "designbatch.h"
 #include "designexports.h"
+#include "designfile.h"
 #include "designoptions.h"
 #include "designoutcome.h"
 #include "exitstatus.h"
@@ -28,6 +29,8 @@ struct DesignCommandOptions
     bool report = false; // in a batch: the report lines in each record
     std::string valueFolder;
     DesignExportOptions exports; // exports.csv: outside a batch, the waveform table
+    std::string designFile; // --file: the design and inputs the options start from
+    std::string saveDesign; // --save-design: where the run's inputs are saved
 };
 
 const DesignProcedure *designNamed(const std::string &name)
@@ -39,13 +42,36 @@ const DesignProcedure *designNamed(const std::string &name)
     return nullptr;
 }
 
-int runOne(const DesignCommandOptions &options, CommandContext &context)
+// The design and the inputs before the options: the design file's, texts as typed in the
+// window, or the main window's defaults. Throws DesignFileError.
+struct StartingPoint
 {
-    const DesignInputs inputs = options.inputs.inputs();
+    const DesignProcedure *design = nullptr; // none: DESIGN is required
+    DesignInputs inputs;
+};
+
+StartingPoint startingPoint(const DesignCommandOptions &options)
+{
+    StartingPoint start;
+    if (!options.designFile.empty()) {
+        const DesignFile file = readDesignFile(options.designFile);
+        start.design = &designProcedure(file.design);
+        start.inputs.texts = file.texts;
+        start.inputs.currents = file.currentUnit;
+    }
+    if (!options.design.empty())
+        start.design = designNamed(options.design);
+    return start;
+}
+
+int runOne(const DesignCommandOptions &options, const StartingPoint &start, CommandContext &context)
+{
+    const DesignInputs inputs
+        = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
-    const DesignOutcome outcome = runDesign(*designNamed(options.design), inputs, destination);
+    const DesignOutcome outcome = runDesign(*start.design, inputs, destination);
 
     std::ostream &out = context.streams.out;
     if (options.json) {
@@ -59,16 +85,30 @@ int runOne(const DesignCommandOptions &options, CommandContext &context)
     out.flush();
     if (outcome.status != DesignStatus::Ok) {
         context.streams.err << latin1ToUtf8(outcome.message) << '\n';
-        return exitStatus(outcome.status);
     }
+    if (!options.saveDesign.empty()) {
+        // The inputs of the run whatever its outcome; its element values when it completed.
+        const DesignFile file { start.design->kind, inputs.texts, inputs.currents };
+        try {
+            writeDesignFile(options.saveDesign, file,
+                            outcome.status == DesignStatus::Ok ? &outcome.state : nullptr);
+        } catch (const DesignFileError &error) {
+            context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
+            return outcome.status == DesignStatus::Ok ? exitstatus::fault
+                                                      : exitStatus(outcome.status);
+        }
+    }
+    if (outcome.status != DesignStatus::Ok)
+        return exitStatus(outcome.status);
     return writeDesignExports(options.exports, outcome, context);
 }
 
 int runDesignCommand(const DesignCommandOptions &options, CommandContext &context)
 {
     try {
+        const StartingPoint start = startingPoint(options);
         if (options.batch.empty())
-            return runOne(options, context);
+            return runOne(options, start, context);
         BatchOptions batch;
         batch.source = options.batch;
         batch.csv = options.csv;
@@ -76,11 +116,16 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
         if (!options.valueFolder.empty())
             batch.valueFolder = options.valueFolder;
         batch.asTyped = options.inputs.asTyped;
-        batch.design = designNamed(options.design);
-        batch.defaults = options.inputs.inputs();
+        batch.design = start.design;
+        batch.defaults
+            = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
         return runBatch(batch, context);
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 design", error, context.streams.err);
+    } catch (const DesignFileError &error) {
+        // A file that is not a design file of this tav4: nothing ran.
+        context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
+        return exitstatus::usage;
     }
 }
 
@@ -111,6 +156,22 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         = command->add_flag("--no-value-file", options->noValueFile, "write no value file");
     noValueFile->excludes(valueFile);
 
+    const char *const fileGroup = "Design files";
+    command
+        ->add_option("--file", options->designFile,
+                     "start from the design file FILE: its design (unless DESIGN is given), its "
+                     "mode, unit and input texts, read as the main window reads typed text; the "
+                     "options override them")
+        ->type_name("FILE")
+        ->group(fileGroup);
+    CLI::Option *saveDesign
+        = command
+              ->add_option("--save-design", options->saveDesign,
+                           "save the design, mode, unit and input texts of the run to the design "
+                           "file FILE, with the element values when the run completed")
+              ->type_name("FILE")
+              ->group(fileGroup);
+
     const char *const batchGroup = "Batch (many designs in one process)";
     CLI::Option *batch
         = command
@@ -120,7 +181,7 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
                            "currents; print one JSON Lines record per row")
               ->type_name("FILE")
               ->group(batchGroup);
-    batch->excludes(valueFile)->excludes(noValueFile);
+    batch->excludes(valueFile)->excludes(noValueFile)->excludes(saveDesign);
     // --csv FILE writes the waveform table of one design; a bare --csv in a batch prints
     // CSV rows.
     CLI::Option *csv
@@ -193,7 +254,7 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
                       "multiplier pair.");
 
     command->callback([options, &context, csv, samples] {
-        if (options->batch.empty() && options->design.empty())
+        if (options->batch.empty() && options->design.empty() && options->designFile.empty())
             throw CLI::RequiredError("DESIGN");
         DesignExportOptions &exports = options->exports;
         if (!options->batch.empty()) {

@@ -9,21 +9,6 @@
 
 #include <ostream>
 
-namespace {
-
-// A control character shows as '?', so that a message never drives the terminal.
-std::string shown(const std::string &text)
-{
-    std::string visible = text;
-    for (char &c : visible) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
-            c = '?';
-    }
-    return visible;
-}
-
-} // namespace
-
 const std::array<DesignInputField, 8> designInputFields { {
     { "k", &InputTexts::k, true, "lower multiplier k, a whole number (default 1)" },
     { "l", &InputTexts::l, true, "upper multiplier l, a whole number (default 2)" },
@@ -41,47 +26,6 @@ const char *const numberTextHelp
       "whole numbers, or $ and hexadecimal digits. Any other text is refused, unless\n"
       "--as-typed: then it is read as the main window reads what is typed into it.";
 
-const char *transferModeName(TransferMode mode)
-{
-    return mode == TransferMode::EnergyInL1 ? "l1" : "c1";
-}
-
-const char *currentUnitName(CurrentUnit unit)
-{
-    switch (unit) {
-    case CurrentUnit::Amperes:
-        return "A";
-    case CurrentUnit::Milliamperes:
-        return "mA";
-    case CurrentUnit::Microamperes:
-        return "uA";
-    }
-    return "mA";
-}
-
-std::optional<TransferMode> transferModeNamed(std::string_view name)
-{
-    if (name == "c1")
-        return TransferMode::EnergyInC1;
-    if (name == "l1")
-        return TransferMode::EnergyInL1;
-    return {};
-}
-
-std::optional<CurrentUnit> currentUnitNamed(std::string_view name)
-{
-    if (name == "A")
-        return CurrentUnit::Amperes;
-    if (name == "mA")
-        return CurrentUnit::Milliamperes;
-    if (name == "uA"
-        || name
-            == "\xC2\xB5"
-               "A")
-        return CurrentUnit::Microamperes;
-    return {};
-}
-
 DesignInputError::DesignInputError(std::string input, std::string text, std::string problem,
                                    std::optional<NumberTextCheck> check)
     : std::runtime_error(input + " \"" + text + "\": " + problem)
@@ -89,6 +33,16 @@ DesignInputError::DesignInputError(std::string input, std::string text, std::str
     , m_text(std::move(text))
     , m_check(std::move(check))
 {
+}
+
+std::string shown(const std::string &text)
+{
+    std::string visible = text;
+    for (char &c : visible) {
+        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
+            c = '?';
+    }
+    return visible;
 }
 
 int reportInputError(const char *command, const DesignInputError &error, std::ostream &err)

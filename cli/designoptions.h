@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designstate.h"
+#include "inputnames.h"
 #include "numbertext.h"
 #include "readinputs.h"
 
@@ -45,12 +46,6 @@ struct DesignInputs
     CurrentUnit currents = defaultCurrentUnit;
 };
 
-// The command-line names of the modes and units, and back.
-const char *transferModeName(TransferMode mode); // "c1", "l1"
-const char *currentUnitName(CurrentUnit unit); // "A", "mA", "uA"
-std::optional<TransferMode> transferModeNamed(std::string_view name);
-std::optional<CurrentUnit> currentUnitNamed(std::string_view name);
-
 // A text that fails the strict check, or a mode or unit that has no name: names the input.
 class DesignInputError : public std::runtime_error
 {
@@ -67,6 +62,9 @@ private:
     std::string m_text;
     std::optional<NumberTextCheck> m_check;
 };
+
+// The text with each control character as '?', so that a message never drives the terminal.
+std::string shown(const std::string &text);
 
 // Writes "<command>: <message>" to err, then the text with a caret under the first unusable
 // character (control characters show as '?'); returns the usage exit status.

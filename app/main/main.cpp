@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4: design of 4th-order multiple resonance networks.
 #include "commandline.h"
+#include "designfileactions.h"
 #include "plotpicture.h"
 #include "programwindows.h"
 
 #include <QApplication>
+#include <QFile>
 
 #include <memory>
 
@@ -13,7 +15,7 @@ namespace {
 // The windows take no options: Qt gets the program name only, so that none of its own
 // options (-geometry, -reverse, ...) reach the application; its environment variables such
 // as QT_QPA_PLATFORM still do.
-int openWindows(char *programName)
+int openWindows(char *programName, const char *designFile)
 {
     int qtArgc = 1;
     char *qtArgv[] = { programName, nullptr };
@@ -22,6 +24,9 @@ int openWindows(char *programName)
 
     ProgramWindows windows;
     windows.mainWindow().show();
+    // A file that cannot be opened is reported in the fault box over the default inputs.
+    if (designFile)
+        windows.designFiles().openDesignFile(QFile::decodeName(designFile));
     return QApplication::exec();
 }
 
@@ -29,7 +34,10 @@ int openWindows(char *programName)
 
 int main(int argc, char *argv[])
 {
-    // Any argument goes to the command line, which makes no application object unless a
+    char *const programName = argc > 0 ? argv[0] : const_cast<char *>("tav4");
+    if (const char *designFile = designFileToOpen(argc, argv))
+        return openWindows(programName, designFile);
+    // Any other argument goes to the command line, which makes no application object unless a
     // picture is asked for; then one on the offscreen platform: no display is needed.
     if (argc > 1) {
         std::unique_ptr<QGuiApplication> pictures;
@@ -53,5 +61,5 @@ int main(int argc, char *argv[])
               };
         return runCommandLine(argc, argv, hooks);
     }
-    return openWindows(argc > 0 ? argv[0] : const_cast<char *>("tav4"));
+    return openWindows(programName, nullptr);
 }

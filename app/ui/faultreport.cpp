@@ -14,11 +14,8 @@ FaultReporter &installedReporter()
     return reporter;
 }
 
-} // namespace
-
-void reportFault(const std::string &message)
+void reportFaultText(const QString &text)
 {
-    const QString text = QString::fromLatin1(withFullStop(message));
     if (installedReporter()) {
         installedReporter()(text);
         return;
@@ -28,6 +25,18 @@ void reportFault(const std::string &message)
     // A screen reader announces the box by its name: the message, not only the caption.
     box.setAccessibleName(text);
     box.exec();
+}
+
+} // namespace
+
+void reportFault(const std::string &message)
+{
+    reportFaultText(QString::fromLatin1(withFullStop(message)));
+}
+
+void reportUtf8Fault(const std::string &message)
+{
+    reportFaultText(QString::fromStdString(withFullStop(message)));
 }
 
 FaultReporter setFaultReporter(FaultReporter reporter)

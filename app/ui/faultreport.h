@@ -15,6 +15,9 @@ using FaultReporter = std::function<void(const QString &text)>;
 // text to the installed reporter.
 void reportFault(const std::string &message);
 
+// The same for a UTF-8 message (one that holds a file name or a file's own text).
+void reportUtf8Fault(const std::string &message);
+
 // Installs a reporter in place of the box; an empty one restores the box. Returns the old one.
 FaultReporter setFaultReporter(FaultReporter reporter);
 

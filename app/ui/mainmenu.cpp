@@ -64,7 +64,12 @@ QString MainMenu::aboutText()
                QLatin1String(TAV4_VERSION));
 }
 
+QString MainMenu::aboutBoxText() const
+{
+    return m_aboutNote.isEmpty() ? aboutText() : aboutText() + u"\n\n"_s + m_aboutNote;
+}
+
 void MainMenu::about()
 {
-    QMessageBox::about(&m_window, u"About tav4"_s, aboutText());
+    QMessageBox::about(&m_window, u"About tav4"_s, aboutBoxText());
 }

@@ -28,6 +28,10 @@ public:
 
     // The text of the About box: name, version, what the program does and its licence.
     static QString aboutText();
+    // The About box shows this paragraph after aboutText(); empty for none.
+    void setAboutNote(const QString &note) { m_aboutNote = note; }
+    // What the About box shows now.
+    QString aboutBoxText() const;
 
 private:
     void about();
@@ -38,4 +42,5 @@ private:
     QMenu *m_help;
     QAction *m_quit;
     ExportActions *m_exports;
+    QString m_aboutNote;
 };

@@ -236,6 +236,11 @@ QMenu *TFtav::toolsMenu()
     return m_menu->toolsMenu();
 }
 
+void TFtav::setAboutNote(const QString &note)
+{
+    m_menu->setAboutNote(note);
+}
+
 void TFtav::setWaveWindow(TFwave *wave)
 {
     m_wave = wave;
@@ -309,6 +314,7 @@ InputTexts TFtav::inputTexts() const
 
 void TFtav::runDesign(DesignKind kind)
 {
+    bool completed = false;
     runGuarded([&] {
         std::vector<std::string> report;
         const LogSink addLine = [this, &report](const std::string &line) {
@@ -319,12 +325,14 @@ void TFtav::runDesign(DesignKind kind)
             // The exports follow Plot: their design is set before Plot enables them.
             m_lastDesign = kind;
             m_lastReport = std::move(report);
+            completed = true;
             Bplot->setEnabled(true);
             if (m_wave)
                 m_wave->designCompleted();
             emit designCompleted(kind);
         }
     });
+    emit designRun(kind, completed);
 }
 
 void TFtav::Button1Click()

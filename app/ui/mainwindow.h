@@ -49,6 +49,8 @@ public:
     QMenu *fileMenu() const;
     // The Tools menu, made on first use and placed before Help.
     QMenu *toolsMenu();
+    // A paragraph the About box shows after its own text; empty for none.
+    void setAboutNote(const QString &note);
 
     // The waveform window that Plot shows; it is hidden when the main window closes and does
     // not keep the program running by itself.
@@ -106,6 +108,11 @@ public slots:
     void BplotClick();
     void EL2Exit();
     void RGLCClick();
+
+signals:
+    // After every press of a design button: completed when the run enabled Plot, false when
+    // it was refused or stopped on a fault.
+    void designRun(DesignKind kind, bool completed);
 
 private:
     void runDesign(DesignKind kind);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programwindows.h"
 
+#include "designfileactions.h"
 #include "modetools.h"
 #include "partsaction.h"
 #include "radiogroup.h"
@@ -14,6 +15,7 @@ ProgramWindows::ProgramWindows()
     Ftav.setWaveWindow(&Fwave);
     new ModeTools(Ftav); // owned by the main window
     m_parts = new PartsAction(Ftav, m_state);
+    m_designFiles = new DesignFileActions(Ftav, m_state);
 }
 
 void nameApplication()

@@ -6,6 +6,7 @@
 #include "mainwindow.h"
 #include "wavewindow.h"
 
+class DesignFileActions;
 class PartsAction;
 
 // The state exists before either window and outlives both; the main window is made first
@@ -23,12 +24,15 @@ public:
     TFwave &waveWindow() { return Fwave; }
     // Tools > "Real parts…" of the main window and its dialog.
     PartsAction &partsAction() { return *m_parts; }
+    // File > Open design, Save design and Save design as, owned by the main window.
+    DesignFileActions &designFiles() { return *m_designFiles; }
 
 private:
     DesignState m_state;
     TFtav Ftav;
     TFwave Fwave;
     PartsAction *m_parts; // owned by Ftav
+    DesignFileActions *m_designFiles; // owned by Ftav
 };
 
 // The application's names, set once the application object exists: "tav4", and the desktop

@@ -128,6 +128,13 @@ void TestDesignFile::writesTheDocumentedText()
     QVERIFY(inputsOnly.endsWith("        \"i1\": \"10\"\n    }\n}\n"));
     QVERIFY(defaultLowPassFile.startsWith(inputsOnly.chopped(3)));
     QCOMPARE(parseDesignFile(defaultLowPassFile.toStdString(), "example.tav4"), defaults);
+    // The unit takes the micro sign as the command line does.
+    DesignFile micro = defaults;
+    micro.currentUnit = CurrentUnit::Microamperes;
+    QCOMPARE(parseDesignFile(
+                 QByteArray(defaultLowPassFile).replace("\"mA\"", "\"\xc2\xb5\x41\"").toStdString(),
+                 "micro.tav4"),
+             micro);
 }
 
 void TestDesignFile::roundTrip_data()
@@ -229,8 +236,8 @@ void TestDesignFile::refusesBadContents_data()
         << u" has no \"design\" field"_qs;
     QTest::newRow("unknown mode") << with("\"c1\"", "\"C1 to C2\"")
         << u" names the unknown mode \"C1 to C2\"; the modes are c1 and l1"_qs;
-    QTest::newRow("micro sign unit") << with("\"mA\"", "\"\xc2\xb5\x41\"")
-        << u" names the unknown unit \"\u00b5A\"; the units are A, mA and uA"_qs;
+    QTest::newRow("unit in lower case") << with("\"mA\"", "\"ma\"")
+        << u" names the unknown unit \"ma\"; the units are A, mA and uA"_qs;
     QTest::newRow("no inputs") << good.left(good.indexOf(",\n    \"inputs\"")) + "\n}"
         << u" has no \"inputs\" field"_qs;
     QTest::newRow("inputs as array") << with("\"inputs\": {", "\"inputs\": [], \"results\": {")

@@ -143,7 +143,9 @@ void TestMainMenu::menus()
     // the start.
     QCOMPARE(menuTitles(m_main->menuBar()), (QStringList { "&File", "&Tools", "&Help" }));
     QCOMPARE(actionTexts(m_main->fileMenu()),
-             (QStringList { QString::fromUtf8("Export &netlist…"),
+             (QStringList { QString::fromUtf8("&Open design…"), "&Save design",
+                            QString::fromUtf8("Save design &as…"), "-",
+                            QString::fromUtf8("Export &netlist…"),
                             QString::fromUtf8("Export waveforms as &CSV…"),
                             QString::fromUtf8("Save &plot as SVG/PNG…"),
                             QString::fromUtf8("Save &report…"), "-", "&Quit" }));
@@ -213,9 +215,10 @@ void TestMainMenu::exportsFollowPlot()
     check(true);
     m_main->RGLC->setItemIndex(1);
     check(false);
-    // No Ctrl+S in the main window: it is left to the designs.
+    // Ctrl+S in the main window saves the design, in the waveform window the plot.
     for (QAction *action : m_main->findChildren<QAction *>())
-        QVERIFY(action->shortcut() != QKeySequence("Ctrl+S") || action == m_wave->savePlotAction());
+        QVERIFY(action->shortcut() != QKeySequence("Ctrl+S") || action == m_wave->savePlotAction()
+                || action->objectName() == u"SaveDesignAction");
 }
 
 void TestMainMenu::exportWrites_data()

@@ -1,0 +1,190 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designfileactions.h"
+
+#include "faultreport.h"
+#include "mainwindow.h"
+#include "radiogroup.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMessageBox>
+#include <QPushButton>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+const QString fileFilter = u"tav4 designs (*.tav4);;All files (*)"_s;
+
+QString fromLatin1(const std::string &text)
+{
+    return QString::fromLatin1(text.data(), qsizetype(text.size()));
+}
+
+QAction *action(QObject *owner, QWidget *window, const QString &text, const char *name,
+                const QKeySequence &shortcut)
+{
+    auto *created = new QAction(text, owner);
+    created->setObjectName(QLatin1String(name));
+    created->setShortcut(shortcut);
+    // The shortcuts work wherever the focus is in the main window, menu open or not.
+    window->addAction(created);
+    return created;
+}
+
+} // namespace
+
+DesignFileActions::DesignFileActions(TFtav &window, const DesignState &state)
+    : QObject(&window)
+    , m_window(window)
+    , m_state(state)
+    , m_folder(QDir::currentPath())
+{
+    m_dialogs.chooseFileToOpen = [this] {
+        return QFileDialog::getOpenFileName(&m_window, u"Open design"_s, m_folder, fileFilter);
+    };
+    m_dialogs.chooseFileToSave = [this](const QString &suggested) {
+        QFileDialog dialog(&m_window, u"Save design as"_s, suggested, fileFilter);
+        dialog.setAcceptMode(QFileDialog::AcceptSave);
+        dialog.setDefaultSuffix(u"tav4"_s);
+        return dialog.exec() == QDialog::Accepted ? dialog.selectedFiles().value(0) : QString();
+    };
+    m_dialogs.confirmDiscard = [this] {
+        QMessageBox box(QMessageBox::Warning, u"tav4"_s, u"Discard changes?"_s,
+                        QMessageBox::Discard | QMessageBox::Cancel, &m_window);
+        box.setInformativeText(u"The inputs changed since the design was last saved or opened."_s);
+        box.setDefaultButton(QMessageBox::Cancel);
+        return box.exec() == QMessageBox::Discard;
+    };
+
+    // Ctrl+O and Ctrl+S on every desktop, also where the theme names other keys.
+    m_open = action(this, &window, u"&Open design\u2026"_s, "OpenDesignAction",
+                    QKeySequence(Qt::CTRL | Qt::Key_O));
+    m_save = action(this, &window, u"&Save design"_s, "SaveDesignAction",
+                    QKeySequence(Qt::CTRL | Qt::Key_S));
+    m_saveAs = action(this, &window, u"Save design &as\u2026"_s, "SaveDesignAsAction",
+                      QKeySequence(Qt::CTRL | Qt::SHIFT | Qt::Key_S));
+    QMenu *file = window.fileMenu();
+    QAction *first = file->actions().value(0);
+    file->insertActions(first, { m_open, m_save, m_saveAs });
+    file->insertSeparator(first);
+    connect(m_open, &QAction::triggered, this, &DesignFileActions::openDesign);
+    connect(m_save, &QAction::triggered, this, &DesignFileActions::saveDesign);
+    connect(m_saveAs, &QAction::triggered, this, &DesignFileActions::saveDesignAs);
+    connect(&window, &TFtav::designRun, this, &DesignFileActions::designRun);
+
+    m_savedInputs = windowDesign();
+}
+
+DesignFile DesignFileActions::windowDesign() const
+{
+    DesignFile design;
+    design.design = m_design;
+    design.texts = m_window.inputTexts();
+    design.currentUnit = CurrentUnit(m_window.RGr0->itemIndex());
+    return design;
+}
+
+bool DesignFileActions::inputsChanged() const
+{
+    const DesignFile now = windowDesign();
+    return now.texts != m_savedInputs.texts || now.currentUnit != m_savedInputs.currentUnit;
+}
+
+void DesignFileActions::openDesign()
+{
+    if (inputsChanged() && !m_dialogs.confirmDiscard())
+        return;
+    const QString fileName = m_dialogs.chooseFileToOpen();
+    if (!fileName.isEmpty())
+        openDesignFile(fileName);
+}
+
+void DesignFileActions::saveDesign()
+{
+    if (m_fileName.isEmpty())
+        saveDesignAs();
+    else
+        saveDesignFile(m_fileName);
+}
+
+void DesignFileActions::saveDesignAs()
+{
+    const QString suggested
+        = m_fileName.isEmpty() ? QDir(m_folder).filePath(u"design.tav4"_s) : m_fileName;
+    const QString fileName = m_dialogs.chooseFileToSave(suggested);
+    if (!fileName.isEmpty())
+        saveDesignFile(fileName);
+}
+
+bool DesignFileActions::openDesignFile(const QString &fileName)
+{
+    DesignFile design;
+    try {
+        design = readDesignFile(QFile::encodeName(fileName).toStdString());
+    } catch (const DesignFileError &error) {
+        reportUtf8Fault(error.message());
+        return false;
+    }
+    // In the order of the window's inputs; each change goes through its own handler.
+    const InputTexts &texts = design.texts;
+    m_window.EL2->setText(fromLatin1(texts.L2));
+    m_window.EC1->setText(fromLatin1(texts.C1));
+    m_window.CBK->setEditText(fromLatin1(texts.k));
+    m_window.CBl->setEditText(fromLatin1(texts.l));
+    m_window.Ea->setText(fromLatin1(texts.a));
+    m_window.RGLC->setItemIndex(int(texts.transferMode));
+    m_window.EC2->setText(fromLatin1(texts.C2));
+    m_window.Ev1->setText(fromLatin1(texts.v1));
+    m_window.Ei1->setText(fromLatin1(texts.i1));
+    m_window.RGr0->setItemIndex(int(design.currentUnit));
+    // A text equal to the one before changes nothing on screen, yet the design state no
+    // longer belongs to the inputs of a file.
+    m_window.EL2Exit();
+
+    m_design = design.design;
+    // What the window holds now, should an edit field have taken a text differently.
+    m_savedInputs = windowDesign();
+    fileNameChanged(fileName);
+    return true;
+}
+
+bool DesignFileActions::saveDesignFile(const QString &fileName)
+{
+    const DesignFile design = windowDesign();
+    // The results go with the inputs only while they belong to them.
+    const bool withResults = m_window.Bplot->isEnabled() && m_lastCompleted == m_design;
+    try {
+        writeDesignFile(QFile::encodeName(fileName).toStdString(), design,
+                        withResults ? &m_state : nullptr);
+    } catch (const DesignFileError &error) {
+        reportUtf8Fault(error.message());
+        return false;
+    }
+    m_savedInputs = design;
+    fileNameChanged(fileName);
+    return true;
+}
+
+void DesignFileActions::designRun(DesignKind kind, bool completed)
+{
+    m_design = kind;
+    if (completed)
+        m_lastCompleted = kind;
+}
+
+void DesignFileActions::fileNameChanged(const QString &fileName)
+{
+    m_fileName = fileName;
+    m_folder = QFileInfo(fileName).absolutePath();
+    // The caption stays as it is; the file shows where it changes no layout.
+    const QString note = u"Design file: %1"_s.arg(QFileInfo(fileName).absoluteFilePath());
+    m_window.fileMenu()->menuAction()->setToolTip(note);
+    m_window.setAboutNote(note);
+}

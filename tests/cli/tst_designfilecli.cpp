@@ -1,0 +1,253 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Design files on the command line: tav4 design --file runs a file as the window would after
+// opening it, options override it, --save-design writes the run's inputs, and tav4 FILE.tav4
+// is told from the subcommands.
+#include "clirun.h"
+#include "commandline.h"
+#include "designfile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <sys/resource.h>
+
+namespace {
+
+// The command line in this process, in the current folder.
+CliRun tav4(const QStringList &arguments)
+{
+    QByteArrayList texts;
+    for (const QString &argument : arguments)
+        texts << argument.toUtf8();
+    return runCli(texts);
+}
+
+QByteArray contents(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
+}
+
+// A design file of its own: junk texts, the micro sign, a unit and a mode of their own.
+DesignFile sample(DesignKind design, TransferMode mode)
+{
+    DesignFile file;
+    file.design = design;
+    file.texts.transferMode = mode;
+    file.texts.l = mode == TransferMode::EnergyInL1 ? "3" : "2";
+    file.texts.C2 = "2.2e-9";
+    file.texts.a = "0.25 F"; // reads as 25
+    file.texts.v1 = "5 \xb5V"; // reads as 5
+    file.texts.i1 = " 2e0";
+    file.currentUnit = CurrentUnit::Microamperes;
+    return file;
+}
+
+// The same inputs as options, read as typed.
+QStringList asOptions(const DesignFile &file)
+{
+    const InputTexts &t = file.texts;
+    const auto text = [](const std::string &latin1) { return QString::fromLatin1(latin1); };
+    return { u"design"_qs,
+             QString::fromLatin1(designProcedure(file.design).name),
+             u"--as-typed"_qs,
+             u"--L2="_qs + text(t.L2),
+             u"--C1="_qs + text(t.C1),
+             u"--k="_qs + text(t.k),
+             u"--l="_qs + text(t.l),
+             u"--a="_qs + text(t.a),
+             u"--C2="_qs + text(t.C2),
+             u"--v1="_qs + text(t.v1),
+             u"--i1="_qs + text(t.i1),
+             t.transferMode == TransferMode::EnergyInL1 ? u"--mode=l1"_qs : u"--mode=c1"_qs };
+}
+
+} // namespace
+
+Q_DECLARE_METATYPE(DesignKind)
+Q_DECLARE_METATYPE(TransferMode)
+
+class TestDesignFileCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void runsTheFileAsTyped_data();
+    void runsTheFileAsTyped();
+    void optionsOverrideTheFile();
+    void badFileRunsNothing();
+    void savesTheRunsInputs();
+    void failedSaveKeepsEarlierFile();
+    void windowsWithAFile_data();
+    void windowsWithAFile();
+
+private:
+    QTemporaryDir m_folder;
+};
+
+void TestDesignFileCli::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+}
+
+void TestDesignFileCli::runsTheFileAsTyped_data()
+{
+    QTest::addColumn<DesignKind>("design");
+    QTest::addColumn<TransferMode>("mode");
+    for (const DesignProcedure &procedure : designProcedures) {
+        QTest::addRow("%s, energy in C1", procedure.name)
+            << procedure.kind << TransferMode::EnergyInC1;
+        QTest::addRow("%s, energy in L1", procedure.name)
+            << procedure.kind << TransferMode::EnergyInL1;
+    }
+}
+
+void TestDesignFileCli::runsTheFileAsTyped()
+{
+    QFETCH(DesignKind, design);
+    QFETCH(TransferMode, mode);
+    const DesignFile file = sample(design, mode);
+    writeDesignFile("sample.tav4", file);
+    const QString valueFile = QString::fromLatin1(designProcedure(design).valueFileName);
+
+    const CliRun typed = tav4(asOptions(file));
+    QCOMPARE(typed.status, 0);
+    const QByteArray values = contents(valueFile);
+    QVERIFY(QFile::remove(valueFile));
+    const CliRun fromFile = tav4({ u"design"_qs, u"--file"_qs, u"sample.tav4"_qs });
+    QCOMPARE(fromFile.status, 0);
+    QCOMPARE(fromFile.out, typed.out);
+    QCOMPARE(fromFile.err, QByteArray());
+    QCOMPARE(contents(valueFile), values);
+    // The unit of the file reaches the JSON document.
+    const CliRun json = tav4({ u"design"_qs, u"--file=sample.tav4"_qs, u"--json"_qs });
+    QVERIFY(json.out.contains("\"currents\": \"uA\""));
+}
+
+void TestDesignFileCli::optionsOverrideTheFile()
+{
+    writeDesignFile("override.tav4", sample(DesignKind::LowPass, TransferMode::EnergyInC1));
+    // DESIGN, a number (checked strictly), the mode and the unit over the file's.
+    DesignFile expected = sample(DesignKind::Transformer, TransferMode::EnergyInL1);
+    expected.texts.C1 = "2.2e-9";
+    const CliRun overridden
+        = tav4({ u"design"_qs, u"transformer"_qs, u"--file=override.tav4"_qs, u"--C1=2.2n"_qs,
+                 u"--mode=l1"_qs, u"--l=3"_qs, u"--currents=A"_qs, u"--save-design=out.tav4"_qs });
+    QCOMPARE(overridden.status, 0);
+    expected.currentUnit = CurrentUnit::Amperes;
+    QCOMPARE(readDesignFile("out.tav4"), expected);
+    const CliRun same = tav4(asOptions(expected));
+    QCOMPARE(overridden.out, same.out);
+}
+
+void TestDesignFileCli::badFileRunsNothing()
+{
+    QVERIFY(QFile::remove(u"vond4.val"_qs) || !QFile::exists(u"vond4.val"_qs));
+    QFile bad(u"bad.tav4"_qs);
+    QVERIFY(bad.open(QIODevice::WriteOnly));
+    bad.write(R"({"format": 2})");
+    bad.close();
+    // clang-format off
+    const std::pair<QString, QByteArray> cases[] = {
+        { u"bad.tav4"_qs, "tav4 design: Design file \"bad.tav4\" is format 2, written by a newer"
+                          " tav4; this tav4 reads format 1.\n" },
+        { u"missing.tav4"_qs, "tav4 design: Design file \"missing.tav4\" cannot be read: File not"
+                              " found.\n" },
+    };
+    // clang-format on
+    for (const auto &[name, message] : cases) {
+        const CliRun run = tav4(
+            { u"design"_qs, u"lowpass"_qs, u"--file"_qs, name, u"--save-design=never.tav4"_qs });
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QByteArray());
+        QCOMPARE(run.err, message);
+        QVERIFY(!QFile::exists(u"vond4.val"_qs));
+        QVERIFY(!QFile::exists(u"never.tav4"_qs));
+    }
+    // Without DESIGN or a file there is nothing to run.
+    QCOMPARE(tav4({ u"design"_qs, u"--k=3"_qs }).status, 2);
+}
+
+void TestDesignFileCli::savesTheRunsInputs()
+{
+    // A completed run saves its element values; the file runs to the same report.
+    const CliRun first = tav4({ u"design"_qs, u"symmetrical"_qs, u"--a=0.3"_qs, u"--currents=uA"_qs,
+                                u"--save-design=saved.tav4"_qs });
+    QCOMPARE(first.status, 0);
+    const QByteArray saved = contents(u"saved.tav4"_qs);
+    QVERIFY(saved.contains("\"design\": \"symmetrical\""));
+    QVERIFY(saved.contains("\"a\": \"0.3\""));
+    QVERIFY(saved.contains("\"currents\": \"uA\""));
+    QVERIFY(saved.contains("\"results\": {\n        \"C3\": "));
+    QCOMPARE(tav4({ u"design"_qs, u"--file=saved.tav4"_qs }).out, first.out);
+
+    // A refused run saves its inputs without results, and keeps its exit status.
+    const CliRun refused
+        = tav4({ u"design"_qs, u"lowpass"_qs, u"--l=3"_qs, u"--save-design=refused.tav4"_qs });
+    QCOMPARE(refused.status, 3);
+    const QByteArray inputsOnly = contents(u"refused.tav4"_qs);
+    QVERIFY(inputsOnly.contains("\"l\": \"3\""));
+    QVERIFY(!inputsOnly.contains("results"));
+}
+
+void TestDesignFileCli::failedSaveKeepsEarlierFile()
+{
+    const CliRun first = tav4({ u"design"_qs, u"lowpass"_qs, u"--save-design=kept.tav4"_qs });
+    QCOMPARE(first.status, 0);
+    const QByteArray earlier = contents(u"kept.tav4"_qs);
+    // Files may grow to 200 bytes only, even for root: the value file fits, the design file
+    // does not (EFBIG).
+    rlimit limit {};
+    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
+    const rlimit small { 200, limit.rlim_max };
+    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
+    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
+    const CliRun failed = tav4(
+        { u"design"_qs, u"lowpass"_qs, u"--k=3"_qs, u"--l=4"_qs, u"--save-design=kept.tav4"_qs });
+    ::setrlimit(RLIMIT_FSIZE, &limit);
+    std::signal(SIGXFSZ, previousHandler);
+    QCOMPARE(failed.status, 1);
+    QVERIFY(failed.out.endsWith("Values saved as vond4.val\n"));
+    QCOMPARE(failed.err,
+             QByteArray("tav4 design: Design file \"kept.tav4\" was not saved: I/O error 27.\n"));
+    QCOMPARE(contents(u"kept.tav4"_qs), earlier);
+}
+
+void TestDesignFileCli::windowsWithAFile_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("opened"); // empty: none
+    QTest::newRow("one design file")
+        << QStringList { u"my design.tav4"_qs } << u"my design.tav4"_qs;
+    QTest::newRow("a path") << QStringList { u"../d/x.tav4"_qs } << u"../d/x.tav4"_qs;
+    QTest::newRow("no arguments") << QStringList {} << QString();
+    QTest::newRow("another suffix") << QStringList { u"x.json"_qs } << QString();
+    QTest::newRow("only the suffix") << QStringList { u".tav4"_qs } << QString();
+    QTest::newRow("an option") << QStringList { u"--file=x.tav4"_qs } << QString();
+    QTest::newRow("a subcommand and a file")
+        << QStringList { u"design"_qs, u"x.tav4"_qs } << QString();
+}
+
+void TestDesignFileCli::windowsWithAFile()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, opened);
+    arguments.prepend(u"tav4"_qs);
+    std::vector<std::string> texts;
+    for (const QString &argument : arguments)
+        texts.push_back(argument.toStdString());
+    std::vector<char *> argv;
+    for (std::string &text : texts)
+        argv.push_back(text.data());
+    argv.push_back(nullptr);
+    const char *file = designFileToOpen(int(texts.size()), argv.data());
+    QCOMPARE(file ? QString::fromUtf8(file) : QString(), opened);
+}
+
+QTEST_GUILESS_MAIN(TestDesignFileCli)
+#include "tst_designfilecli.moc"
