@@ -17,7 +17,7 @@ trap 'rm -rf "$work"' EXIT
 export ASAN_OPTIONS="detect_leaks=1:abort_on_error=1"
 export UBSAN_OPTIONS="print_stacktrace=1"
 
-for target in texttointeger texttoextended floatstr designfile; do
+for target in texttointeger texttoextended numbertext floatstr designfile; do
     mkdir -p "$work/$target/corpus" "$work/$target/artifacts"
     cp -r "$top/tests/fuzz/corpus/$target/." "$work/$target/corpus/"
     options=(-max_total_time="$seconds" -timeout=5 -rss_limit_mb=4096 -print_final_stats=1
