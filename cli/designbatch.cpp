@@ -93,18 +93,10 @@ public:
 
     // False once the header is unusable: the rest is not read.
     bool usable() const { return m_status == exitstatus::ok; }
-    int status() const
-    {
-        return m_headerSeen || m_status != exitstatus::ok ? m_status : noHeader();
-    }
+    bool headerSeen() const { return m_headerSeen; }
+    int status() const { return m_status; }
 
 private:
-    int noHeader() const
-    {
-        m_err << "tav4 design: the batch has no header row\n";
-        return exitstatus::usage;
-    }
-
     void endRow()
     {
         std::vector<std::string> fields;
@@ -350,5 +342,9 @@ int runBatch(const BatchOptions &options, CommandContext &context)
         return exitstatus::fault;
     }
     context.streams.out.flush();
+    if (batch.usable() && !batch.headerSeen()) {
+        context.streams.err << "tav4 design: the batch has no header row\n";
+        return exitstatus::usage;
+    }
     return batch.status();
 }
