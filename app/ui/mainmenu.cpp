@@ -6,9 +6,11 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QHelpEvent>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMessageBox>
+#include <QToolTip>
 
 using namespace Qt::StringLiterals;
 
@@ -37,6 +39,22 @@ MainMenu::MainMenu(TFtav &window)
     about->setObjectName(u"AboutAction"_s);
     about->setMenuRole(QAction::AboutRole);
     connect(about, &QAction::triggered, this, &MainMenu::about);
+    bar->installEventFilter(this);
+}
+
+bool MainMenu::eventFilter(QObject *watched, QEvent *event)
+{
+    if (event->type() != QEvent::ToolTip || watched != m_window.menuBar())
+        return QObject::eventFilter(watched, event);
+    const auto *help = static_cast<QHelpEvent *>(event);
+    const QAction *title = m_window.menuBar()->actionAt(help->pos());
+    // A title without a tooltip of its own reports its text without the '&'.
+    if (!title || title->toolTip() == QString(title->text()).remove(u'&')) {
+        QToolTip::hideText();
+        return true;
+    }
+    QToolTip::showText(help->globalPos(), title->toolTip(), m_window.menuBar());
+    return true;
 }
 
 QMenu *MainMenu::toolsMenu()

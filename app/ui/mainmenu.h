@@ -33,6 +33,10 @@ public:
     // What the About box shows now.
     QString aboutBoxText() const;
 
+protected:
+    // The bar shows the tooltip set on a menu's title, which a menu bar does not by itself.
+    bool eventFilter(QObject *watched, QEvent *event) override;
+
 private:
     void about();
 

@@ -11,13 +11,16 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QHelpEvent>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMenuBar>
 #include <QPlainTextEdit>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QToolTip>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -449,6 +452,14 @@ void TestDesignFileActions::fileNameShownOutsideTheCaption()
     QVERIFY(files().saveDesignFile(path));
     const QString note = u"Design file: "_qs + path;
     QCOMPARE(m_main->fileMenu()->menuAction()->toolTip(), note);
+    // The bar shows it over the File title.
+    m_main->show();
+    QVERIFY(QTest::qWaitForWindowExposed(m_main));
+    QMenuBar *bar = m_main->menuBar();
+    const QPoint title = bar->actionGeometry(m_main->fileMenu()->menuAction()).center();
+    QHelpEvent hover(QEvent::ToolTip, title, bar->mapToGlobal(title));
+    QApplication::sendEvent(bar, &hover);
+    QCOMPARE(QToolTip::text(), note);
     QVERIFY(m_main->findChild<MainMenu *>()->aboutBoxText().endsWith(u"\n\n"_qs + note));
     QCOMPARE(m_main->windowTitle(), caption);
 
