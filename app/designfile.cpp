@@ -201,15 +201,6 @@ auto chosen(const Json &file, const char *key, Named named, const char *what, co
                + known);
 }
 
-std::optional<DesignKind> designNamed(std::string_view text)
-{
-    for (const DesignProcedure &procedure : designProcedures) {
-        if (text == procedure.name)
-            return procedure.kind;
-    }
-    return std::nullopt;
-}
-
 } // namespace
 
 std::string designFileText(const DesignFile &design, const DesignState *results)
@@ -254,7 +245,8 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
 
     DesignFile design;
     design.design = chosen(file, "design", designNamed, "design",
-                           "lowpass, asymmetrical, symmetrical and transformer", name);
+                           "lowpass, asymmetrical, symmetrical and transformer", name)
+                        .kind;
     design.texts.transferMode = chosen(file, "mode", transferModeNamed, "mode", "c1 and l1", name);
     design.currentUnit = chosen(file, "currents", currentUnitNamed, "unit", "A, mA and uA", name);
 

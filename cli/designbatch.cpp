@@ -41,15 +41,6 @@ std::optional<ColumnRole> columnNamed(std::string_view name)
     return {};
 }
 
-const DesignProcedure *designNamed(std::string_view name)
-{
-    for (const DesignProcedure &procedure : designProcedures) {
-        if (name == procedure.name)
-            return &procedure;
-    }
-    return nullptr;
-}
-
 const auto replaceInvalid = nlohmann::json::error_handler_t::replace;
 
 // A CSV field: as it is when it needs no quotes, else quoted by libcsv.

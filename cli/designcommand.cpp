@@ -33,15 +33,6 @@ struct DesignCommandOptions
     std::string saveDesign; // --save-design: where the run's inputs are saved
 };
 
-const DesignProcedure *designNamed(const std::string &name)
-{
-    for (const DesignProcedure &procedure : designProcedures) {
-        if (name == procedure.name)
-            return &procedure;
-    }
-    return nullptr;
-}
-
 // The design and the inputs before the options: the design file's, texts as typed in the
 // window, or the main window's defaults. Throws DesignFileError.
 struct StartingPoint
@@ -136,13 +127,7 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
     auto options = std::make_shared<DesignCommandOptions>();
     CLI::App *command = program.add_subcommand(
         "design", "Run one design and print its report, as its button in the main window does");
-    std::vector<std::string> names;
-    for (const DesignProcedure &procedure : designProcedures)
-        names.emplace_back(procedure.name);
-    command
-        ->add_option("DESIGN", options->design, "lowpass, asymmetrical, symmetrical or transformer")
-        ->type_name("")
-        ->check(CLI::IsMember(names));
+    addDesignArgument(*command, options->design);
     options->inputs.addTo(*command);
 
     command->add_flag("--json", options->json,

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designoptions.h"
 
-#include "latin1text.h"
-
+#include "designs.h"
 #include "exitstatus.h"
+#include "latin1text.h"
 
 #include <CLI/CLI.hpp>
 
@@ -102,6 +102,17 @@ DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const cha
         inputs.currents = *unit;
     }
     return inputs;
+}
+
+CLI::Option *addDesignArgument(CLI::App &command, std::string &design)
+{
+    std::vector<std::string> names;
+    for (const DesignProcedure &procedure : designProcedures)
+        names.emplace_back(procedure.name);
+    return command
+        .add_option("DESIGN", design, "lowpass, asymmetrical, symmetrical or transformer")
+        ->type_name("")
+        ->check(CLI::IsMember(names));
 }
 
 void DesignOptions::addTo(CLI::App &command)

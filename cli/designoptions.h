@@ -17,7 +17,8 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+} // namespace CLI
 
 // One of the eight number inputs: its option and column name, its text in InputTexts, and
 // whether it takes a whole number (the multipliers).
@@ -92,6 +93,9 @@ struct DesignOptions
     // The inputs the options give, the main window's defaults for the others.
     DesignInputs inputs() const { return designInputs(given, asTyped, "--"); }
 };
+
+// The positional DESIGN of a subcommand: one of the four design names, checked by CLI11.
+CLI::Option *addDesignArgument(CLI::App &command, std::string &design);
 
 // The help lines on number texts, for a subcommand's footer.
 extern const char *const numberTextHelp;

@@ -22,15 +22,6 @@ struct ModesCommandOptions
     bool json = false;
 };
 
-const DesignProcedure &designNamed(const std::string &name)
-{
-    for (const DesignProcedure &procedure : designProcedures) {
-        if (name == procedure.name)
-            return procedure;
-    }
-    return designProcedures.front();
-}
-
 // Columns as wide as their widest cell, separated by two blanks; numbers with 6 digits.
 void printText(const ModeTable &table, std::ostream &out)
 {
@@ -117,7 +108,7 @@ int runModesCommand(const ModesCommandOptions &options, CommandContext &context)
         return reportInputError("tav4 modes", error, context.streams.err);
     }
     const ModeTable table
-        = buildModeTable(designNamed(options.design).kind, inputs.texts, options.maxL);
+        = buildModeTable(designNamed(options.design)->kind, inputs.texts, options.maxL);
     std::ostream &out = context.streams.out;
     if (options.csv)
         out << modeTableCsv(table);
@@ -135,14 +126,7 @@ void addModesCommand(CLI::App &program, CommandContext &context)
     auto options = std::make_shared<ModesCommandOptions>();
     CLI::App *command = program.add_subcommand(
         "modes", "Run a design for every multiplier pair of the transfer mode and tabulate them");
-    std::vector<std::string> names;
-    for (const DesignProcedure &procedure : designProcedures)
-        names.emplace_back(procedure.name);
-    command
-        ->add_option("DESIGN", options->design, "lowpass, asymmetrical, symmetrical or transformer")
-        ->type_name("")
-        ->required()
-        ->check(CLI::IsMember(names));
+    addDesignArgument(*command, options->design)->required();
     options->inputs.addTo(*command);
     command
         ->add_option("--max-l", options->maxL,

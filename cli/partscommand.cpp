@@ -43,15 +43,6 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-const DesignProcedure &designNamed(const std::string &name)
-{
-    for (const DesignProcedure &procedure : designProcedures) {
-        if (name == procedure.name)
-            return procedure;
-    }
-    return designProcedures.front(); // the option's check admits only the four names
-}
-
 // "NAME=TEXT" into the element and the strictly read number.
 std::pair<Element, double> assignment(const std::string &option, const std::string &text,
                                       const RealNetwork &network, bool percent)
@@ -252,7 +243,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
-        const DesignProcedure &procedure = designNamed(options.design);
+        const DesignProcedure &procedure = *designNamed(options.design);
         const DesignOutcome outcome
             = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {
@@ -310,10 +301,10 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
             printText(a, out);
         return exitstatus::ok;
     } catch (const DesignInputError &error) {
-        err << "tav4 parts: " << error.what() << '\n';
-        return exitstatus::usage;
+        return reportInputError("tav4 parts", error, err);
     } catch (const PartsUsageError &error) {
-        err << "tav4 parts: " << error.what() << '\n';
+        // It quotes the option's text: its control characters never reach the terminal.
+        err << "tav4 parts: " << shown(error.what()) << '\n';
         return exitstatus::usage;
     } catch (const PartsError &error) {
         err << "tav4 parts: " << error.message() << '\n';
@@ -333,14 +324,7 @@ void addPartsCommand(CLI::App &program, CommandContext &context)
         "parts",
         "Real parts of one design: sensitivity, worst case, Monte Carlo and standard "
         "values, or the efficiency with chosen parts (--with)");
-    std::vector<std::string> names;
-    for (const DesignProcedure &procedure : designProcedures)
-        names.emplace_back(procedure.name);
-    command
-        ->add_option("DESIGN", options->design, "lowpass, asymmetrical, symmetrical or transformer")
-        ->type_name("")
-        ->required()
-        ->check(CLI::IsMember(names));
+    addDesignArgument(*command, options->design)->required();
     options->inputs.addTo(*command);
 
     const char *const group = "Parts";

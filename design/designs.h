@@ -8,6 +8,7 @@
 #include "valuefile.h"
 
 #include <array>
+#include <string_view>
 
 // Each reads the inputs (ReadInputs), designs, reports through addLine and writes its value
 // file where `destination` says (by default its own file name in the current folder).
@@ -51,4 +52,14 @@ inline constexpr std::array<DesignProcedure, 4> designProcedures { {
 constexpr const DesignProcedure &designProcedure(DesignKind kind)
 {
     return designProcedures[static_cast<size_t>(kind)];
+}
+
+// The procedure of a command-line name; null for any other text.
+constexpr const DesignProcedure *designNamed(std::string_view name)
+{
+    for (const DesignProcedure &procedure : designProcedures) {
+        if (name == procedure.name)
+            return &procedure;
+    }
+    return nullptr;
 }

@@ -4,28 +4,12 @@
 # built program on a virtual X display (:97), written to docs/file-menu.png.
 # Usage: tools/screenshot-menu.sh (after a build in build/)
 set -euo pipefail
-top="$(cd "$(dirname "$0")/.." && pwd)"
-"$top/tools/install-deps.sh" docs
-program="$top/build/tav4"
-[ -x "$program" ] || { echo "screenshot-menu.sh: build first (no $program)" >&2; exit 2; }
+display=97 script=screenshot-menu.sh
+source "$(dirname "$0")/xvfb-display.sh"
 
-scratch="$(mktemp -d)"
-pids=()
-finish() {
-    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
-    rm -rf "$scratch"
-}
-trap finish EXIT
-
-# A display of its own: another program's windows must not end up in the picture.
-[ -e /tmp/.X11-unix/X97 ] && { echo "screenshot-menu.sh: display :97 is in use" >&2; exit 1; }
-Xvfb :97 -screen 0 800x700x24 -nolisten tcp >"$scratch/xvfb.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 50); do [ -e /tmp/.X11-unix/X97 ] && break; sleep 0.1; done
 # Value files would land in the folder the program starts from: the scratch folder.
-(cd "$scratch" && DISPLAY=:97 exec "$program" >"$scratch/tav4.log" 2>&1) &
+(cd "$scratch" && exec "$program" >"$scratch/tav4.log" 2>&1) &
 pids+=($!)
-export DISPLAY=:97
 window=""
 for _ in $(seq 50); do
     window="$(xdotool search --name 'multiple resonance networks' 2>/dev/null | head -n 1)" && [ -n "$window" ] && break

@@ -5,6 +5,7 @@
 #include "clirun.h"
 #include "commandline.h"
 #include "designfile.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,12 +24,6 @@ CliRun tav4(const QStringList &arguments)
     for (const QString &argument : arguments)
         texts << argument.toUtf8();
     return runCli(texts);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
 }
 
 // A design file of its own: junk texts, the micro sign, a unit and a mode of their own.
@@ -117,13 +112,13 @@ void TestDesignFileCli::runsTheFileAsTyped()
 
     const CliRun typed = tav4(asOptions(file));
     QCOMPARE(typed.status, 0);
-    const QByteArray values = contents(valueFile);
+    const QByteArray values = fileBytes(valueFile);
     QVERIFY(QFile::remove(valueFile));
     const CliRun fromFile = tav4({ u"design"_qs, u"--file"_qs, u"sample.tav4"_qs });
     QCOMPARE(fromFile.status, 0);
     QCOMPARE(fromFile.out, typed.out);
     QCOMPARE(fromFile.err, QByteArray());
-    QCOMPARE(contents(valueFile), values);
+    QCOMPARE(fileBytes(valueFile), values);
     // The unit of the file reaches the JSON document.
     const CliRun json = tav4({ u"design"_qs, u"--file=sample.tav4"_qs, u"--json"_qs });
     QVERIFY(json.out.contains("\"currents\": \"uA\""));
@@ -179,7 +174,7 @@ void TestDesignFileCli::savesTheRunsInputs()
     const CliRun first = tav4({ u"design"_qs, u"symmetrical"_qs, u"--a=0.3"_qs, u"--currents=uA"_qs,
                                 u"--save-design=saved.tav4"_qs });
     QCOMPARE(first.status, 0);
-    const QByteArray saved = contents(u"saved.tav4"_qs);
+    const QByteArray saved = fileBytes(u"saved.tav4"_qs);
     QVERIFY(saved.contains("\"design\": \"symmetrical\""));
     QVERIFY(saved.contains("\"a\": \"0.3\""));
     QVERIFY(saved.contains("\"currents\": \"uA\""));
@@ -190,7 +185,7 @@ void TestDesignFileCli::savesTheRunsInputs()
     const CliRun refused
         = tav4({ u"design"_qs, u"lowpass"_qs, u"--l=3"_qs, u"--save-design=refused.tav4"_qs });
     QCOMPARE(refused.status, 3);
-    const QByteArray inputsOnly = contents(u"refused.tav4"_qs);
+    const QByteArray inputsOnly = fileBytes(u"refused.tav4"_qs);
     QVERIFY(inputsOnly.contains("\"l\": \"3\""));
     QVERIFY(!inputsOnly.contains("results"));
 }
@@ -199,7 +194,7 @@ void TestDesignFileCli::failedSaveKeepsEarlierFile()
 {
     const CliRun first = tav4({ u"design"_qs, u"lowpass"_qs, u"--save-design=kept.tav4"_qs });
     QCOMPARE(first.status, 0);
-    const QByteArray earlier = contents(u"kept.tav4"_qs);
+    const QByteArray earlier = fileBytes(u"kept.tav4"_qs);
     // Files may grow to 200 bytes only, even for root: the value file fits, the design file
     // does not (EFBIG).
     rlimit limit {};
@@ -215,7 +210,7 @@ void TestDesignFileCli::failedSaveKeepsEarlierFile()
     QVERIFY(failed.out.endsWith("Values saved as vond4.val\n"));
     QCOMPARE(failed.err,
              QByteArray("tav4 design: Design file \"kept.tav4\" was not saved: I/O error 27.\n"));
-    QCOMPARE(contents(u"kept.tav4"_qs), earlier);
+    QCOMPARE(fileBytes(u"kept.tav4"_qs), earlier);
 }
 
 void TestDesignFileCli::windowsWithAFile_data()

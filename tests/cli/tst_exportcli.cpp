@@ -3,13 +3,14 @@
 // are the exports of the design run, the pictures drawn offscreen; errors exit 1 and keep
 // earlier files; misused options exit 2.
 #include "designs.h"
+#include "filebytes.h"
 #include "netlist.h"
+#include "processrun.h"
 #include "waveformcsv.h"
 
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -18,31 +19,11 @@
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProcessRun;
 
 Run runTav4(const QString &folder, const QStringList &arguments)
 {
-    QProcess process;
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(TAV4_BINARY), arguments);
-    Run run;
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
+    return runProcess(QStringLiteral(TAV4_BINARY), folder, arguments);
 }
 
 DesignState designed(DesignKind kind, const InputTexts &texts = {})
@@ -106,11 +87,11 @@ void TestExportCli::exportsOfTheRun()
     texts.l = "3";
     texts.transferMode = TransferMode::EnergyInL1;
     const DesignState state = designed(DesignKind::Asymmetrical, texts);
-    QCOMPARE(contents(m_folder->filePath("net.cir")),
+    QCOMPARE(fileBytes(m_folder->filePath("net.cir")),
              QByteArray::fromStdString(
                  spiceNetlist(state, DesignKind::Asymmetrical, { true, "net-waveforms.txt" })));
     // Amperes whatever --currents says.
-    QCOMPARE(contents(m_folder->filePath("w.csv")),
+    QCOMPARE(fileBytes(m_folder->filePath("w.csv")),
              QByteArray::fromStdString(waveformCsv(state, 1000)));
     QVERIFY(QFile::exists(m_folder->filePath("vond4ct1.val")));
 }
@@ -132,8 +113,8 @@ void TestExportCli::picturesAtTheirSizes()
         QStringList { "design", "transformer", "--png", "p.png", "--svg", "p.svg" } + size);
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
-    QCOMPARE(pngSize(contents(m_folder->filePath("p.png"))), expected);
-    const QByteArray svg = contents(m_folder->filePath("p.svg"));
+    QCOMPARE(pngSize(fileBytes(m_folder->filePath("p.png"))), expected);
+    const QByteArray svg = fileBytes(m_folder->filePath("p.svg"));
     QVERIFY(svg.startsWith("<?xml"));
     QVERIFY(svg.contains(QStringLiteral("viewBox=\"0 0 %1 %2\"")
                              .arg(expected.width())
@@ -201,7 +182,7 @@ void TestExportCli::fullDiskKeepsEarlierFile()
 
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QByteArray("tav4 design: w.csv: I/O error 27.\n"));
-    QCOMPARE(contents(path), QByteArray("earlier\n"));
+    QCOMPARE(fileBytes(path), QByteArray("earlier\n"));
     QCOMPARE(
         QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
         QStringList { "w.csv" });

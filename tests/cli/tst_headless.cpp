@@ -3,38 +3,23 @@
 // forced, loads no plugin, and answers with the exit statuses and the streams of the command
 // line. Without DISPLAY and WAYLAND_DISPLAY an application object could not start at all.
 #include "expectedreports.h"
+#include "processrun.h"
 
 #include <QDir>
 #include <QFile>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QTest>
 
 namespace {
 
-struct Run
-{
-    int status = -1;
-    QByteArray out;
-    QByteArray err;
-};
+using Run = ProcessRun;
 
 // Runs tav4 in `folder`; QT_DEBUG_PLUGINS makes any plugin that Qt loads say so on stderr.
 Run runTav4(const QString &folder, const QStringList &arguments)
 {
-    QProcess process;
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
-    process.setProcessEnvironment(environment);
-    process.setWorkingDirectory(folder);
-    process.start(QStringLiteral(TAV4_BINARY), arguments);
-    Run run;
-    if (!process.waitForFinished(20000) || process.exitStatus() != QProcess::NormalExit)
-        return run;
-    run.status = process.exitCode();
-    run.out = process.readAllStandardOutput();
-    run.err = process.readAllStandardError();
-    return run;
+    return runProcess(QStringLiteral(TAV4_BINARY), folder, arguments, environment);
 }
 
 QByteArray utf8Lines(const QList<QByteArray> &latin1Lines)

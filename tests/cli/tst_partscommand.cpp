@@ -157,6 +157,8 @@ void TestPartsCommand::refused_data()
     QTest::newRow("element not there")    << QStringList { "transformer", "--with", "C3=1n" } << 2 << "tav4 parts: --with \"C3=1n\": the transformer-coupled network has no C3\n";
     QTest::newRow("value not positive")   << QStringList { "lowpass", "--with", "C2=0" } << 2 << "tav4 parts: The value of C2 must be positive\n";
     QTest::newRow("design faults")        << QStringList { "lowpass", "--L2", "0" } << 1 << "tav4 parts: Floating point division by zero.\n";
+    QTest::newRow("escape in an input")   << QStringList { "lowpass", "--L2", "1\x1b[31mX" } << 2 << "tav4 parts: --L2 \"1?[31mX\": unusable character '?' at position 2\n    1?[31mX\n     ^\n";
+    QTest::newRow("escape in a series")   << QStringList { "lowpass", "--series", "E\x1b[2J" } << 2 << "tav4 parts: --series \"E?[2J\": the series are E6, E12, E24, E48 and E96\n";
     QTest::newRow("pair refused")         << QStringList { "lowpass", "--l", "3" } << 3 << "tav4 parts: The difference between the multipliers must be odd\n";
     // clang-format on
 }

@@ -3,6 +3,7 @@
 #include "asnobody.h"
 #include "atomicfile.h"
 #include "faults.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -23,28 +24,16 @@ private slots:
 
 namespace {
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeText(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 } // namespace
 
 void TestAtomicFile::replacesWhole()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("out.txt"));
-    QVERIFY(writeText(path, "an earlier, longer text\n"));
+    QVERIFY(writeFileBytes(path, "an earlier, longer text\n"));
 
     writeFileAtomically(path.toStdString(), "new\n");
-    QCOMPARE(contents(path), QByteArray("new\n"));
+    QCOMPARE(fileBytes(path), QByteArray("new\n"));
     // Nothing else is left in the folder, and the file has ordinary permissions.
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files | QDir::Hidden), { u"out.txt"_qs });
     struct stat info
@@ -79,7 +68,7 @@ void TestAtomicFile::failureKeepsEarlierFile()
     else if (situation == u"missing folder")
         path = folder.filePath(QStringLiteral("no/out.txt"));
     else
-        QVERIFY(writeText(path, "earlier\n"));
+        QVERIFY(writeFileBytes(path, "earlier\n"));
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
 
     QByteArray fault;
@@ -96,7 +85,7 @@ void TestAtomicFile::failureKeepsEarlierFile()
         ::chmod(folder.path().toLocal8Bit().constData(), 0755);
         QVERIFY2(child.succeeded(), "the child could not write as an unprivileged user");
         fault = child.sent;
-        QCOMPARE(contents(path), QByteArray("earlier\n"));
+        QCOMPARE(fileBytes(path), QByteArray("earlier\n"));
     } else {
         try {
             writeFileAtomically(path.toStdString(), "new\n");

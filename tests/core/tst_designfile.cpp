@@ -3,6 +3,7 @@
 #include "asnobody.h"
 #include "designfile.h"
 #include "designs.h"
+#include "filebytes.h"
 
 #include <QDir>
 #include <QFile>
@@ -62,18 +63,6 @@ const QByteArray defaultLowPassFile = R"({
 }
 )";
 
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
-}
-
 struct Run
 {
     QList<QByteArray> lines;
@@ -95,7 +84,7 @@ Run runDesign(const DesignFile &design, DesignState &state)
     } catch (const Fault &fault) {
         run.fault = QString::fromStdString(fault.message());
     }
-    run.valueFile = contents(QString::fromLatin1(procedure.valueFileName));
+    run.valueFile = fileBytes(QString::fromLatin1(procedure.valueFileName));
     return run;
 }
 
@@ -184,7 +173,7 @@ void TestDesignFile::roundTrip()
     QCOMPARE(second.lines, first.lines);
     QCOMPARE(second.valueFile, first.valueFile);
     // Saved again, the file is the same to the byte.
-    QCOMPARE(QByteArray::fromStdString(designFileText(opened, &after)), contents(path));
+    QCOMPARE(QByteArray::fromStdString(designFileText(opened, &after)), fileBytes(path));
 }
 
 void TestDesignFile::refusesBadContents_data()
@@ -306,9 +295,9 @@ void TestDesignFile::refusesUnreadableFiles()
     else if (situation == u"named pipe")
         QCOMPARE(::mkfifo(name.c_str(), 0644), 0);
     else if (situation == u"two megabytes")
-        QVERIFY(writeBytes(path, QByteArray(2 << 20, ' ') + defaultLowPassFile));
+        QVERIFY(writeFileBytes(path, QByteArray(2 << 20, ' ') + defaultLowPassFile));
     else if (situation == u"no permission")
-        QVERIFY(writeBytes(path, defaultLowPassFile) && ::chmod(name.c_str(), 0) == 0);
+        QVERIFY(writeFileBytes(path, defaultLowPassFile) && ::chmod(name.c_str(), 0) == 0);
 
     QString refusal;
     if (situation == u"no permission") {
@@ -346,7 +335,7 @@ void TestDesignFile::failedSaveKeepsEarlierFile()
     if (situation == u"folder in the way")
         QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("design.tav4")));
     else
-        QVERIFY(writeBytes(path, defaultLowPassFile));
+        QVERIFY(writeFileBytes(path, defaultLowPassFile));
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
     DesignFile design;
     design.design = DesignKind::Transformer;
@@ -366,7 +355,7 @@ void TestDesignFile::failedSaveKeepsEarlierFile()
     }
     QCOMPARE(refusal, u"Design file \""_qs + path + u'"' + problem);
     if (situation != u"folder in the way")
-        QCOMPARE(contents(path), defaultLowPassFile);
+        QCOMPARE(fileBytes(path), defaultLowPassFile);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
 }
 

@@ -54,11 +54,3 @@ std::vector<std::pair<int, int>> listedPairs(TransferMode mode)
     }
     return pairs;
 }
-
-QByteArray fileBytes(const QString &path)
-{
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return "(missing)";
-    return file.readAll();
-}

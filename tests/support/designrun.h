@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designs.h"
+#include "filebytes.h"
 
 #include <QByteArray>
 #include <QList>
@@ -36,6 +37,3 @@ InputTexts pairInputs(TransferMode mode, int k, int l);
 
 // The pairs of the multiplier lists (k 1 to 20, l 2 to 21) that the mode accepts.
 std::vector<std::pair<int, int>> listedPairs(TransferMode mode);
-
-// The whole file, or "(missing)" when it cannot be read.
-QByteArray fileBytes(const QString &path);

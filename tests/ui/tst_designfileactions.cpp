@@ -2,6 +2,7 @@
 // File > Open design, Save design and Save design as: the round trip through a file, bad
 // files leaving the window as it was, the discard question, closing, and failed saves.
 #include "designfileactions.h"
+#include "filebytes.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
@@ -80,18 +81,6 @@ QString windowState(const TFtav &main)
                          u"unit %1"_qs.arg(main.RGr0->itemIndex()),
                          main.Bplot->isEnabled() ? u"Plot enabled"_qs : u"Plot disabled"_qs }
         .join(u" | "_qs);
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<unreadable>");
-}
-
-bool writeBytes(const QString &path, const QByteArray &bytes)
-{
-    QFile file(path);
-    return file.open(QIODevice::WriteOnly) && file.write(bytes) == bytes.size();
 }
 
 // A design of its own, away from the defaults, with Plot enabled by a completed run.
@@ -221,13 +210,13 @@ void TestDesignFileActions::roundTrip()
     const QStringList report = logLinesFrom(logStart);
     const QString valueFile
         = QString::fromLatin1(designProcedures[size_t(button - 1)].valueFileName);
-    const QByteArray values = contents(valueFile);
+    const QByteArray values = fileBytes(valueFile);
     QString saved = windowState(*m_main);
 
     m_saveChoice = m_folder.filePath(u"round trip.tav4"_qs);
     files().saveDesign();
     QCOMPARE(m_saves, 1);
-    QVERIFY(contents(m_saveChoice).contains("\"design\": \"" + name.toLatin1() + "\""));
+    QVERIFY(fileBytes(m_saveChoice).contains("\"design\": \"" + name.toLatin1() + "\""));
 
     // A fresh program opens it: the same inputs, Plot disabled, nothing run.
     closeWindows();
@@ -248,7 +237,7 @@ void TestDesignFileActions::roundTrip()
 
     designButton(button)->click();
     QCOMPARE(logLinesFrom(logStart), report);
-    QCOMPARE(contents(valueFile), values);
+    QCOMPARE(fileBytes(valueFile), values);
     QVERIFY(m_faults.isEmpty());
 }
 
@@ -257,13 +246,13 @@ void TestDesignFileActions::resultsOnlyWithTheirInputs()
     const QString path = m_folder.filePath(u"results.tav4"_qs);
     m_main->Button4->click();
     QVERIFY(files().saveDesignFile(path));
-    QVERIFY(contents(path).contains("\"results\": {\n        \"C2\": \"1.50000000000000E-0011\""));
+    QVERIFY(fileBytes(path).contains("\"results\": {\n        \"C2\": \"1.50000000000000E-0011\""));
     // A run of another design refused: the state is the transformer's, the design not.
     m_main->RGLC->setItemIndex(1);
     m_main->Button1->click();
     QVERIFY(files().saveDesignFile(path));
-    QVERIFY(contents(path).contains("\"design\": \"lowpass\""));
-    QVERIFY(!contents(path).contains("results"));
+    QVERIFY(fileBytes(path).contains("\"design\": \"lowpass\""));
+    QVERIFY(!fileBytes(path).contains("results"));
     QVERIFY(m_faults.isEmpty());
 }
 
@@ -331,7 +320,7 @@ void TestDesignFileActions::badFileChangesNothing()
     if (bytes == "<folder>")
         QVERIFY(QDir(m_folder.path()).mkdir(u"b\u00e4d.tav4"_qs));
     else if (bytes != "<missing>")
-        QVERIFY(writeBytes(path, bytes));
+        QVERIFY(writeFileBytes(path, bytes));
     setNonDefaultInputs(*m_main);
     m_main->Button1->click();
     QVERIFY(m_main->Bplot->isEnabled());
@@ -416,7 +405,7 @@ void TestDesignFileActions::failedSaveKeepsEarlierFile()
 {
     const QString path = m_folder.filePath(u"kept.tav4"_qs);
     QVERIFY(files().saveDesignFile(path));
-    const QByteArray earlier = contents(path);
+    const QByteArray earlier = fileBytes(path);
     m_main->EL2->setText(u"1e-3"_qs);
     const QStringList folderBefore
         = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
@@ -433,14 +422,14 @@ void TestDesignFileActions::failedSaveKeepsEarlierFile()
 
     QCOMPARE(m_faults,
              QStringList { u"Design file \""_qs + path + u"\" was not saved: I/O error 27."_qs });
-    QCOMPARE(contents(path), earlier);
+    QCOMPARE(fileBytes(path), earlier);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden), folderBefore);
     // Not saved, so still changed.
     QVERIFY(files().inputsChanged());
     m_faults.clear();
     files().saveAction()->trigger();
     QVERIFY(m_faults.isEmpty());
-    QVERIFY(contents(path).contains("\"L2\": \"1e-3\""));
+    QVERIFY(fileBytes(path).contains("\"L2\": \"1e-3\""));
     QVERIFY(!files().inputsChanged());
 }
 

@@ -2,6 +2,7 @@
 // The main window's menu bar: its menus and actions, Quit, the Tools menu made on demand, the
 // exports enabled with Plot, the files they write and their failures.
 #include "expectedreports.h"
+#include "filebytes.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "netlist.h"
@@ -42,12 +43,6 @@ QStringList actionTexts(const QMenu *menu)
     for (const QAction *action : menu->actions())
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
-}
-
-QByteArray contents(const QString &path)
-{
-    QFile file(path);
-    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("(missing)");
 }
 
 // While it exists, no file of the process may grow beyond `bytes`: writes beyond fail with
@@ -252,7 +247,7 @@ void TestMainMenu::exportWrites()
     answerDialogs(folder.filePath(fileName), filter);
     this->action(action.toLatin1().constData())->trigger();
     QCOMPARE(m_proposed.size(), 1);
-    const QByteArray bytes = contents(folder.filePath(written));
+    const QByteArray bytes = fileBytes(folder.filePath(written));
     const DesignState &state = *m_state;
     if (action == "ExportNetlistAction") {
         const bool control = !filter.isEmpty();
@@ -324,7 +319,7 @@ void TestMainMenu::exportFailureKeepsEarlierFile()
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
              QStringList { "earlier.out" });
     if (!directory)
-        QCOMPARE(contents(path), earlier);
+        QCOMPARE(fileBytes(path), earlier);
 }
 
 void TestMainMenu::dialogsOpenInLastFolder()
