@@ -116,7 +116,7 @@ void saveValues(benchmark::State &state, DesignCase design, bool energyInL1)
     }
 }
 
-const bool registered = [] {
+const bool designBenchmarksRegistered = [] {
     for (const DesignCase &design : designCases) {
         for (const bool energyInL1 : { false, true }) {
             const std::string suffix

@@ -113,7 +113,7 @@ void dialogFill(benchmark::State &state)
     state.counters["longest_event_wait_ms"] = longest;
 }
 
-const bool registered = [] {
+const bool modeBenchmarksRegistered = [] {
     benchmark::RegisterBenchmark("ModeTable_vs_direct", modeTableVsDirect)
         ->ArgNames({ "maxL", "synthesis" })
         ->Args({ modeTableLargestLimit, 1 })

@@ -2,6 +2,7 @@
 #include "designfileactions.h"
 
 #include "faultreport.h"
+#include "latin1strings.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
 
@@ -21,11 +22,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 const QString fileFilter = u"tav4 designs (*.tav4);;All files (*)"_s;
-
-QString fromLatin1(const std::string &text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
-}
 
 QAction *action(QObject *owner, QWidget *window, const QString &text, const char *name,
                 const QKeySequence &shortcut)

@@ -5,6 +5,7 @@
 #include "exportactions.h"
 #include "faultreport.h"
 #include "fonts.h"
+#include "latin1strings.h"
 #include "legibletext.h"
 #include "mainmenu.h"
 #include "radiogroup.h"
@@ -102,16 +103,6 @@ QPushButton *button(QWidget *parent, const char *name, int left, int top, int wi
     auto *control = place(new QPushButton(text, parent), name, left, top, width, height);
     control->setAutoDefault(false);
     return control;
-}
-
-std::string latin1(const QString &text)
-{
-    return text.toLatin1().toStdString();
-}
-
-QString fromLatin1(const std::string &text)
-{
-    return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
 
 QString buttonTitle(DesignKind kind)
@@ -319,7 +310,7 @@ void TFtav::runDesign(DesignKind kind)
         std::vector<std::string> report;
         const LogSink addLine = [this, &report](const std::string &line) {
             report.push_back(line);
-            AddLine(QString::fromLatin1(line.data(), qsizetype(line.size())));
+            AddLine(fromLatin1(line));
         };
         if (designProcedure(kind).run(m_state, inputTexts(), addLine, {})) {
             // The exports follow Plot: their design is set before Plot enables them.

@@ -16,10 +16,9 @@ struct ProcessRun
     QByteArray err;
 };
 
-inline ProcessRun runProcess(const QString &program, const QString &folder,
-                             const QStringList &arguments,
-                             const QProcessEnvironment &environment
-                             = QProcessEnvironment::systemEnvironment())
+inline ProcessRun
+runProcess(const QString &program, const QString &folder, const QStringList &arguments,
+           const QProcessEnvironment &environment = QProcessEnvironment::systemEnvironment())
 {
     QProcess process;
     process.setProcessEnvironment(environment);
