@@ -51,13 +51,23 @@ void runBlock(const RealNetwork &network, const std::vector<Element> &elements,
 
 void summarize(MonteCarloResult &result)
 {
-    std::vector<double> sorted = result.efficiency;
-    std::sort(sorted.begin(), sorted.end());
-    result.minimum = sorted.front();
-    result.quantile1 = quantile(sorted, 0.01);
-    result.quantile5 = quantile(sorted, 0.05);
-    result.median = quantile(sorted, 0.5);
-    result.maximum = sorted.back();
+    // The quantiles are the values at three places of the sorted samples; selecting each place
+    // in turn, the later ones within the part before the earlier, costs a few passes over the
+    // samples where sorting them costs many (a sort of 200,000 samples takes about as long as
+    // drawing them on all cores).
+    std::vector<double> samples = result.efficiency;
+    const auto at = [&](size_t index) { return samples.begin() + std::ptrdiff_t(index); };
+    const size_t medianIndex = quantileIndex(samples.size(), 0.5);
+    const size_t index5 = quantileIndex(samples.size(), 0.05);
+    const size_t index1 = quantileIndex(samples.size(), 0.01);
+    std::nth_element(samples.begin(), at(medianIndex), samples.end());
+    std::nth_element(samples.begin(), at(index5), at(medianIndex));
+    std::nth_element(samples.begin(), at(index1), at(index5));
+    result.median = *at(medianIndex);
+    result.quantile5 = *at(index5);
+    result.quantile1 = *at(index1);
+    result.minimum = *std::min_element(samples.begin(), at(index1 + 1));
+    result.maximum = *std::max_element(at(medianIndex), samples.end());
     const auto [shortest, longest] = std::minmax_element(result.time.begin(), result.time.end());
     result.shortestTime = *shortest;
     result.longestTime = *longest;
@@ -73,11 +83,10 @@ void summarize(MonteCarloResult &result)
 
 } // namespace
 
-double quantile(const std::vector<double> &sorted, double q)
+size_t quantileIndex(size_t count, double q)
 {
-    const double rank = std::ceil(q * double(sorted.size()));
-    const size_t index = rank < 1 ? 0 : std::min(size_t(rank) - 1, sorted.size() - 1);
-    return sorted[index];
+    const double rank = std::ceil(q * double(count));
+    return rank < 1 ? 0 : std::min(size_t(rank) - 1, count - 1);
 }
 
 void checkMonteCarloSettings(const RealNetwork &network, const MonteCarloSettings &settings)

@@ -48,9 +48,9 @@ struct MonteCarloResult
     double timeDeviation = 0; // s, standard deviation of the time
 };
 
-// The smallest sample value v with at least the share q of the samples at or below it
-// (q in (0, 1]); `sorted` ascending and not empty.
-double quantile(const std::vector<double> &sorted, double q);
+// Where, in `count` (at least 1) samples sorted ascending, lies the quantile q (in (0, 1]):
+// the smallest sample value with at least the share q of the samples at or below it.
+size_t quantileIndex(size_t count, double q);
 
 // Samples in blocks of a fixed size, each block drawn from its own generator seeded by the
 // seed and the block's number, so the figures depend on the seed alone and not on `threads`

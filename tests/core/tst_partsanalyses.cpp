@@ -76,6 +76,8 @@ private slots:
     void worstCaseOfOneElement();
     void monteCarloReproducible_data();
     void monteCarloReproducible();
+    void monteCarloSummary_data();
+    void monteCarloSummary();
     void monteCarloQuantilesOfOneUniformPart_data() { addDesignRows(); }
     void monteCarloQuantilesOfOneUniformPart();
     void monteCarloCancelled();
@@ -181,6 +183,38 @@ void TestPartsAnalyses::monteCarloReproducible()
     QVERIFY(one.shortestTime <= one.meanTime && one.meanTime <= one.longestTime);
     settings.seed += 1;
     QVERIFY(monteCarlo(network, settings, 0)->efficiency != one.efficiency);
+}
+
+void TestPartsAnalyses::monteCarloSummary_data()
+{
+    QTest::addColumn<int>("samples");
+    for (const int samples : { 1, 2, 99, 100, 101, 3001 })
+        QTest::addRow("%d samples", samples) << samples;
+}
+
+// The summary against the sorted samples: each quantile q is the smallest sample with at least
+// the share q of the samples at or below it.
+void TestPartsAnalyses::monteCarloSummary()
+{
+    QFETCH(int, samples);
+    const RealNetwork network = designedNetwork(DesignKind::LowPass, true, 1, 3);
+    MonteCarloSettings settings;
+    settings.samples = size_t(samples);
+    settings.seed = 7;
+    const MonteCarloResult result = *monteCarlo(network, settings, 0);
+    std::vector<double> sorted = result.efficiency;
+    std::sort(sorted.begin(), sorted.end());
+    const auto smallestWithShare = [&](double q) {
+        for (size_t i = 0; i < sorted.size(); ++i)
+            if (double(i + 1) >= q * double(sorted.size()))
+                return sorted[i];
+        return sorted.back();
+    };
+    QCOMPARE(result.minimum, sorted.front());
+    QCOMPARE(result.quantile1, smallestWithShare(0.01));
+    QCOMPARE(result.quantile5, smallestWithShare(0.05));
+    QCOMPARE(result.median, smallestWithShare(0.5));
+    QCOMPARE(result.maximum, sorted.back());
 }
 
 // One element uniform within +-10 %, all others exact: the share q of the samples at or below
