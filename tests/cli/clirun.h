@@ -27,6 +27,15 @@ struct CliRun
     }
 };
 
+// A data row's arguments as the UTF-8 bytes that runCli takes.
+inline QByteArrayList utf8Arguments(const QStringList &arguments)
+{
+    QByteArrayList texts;
+    for (const QString &argument : arguments)
+        texts << argument.toUtf8();
+    return texts;
+}
+
 // Runs "tav4 ARGUMENTS" with `input` on standard input.
 inline CliRun runCli(const QByteArrayList &arguments, const QByteArray &input = {})
 {

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 modes and tav4 coupling, run in the process: their outputs against the core, their
 // JSON fields, and their exit statuses.
-#include "commandline.h"
+#include "clirun.h"
 #include "coupling.h"
 #include "modecolumns.h"
 
@@ -9,35 +9,7 @@
 
 #include <QTest>
 
-#include <sstream>
-
 using namespace Qt::StringLiterals;
-
-namespace {
-
-struct Run
-{
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Run run(std::vector<std::string> arguments)
-{
-    arguments.insert(arguments.begin(), "tav4");
-    std::vector<char *> argv;
-    for (std::string &argument : arguments)
-        argv.push_back(argument.data());
-    std::istringstream in;
-    std::ostringstream out, err;
-    Run result;
-    result.status = runCommandLine(int(argv.size()), argv.data(), {}, { in, out, err });
-    result.out = out.str();
-    result.err = err.str();
-    return result;
-}
-
-} // namespace
 
 class TestModesCli : public QObject
 {
@@ -59,17 +31,17 @@ void TestModesCli::modesCsvIsTheCoreTable()
     InputTexts texts;
     texts.transferMode = TransferMode::EnergyInL1;
     texts.C2 = "22e-12";
-    const Run r = run({ "modes", "transformer", "--mode", "l1", "--C2", "22p", "--csv" });
+    const CliRun r = runCli({ "modes", "transformer", "--mode", "l1", "--C2", "22p", "--csv" });
     QCOMPARE(r.status, 0);
-    QCOMPARE(r.err, std::string());
-    QCOMPARE(r.out, modeTableCsv(buildModeTable(DesignKind::Transformer, texts, 21)));
+    QCOMPARE(r.err, QByteArray());
+    QCOMPARE(r.out.toStdString(), modeTableCsv(buildModeTable(DesignKind::Transformer, texts, 21)));
 }
 
 void TestModesCli::modesJson()
 {
-    const Run r = run({ "modes", "symmetrical", "--max-l", "60", "--json" });
+    const CliRun r = runCli({ "modes", "symmetrical", "--max-l", "60", "--json" });
     QCOMPARE(r.status, 0);
-    const nlohmann::json document = nlohmann::json::parse(r.out);
+    const nlohmann::json document = nlohmann::json::parse(r.out.toStdString());
     QCOMPARE(document["design"].get<std::string>(), std::string("symmetrical"));
     QCOMPARE(document["mode"].get<std::string>(), std::string("c1"));
     QCOMPARE(document["max_l"].get<int>(), 60);
@@ -106,15 +78,12 @@ void TestModesCli::modesStatuses()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, err);
-    std::vector<std::string> list;
-    for (const QString &argument : arguments)
-        list.push_back(argument.toStdString());
-    const Run r = run(list);
+    const CliRun r = runCli(utf8Arguments(arguments));
     QCOMPARE(r.status, status);
-    QCOMPARE(QString::fromStdString(r.err).section('\n', 0, 0), err);
+    QCOMPARE(QString::fromUtf8(r.err).section('\n', 0, 0), err);
     if (status == 0)
         QCOMPARE(
-            QString::fromStdString(r.out).section('\n', 0, 1),
+            QString::fromUtf8(r.out).section('\n', 0, 1),
             "k  l       C2 (F)      L1 (H)  f1 (Hz)  f2 (Hz)  gain (V/V)  transfer time (s)  "
             "v1 peak (V)  i1 peak (A)  v2 peak (V)  i2 peak (A)  fault\n"
             "1  2      3.6e-10   0.0158625  31591.8  63183.6     1.66667        1.58269e-05        "
@@ -123,10 +92,10 @@ void TestModesCli::modesStatuses()
 
 void TestModesCli::couplingJson()
 {
-    const Run r = run({ "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k", "--fb",
-                        "386.4k", "--L1", "405u", "--json" });
+    const CliRun r = runCli({ "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k",
+                              "--fb", "386.4k", "--L1", "405u", "--json" });
     QCOMPARE(r.status, 0);
-    const nlohmann::json document = nlohmann::json::parse(r.out);
+    const nlohmann::json document = nlohmann::json::parse(r.out.toStdString());
     CouplingMeasurement m;
     m.f1 = 250.1e3L;
     m.f2 = 244.7e3L;
@@ -146,21 +115,21 @@ void TestModesCli::couplingJson()
     QCOMPARE(document["retuning"]["L1"].get<double>(), double(expected.retuning.L1.value()));
 
     // Energy in L1 has no pair with l up to 2.
-    const Run none = run({ "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k", "--fb",
-                           "386.4k", "--mode", "l1", "--max-l", "2" });
+    const CliRun none = runCli({ "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k",
+                                 "--fb", "386.4k", "--mode", "l1", "--max-l", "2" });
     QCOMPARE(none.status, 0);
-    QCOMPARE(QString::fromStdString(none.out).section('\n', 3, 4),
+    QCOMPARE(QString::fromUtf8(none.out).section('\n', 3, 4),
              u"Nearest pairs, energy in L1:\n  none: the mode has no pair with l up to 2"_s);
 }
 
 void TestModesCli::couplingFromElements()
 {
     // The default Tesla coil, 1,2: split at 193.4595 and 386.9189 kHz.
-    const Run r = run({ "coupling", "--L1", "423u", "--C1", "1n", "--L2", "28.2m", "--C2", "15p",
-                        "--fa", "193.4595k", "--fb", "386.9189k", "--pairs", "1" });
+    const CliRun r = runCli({ "coupling", "--L1", "423u", "--C1", "1n", "--L2", "28.2m", "--C2",
+                              "15p", "--fa", "193.4595k", "--fb", "386.9189k", "--pairs", "1" });
     QCOMPARE(r.status, 0);
-    QCOMPARE(QString::fromStdString(r.out).section('\n', 0, 0), u"k12 = 0.600000"_s);
-    QCOMPARE(QString::fromStdString(r.out).section('\n', 3, 4),
+    QCOMPARE(QString::fromUtf8(r.out).section('\n', 0, 0), u"k12 = 0.600000"_s);
+    QCOMPARE(QString::fromUtf8(r.out).section('\n', 3, 4),
              u"Nearest pairs, energy in C1:\n  1,2: FB/FA off by -0.0000 %, k12 needed 0.600000 "
              "(off by +0.000000), f1 needed 244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s);
 }
@@ -206,12 +175,9 @@ void TestModesCli::couplingStatuses()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, err);
-    std::vector<std::string> list;
-    for (const QString &argument : arguments)
-        list.push_back(argument.toStdString());
-    const Run r = run(list);
+    const CliRun r = runCli(utf8Arguments(arguments));
     // CLI11 names the first excluded option it finds, in no fixed order.
-    QVERIFY2(QString::fromStdString(r.err).section('\n', 0, 0).startsWith(err), r.err.c_str());
+    QVERIFY2(QString::fromUtf8(r.err).section('\n', 0, 0).startsWith(err), r.err.constData());
     QCOMPARE(r.status, status);
 }
 

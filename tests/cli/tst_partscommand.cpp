@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 parts, run in the process: the efficiency with chosen parts, the analyses as text and
 // JSON, and every refused input with its message and exit status.
-#include "commandline.h"
+#include "clirun.h"
 #include "designednetwork.h"
 #include "efficiency.h"
 
@@ -9,32 +9,13 @@
 
 #include <nlohmann/json.hpp>
 
-#include <sstream>
+using namespace Qt::StringLiterals;
 
 namespace {
 
-struct Run
+CliRun runParts(const QStringList &arguments)
 {
-    int status = -1;
-    std::string out;
-    std::string err;
-};
-
-Run runParts(const QStringList &arguments)
-{
-    std::vector<std::string> texts { "tav4", "parts" };
-    for (const QString &argument : arguments)
-        texts.push_back(argument.toStdString());
-    std::vector<char *> argv;
-    for (std::string &text : texts)
-        argv.push_back(text.data());
-    std::istringstream in;
-    std::ostringstream out, err;
-    Run run;
-    run.status = runCommandLine(int(argv.size()), argv.data(), {}, { in, out, err });
-    run.out = out.str();
-    run.err = err.str();
-    return run;
+    return runCli(utf8Arguments(QStringList { u"parts"_s } + arguments));
 }
 
 } // namespace
@@ -70,10 +51,10 @@ void TestPartsCommand::withParts()
     QFETCH(QStringList, arguments);
     QFETCH(int, kind);
     QFETCH(QString, changes);
-    const Run run = runParts(arguments);
+    const CliRun run = runParts(arguments);
     QCOMPARE(run.status, 0);
-    QCOMPARE(QString::fromStdString(run.err), QString());
-    const nlohmann::json document = nlohmann::json::parse(run.out);
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    const nlohmann::json document = nlohmann::json::parse(run.out.toStdString());
 
     RealNetwork network = designedNetwork(DesignKind(kind), false, 1, 2);
     for (const QString &change : changes.split(' ')) {
@@ -88,9 +69,9 @@ void TestPartsCommand::withParts()
 
 void TestPartsCommand::analysesText()
 {
-    const Run run = runParts({ "lowpass", "--samples", "1000", "--series", "E12" });
+    const CliRun run = runParts({ "lowpass", "--samples", "1000", "--series", "E12" });
     QCOMPARE(run.status, 0);
-    const QStringList lines = QString::fromStdString(run.out).split('\n');
+    const QStringList lines = QString::fromUtf8(run.out).split('\n');
     const QStringList head = {
         "Real parts of the low-pass design, energy in C1",
         "  C1 = 1 nF",
@@ -122,11 +103,11 @@ void TestPartsCommand::analysesJsonReproducible()
     const QStringList arguments { "asymmetrical", "--json", "--samples",      "2000",
                                   "--seed",       "42",     "--tol",          "C2=2",
                                   "--tol",        "L1=1%",  "--distribution", "normal" };
-    const Run one = runParts(arguments + QStringList { "--threads", "1" });
-    const Run all = runParts(arguments);
+    const CliRun one = runParts(arguments + QStringList { "--threads", "1" });
+    const CliRun all = runParts(arguments);
     QCOMPARE(one.status, 0);
     QCOMPARE(all.out, one.out);
-    const nlohmann::json document = nlohmann::json::parse(one.out);
+    const nlohmann::json document = nlohmann::json::parse(one.out.toStdString());
     QCOMPARE(document["tolerances"]["C2"].get<double>(), 0.02);
     QCOMPARE(document["tolerances"]["L1"].get<double>(), 0.01);
     QCOMPARE(document["tolerances"]["C3"].get<double>(), 0.05);
@@ -169,10 +150,10 @@ void TestPartsCommand::refused()
     QFETCH(QStringList, arguments);
     QFETCH(int, status);
     QFETCH(QString, message);
-    const Run run = runParts(arguments);
+    const CliRun run = runParts(arguments);
     QCOMPARE(run.status, status);
-    QCOMPARE(QString::fromStdString(run.err), message);
-    QCOMPARE(QString::fromStdString(run.out), QString());
+    QCOMPARE(QString::fromUtf8(run.err), message);
+    QCOMPARE(QString::fromUtf8(run.out), QString());
 }
 
 QTEST_GUILESS_MAIN(TestPartsCommand)
