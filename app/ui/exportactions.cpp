@@ -71,7 +71,7 @@ void ExportActions::followPlotButton()
 
 QString ExportActions::proposedName(const char *suffix) const
 {
-    return QLatin1String(designProcedure(*m_window.lastDesign()).name) + QLatin1String(suffix);
+    return QLatin1String(designNames(*m_window.lastDesign()).name) + QLatin1String(suffix);
 }
 
 void ExportActions::exportNetlist()

@@ -107,7 +107,7 @@ QPushButton *button(QWidget *parent, const char *name, int left, int top, int wi
 
 QString buttonTitle(DesignKind kind)
 {
-    return QString::fromLatin1(designProcedure(kind).title);
+    return QString::fromLatin1(designNames(kind).title);
 }
 
 } // namespace
@@ -312,7 +312,7 @@ void TFtav::runDesign(DesignKind kind)
             report.push_back(line);
             AddLine(fromLatin1(line));
         };
-        if (designProcedure(kind).run(m_state, inputTexts(), addLine, {})) {
+        if (designProcedure(kind)(m_state, inputTexts(), addLine, {})) {
             // The exports follow Plot: their design is set before Plot enables them.
             m_lastDesign = kind;
             m_lastReport = std::move(report);

@@ -2,7 +2,7 @@
 // TFtav: the main window with the inputs, the four design buttons, Plot and the log.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 #include "designstate.h"
 #include "readinputs.h"
 

@@ -3,7 +3,7 @@
 // dialogs, made on first use.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 
 #include <QObject>
 

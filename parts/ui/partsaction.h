@@ -2,7 +2,8 @@
 // PartsAction: Tools > "Real parts…" of the main window, which opens the PartsDialog.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
+#include "designstate.h"
 
 #include <QObject>
 
