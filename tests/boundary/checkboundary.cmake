@@ -62,7 +62,8 @@ function(floor_of folder result)
     set(${result} ${floor} PARENT_SCOPE)
 endfunction()
 
-# Every include under `root` that climbs to a higher floor, one text each. A header is found by its
+# Every include under `root` that climbs to a higher floor, and every include of another ui/
+# folder's header from app/ui outside ProgramWindows, one text each. A header is found by its
 # name in the folder that holds it.
 function(wrong_includes root core_folders result)
     set(folders ${core_folders} cli app/main)
@@ -92,6 +93,9 @@ function(wrong_includes root core_folders result)
                 floor_of(${home} header_floor)
                 if(header_floor GREATER floor)
                     list(APPEND found "${source} climbs to ${home}/${header}")
+                elseif(folder STREQUAL "app/ui" AND home MATCHES "/ui$" AND NOT home STREQUAL
+                       "app/ui" AND NOT source MATCHES "/programwindows\\.(h|cpp)$")
+                    list(APPEND found "${source} reaches across to ${home}/${header}")
                 endif()
             endforeach()
         endforeach()
@@ -105,14 +109,20 @@ if(found)
     message(FATAL_ERROR "includes against the floors:\n${found}")
 endif()
 
-# The check itself: a planted climbing include is found.
+# The check itself: a planted climbing include and a planted reach across the windows are
+# both found.
 set(planted ${BUILD_DIR}/tests/boundary/planted)
 file(REMOVE_RECURSE ${planted})
 file(WRITE ${planted}/app/plantedname.h "#include \"designs.h\"\n")
 file(WRITE ${planted}/design/designs.h "#include \"designkinds.h\"\n")
 file(WRITE ${planted}/app/designkinds.h "")
+file(WRITE ${planted}/app/ui/plantedmenu.cpp "#include \"wavewindow.h\"\n")
+file(WRITE ${planted}/wave/ui/wavewindow.h "#include \"faultreport.h\"\n")
+file(WRITE ${planted}/app/ui/faultreport.h "")
+file(WRITE ${planted}/app/ui/programwindows.cpp "#include \"wavewindow.h\"\n")
 wrong_includes(${planted} "app;design;wave" found)
-set(expected "${planted}/app/plantedname.h climbs to design/designs.h")
+set(expected "${planted}/app/plantedname.h climbs to design/designs.h"
+    "${planted}/app/ui/plantedmenu.cpp reaches across to wave/ui/wavewindow.h")
 if(NOT found STREQUAL expected)
     message(FATAL_ERROR "the floor check found \"${found}\" in the planted tree, not \"${expected}\"")
 endif()
