@@ -284,7 +284,7 @@ void TestCoupling::report()
     m.L1 = 405e-6L;
     QStringList lines;
     for (const std::string &line : couplingReport(m, couplingFromMeasurements(m)))
-        lines << QString::fromLatin1(line);
+        lines << QString::fromStdString(line);
     // clang-format off
     QCOMPARE(lines, QStringList({
         u"k12 = 0.589637"_s,
@@ -303,7 +303,7 @@ void TestCoupling::report()
     m.fA = 260e3L;
     lines.clear();
     for (const std::string &line : couplingReport(m, couplingFromMeasurements(m)))
-        lines << QString::fromLatin1(line);
+        lines << QString::fromStdString(line);
     QCOMPARE(lines,
              QStringList { u"Inconsistent measurements: FA <= min(f1, f2) fails: coupling "
                            "moves the lower frequency below both resonances"_s });
