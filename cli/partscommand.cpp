@@ -31,7 +31,7 @@ struct PartsCommandOptions
     std::string distribution = "uniform";
     std::string samples = "10000";
     std::string seed = "1";
-    unsigned threads = 0;
+    std::string threads = "0";
     std::vector<std::string> with; // NAME=VALUE
     bool json = false;
 };
@@ -84,6 +84,27 @@ uint64_t wholeNumber(const std::string &option, const std::string &text)
     if (!digits)
         throw PartsUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
     return value;
+}
+
+// --threads: 0 (one per core) to maxThreads, in decimal digits only.
+unsigned threadCount(const std::string &text)
+{
+    constexpr uint64_t maxThreads = 1024;
+    const uint64_t threads = wholeNumber("--threads", text);
+    if (threads > maxThreads)
+        throw PartsUsageError("--threads \"" + text + "\": at most " + std::to_string(maxThreads)
+                              + " threads");
+    return unsigned(threads);
+}
+
+// The elements of NAME=VALUE assignments, each named once.
+void refuseRepeated(const std::string &option, const std::string &text, std::vector<Element> &named,
+                    Element element)
+{
+    if (std::find(named.begin(), named.end(), element) != named.end())
+        throw PartsUsageError(option + " \"" + text + "\": " + elementName(element)
+                              + " is given twice");
+    named.push_back(element);
 }
 
 std::string line(const char *format, const std::string &a, const std::string &b = {},
@@ -243,6 +264,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
+        const unsigned threads = threadCount(options.threads);
         const DesignProcedure &procedure = *designNamed(options.design);
         const DesignOutcome outcome
             = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
@@ -255,8 +277,10 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
 
         if (!options.with.empty()) {
             RealNetwork changed = a.network;
+            std::vector<Element> named;
             for (const std::string &text : options.with) {
                 const auto [element, value] = assignment("--with", text, a.network, false);
+                refuseRepeated("--with", text, named, element);
                 changed.value(element) = value;
             }
             const TransferEfficiency result = transferEfficiency(changed);
@@ -275,8 +299,10 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
             return exitstatus::ok;
         }
 
+        std::vector<Element> named;
         for (const std::string &text : options.tolerances) {
             const auto [element, value] = assignment("--tol", text, a.network, true);
+            refuseRepeated("--tol", text, named, element);
             a.tolerances.of(element) = value;
         }
         const std::optional<ESeries> series = seriesFromName(options.series);
@@ -293,7 +319,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
 
         a.sensitivity = sensitivity(a.network);
         a.worst = worstCase(a.network, a.tolerances);
-        a.samples = *monteCarlo(a.network, a.monteCarlo, options.threads);
+        a.samples = *monteCarlo(a.network, a.monteCarlo, threads);
         a.standard = standardValues(a.network, a.series);
         if (options.json)
             out << analysesJson(a, procedure.name).dump(2) << '\n';

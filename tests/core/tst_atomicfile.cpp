@@ -52,9 +52,9 @@ void TestAtomicFile::failureKeepsEarlierFile_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("directory in the way") << u"directory"_qs << u"File access denied"_qs;
-    QTest::newRow("missing folder") << u"missing folder"_qs << u"File not found"_qs;
-    QTest::newRow("read-only folder") << u"read-only folder"_qs << u"File access denied"_qs;
+    QTest::newRow("directory in the way") << u"directory"_qs << u"Is a directory"_qs;
+    QTest::newRow("missing folder") << u"missing folder"_qs << u"No such file or directory"_qs;
+    QTest::newRow("read-only folder") << u"read-only folder"_qs << u"Permission denied"_qs;
 }
 
 void TestAtomicFile::failureKeepsEarlierFile()

@@ -283,7 +283,7 @@ void TestDesignFileActions::badFileChangesNothing_data()
     };
     // clang-format off
     QTest::newRow("missing file") << QByteArray("<missing>")
-        << u" cannot be read: File not found."_qs;
+        << u" cannot be read: No such file or directory."_qs;
     QTest::newRow("folder") << QByteArray("<folder>") << u" is a folder, not a design file."_qs;
     QTest::newRow("not JSON") << QByteArray("L2=1e-3\n")
         << u" is not JSON: a syntax error at line 1, column 1."_qs;
@@ -421,7 +421,7 @@ void TestDesignFileActions::failedSaveKeepsEarlierFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QCOMPARE(m_faults,
-             QStringList { u"Design file \""_qs + path + u"\" was not saved: I/O error 27."_qs });
+             QStringList { u"Design file \""_qs + path + u"\" was not saved: File too large."_qs });
     QCOMPARE(fileBytes(path), earlier);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden), folderBefore);
     // Not saved, so still changed.

@@ -1,0 +1,23 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The temporary files being written, removed when SIGINT, SIGTERM, SIGHUP or SIGXFSZ ends
+// the program.
+#pragma once
+
+#include <string>
+
+// Holds the name of one temporary file while it exists: a signal that ends the program in that
+// time removes the file and then ends the program with its usual status. The handlers go in at
+// the first temporary file, and only for the signals whose action is the default one (an
+// ignored SIGHUP stays ignored). The name is copied into a fixed buffer, so that the handler
+// does nothing but unlink(); the file is not removed by the destructor.
+class TemporaryFileGuard
+{
+public:
+    explicit TemporaryFileGuard(const std::string &path);
+    ~TemporaryFileGuard();
+    TemporaryFileGuard(const TemporaryFileGuard &) = delete;
+    TemporaryFileGuard &operator=(const TemporaryFileGuard &) = delete;
+
+private:
+    int m_slot; // -1: not held (all slots taken, or a name longer than a slot)
+};
