@@ -56,6 +56,14 @@ StartingPoint startingPoint(const DesignCommandOptions &options)
     return start;
 }
 
+// The outputs that go to standard output ("-") in place of the report: exports and the
+// saved design file.
+int standardOutputs(const DesignCommandOptions &options)
+{
+    return exportsToStandardOutput(options.exports)
+        + (isStandardOutput(options.saveDesign) ? 1 : 0);
+}
+
 int runOne(const DesignCommandOptions &options, const StartingPoint &start, CommandContext &context)
 {
     const DesignInputs inputs
@@ -66,8 +74,8 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     DesignOutcome outcome = runDesign(*start.design, inputs, destination);
 
     std::ostream &out = context.streams.out;
-    if (exportsToStandardOutput(options.exports) > 0) {
-        // The export is all that standard output carries.
+    if (standardOutputs(options) > 0) {
+        // The export or the design file is all that standard output carries.
     } else if (options.json) {
         requireDoubleRange(outcome);
         nlohmann::ordered_json document;
@@ -84,9 +92,12 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     if (!options.saveDesign.empty()) {
         // The inputs of the run whatever its outcome; its element values when it completed.
         const DesignFile file { start.design->kind, inputs.texts, inputs.currents };
+        const DesignState *results = outcome.status == DesignStatus::Ok ? &outcome.state : nullptr;
         try {
-            writeDesignFile(options.saveDesign, file,
-                            outcome.status == DesignStatus::Ok ? &outcome.state : nullptr);
+            if (isStandardOutput(options.saveDesign))
+                writeOutputFile(options.saveDesign, designFileText(file, results), out);
+            else
+                writeDesignFile(options.saveDesign, file, results);
         } catch (const DesignFileError &error) {
             context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
             return outcome.status == DesignStatus::Ok ? exitstatus::fault
@@ -243,8 +254,9 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         std::string(numberTextHelp)
         + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
           "give the\ndefaults of the rows and DESIGN the design of rows without "
-          "one.\nAn export to FILE - goes to standard output in place of the report: one "
-          "export at\nmost, and not with --json.\nExit status: 0 done, 1 a floating-point "
+          "one.\nAn export or --save-design to FILE - goes to standard output in place of the "
+          "report:\none of them at most, and not with --json.\nExit status: 0 done, 1 a "
+          "floating-point "
           "fault or a file error, 2 a "
           "usage error or an\nunusable number text (nothing ran), 3 a refused "
           "multiplier pair.");
@@ -272,12 +284,12 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         } else if (csv->count() > 0 && exports.csv.empty()) {
             throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
         }
-        if (exportsToStandardOutput(exports) > 1)
+        if (standardOutputs(*options) > 1)
             throw CLI::ValidationError(
                 "-",
-                "two exports to standard output; it takes one at most, and then "
-                "the report goes nowhere");
-        if (exportsToStandardOutput(exports) > 0 && options->json)
+                "two outputs to standard output; it takes one export or --save-design, in "
+                "place of the report");
+        if (standardOutputs(*options) > 0 && options->json)
             throw CLI::ValidationError("--json",
                                        "cannot share standard output with an export to -");
         int width = 0;
