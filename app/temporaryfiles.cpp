@@ -43,7 +43,9 @@ void removeAndEnd(int signal)
     errno = savedErrno;
 }
 
-void installHandlers()
+} // namespace
+
+void removeTemporaryFilesOnSignals()
 {
     for (const int signal : endingSignals) {
         struct sigaction current
@@ -61,13 +63,11 @@ void installHandlers()
     }
 }
 
-} // namespace
-
 TemporaryFileGuard::TemporaryFileGuard(const std::string &path)
     : m_slot(-1)
 {
     static std::once_flag installed;
-    std::call_once(installed, installHandlers);
+    std::call_once(installed, removeTemporaryFilesOnSignals);
     if (path.size() >= PATH_MAX)
         return;
     for (size_t i = 0; i < slots.size(); ++i) {

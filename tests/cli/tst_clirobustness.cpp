@@ -255,9 +255,12 @@ void TestCliRobustness::destinations_data()
     QTest::addColumn<Writer>("writer");
     QTest::addColumn<Place>("place");
     const std::pair<Writer, const char *> writers[] = {
-        { Writer::Netlist, "--netlist" }, { Writer::Csv, "--csv" },
-        { Writer::Svg, "--svg" },         { Writer::Png, "--png" },
-        { Writer::SaveDesign, "--save-design" }, { Writer::BatchValueFile, "batch value file" },
+        { Writer::Netlist, "--netlist" },
+        { Writer::Csv, "--csv" },
+        { Writer::Svg, "--svg" },
+        { Writer::Png, "--png" },
+        { Writer::SaveDesign, "--save-design" },
+        { Writer::BatchValueFile, "batch value file" },
     };
     const std::pair<Place, const char *> places[] = {
         { Place::Regular, "regular file" },
@@ -307,9 +310,9 @@ void TestCliRobustness::destinations()
         DesignState state;
         QVERIFY(designProcedure(DesignKind::LowPass)
                     .run(state, {}, [](const std::string &) {}, { false, {} }));
-        expected = QByteArray::fromStdString(spiceNetlist(
-            state, DesignKind::LowPass,
-            { false, waveformFileFor(place == Place::StandardOutput ? "" : "out") }));
+        expected = QByteArray::fromStdString(
+            spiceNetlist(state, DesignKind::LowPass,
+                         { false, waveformFileFor(place == Place::StandardOutput ? "" : "out") }));
     }
 
     std::unique_ptr<FifoReader> reader;
@@ -394,9 +397,10 @@ void TestCliRobustness::destinations()
     QCOMPARE(run.status, 0);
     // "-" takes the place of the report; a link to the open standard output adds to it.
     if (!batch)
-        QCOMPARE(run.out, place == Place::StandardOutput ? expected
-                              : place == Place::ProcLink ? m_report + expected
-                                                         : m_report);
+        QCOMPARE(run.out,
+                 place == Place::StandardOutput ? expected
+                     : place == Place::ProcLink ? m_report + expected
+                                                : m_report);
     switch (place) {
     case Place::Regular:
         QCOMPARE(fileBytes(path), expected);
@@ -443,8 +447,8 @@ void TestCliRobustness::neverAnAbort_data()
     QTest::addColumn<int>("status");
     QTest::addColumn<QByteArray>("err"); // the start of standard error
     QTest::addColumn<QByteArray>("out"); // a part of standard output
-    const QStringList coupling { "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k",
-                                 "--fb", "386.4k", "--L1", "1e4932" };
+    const QStringList coupling { "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa",
+                                 "196.1k",   "--fb", "386.4k", "--L1", "1e4932" };
     const QByteArray overflow = "tav4 coupling: Floating point overflow.\n";
     // clang-format off
     QTest::newRow("coupling: an overflow of L1") << coupling << QByteArray() << 1 << overflow << QByteArray();
@@ -507,9 +511,9 @@ void TestCliRobustness::neverAnAbort()
     QFETCH(QByteArray, out);
     QTemporaryDir folder;
     const bool lowMemory = input == "memory";
-    const Run run = runTav4(folder.path(), arguments,
-                            lowMemory ? Child::SmallAddressSpace : Child::AsIs,
-                            lowMemory ? QByteArray() : input);
+    const Run run
+        = runTav4(folder.path(), arguments, lowMemory ? Child::SmallAddressSpace : Child::AsIs,
+                  lowMemory ? QByteArray() : input);
     QVERIFY2(run.err.startsWith(err), run.err.constData());
     QCOMPARE(run.status, status);
     QVERIFY2(run.out.contains(out), run.out.constData());
@@ -552,11 +556,13 @@ void TestCliRobustness::failedStandardOutput()
         fullDevice = full.constData();
     }
     // Rows enough to fill the pipe many times over.
-    QVERIFY(writeFileBytes(folder.filePath("rows.csv"), "L2\n" + QByteArray("28.2m\n").repeated(5000)));
+    QVERIFY(
+        writeFileBytes(folder.filePath("rows.csv"), "L2\n" + QByteArray("28.2m\n").repeated(5000)));
     const Run run = runTav4(folder.path(), arguments, setup);
     QCOMPARE(run.err,
-             setup == Child::FullOut ? QByteArray("tav4: standard output: No space left on device.\n")
-                                     : QByteArray("tav4: standard output: Broken pipe.\n"));
+             setup == Child::FullOut
+                 ? QByteArray("tav4: standard output: No space left on device.\n")
+                 : QByteArray("tav4: standard output: Broken pipe.\n"));
     QCOMPARE(run.status, 1);
 }
 
@@ -566,8 +572,9 @@ void TestCliRobustness::signalDuringAWriteRemovesTheTemporaryFile()
 {
     QTemporaryDir folder;
     QVERIFY(writeFileBytes(folder.filePath("w.csv"), "earlier\n"));
-    const Run run = runTav4(folder.path(), { "design", "lowpass", "--no-value-file", "--csv", "w.csv" },
-                            Child::SmallFiles);
+    const Run run
+        = runTav4(folder.path(), { "design", "lowpass", "--no-value-file", "--csv", "w.csv" },
+                  Child::SmallFiles);
     QCOMPARE(run.status, -1);
     QCOMPARE(run.signal, SIGXFSZ);
     QCOMPARE(fileBytes(folder.filePath("w.csv")), QByteArray("earlier\n"));

@@ -201,6 +201,14 @@ void TestDesignFile::refusesBadContents_data()
     QTest::newRow("array") << QByteArray("[1, 2]") << u" is not a JSON object"_qs;
     QTest::newRow("deeply nested arrays") << QByteArray(200000, '[') + QByteArray(200000, ']')
         << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("four levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": []}},")
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("three levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": 1}},")
+        << u" has the field \"x\", which this tav4 does not know"_qs;
+    QTest::newRow("NUL and garbage after the JSON") << good + QByteArray("\0garbage{", 9)
+        << u" is not JSON: a NUL byte at line 17, column 1"_qs;
     QTest::newRow("no format") << with("\"format\": 1,", "")
         << u" has no \"format\" field"_qs;
     QTest::newRow("format as text") << with("\"format\": 1", "\"format\": \"1\"")
