@@ -618,6 +618,9 @@ void TestRobustness::valueFileIntoPipe()
 // would need a descriptor (GLib ends the program when it gets none).
 void TestRobustness::designRunWithoutFreeDescriptors()
 {
+#ifdef TAV4_SANITIZERS
+    QSKIP("the sanitizers check memory through a pipe of their own, which needs descriptors");
+#endif
     // As at the program's start: no thread in the pool, then the program's own start of them.
     QThreadPool::globalInstance()->waitForDone();
     startPaintThreads();
