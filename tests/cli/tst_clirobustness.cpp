@@ -495,6 +495,8 @@ void TestCliRobustness::neverAnAbort_data()
         << 1 << QByteArray("Floating point overflow.\n") << QByteArray("\"status\": \"fault\",\n  \"message\": \"Floating point overflow.\"");
     QTest::newRow("values beyond doubles in a batch") << QStringList { "design", "lowpass", "--batch", "-" } << QByteArray("L2\n1e400\n")
         << 0 << QByteArray() << QByteArray("\"status\":\"fault\",\"message\":\"Floating point overflow.\",\"values\":null");
+    QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
+        << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
 #ifndef TAV4_SANITIZERS
     QTest::newRow("out of memory") << QStringList { "parts", "lowpass", "--samples", "10000000", "--threads", "1" } << QByteArray("memory")
         << 1 << QByteArray("tav4: out of memory\n") << QByteArray();
