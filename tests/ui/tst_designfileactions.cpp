@@ -296,6 +296,8 @@ void TestDesignFileActions::badFileChangesNothing_data()
            " symmetrical and transformer."_qs;
     QTest::newRow("missing input") << with("\"v1\": \"5000\",", "")
         << u" has no \"inputs.v1\" field."_qs;
+    QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does."_qs;
     QTest::newRow("input as number") << with("\"1e-9\"", "1e-9")
         << u": the \"inputs.C1\" field is not a text."_qs;
     QTest::newRow("mode as number") << with("\"c1\"", "0")
