@@ -378,8 +378,8 @@ void addPartsCommand(CLI::App &program, CommandContext &context)
         ->group(group);
     command
         ->add_option("--threads", options->threads,
-                     "threads of the Monte Carlo run (default 0: one per core); the figures do "
-                     "not depend on it")
+                     "threads of the Monte Carlo run (default 0: one per core; at most 1024); the "
+                     "figures do not depend on it")
         ->type_name("N")
         ->group(group);
     command
