@@ -120,10 +120,11 @@ void closeChecked(int fd)
 void writeInPlace(const Destination &destination, std::string_view bytes)
 {
     // O_NONBLOCK only for the open: a FIFO without a reader fails (ENXIO) instead of waiting;
-    // the writes then block as usual. A regular file behind /proc is written from its start.
-    const int truncate = S_ISREG(destination.info.st_mode) ? O_TRUNC : 0;
+    // the writes then block as usual. A regular file behind /proc (standard output redirected
+    // to a file) gets the bytes after what is in it, as a pipe would.
+    const int append = S_ISREG(destination.info.st_mode) ? O_APPEND : 0;
     const int fd
-        = ::open(destination.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | truncate);
+        = ::open(destination.path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK | append);
     if (fd < 0)
         fail(errno);
     try {

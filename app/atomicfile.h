@@ -13,8 +13,9 @@
 // - a symbolic link stays a link: the file at its end is written so (a chain of links is
 //   followed; a dangling link creates the file it names);
 // - anything else (a character device, a FIFO, a socket, /dev/stdout, /dev/fd/N, which lead
-//   to a file already open) is opened and written in place, never replaced; a FIFO that no
-//   one reads fails at once instead of waiting for a reader.
+//   to a file already open) is opened and written in place, never replaced (a regular file
+//   reached through /proc gets the bytes at its end); a FIFO that no one reads fails at once
+//   instead of waiting for a reader.
 // Throws FileError with the system's text; a temporary file never stays behind, even when
 // SIGINT, SIGTERM, SIGHUP or SIGXFSZ ends the program during the write.
 void writeFileAtomically(const std::string &path, std::string_view bytes);

@@ -37,6 +37,7 @@ enum class Place {
     FifoWithReader,
     StandardOutput,
     ProcLink,
+    ProcLinkToFile,
     ReadOnlyFolder,
     FullDevice
 };
@@ -65,9 +66,10 @@ QStringList argumentsFor(Writer writer, const QString &path)
 }
 
 // How the child is set up between fork and exec.
-enum class Child { AsIs, AsNobody, SmallAddressSpace, ClosedPipeOut, FullOut, SmallFiles };
+enum class Child { AsIs, AsNobody, SmallAddressSpace, ClosedPipeOut, FullOut, FileOut, SmallFiles };
 
 const char *fullDevice = nullptr; // for Child::FullOut: a node like /dev/full
+const char *const outputFile = "stdout.txt"; // for Child::FileOut, in the run's folder
 
 struct Run : ProcessRun
 {
@@ -108,6 +110,13 @@ void setUpChild(Child setup)
         ::close(fd);
         break;
     }
+    case Child::FileOut: {
+        const int fd = ::open(outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || ::dup2(fd, 1) < 0)
+            ::_exit(99);
+        ::close(fd);
+        break;
+    }
     case Child::SmallFiles: {
         // Files may not grow beyond 200 bytes; SIGXFSZ keeps its default action.
         ::signal(SIGXFSZ, SIG_DFL);
@@ -137,11 +146,6 @@ Run runTav4(const QString &folder, const QStringList &arguments, Child setup = C
     else
         run.status = process.exitCode();
     return run;
-}
-
-Run runTav4(const QString &folder, const QStringList &arguments, bool asNobody)
-{
-    return runTav4(folder, arguments, asNobody ? Child::AsNobody : Child::AsIs);
 }
 
 // Reads a FIFO from before the writer opens it until every writer closed it.
@@ -272,6 +276,7 @@ void TestCliRobustness::destinations_data()
         { Place::FifoWithReader, "FIFO with a reader" },
         { Place::StandardOutput, "-" },
         { Place::ProcLink, "link to /proc/self/fd/1" },
+        { Place::ProcLinkToFile, "link to /proc/self/fd/1 of a file" },
         { Place::ReadOnlyFolder, "read-only folder" },
         { Place::FullDevice, "full device" },
     };
@@ -279,7 +284,8 @@ void TestCliRobustness::destinations_data()
         for (const auto &[place, placeName] : places) {
             // A batch's value files are named by the batch: never standard output.
             if (writer == Writer::BatchValueFile
-                && (place == Place::StandardOutput || place == Place::ProcLink))
+                && (place == Place::StandardOutput || place == Place::ProcLink
+                    || place == Place::ProcLinkToFile))
                 continue;
             QTest::addRow("%s onto %s", writerName, placeName) << writer << place;
         }
@@ -350,6 +356,7 @@ void TestCliRobustness::destinations()
         reader = std::make_unique<FifoReader>(path);
         break;
     case Place::ProcLink:
+    case Place::ProcLinkToFile:
         QVERIFY(::symlink("/proc/self/fd/1", encoded.constData()) == 0);
         break;
     }
@@ -357,8 +364,10 @@ void TestCliRobustness::destinations()
         QVERIFY(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0555) == 0);
 
     const QString argumentPath = place == Place::StandardOutput ? QStringLiteral("-") : name;
-    const ProcessRun run
-        = runTav4(folder, argumentsFor(writer, argumentPath), place == Place::ReadOnlyFolder);
+    const Child setup = place == Place::ReadOnlyFolder ? Child::AsNobody
+        : place == Place::ProcLinkToFile               ? Child::FileOut
+                                                       : Child::AsIs;
+    const ProcessRun run = runTav4(folder, argumentsFor(writer, argumentPath), setup);
     ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
     const QByteArray fromFifo = reader ? reader->finish() : QByteArray();
 
@@ -396,7 +405,7 @@ void TestCliRobustness::destinations()
     QCOMPARE(run.err, QByteArray());
     QCOMPARE(run.status, 0);
     // "-" takes the place of the report; a link to the open standard output adds to it.
-    if (!batch)
+    if (!batch && place != Place::ProcLinkToFile)
         QCOMPARE(run.out,
                  place == Place::StandardOutput ? expected
                      : place == Place::ProcLink ? m_report + expected
@@ -431,6 +440,11 @@ void TestCliRobustness::destinations()
         break;
     case Place::ProcLink:
         QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
+        break;
+    case Place::ProcLinkToFile:
+        // After the report, as through a pipe.
+        QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
+        QCOMPARE(fileBytes(folder + '/' + outputFile), m_report + expected);
         break;
     case Place::ReadOnlyFolder:
     case Place::FullDevice:
