@@ -9,6 +9,7 @@
 #include <csv.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -46,6 +47,8 @@ const auto replaceInvalid = nlohmann::json::error_handler_t::replace;
 // The text with each ill-formed UTF-8 sequence replaced by U+FFFD, as JSON Lines records are.
 std::string validUtf8(const std::string &text)
 {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return text; // ASCII, as nearly every field is
     const std::string quoted = nlohmann::json(text).dump(-1, ' ', false, replaceInvalid);
     if (quoted.size() == text.size() + 2 && quoted.compare(1, text.size(), text) == 0)
         return text;
