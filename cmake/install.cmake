@@ -8,6 +8,9 @@ set(TAV4_MAINTAINER "tav4 developers <tav4@localhost>" CACHE STRING
     "Maintainer of the package: Name <address>")
 
 install(TARGETS tav4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window program and the picture library, which only the tav4 command starts and opens.
+install(TARGETS tav4-windows tav4pictures RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tav4
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tav4)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.svg
