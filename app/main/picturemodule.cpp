@@ -35,8 +35,8 @@ void startApplication(const char *programName)
 
 bool sameInterface(const PictureCall &call)
 {
-    return call.interfaceVersion == pictureInterfaceVersion
-        && call.stateSize == sizeof(DesignState) && call.requestSize == sizeof(PlotPictureRequest);
+    return call.interfaceVersion == pictureInterfaceVersion && call.stateSize == sizeof(DesignState)
+        && call.requestSize == sizeof(PlotPictureRequest);
 }
 
 } // namespace
@@ -52,8 +52,7 @@ extern "C" __attribute__((visibility("default"))) void tav4DrawPlotPicture(Pictu
         startApplication(call->programName);
         const PlotPictureRequest &request = *call->request;
         call->bytes = plotPicture(request.svg ? PictureFormat::Svg : PictureFormat::Png,
-                                  *call->state, request.unit,
-                                  QSize(request.width, request.height));
+                                  *call->state, request.unit, QSize(request.width, request.height));
         call->outcome = PictureOutcome::Drawn;
     } catch (const FloatFault &fault) {
         call->outcome = PictureOutcome::FloatFault;
