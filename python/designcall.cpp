@@ -1,0 +1,119 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designcall.h"
+
+#include "argumenttexts.h"
+#include "designoptions.h"
+#include "designoutcome.h"
+#include "designs.h"
+#include "jsonobjects.h"
+#include "moduleerrors.h"
+#include "synthesis.h"
+
+#include <nlohmann/json.hpp>
+#include <pybind11/numpy.h>
+
+namespace py = pybind11;
+
+namespace {
+
+const DesignProcedure &procedureNamed(const std::string &name)
+{
+    if (const DesignProcedure *design = designNamed(name))
+        return *design;
+    std::string names;
+    for (const DesignProcedure &procedure : designProcedures)
+        names += std::string(names.empty() ? "" : ", ") + procedure.name;
+    throw py::value_error("design \"" + shown(name) + "\": not one of " + names);
+}
+
+DesignInputs inputsOf(const DesignInputTexts &given, bool asTyped)
+{
+    try {
+        return designInputs(given, asTyped, "");
+    } catch (const DesignInputError &error) {
+        throw py::value_error(shown(error.what()));
+    }
+}
+
+} // namespace
+
+py::object designFunction(const std::string &design, const std::string &mode,
+                          const DesignNumbers &numbers, const std::string &currents,
+                          bool asTyped, const py::object &valueFile)
+{
+    const DesignProcedure &procedure = procedureNamed(design);
+    DesignInputTexts given;
+    const py::object *values[] = { &numbers.k,  &numbers.l,  &numbers.L2, &numbers.C1,
+                                   &numbers.a,  &numbers.C2, &numbers.v1, &numbers.i1 };
+    for (size_t i = 0; i < designInputFields.size(); ++i)
+        given.numbers[i] = argumentText(designInputFields[i].name, *values[i]);
+    given.mode = mode;
+    given.currents = currents;
+    ValueFileDestination destination { false, {} };
+    if (!valueFile.is_none()) {
+        destination.write = true;
+        destination.path = py::str(py::module_::import("os").attr("fspath")(valueFile));
+        if (destination.path.empty())
+            throw py::value_error("value_file: the path is empty");
+    }
+
+    const DesignInputs inputs = inputsOf(given, asTyped);
+    nlohmann::ordered_json document;
+    DesignOutcome outcome;
+    {
+        // The core keeps no state between runs: other Python threads run meanwhile.
+        py::gil_scoped_release release;
+        outcome = runDesign(procedure, inputs, destination);
+        addOutcomeJson(document, outcome);
+    }
+    py::object result = pythonObject(document);
+    if (outcome.status == DesignStatus::Refused)
+        raiseModuleError(ModuleError::Refused, outcome.message, result);
+    if (outcome.status == DesignStatus::Fault)
+        raiseModuleError(ModuleError::Fault, outcome.message, result);
+    return result;
+}
+
+py::object waveformsFunction(const py::dict &result, int intervals)
+{
+    if (intervals < 1 || intervals > maxTableIntervals)
+        throw py::value_error("samples " + std::to_string(intervals) + ": not between 1 and "
+                              + std::to_string(maxTableIntervals));
+    if (!result.contains("status") || py::str(result["status"]).cast<std::string>() != "ok")
+        throw py::value_error("the result is not of a completed design (status \"ok\")");
+    // The run again from its own inputs, as read: the 80-bit state that the CSV export samples.
+    const DesignProcedure &procedure = procedureNamed(py::str(result["design"]));
+    DesignInputTexts given;
+    const py::dict inputs = result["inputs"].cast<py::dict>();
+    for (size_t i = 0; i < designInputFields.size(); ++i)
+        given.numbers[i] = py::str(inputs[designInputFields[i].name]).cast<std::string>();
+    given.mode = py::str(result["mode"]).cast<std::string>();
+    const DesignInputs designInputs = inputsOf(given, true);
+
+    py::array_t<double> table({ py::ssize_t(intervals) + 1, py::ssize_t(5) });
+    auto cells = table.mutable_unchecked<2>();
+    std::string fault;
+    {
+        py::gil_scoped_release release;
+        const DesignOutcome outcome
+            = runDesign(procedure, designInputs, ValueFileDestination { false, {} });
+        if (outcome.status != DesignStatus::Ok) {
+            fault = outcome.message;
+        } else {
+            try {
+                const WaveformTable samples = sampleWaveforms(outcome.state, intervals);
+                const std::vector<Extended> *columns[]
+                    = { &samples.t, &samples.v1, &samples.i1, &samples.v2, &samples.i2 };
+                for (py::ssize_t row = 0; row <= intervals; ++row) {
+                    for (py::ssize_t column = 0; column < 5; ++column)
+                        cells(row, column) = double((*columns[column])[size_t(row)].value());
+                }
+            } catch (const Fault &error) {
+                fault = withFullStop(error.message());
+            }
+        }
+    }
+    if (!fault.empty())
+        raiseModuleError(ModuleError::Fault, fault, py::none());
+    return table;
+}
