@@ -17,12 +17,14 @@ std::optional<std::string> argumentText(const char *name, const py::handle &valu
             return py::repr(py::float_(value.cast<double>())).cast<std::string>();
         // NumPy's numbers and the like: whole numbers by __index__, others by __float__.
         if (py::hasattr(value, "__index__"))
-            return py::str(py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr()))).cast<std::string>();
+            return py::str(py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr())))
+                .cast<std::string>();
         if (py::hasattr(value, "__float__"))
             return py::repr(py::float_(value.cast<double>())).cast<std::string>();
     }
-    throw py::type_error(std::string(name) + " must be a number or a text, not "
-                         + py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+    throw py::type_error(
+        std::string(name) + " must be a number or a text, not "
+        + py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
 }
 
 namespace {

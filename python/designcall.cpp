@@ -38,13 +38,13 @@ DesignInputs inputsOf(const DesignInputTexts &given, bool asTyped)
 } // namespace
 
 py::object designFunction(const std::string &design, const std::string &mode,
-                          const DesignNumbers &numbers, const std::string &currents,
-                          bool asTyped, const py::object &valueFile)
+                          const DesignNumbers &numbers, const std::string &currents, bool asTyped,
+                          const py::object &valueFile)
 {
     const DesignProcedure &procedure = procedureNamed(design);
     DesignInputTexts given;
-    const py::object *values[] = { &numbers.k,  &numbers.l,  &numbers.L2, &numbers.C1,
-                                   &numbers.a,  &numbers.C2, &numbers.v1, &numbers.i1 };
+    const py::object *values[] = { &numbers.k, &numbers.l,  &numbers.L2, &numbers.C1,
+                                   &numbers.a, &numbers.C2, &numbers.v1, &numbers.i1 };
     for (size_t i = 0; i < designInputFields.size(); ++i)
         given.numbers[i] = argumentText(designInputFields[i].name, *values[i]);
     given.mode = mode;

@@ -49,8 +49,8 @@ SubcommandRun runSubcommand(std::vector<std::string> arguments)
     std::ostringstream out;
     std::ostringstream err;
     SubcommandRun run;
-    run.status = runCommandLine(int(arguments.size()), argv.data(), CommandLineHooks {},
-                                { in, out, err });
+    run.status
+        = runCommandLine(int(arguments.size()), argv.data(), CommandLineHooks {}, { in, out, err });
     run.out = std::move(out).str();
     run.err = std::move(err).str();
     return run;

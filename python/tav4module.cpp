@@ -57,7 +57,8 @@ Returns a NumPy array of shape (samples + 1, 5): the columns t (s), v1 (V), i1 (
 i2 (A), the numbers of the CSV export (`tav4 design --csv FILE --samples N`), currents in
 amperes. The design runs again from the result's inputs for the 80-bit values.)";
 
-const char *const modesDoc = R"(The mode table of a design: a design for every multiplier pair of the mode.
+const char *const modesDoc
+    = R"(The mode table of a design: a design for every multiplier pair of the mode.
 
 design: as for tav4.design; the options of `tav4 modes` as keywords: mode, L2, C1, a, C2,
 v1, i1, currents, as_typed, max_l (the largest l, 2 to 200, default 21).
@@ -66,7 +67,8 @@ Returns the document of `tav4 modes --json`: design, mode, max_l, inputs and row
 pair: k, l, the computed elements, f1, f2, the gain, the transfer time, the peaks and the
 fault of a pair whose design faults, else None).)";
 
-const char *const couplingDoc = R"(The coupling k12 of a built transformer-coupled network from its measured frequencies.
+const char *const couplingDoc
+    = R"(The coupling k12 of a built transformer-coupled network from its measured frequencies.
 
 Keywords: the options of `tav4 coupling`: f1 and f2 (each side alone, Hz), or L1, C1, L2
 and C2; fa and fb (the coupled pair, Hz); mode, max_l, pairs (how many nearest pairs).
@@ -75,7 +77,8 @@ Returns the document of `tav4 coupling --json`: k12, sum_residual, ratio, pairs 
 first) and retuning. Raises tav4.Refused for measurements that no such network gives (the
 relation that fails), tav4.Fault for values beyond the 80-bit range.)";
 
-const char *const partsDoc = R"(The real parts of a design: transfer efficiency, sensitivity, worst case, Monte Carlo and standard values.
+const char *const partsDoc
+    = R"(The real parts of a design: transfer efficiency, sensitivity, worst case, Monte Carlo and standard values.
 
 design: as for tav4.design; the options of `tav4 parts` as keywords: the design inputs,
 tol (a dict {"C2": 2, "k12": "1%"} or a list of "NAME=PERCENT"), series ("E12"),
@@ -104,8 +107,8 @@ PYBIND11_MODULE(tav4, module)
     module.def(
         "design",
         [](const std::string &design, const std::string &mode, py::object k, py::object l,
-           py::object L2, py::object C1, py::object a, py::object C2, py::object v1,
-           py::object i1, const std::string &currents, bool asTyped, py::object valueFile) {
+           py::object L2, py::object C1, py::object a, py::object C2, py::object v1, py::object i1,
+           const std::string &currents, bool asTyped, py::object valueFile) {
             return designFunction(design, mode, DesignNumbers { k, l, L2, C1, a, C2, v1, i1 },
                                   currents, asTyped, valueFile);
         },
