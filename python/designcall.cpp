@@ -35,6 +35,14 @@ DesignInputs inputsOf(const DesignInputTexts &given, bool asTyped)
     }
 }
 
+// A member of a design's document, for the error of a document that is not one.
+py::object member(const py::dict &result, const char *name)
+{
+    if (!result.contains(name))
+        throw py::value_error(std::string("the result has no \"") + name + "\"");
+    return result[name];
+}
+
 } // namespace
 
 py::object designFunction(const std::string &design, const std::string &mode,
@@ -79,15 +87,15 @@ py::object waveformsFunction(const py::dict &result, int intervals)
     if (intervals < 1 || intervals > maxTableIntervals)
         throw py::value_error("samples " + std::to_string(intervals) + ": not between 1 and "
                               + std::to_string(maxTableIntervals));
-    if (!result.contains("status") || py::str(result["status"]).cast<std::string>() != "ok")
+    if (py::str(member(result, "status")).cast<std::string>() != "ok")
         throw py::value_error("the result is not of a completed design (status \"ok\")");
     // The run again from its own inputs, as read: the 80-bit state that the CSV export samples.
-    const DesignProcedure &procedure = procedureNamed(py::str(result["design"]));
+    const DesignProcedure &procedure = procedureNamed(py::str(member(result, "design")));
     DesignInputTexts given;
-    const py::dict inputs = result["inputs"].cast<py::dict>();
+    const py::dict inputs = member(result, "inputs").cast<py::dict>();
     for (size_t i = 0; i < designInputFields.size(); ++i)
-        given.numbers[i] = py::str(inputs[designInputFields[i].name]).cast<std::string>();
-    given.mode = py::str(result["mode"]).cast<std::string>();
+        given.numbers[i] = py::str(member(inputs, designInputFields[i].name)).cast<std::string>();
+    given.mode = py::str(member(result, "mode")).cast<std::string>();
     const DesignInputs designInputs = inputsOf(given, true);
 
     py::array_t<double> table({ py::ssize_t(intervals) + 1, py::ssize_t(5) });
