@@ -42,6 +42,16 @@ if(NOT result EQUAL 0 OR NOT EXISTS ${STAGE_DIR}/plot.png)
     message(FATAL_ERROR "the installed tav4 draws no picture: ${result}\n${output}")
 endif()
 
+# The installed Python module imports and designs (PYTHON given when the build made it).
+if(PYTHON)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${STAGE_DIR}/${PYTHON_DIR}
+            ${PYTHON} -c "import tav4; print(tav4.design('lowpass')['values']['C2'])"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0 OR NOT output STREQUAL "3.6e-10\n")
+        message(FATAL_ERROR "the installed Python module does not design: ${output}")
+    endif()
+endif()
+
 execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
 if(NOT result EQUAL 0 OR NOT output STREQUAL "")
