@@ -12,6 +12,9 @@
 #include <nlohmann/json.hpp>
 #include <pybind11/numpy.h>
 
+#include <map>
+#include <utility>
+
 namespace py = pybind11;
 
 namespace {
@@ -43,6 +46,52 @@ py::object member(const py::dict &result, const char *name)
     return result[name];
 }
 
+// The run's document: one for each shape of outcome and thread, made by the command line's
+// builder and rewritten in place run after run, as a batch keeps its records, with the names
+// of its members as Python texts. The report lines are not in it: they go to Python from
+// their Latin-1 texts directly.
+struct ShapedDocument
+{
+    nlohmann::ordered_json document;
+    std::vector<PyObject *> names; // taken at the first conversion, with the GIL
+};
+
+ShapedDocument &documentOf(const DesignOutcome &outcome)
+{
+    thread_local std::map<std::pair<int, bool>, ShapedDocument> documents;
+    const int shape = (int(outcome.design->kind) * 2 + int(outcome.inputs.texts.transferMode)) * 3
+        + int(outcome.status);
+    ShapedDocument &shaped = documents[{ shape, outcome.valueFile.has_value() }];
+    if (shaped.document.is_null())
+        addOutcomeJson(shaped.document, outcome, false);
+    else
+        refreshOutcomeJson(shaped.document, outcome);
+    return shaped;
+}
+
+py::list reportOf(const DesignOutcome &outcome)
+{
+    py::list report(outcome.report.size());
+    for (size_t i = 0; i < outcome.report.size(); ++i) {
+        const std::string &line = outcome.report[i];
+        PyObject *text = PyUnicode_DecodeLatin1(line.data(), py::ssize_t(line.size()), nullptr);
+        if (!text)
+            throw py::error_already_set();
+        PyList_SET_ITEM(report.ptr(), py::ssize_t(i), text);
+    }
+    return report;
+}
+
+// The document as a dict, with the report lines where the command line puts them: before
+// value_file.
+py::dict resultOf(ShapedDocument &shaped, const DesignOutcome &outcome)
+{
+    if (shaped.names.empty())
+        shaped.names = memberNames(shaped.document);
+    static PyObject *const reportName = memberName("report");
+    return pythonObject(shaped.document, shaped.names, "value_file", reportName, reportOf(outcome));
+}
+
 } // namespace
 
 py::object designFunction(const std::string &design, const std::string &mode,
@@ -66,15 +115,15 @@ py::object designFunction(const std::string &design, const std::string &mode,
     }
 
     const DesignInputs inputs = inputsOf(given, asTyped);
-    nlohmann::ordered_json document;
     DesignOutcome outcome;
+    ShapedDocument *document = nullptr;
     {
         // The core keeps no state between runs: other Python threads run meanwhile.
         py::gil_scoped_release release;
         outcome = runDesign(procedure, inputs, destination);
-        addOutcomeJson(document, outcome);
+        document = &documentOf(outcome);
     }
-    py::object result = pythonObject(document);
+    py::object result = resultOf(*document, outcome);
     if (outcome.status == DesignStatus::Refused)
         raiseModuleError(ModuleError::Refused, outcome.message, result);
     if (outcome.status == DesignStatus::Fault)
