@@ -21,9 +21,12 @@ std::optional<std::string> argumentText(const char *name, const py::handle &valu
                 .cast<std::string>();
         if (py::hasattr(value, "__float__"))
             return py::repr(py::float_(value.cast<double>())).cast<std::string>();
+        // A path such as pathlib.Path.
+        if (py::hasattr(value, "__fspath__"))
+            return py::str(py::module_::import("os").attr("fspath")(value)).cast<std::string>();
     }
     throw py::type_error(
-        std::string(name) + " must be a number or a text, not "
+        std::string(name) + " must be a number, a text or a path, not "
         + py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
 }
 
@@ -86,6 +89,10 @@ std::vector<std::string> subcommandArguments(const std::string &subcommand,
     }
     for (const auto &[name, value] : options)
         addOption(arguments, name.cast<std::string>(), value);
+    // The module writes a value file only when asked, as tav4.design does.
+    if (subcommand == "design" && !options.contains("value_file")
+        && !options.contains("no_value_file") && !options.contains("batch"))
+        arguments.push_back("--no-value-file");
     arguments.push_back("--json");
     return arguments;
 }

@@ -56,6 +56,30 @@ SubcommandRun runSubcommand(std::vector<std::string> arguments)
     return run;
 }
 
+// One JSON document, or the records of JSON Lines (a batch) as an array; discarded when the
+// output is neither.
+nlohmann::ordered_json documentOf(const std::string &out)
+{
+    nlohmann::ordered_json document = nlohmann::ordered_json::parse(out, nullptr, false);
+    if (!document.is_discarded() || out.empty())
+        return document;
+    nlohmann::ordered_json records = nlohmann::ordered_json::array();
+    size_t start = 0;
+    while (start < out.size()) {
+        size_t end = out.find('\n', start);
+        if (end == std::string::npos)
+            end = out.size();
+        if (end > start) {
+            records.push_back(nlohmann::ordered_json::parse(
+                out.begin() + long(start), out.begin() + long(end), nullptr, false));
+            if (records.back().is_discarded())
+                return records.back();
+        }
+        start = end + 1;
+    }
+    return records;
+}
+
 } // namespace
 
 py::object subcommandFunction(const std::string &subcommand, const py::tuple &positionals,
@@ -67,7 +91,7 @@ py::object subcommandFunction(const std::string &subcommand, const py::tuple &po
     {
         py::gil_scoped_release release;
         run = runSubcommand(std::move(arguments));
-        document = nlohmann::ordered_json::parse(run.out, nullptr, false);
+        document = documentOf(run.out);
     }
     py::object result = document.is_discarded() ? py::none() : pythonObject(document);
     const std::string message = messageOf(run.err, subcommand);

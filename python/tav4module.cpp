@@ -93,8 +93,10 @@ const char *const runDoc = R"(Any subcommand of the command line with --json, in
 tav4.run("modes", "lowpass", max_l=5) runs `tav4 modes lowpass --max-l 5 --json`:
 positionals go first, each keyword becomes its option (max_l is --max-l, with_ is --with;
 True gives a flag, False and None leave it out, a list or tuple repeats the option, a dict
-gives NAME=VALUE items). Returns the JSON document; exit status 2 raises ValueError, 3
-tav4.Refused and 1 tav4.Fault with the program's message.)";
+gives NAME=VALUE items). Returns the JSON document (a batch's JSON Lines records as a list);
+exit status 2 raises ValueError, 3 tav4.Refused and 1 tav4.Fault with the program's
+message. A design writes no value file unless value_file (or value_files for a batch) is
+given.)";
 
 } // namespace
 

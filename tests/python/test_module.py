@@ -129,8 +129,8 @@ def test_waveforms_of_the_command_lines_document(tmp_path):
      "design \"bandpass\": not one of lowpass, asymmetrical, symmetrical, transformer"),
     (lambda: tav4.design("lowpass", mode="c2"), ValueError, "mode \"c2\""),
     (lambda: tav4.design("lowpass", currents="kA"), ValueError, "currents \"kA\""),
-    (lambda: tav4.design("lowpass", L2=True), TypeError, "L2 must be a number or a text"),
-    (lambda: tav4.design("lowpass", L2=[1]), TypeError, "L2 must be a number or a text"),
+    (lambda: tav4.design("lowpass", L2=True), TypeError, "L2 must be a number, a text or a path"),
+    (lambda: tav4.design("lowpass", L2=[1]), TypeError, "L2 must be a number, a text or a path"),
     (lambda: tav4.design("lowpass", value_file=""), ValueError, "value_file"),
     (lambda: tav4.waveforms(tav4.design("lowpass"), samples=0), ValueError,
      "samples 0: not between 1 and 1000000"),
@@ -186,6 +186,16 @@ def test_subcommands_are_the_command_lines_json(subcommand, positionals, keyword
     code, out, err = command_line(arguments, tmp_path)
     assert (code, err) == (0, "")
     assert call() == json.loads(out)
+
+
+def test_run_takes_any_subcommand(tmp_path, monkeypatch):
+    monkeypatch.chdir(tmp_path)
+    assert tav4.run("design", "transformer", k=2, l=3) == tav4.design("transformer", k=2, l=3)
+    rows = tmp_path / "rows.csv"
+    rows.write_text("design,k,l\nlowpass,1,2\nlowpass,1,3\n", encoding="utf-8")
+    records = tav4.run("design", batch=rows)
+    assert [record["status"] for record in records] == ["ok", "refused"]
+    assert os.listdir(tmp_path) == ["rows.csv"]  # no value file unless asked
 
 
 def test_concurrent_calls_from_threads():
