@@ -44,15 +44,28 @@ QStringList loadedLibraries(const QString &folder, const QStringList &arguments)
     return libraries;
 }
 
-// The executable of process `pid` once it is no longer `before` (it replaced itself), or
-// empty when it ended or did not within 20 s.
-QString executableAfterExec(qint64 pid, const QString &before)
+// The executable and the arguments of process `pid` once it has replaced itself with another
+// program than `before` and that program's arguments are in place; empty when it ended or
+// did not within 20 s.
+struct Replaced
+{
+    QString executable;
+    QByteArray arguments; // each ended by a NUL
+};
+
+Replaced replacedProcess(qint64 pid, const QString &before)
 {
     const QString link = QStringLiteral("/proc/%1/exe").arg(pid);
     for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); QThread::msleep(10)) {
-        const QString target = QFileInfo(link).symLinkTarget();
-        if (target.isEmpty() || target != before)
-            return target;
+        Replaced replaced { QFileInfo(link).symLinkTarget(), {} };
+        if (replaced.executable.isEmpty())
+            return {};
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (replaced.executable != before && cmdline.open(QIODevice::ReadOnly)) {
+            replaced.arguments = cmdline.readAll();
+            if (!replaced.arguments.isEmpty())
+                return replaced;
+        }
     }
     return {};
 }
@@ -212,18 +225,14 @@ void TestHeadless::windowsFromTheSameCommand()
     tav4.start(QStringLiteral(TAV4_BINARY), arguments);
     QVERIFY(tav4.waitForStarted());
     const QString command = QFileInfo(QStringLiteral(TAV4_BINARY)).canonicalFilePath();
-    const QString windows = executableAfterExec(tav4.processId(), command);
-    QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(tav4.processId()));
-    const bool readable = cmdline.open(QIODevice::ReadOnly);
-    const QByteArray given = cmdline.readAll();
+    const Replaced windows = replacedProcess(tav4.processId(), command);
     tav4.kill();
     tav4.waitForFinished();
-    QCOMPARE(windows, QFileInfo(command).dir().filePath(QStringLiteral("tav4-windows")));
-    QVERIFY(readable);
+    QCOMPARE(windows.executable, QFileInfo(command).dir().filePath(QStringLiteral("tav4-windows")));
     QByteArray expected = QByteArray(TAV4_BINARY) + '\0';
     for (const QString &argument : arguments)
         expected += argument.toUtf8() + '\0';
-    QCOMPARE(given, expected);
+    QCOMPARE(windows.arguments, expected);
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)
