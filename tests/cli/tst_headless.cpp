@@ -94,6 +94,8 @@ private slots:
     void toolkitOnlyForPictures();
     void windowsFromTheSameCommand_data();
     void windowsFromTheSameCommand();
+    void helpersMissing_data();
+    void helpersMissing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -233,6 +235,36 @@ void TestHeadless::windowsFromTheSameCommand()
     for (const QString &argument : arguments)
         expected += argument.toUtf8() + '\0';
     QCOMPARE(windows.arguments, expected);
+}
+
+void TestHeadless::helpersMissing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+    // clang-format off
+    QTest::newRow("a picture") << QStringList { "design", "lowpass", "--no-value-file", "--png", "p.png" }
+        << QByteArray("tav4 design: p.png: cannot open the picture library: %1/libexec/tav4/tav4-pictures.so: ");
+    QTest::newRow("the windows") << QStringList()
+        << QByteArray("tav4: cannot start the windows: %1/libexec/tav4/tav4-windows: No such file or directory\n");
+    // clang-format on
+}
+
+// A copy of the command alone, without the window program and the picture library beside it
+// or in ../libexec/tav4, says which file it lacks and fails; a subcommand still runs.
+void TestHeadless::helpersMissing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+    const QString alone = m_folder->filePath(QStringLiteral("bin/tav4"));
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("bin")));
+    QVERIFY(QFile::copy(QStringLiteral(TAV4_BINARY), alone));
+    const Run run = runProcess(alone, m_folder->path(), arguments);
+    QCOMPARE(run.status, 1);
+    const QString folder = QFileInfo(m_folder->path()).canonicalFilePath(); // as /proc/self/exe
+    QVERIFY2(run.err.startsWith(QString::fromLatin1(err).arg(folder).toUtf8()),
+             run.err.constData());
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("p.png"))));
+    QCOMPARE(runProcess(alone, m_folder->path(), { "design", "lowpass" }).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)
