@@ -50,7 +50,7 @@ void coreDesigns(int count)
         DesignState state;
         std::vector<std::string> lines;
         const LogSink addLine = [&lines](const std::string &line) { lines.push_back(line); };
-        designProcedures[size_t(i & 3)].run(state, texts, addLine, noFile);
+        designProcedure(designKinds[size_t(i & 3)].kind)(state, texts, addLine, noFile);
         benchmark::DoNotOptimize(state);
     }
 }

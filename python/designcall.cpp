@@ -19,13 +19,13 @@ namespace py = pybind11;
 
 namespace {
 
-const DesignProcedure &procedureNamed(const std::string &name)
+const DesignNames &knownDesign(const std::string &name)
 {
-    if (const DesignProcedure *design = designNamed(name))
+    if (const DesignNames *design = designNamed(name))
         return *design;
     std::string names;
-    for (const DesignProcedure &procedure : designProcedures)
-        names += std::string(names.empty() ? "" : ", ") + procedure.name;
+    for (const DesignNames &known : designKinds)
+        names += std::string(names.empty() ? "" : ", ") + known.name;
     throw py::value_error("design \"" + shown(name) + "\": not one of " + names);
 }
 
@@ -98,7 +98,7 @@ py::object designFunction(const std::string &design, const std::string &mode,
                           const DesignNumbers &numbers, const std::string &currents, bool asTyped,
                           const py::object &valueFile)
 {
-    const DesignProcedure &procedure = procedureNamed(design);
+    const DesignNames &chosen = knownDesign(design);
     DesignInputTexts given;
     const py::object *values[] = { &numbers.k, &numbers.l,  &numbers.L2, &numbers.C1,
                                    &numbers.a, &numbers.C2, &numbers.v1, &numbers.i1 };
@@ -120,7 +120,7 @@ py::object designFunction(const std::string &design, const std::string &mode,
     {
         // The core keeps no state between runs: other Python threads run meanwhile.
         py::gil_scoped_release release;
-        outcome = runDesign(procedure, inputs, destination);
+        outcome = runDesign(chosen, inputs, destination);
         document = &documentOf(outcome);
     }
     py::object result = resultOf(*document, outcome);
@@ -139,7 +139,7 @@ py::object waveformsFunction(const py::dict &result, int intervals)
     if (py::str(member(result, "status")).cast<std::string>() != "ok")
         throw py::value_error("the result is not of a completed design (status \"ok\")");
     // The run again from its own inputs, as read: the 80-bit state that the CSV export samples.
-    const DesignProcedure &procedure = procedureNamed(py::str(member(result, "design")));
+    const DesignNames &chosen = knownDesign(py::str(member(result, "design")));
     DesignInputTexts given;
     const py::dict inputs = member(result, "inputs").cast<py::dict>();
     for (size_t i = 0; i < designInputFields.size(); ++i)
@@ -153,7 +153,7 @@ py::object waveformsFunction(const py::dict &result, int intervals)
     {
         py::gil_scoped_release release;
         const DesignOutcome outcome
-            = runDesign(procedure, designInputs, ValueFileDestination { false, {} });
+            = runDesign(chosen, designInputs, ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {
             fault = outcome.message;
         } else {
