@@ -54,14 +54,18 @@ struct ShapedDocument
 {
     nlohmann::ordered_json document;
     std::vector<PyObject *> names; // taken at the first conversion, with the GIL
+    // While it is turned into Python objects, whose making may run Python code (a finalizer)
+    // that designs again in this thread: that run takes `spare` instead.
+    bool converting = false;
 };
 
-ShapedDocument &documentOf(const DesignOutcome &outcome)
+ShapedDocument &documentOf(const DesignOutcome &outcome, ShapedDocument &spare)
 {
     thread_local std::map<std::pair<int, bool>, ShapedDocument> documents;
     const int shape = (int(outcome.design->kind) * 2 + int(outcome.inputs.texts.transferMode)) * 3
         + int(outcome.status);
-    ShapedDocument &shaped = documents[{ shape, outcome.valueFile.has_value() }];
+    ShapedDocument &kept = documents[{ shape, outcome.valueFile.has_value() }];
+    ShapedDocument &shaped = kept.converting ? spare : kept;
     if (shaped.document.is_null())
         addOutcomeJson(shaped.document, outcome, false);
     else
@@ -89,6 +93,12 @@ py::dict resultOf(ShapedDocument &shaped, const DesignOutcome &outcome)
     if (shaped.names.empty())
         shaped.names = memberNames(shaped.document);
     static PyObject *const reportName = memberName("report");
+    shaped.converting = true;
+    struct Converting
+    {
+        bool &flag;
+        ~Converting() { flag = false; }
+    } converting { shaped.converting };
     return pythonObject(shaped.document, shaped.names, "value_file", reportName, reportOf(outcome));
 }
 
@@ -116,12 +126,13 @@ py::object designFunction(const std::string &design, const std::string &mode,
 
     const DesignInputs inputs = inputsOf(given, asTyped);
     DesignOutcome outcome;
+    ShapedDocument spare;
     ShapedDocument *document = nullptr;
     {
         // The core keeps no state between runs: other Python threads run meanwhile.
         py::gil_scoped_release release;
         outcome = runDesign(chosen, inputs, destination);
-        document = &documentOf(outcome);
+        document = &documentOf(outcome, spare);
     }
     py::object result = resultOf(*document, outcome);
     if (outcome.status == DesignStatus::Refused)

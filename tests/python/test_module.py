@@ -3,6 +3,7 @@
 the same inputs, the waveform array against the CSV export, the exceptions with the program's
 messages, and concurrent calls from threads."""
 import csv
+import gc
 import json
 import os
 import subprocess
@@ -196,6 +197,33 @@ def test_run_takes_any_subcommand(tmp_path, monkeypatch):
     records = tav4.run("design", batch=rows)
     assert [record["status"] for record in records] == ["ok", "refused"]
     assert os.listdir(tmp_path) == ["rows.csv"]  # no value file unless asked
+
+
+def test_design_inside_a_finalizer_during_a_design():
+    """A collection while a result is made may run a finalizer that designs again."""
+    expected_outer = tav4.design("lowpass")
+    expected_inner = tav4.design("lowpass", C1="470p")
+    inner = []
+
+    class Designs:
+        def __init__(self):
+            self.cycle = self
+
+        def __del__(self):
+            inner.append(tav4.design("lowpass", C1="470p"))
+
+    thresholds = gc.get_threshold()
+    gc.set_threshold(1)
+    try:
+        outer = []
+        for _ in range(20):
+            Designs()
+            outer.append(tav4.design("lowpass"))
+    finally:
+        gc.set_threshold(*thresholds)
+    gc.collect()
+    assert inner and all(result == expected_inner for result in inner)
+    assert all(result == expected_outer for result in outer)
 
 
 def test_concurrent_calls_from_threads():
