@@ -125,15 +125,15 @@ py::object designFunction(const std::string &design, const std::string &mode,
     }
 
     const DesignInputs inputs = inputsOf(given, asTyped);
-    DesignOutcome outcome;
     ShapedDocument spare;
     ShapedDocument *document = nullptr;
-    {
+    const DesignOutcome outcome = [&] {
         // The core keeps no state between runs: other Python threads run meanwhile.
         py::gil_scoped_release release;
-        outcome = runDesign(chosen, inputs, destination);
-        document = &documentOf(outcome, spare);
-    }
+        DesignOutcome run = runDesign(chosen, inputs, destination);
+        document = &documentOf(run, spare);
+        return run;
+    }();
     py::object result = resultOf(*document, outcome);
     if (outcome.status == DesignStatus::Refused)
         raiseModuleError(ModuleError::Refused, outcome.message, result);
