@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Whole processes, each pair run alternately: a circuit-simulator transient of a network
-// against the closed-form synthesis of the same network, and tav4's start-up against bare Qt
-// window programs, in time and memory.
+// against the closed-form synthesis of the same network, tav4's start-up against bare Qt
+// window programs, and the tav4 command (which loads no Qt) against a program that only prints
+// its arguments, in time and memory.
 #include "alternate.h"
 #include "designs.h"
 #include "processrun.h"
@@ -111,6 +112,20 @@ void commandLineDesign(benchmark::State &state)
     std::filesystem::current_path(previous);
 }
 
+// tav4 design lowpass, which loads no Qt, against a C++ program that only prints its
+// arguments (the same ones), in the same folder.
+void commandLineDesignAgainstPrinting(benchmark::State &state)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path folder = previous / "command-line-design";
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    std::filesystem::current_path(folder);
+    processPair(state, { TAV4_BINARY, "design", "lowpass" },
+                { TAV4_PRINT_ARGUMENTS, "design", "lowpass" });
+    std::filesystem::current_path(previous);
+}
+
 BENCHMARK_CAPTURE(simulatorAgainstSynthesis, own, "lowpass.cir", 0.0)
     ->Name("Process/Ngspice_vs_synthesis/own_steps")
     ->UseManualTime()
@@ -125,6 +140,10 @@ BENCHMARK_CAPTURE(startup, bare, TAV4_STARTUP_BARE)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(commandLineDesign)
     ->Name("Process/CommandLine/design_lowpass_vs_version")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(commandLineDesignAgainstPrinting)
+    ->Name("Process/CommandLine/design_lowpass_vs_print_arguments")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startup, label, TAV4_STARTUP_LABEL)

@@ -69,6 +69,14 @@ std::vector<figures::Figure> figureList()
           "Parts/MonteCarlo_all_cores_vs_one", 0, "cpu_s", "against_cpu_s", "cpu_ratio" },
         { "The dialog's run of 10,000 samples against one design run (Button1 click)",
           "Parts/Dialog_10000_vs_design" },
+        { "tav4 design lowpass, one process, against a C++ program that prints its arguments",
+          "Process/CommandLine/design_lowpass_vs_print_arguments", 2.0 },
+        { "Peak resident memory, tav4 design lowpass against the program that prints its "
+          "arguments",
+          "Process/CommandLine/design_lowpass_vs_print_arguments", 0, "maxrss_kB",
+          "against_maxrss_kB", "maxrss_ratio" },
+        { "10,000 designs from Python (tav4.design) against the same through the C++ core",
+          "Python/Designs_vs_core/10000", 2.0, "per_item_s", "against_per_item_s" },
     };
 }
 

@@ -22,7 +22,9 @@ set(icon ${STAGE_DIR}/share/icons/hicolor/scalable/apps/tav4.svg)
 set(copyright ${STAGE_DIR}/share/doc/tav4/copyright)
 set(changelog ${STAGE_DIR}/share/doc/tav4/changelog.gz)
 set(completion ${STAGE_DIR}/share/bash-completion/completions/tav4)
-set(installed ${program} ${desktop} ${icon} ${copyright} ${changelog} ${completion})
+set(helpers ${STAGE_DIR}/libexec/tav4)
+set(installed ${program} ${desktop} ${icon} ${copyright} ${changelog} ${completion}
+    ${helpers}/tav4-windows ${helpers}/tav4-pictures.so)
 if(MANPAGE)
     list(APPEND installed ${STAGE_DIR}/share/man/man1/tav4.1.gz)
 endif()
@@ -31,6 +33,24 @@ foreach(path ${installed})
         message(FATAL_ERROR "not installed: ${path}")
     endif()
 endforeach()
+
+# The installed command finds its picture library from its own path, in ../libexec/tav4.
+file(REMOVE ${STAGE_DIR}/plot.png)
+execute_process(COMMAND ${program} design lowpass --no-value-file --png ${STAGE_DIR}/plot.png
+    RESULT_VARIABLE result OUTPUT_QUIET ERROR_VARIABLE output)
+if(NOT result EQUAL 0 OR NOT EXISTS ${STAGE_DIR}/plot.png)
+    message(FATAL_ERROR "the installed tav4 draws no picture: ${result}\n${output}")
+endif()
+
+# The installed Python module imports and designs (PYTHON given when the build made it).
+if(PYTHON)
+    execute_process(COMMAND ${CMAKE_COMMAND} -E env PYTHONPATH=${STAGE_DIR}/${PYTHON_DIR}
+            ${PYTHON} -c "import tav4; print(tav4.design('lowpass')['values']['C2'])"
+        RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)
+    if(NOT result EQUAL 0 OR NOT output STREQUAL "3.6e-10\n")
+        message(FATAL_ERROR "the installed Python module does not design: ${output}")
+    endif()
+endif()
 
 execute_process(COMMAND ${DESKTOP_FILE_VALIDATE} ${desktop}
     RESULT_VARIABLE result OUTPUT_VARIABLE output ERROR_VARIABLE output)

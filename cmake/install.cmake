@@ -8,6 +8,13 @@ set(TAV4_MAINTAINER "tav4 developers <tav4@localhost>" CACHE STRING
     "Maintainer of the package: Name <address>")
 
 install(TARGETS tav4 RUNTIME DESTINATION ${CMAKE_INSTALL_BINDIR})
+# The window program and the picture library, which only the tav4 command starts and opens.
+install(TARGETS tav4-windows tav4pictures RUNTIME DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tav4
+    LIBRARY DESTINATION ${CMAKE_INSTALL_LIBEXECDIR}/tav4)
+# The Python module, where Debian's python3 looks for modules that packages install.
+if(TAV4_PYTHON)
+    install(TARGETS tav4python LIBRARY DESTINATION ${TAV4_PYTHON_DIR})
+endif()
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.desktop
     DESTINATION ${CMAKE_INSTALL_DATADIR}/applications)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.svg
@@ -31,8 +38,13 @@ include(${PROJECT_SOURCE_DIR}/cmake/helpdocs.cmake)
 
 # Installs into a scratch folder and validates what landed there; skipped when the
 # validators are missing.
+set(tav4_python_check "")
+if(TAV4_PYTHON)
+    set(tav4_python_check -DPYTHON=${Python_EXECUTABLE} -DPYTHON_DIR=${TAV4_PYTHON_DIR})
+endif()
 add_test(NAME install_check
     COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DMANPAGE=$<BOOL:${TAV4_MANPAGE}>
+        ${tav4_python_check}
         -DSTAGE_DIR=${PROJECT_BINARY_DIR}/install-check
         -P ${PROJECT_SOURCE_DIR}/cmake/check-install.cmake)
 set_tests_properties(install_check PROPERTIES LABELS packaging

@@ -24,6 +24,14 @@ set(CPACK_DEBIAN_PACKAGE_CONTROL_STRICT_PERMISSION ON)
 # The platform plugins (offscreen, xcb, wayland) are not shared-library dependencies of the
 # program, and the window fonts fall back to Liberation.
 set(CPACK_DEBIAN_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation")
+# The Python module is built for one version of the interpreter, and its waveforms are NumPy
+# arrays.
+if(TAV4_PYTHON)
+    math(EXPR tav4_python_next "${Python_VERSION_MINOR} + 1")
+    string(APPEND CPACK_DEBIAN_PACKAGE_DEPENDS
+        ", python3 (>= ${Python_VERSION_MAJOR}.${Python_VERSION_MINOR}~)"
+        ", python3 (<< ${Python_VERSION_MAJOR}.${tav4_python_next}), python3-numpy")
+endif()
 find_program(TAV4_DPKG_SHLIBDEPS dpkg-shlibdeps)
 if(TAV4_DPKG_SHLIBDEPS)
     # Adds the Qt, C++ and C libraries with the versions the program was linked against.

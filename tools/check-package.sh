@@ -2,7 +2,8 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, checks it with lintian, installs it on this machine with apt-get,
 # and checks the installed program, desktop entry, icon, copyright file, changelog, manual page
-# and bash completion, and that the installed program runs a design.
+# and bash completion, that the installed program runs a design without loading Qt and draws a
+# picture, and that the installed Python module designs.
 # Options go to tools/package.sh (CMake), for example -DTAV4_MAINTAINER="Name <address>".
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -86,6 +87,17 @@ scratch="$(mktemp -d)"
 check "tav4 design lowpass reports the design and writes vond4.val" bash -c \
     "cd '$scratch' && env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/tav4 design lowpass |
      grep -qx 'Values saved as vond4.val' && grep -q '^L1 ' vond4.val"
+# A subcommand loads no Qt library; a picture opens the library in /usr/libexec/tav4.
+check "tav4 design lowpass loads no Qt library" bash -c \
+    "cd '$scratch' && LD_DEBUG=libs /usr/bin/tav4 design lowpass --no-value-file 2>&1 >/dev/null |
+     grep -q 'calling init: .*libstdc++' && ! LD_DEBUG=libs /usr/bin/tav4 design lowpass \
+     --no-value-file 2>&1 >/dev/null | grep -q libQt6"
+check "tav4 design lowpass --png draws the plot with no display" bash -c \
+    "cd '$scratch' && env -u DISPLAY -u WAYLAND_DISPLAY /usr/bin/tav4 design lowpass --png p.png \
+     >/dev/null && file p.png | grep -q 'PNG image data, 482 x 281'"
+# The module is Debian's python3's: /usr/bin/python3, whatever else is on PATH.
+check "python3 imports tav4 and designs C2 = 3.6e-10" bash -c \
+    "cd '$scratch' && [ \"\$(/usr/bin/python3 -c 'import tav4; print(tav4.design(\"lowpass\")[\"values\"][\"C2\"])')\" = 3.6e-10 ]"
 rm -rf "$scratch"
 
 # Without arguments the program opens its windows and runs until closed, so timeout's 124

@@ -13,7 +13,8 @@ build="$top/build-package"
 # at start), as a distribution builds its packages; none of them changes floating-point code.
 flags() { (cd "$top" && DEB_BUILD_MAINT_OPTIONS=hardening=+all dpkg-buildflags --get "$1"); }
 cmake -S "$top" --preset package -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CXXFLAGS)" \
-    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_STRIP="$top/packaging/strip.sh" \
+    -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" \
+    -DCMAKE_STRIP="$top/packaging/strip.sh" \
     "$@" >/dev/null
 cmake --build "$build" -j "$(nproc)" >&2
 rm -f "$build"/tav4_*.deb

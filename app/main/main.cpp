@@ -1,15 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tav4: design of 4th-order multiple resonance networks.
-#include "commandline.h"
+// tav4-windows: the windows of tav4, which the tav4 command becomes when it is started without
+// a subcommand.
 #include "designfileactions.h"
 #include "paintthreads.h"
-#include "plotpicture.h"
 #include "programwindows.h"
 
 #include <QApplication>
 #include <QFile>
 
-#include <memory>
+#include <cstdio>
 
 namespace {
 
@@ -37,31 +36,11 @@ int openWindows(char *programName, const char *designFile)
 int main(int argc, char *argv[])
 {
     char *const programName = argc > 0 ? argv[0] : const_cast<char *>("tav4");
-    if (const char *designFile = designFileToOpen(argc, argv))
-        return openWindows(programName, designFile);
-    // Any other argument goes to the command line, which makes no application object unless a
-    // picture is asked for; then one on the offscreen platform: no display is needed.
-    if (argc > 1) {
-        std::unique_ptr<QGuiApplication> pictures;
-        CommandLineHooks hooks;
-        hooks.plotPicture
-            = [&pictures, argv](const DesignState &state, const PlotPictureRequest &request) {
-                  if (!pictures) {
-                      static int qtArgc = 3;
-                      static char platform[] = "-platform";
-                      static char offscreen[] = "offscreen";
-                      static char *qtArgv[] = { argv[0], platform, offscreen, nullptr };
-                      // What Qt says while it starts (such as a missing XDG_RUNTIME_DIR) is not the
-                      // command line's to print.
-                      const QtMessageHandler previous = qInstallMessageHandler(
-                          [](QtMsgType, const QMessageLogContext &, const QString &) {});
-                      pictures = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-                      qInstallMessageHandler(previous);
-                  }
-                  return plotPicture(request.svg ? PictureFormat::Svg : PictureFormat::Png, state,
-                                     request.unit, QSize(request.width, request.height));
-              };
-        return runCommandLine(argc, argv, hooks);
-    }
-    return openWindows(programName, nullptr);
+    // The tav4 command hands on no arguments or one design file; everything else is its own.
+    if (argc <= 2)
+        return openWindows(programName, argc == 2 ? argv[1] : nullptr);
+    std::fputs("Usage: tav4-windows [FILE.tav4]\nThe windows of tav4, started by the tav4 "
+               "command; run 'tav4 --help' for the command line.\n",
+               stderr);
+    return 2;
 }

@@ -89,7 +89,7 @@ void setUpChild(Child setup)
         }
         break;
     case Child::SmallAddressSpace: {
-        const rlimit limit { 200 << 20, 200 << 20 };
+        const rlimit limit { 64 << 20, 64 << 20 };
         ::setrlimit(RLIMIT_AS, &limit);
         break;
     }

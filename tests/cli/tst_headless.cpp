@@ -1,14 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The tav4 binary with arguments: it runs with no display variables and no platform plugin
 // forced, loads no plugin, and answers with the exit statuses and the streams of the command
-// line. Without DISPLAY and WAYLAND_DISPLAY an application object could not start at all.
+// line. Without DISPLAY and WAYLAND_DISPLAY an application object could not start at all. A
+// subcommand maps no Qt library; only a picture opens the library with the paint code, and
+// without a subcommand the command becomes the window program.
 #include "expectedreports.h"
 #include "processrun.h"
 
+#include <QDeadlineTimer>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QThread>
 
 namespace {
 
@@ -20,6 +25,49 @@ Run runTav4(const QString &folder, const QStringList &arguments)
     QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
     environment.insert(QStringLiteral("QT_DEBUG_PLUGINS"), QStringLiteral("1"));
     return runProcess(QStringLiteral(TAV4_BINARY), folder, arguments, environment);
+}
+
+// The libraries the dynamic loader starts in a run of tav4, from its LD_DEBUG=libs trace.
+QStringList loadedLibraries(const QString &folder, const QStringList &arguments)
+{
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("LD_DEBUG"), QStringLiteral("libs"));
+    const Run run = runProcess(QStringLiteral(TAV4_BINARY), folder, arguments, environment);
+    if (run.status != 0)
+        return { QStringLiteral("exit status %1: %2").arg(run.status).arg(run.err) };
+    QStringList libraries;
+    for (const QByteArray &line : run.err.split('\n')) {
+        const qsizetype at = line.indexOf("calling init: ");
+        if (at >= 0)
+            libraries << QFileInfo(QString::fromLocal8Bit(line.mid(at + 14))).fileName();
+    }
+    return libraries;
+}
+
+// The executable and the arguments of process `pid` once it has replaced itself with another
+// program than `before` and that program's arguments are in place; empty when it ended or
+// did not within 20 s.
+struct Replaced
+{
+    QString executable;
+    QByteArray arguments; // each ended by a NUL
+};
+
+Replaced replacedProcess(qint64 pid, const QString &before)
+{
+    const QString link = QStringLiteral("/proc/%1/exe").arg(pid);
+    for (QDeadlineTimer deadline(20000); !deadline.hasExpired(); QThread::msleep(10)) {
+        Replaced replaced { QFileInfo(link).symLinkTarget(), {} };
+        if (replaced.executable.isEmpty())
+            return {};
+        QFile cmdline(QStringLiteral("/proc/%1/cmdline").arg(pid));
+        if (replaced.executable != before && cmdline.open(QIODevice::ReadOnly)) {
+            replaced.arguments = cmdline.readAll();
+            if (!replaced.arguments.isEmpty())
+                return replaced;
+        }
+    }
+    return {};
 }
 
 QByteArray utf8Lines(const QList<QByteArray> &latin1Lines)
@@ -42,6 +90,12 @@ private slots:
     void defaultLowPass();
     void statuses_data();
     void statuses();
+    void toolkitOnlyForPictures_data();
+    void toolkitOnlyForPictures();
+    void windowsFromTheSameCommand_data();
+    void windowsFromTheSameCommand();
+    void helpersMissing_data();
+    void helpersMissing();
 
 private:
     std::unique_ptr<QTemporaryDir> m_folder;
@@ -123,6 +177,96 @@ void TestHeadless::statuses()
     else
         QVERIFY2(run.err.contains(err), run.err.constData());
     QCOMPARE(QDir(m_folder->path()).exists(QStringLiteral("vond4.val")), valueFile);
+}
+
+void TestHeadless::toolkitOnlyForPictures_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<bool>("toolkit");
+    // clang-format off
+    QTest::newRow("design lowpass")      << QStringList { "design", "lowpass" } << false;
+    QTest::newRow("design --json --csv") << QStringList { "design", "transformer", "--json", "--csv", "t.csv", "--netlist", "t.cir" } << false;
+    QTest::newRow("modes")               << QStringList { "modes", "lowpass", "--max-l", "4" } << false;
+    QTest::newRow("--help")              << QStringList { "--help" } << false;
+    QTest::newRow("design --png")        << QStringList { "design", "lowpass", "--png", "p.png" } << true;
+    QTest::newRow("design --svg")        << QStringList { "design", "lowpass", "--svg", "p.svg" } << true;
+    // clang-format on
+}
+
+void TestHeadless::toolkitOnlyForPictures()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(bool, toolkit);
+    const QStringList libraries = loadedLibraries(m_folder->path(), arguments);
+    // The trace names the C++ library, so a list without Qt means that Qt was not loaded.
+    QVERIFY2(libraries.contains(QStringLiteral("libstdc++.so.6")), qPrintable(libraries.join(' ')));
+    const QStringList qt = libraries.filter(QStringLiteral("libQt6"));
+    if (toolkit) {
+        QVERIFY2(qt.contains(QStringLiteral("libQt6Gui.so.6")), qPrintable(libraries.join(' ')));
+        QVERIFY2(!qt.contains(QStringLiteral("libQt6Widgets.so.6")), qPrintable(qt.join(' ')));
+    } else {
+        QVERIFY2(qt.isEmpty(), qPrintable(qt.join(' ')));
+    }
+}
+
+void TestHeadless::windowsFromTheSameCommand_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::newRow("no arguments") << QStringList();
+    QTest::newRow("a design file") << QStringList { "coil.tav4" };
+}
+
+// Without a subcommand tav4 replaces itself with the window program beside it (in the build
+// tree; ../libexec/tav4 when installed) with the same arguments; it runs until it is ended.
+void TestHeadless::windowsFromTheSameCommand()
+{
+    QFETCH(QStringList, arguments);
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert(QStringLiteral("QT_QPA_PLATFORM"), QStringLiteral("offscreen"));
+    QProcess tav4;
+    tav4.setProcessEnvironment(environment);
+    tav4.setWorkingDirectory(m_folder->path());
+    tav4.start(QStringLiteral(TAV4_BINARY), arguments);
+    QVERIFY(tav4.waitForStarted());
+    const QString command = QFileInfo(QStringLiteral(TAV4_BINARY)).canonicalFilePath();
+    const Replaced windows = replacedProcess(tav4.processId(), command);
+    tav4.kill();
+    tav4.waitForFinished();
+    QCOMPARE(windows.executable, QFileInfo(command).dir().filePath(QStringLiteral("tav4-windows")));
+    QByteArray expected = QByteArray(TAV4_BINARY) + '\0';
+    for (const QString &argument : arguments)
+        expected += argument.toUtf8() + '\0';
+    QCOMPARE(windows.arguments, expected);
+}
+
+void TestHeadless::helpersMissing_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("err");
+    // clang-format off
+    QTest::newRow("a picture") << QStringList { "design", "lowpass", "--no-value-file", "--png", "p.png" }
+        << QByteArray("tav4 design: p.png: cannot open the picture library: %1/libexec/tav4/tav4-pictures.so: ");
+    QTest::newRow("the windows") << QStringList()
+        << QByteArray("tav4: cannot start the windows: %1/libexec/tav4/tav4-windows: No such file or directory\n");
+    // clang-format on
+}
+
+// A copy of the command alone, without the window program and the picture library beside it
+// or in ../libexec/tav4, says which file it lacks and fails; a subcommand still runs.
+void TestHeadless::helpersMissing()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, err);
+    const QString alone = m_folder->filePath(QStringLiteral("bin/tav4"));
+    QVERIFY(QDir(m_folder->path()).mkdir(QStringLiteral("bin")));
+    QVERIFY(QFile::copy(QStringLiteral(TAV4_BINARY), alone));
+    const Run run = runProcess(alone, m_folder->path(), arguments);
+    QCOMPARE(run.status, 1);
+    const QString folder = QFileInfo(m_folder->path()).canonicalFilePath(); // as /proc/self/exe
+    QVERIFY2(run.err.startsWith(QString::fromLatin1(err).arg(folder).toUtf8()),
+             run.err.constData());
+    QVERIFY(!QFile::exists(m_folder->filePath(QStringLiteral("p.png"))));
+    QCOMPARE(runProcess(alone, m_folder->path(), { "design", "lowpass" }).status, 0);
 }
 
 QTEST_GUILESS_MAIN(TestHeadless)

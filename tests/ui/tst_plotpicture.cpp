@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The plot as a picture: the PNG is the window's drawing pixel for pixel, the SVG draws the
-// same picture, Ctrl+S of the waveform window saves it, a paint fault writes nothing.
+// same picture, Ctrl+S of the waveform window saves it, a paint fault writes nothing; the
+// tav4 command, which opens the paint code only for a picture, draws the window's pixels too.
 #include "designs.h"
 #include "plotpicture.h"
 #include "radiogroup.h"
@@ -53,6 +54,8 @@ private slots:
 
     void pngIsTheWindow_data();
     void pngIsTheWindow();
+    void commandLinePngIsTheWindow_data();
+    void commandLinePngIsTheWindow();
     void svgDrawsTheSamePicture();
     void formatsByName_data();
     void formatsByName();
@@ -116,6 +119,49 @@ void TestPlotPicture::pngIsTheWindow()
     // The picture is painted on a copy: the plot values of the window's paint stay.
     QCOMPARE(m_state->v2RmsToPeak, before.v2RmsToPeak);
     QCOMPARE(m_state->currentUnit, before.currentUnit);
+}
+
+void TestPlotPicture::commandLinePngIsTheWindow_data()
+{
+    QTest::addColumn<int>("design");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<int>("unit");
+    QTest::addColumn<QString>("currents");
+    QTest::addColumn<QSize>("windowSize");
+    // clang-format off
+    QTest::newRow("low-pass at the design size") << 1 << "lowpass"     << 1 << "mA" << QSize(482, 300);
+    QTest::newRow("transformer, larger, in uA")  << 4 << "transformer" << 2 << "uA" << QSize(700, 420);
+    // clang-format on
+}
+
+// The picture of `tav4 design --png`, drawn in a process of its own by the library that the
+// command opens, against the window's own paint of the same design.
+void TestPlotPicture::commandLinePngIsTheWindow()
+{
+    QFETCH(int, design);
+    QFETCH(QString, name);
+    QFETCH(int, unit);
+    QFETCH(QString, currents);
+    QFETCH(QSize, windowSize);
+    m_main->RGr0->setItemIndex(unit);
+    designButton(design)->click();
+    m_main->Bplot->click();
+    m_wave->resize(windowSize);
+    QVERIFY(QTest::qWaitForWindowExposed(m_wave));
+    QWidget *paintBox = m_wave->findChild<QWidget *>("PaintBox1");
+    const QImage grab = paintBox->grab().toImage().convertToFormat(QImage::Format_RGB32);
+
+    const QString size = QStringLiteral("%1x%2").arg(grab.width()).arg(grab.height());
+    QProcess tav4;
+    tav4.setWorkingDirectory(m_folder.path());
+    tav4.start(QStringLiteral(TAV4_BINARY),
+               { "design", name, "--currents", currents, "--no-value-file", "--png", "cli.png",
+                 "--size", size });
+    QVERIFY(tav4.waitForFinished(20000));
+    QCOMPARE(tav4.readAllStandardError(), QByteArray());
+    QCOMPARE(tav4.exitCode(), 0);
+    const QImage png = QImage::fromData(contents(m_folder.filePath("cli.png")), "PNG");
+    QCOMPARE(png.convertToFormat(QImage::Format_RGB32), grab);
 }
 
 // The SVG reads as a drawing of the plot's size, and rsvg-convert draws it as the PNG shows

@@ -1,0 +1,98 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "argumenttexts.h"
+
+namespace py = pybind11;
+
+std::optional<std::string> argumentText(const char *name, const py::handle &value)
+{
+    if (value.is_none())
+        return std::nullopt;
+    if (py::isinstance<py::str>(value))
+        return value.cast<std::string>();
+    // bool is an int to Python, but True is no number of this program.
+    if (!py::isinstance<py::bool_>(value)) {
+        if (PyLong_Check(value.ptr()))
+            return py::str(value).cast<std::string>();
+        if (PyFloat_Check(value.ptr()))
+            return py::repr(py::float_(value.cast<double>())).cast<std::string>();
+        // NumPy's numbers and the like: whole numbers by __index__, others by __float__.
+        if (py::hasattr(value, "__index__"))
+            return py::str(py::reinterpret_steal<py::object>(PyNumber_Index(value.ptr())))
+                .cast<std::string>();
+        if (py::hasattr(value, "__float__"))
+            return py::repr(py::float_(value.cast<double>())).cast<std::string>();
+        // A path such as pathlib.Path.
+        if (py::hasattr(value, "__fspath__"))
+            return py::str(py::module_::import("os").attr("fspath")(value)).cast<std::string>();
+    }
+    throw py::type_error(
+        std::string(name) + " must be a number, a text or a path, not "
+        + py::str(py::type::handle_of(value).attr("__name__")).cast<std::string>());
+}
+
+namespace {
+
+std::string optionOf(std::string keyword)
+{
+    // with_ for Python's keyword "with"
+    while (!keyword.empty() && keyword.back() == '_')
+        keyword.pop_back();
+    for (char &c : keyword) {
+        if (c == '_')
+            c = '-';
+    }
+    return "--" + keyword;
+}
+
+void addOption(std::vector<std::string> &arguments, const std::string &keyword,
+               const py::handle &value)
+{
+    const std::string option = optionOf(keyword);
+    if (value.is_none())
+        return;
+    if (py::isinstance<py::bool_>(value)) {
+        if (value.cast<bool>())
+            arguments.push_back(option);
+        return;
+    }
+    if (py::isinstance<py::dict>(value)) {
+        for (const auto &[name, item] : value.cast<py::dict>()) {
+            arguments.push_back(option);
+            arguments.push_back(py::str(name).cast<std::string>() + "="
+                                + argumentText(keyword.c_str(), item).value_or(""));
+        }
+        return;
+    }
+    if (py::isinstance<py::list>(value) || py::isinstance<py::tuple>(value)) {
+        for (const py::handle item : value) {
+            if (const std::optional<std::string> text = argumentText(keyword.c_str(), item)) {
+                arguments.push_back(option);
+                arguments.push_back(*text);
+            }
+        }
+        return;
+    }
+    arguments.push_back(option);
+    arguments.push_back(*argumentText(keyword.c_str(), value));
+}
+
+} // namespace
+
+std::vector<std::string> subcommandArguments(const std::string &subcommand,
+                                             const py::tuple &positionals,
+                                             const py::kwargs &options)
+{
+    std::vector<std::string> arguments { "tav4", subcommand };
+    for (const py::handle positional : positionals) {
+        if (const std::optional<std::string> text = argumentText(subcommand.c_str(), positional))
+            arguments.push_back(*text);
+    }
+    for (const auto &[name, value] : options)
+        addOption(arguments, name.cast<std::string>(), value);
+    // The module writes a value file only when asked, as tav4.design does.
+    if (subcommand == "design" && !options.contains("value_file")
+        && !options.contains("no_value_file") && !options.contains("batch"))
+        arguments.push_back("--no-value-file");
+    arguments.push_back("--json");
+    return arguments;
+}

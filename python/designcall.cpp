@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "designcall.h"
+
+#include "argumenttexts.h"
+#include "designoptions.h"
+#include "designoutcome.h"
+#include "designs.h"
+#include "jsonobjects.h"
+#include "moduleerrors.h"
+#include "synthesis.h"
+
+#include <nlohmann/json.hpp>
+#include <pybind11/numpy.h>
+
+#include <map>
+#include <utility>
+
+namespace py = pybind11;
+
+namespace {
+
+const DesignNames &knownDesign(const std::string &name)
+{
+    if (const DesignNames *design = designNamed(name))
+        return *design;
+    std::string names;
+    for (const DesignNames &known : designKinds)
+        names += std::string(names.empty() ? "" : ", ") + known.name;
+    throw py::value_error("design \"" + shown(name) + "\": not one of " + names);
+}
+
+DesignInputs inputsOf(const DesignInputTexts &given, bool asTyped)
+{
+    try {
+        return designInputs(given, asTyped, "");
+    } catch (const DesignInputError &error) {
+        throw py::value_error(shown(error.what()));
+    }
+}
+
+// A member of a design's document, for the error of a document that is not one.
+py::object member(const py::dict &result, const char *name)
+{
+    if (!result.contains(name))
+        throw py::value_error(std::string("the result has no \"") + name + "\"");
+    return result[name];
+}
+
+// The run's document: one for each shape of outcome and thread, made by the command line's
+// builder and rewritten in place run after run, as a batch keeps its records, with the names
+// of its members as Python texts. The report lines are not in it: they go to Python from
+// their Latin-1 texts directly.
+struct ShapedDocument
+{
+    nlohmann::ordered_json document;
+    std::vector<PyObject *> names; // taken at the first conversion, with the GIL
+    // While it is turned into Python objects, whose making may run Python code (a finalizer)
+    // that designs again in this thread: that run takes `spare` instead.
+    bool converting = false;
+};
+
+ShapedDocument &documentOf(const DesignOutcome &outcome, ShapedDocument &spare)
+{
+    thread_local std::map<std::pair<int, bool>, ShapedDocument> documents;
+    const int shape = (int(outcome.design->kind) * 2 + int(outcome.inputs.texts.transferMode)) * 3
+        + int(outcome.status);
+    ShapedDocument &kept = documents[{ shape, outcome.valueFile.has_value() }];
+    ShapedDocument &shaped = kept.converting ? spare : kept;
+    if (shaped.document.is_null())
+        addOutcomeJson(shaped.document, outcome, false);
+    else
+        refreshOutcomeJson(shaped.document, outcome);
+    return shaped;
+}
+
+py::list reportOf(const DesignOutcome &outcome)
+{
+    py::list report(outcome.report.size());
+    for (size_t i = 0; i < outcome.report.size(); ++i) {
+        const std::string &line = outcome.report[i];
+        PyObject *text = PyUnicode_DecodeLatin1(line.data(), py::ssize_t(line.size()), nullptr);
+        if (!text)
+            throw py::error_already_set();
+        PyList_SET_ITEM(report.ptr(), py::ssize_t(i), text);
+    }
+    return report;
+}
+
+// The document as a dict, with the report lines where the command line puts them: before
+// value_file.
+py::dict resultOf(ShapedDocument &shaped, const DesignOutcome &outcome)
+{
+    if (shaped.names.empty())
+        shaped.names = memberNames(shaped.document);
+    static PyObject *const reportName = memberName("report");
+    shaped.converting = true;
+    struct Converting
+    {
+        bool &flag;
+        ~Converting() { flag = false; }
+    } converting { shaped.converting };
+    return pythonObject(shaped.document, shaped.names, "value_file", reportName, reportOf(outcome));
+}
+
+} // namespace
+
+py::object designFunction(const std::string &design, const std::string &mode,
+                          const DesignNumbers &numbers, const std::string &currents, bool asTyped,
+                          const py::object &valueFile)
+{
+    const DesignNames &chosen = knownDesign(design);
+    DesignInputTexts given;
+    const py::object *values[] = { &numbers.k, &numbers.l,  &numbers.L2, &numbers.C1,
+                                   &numbers.a, &numbers.C2, &numbers.v1, &numbers.i1 };
+    for (size_t i = 0; i < designInputFields.size(); ++i)
+        given.numbers[i] = argumentText(designInputFields[i].name, *values[i]);
+    given.mode = mode;
+    given.currents = currents;
+    ValueFileDestination destination { false, {} };
+    if (!valueFile.is_none()) {
+        destination.write = true;
+        destination.path = py::str(py::module_::import("os").attr("fspath")(valueFile));
+        if (destination.path.empty())
+            throw py::value_error("value_file: the path is empty");
+    }
+
+    const DesignInputs inputs = inputsOf(given, asTyped);
+    ShapedDocument spare;
+    ShapedDocument *document = nullptr;
+    const DesignOutcome outcome = [&] {
+        // The core keeps no state between runs: other Python threads run meanwhile.
+        py::gil_scoped_release release;
+        DesignOutcome run = runDesign(chosen, inputs, destination);
+        document = &documentOf(run, spare);
+        return run;
+    }();
+    py::object result = resultOf(*document, outcome);
+    if (outcome.status == DesignStatus::Refused)
+        raiseModuleError(ModuleError::Refused, outcome.message, result);
+    if (outcome.status == DesignStatus::Fault)
+        raiseModuleError(ModuleError::Fault, outcome.message, result);
+    return result;
+}
+
+py::object waveformsFunction(const py::dict &result, int intervals)
+{
+    if (intervals < 1 || intervals > maxTableIntervals)
+        throw py::value_error("samples " + std::to_string(intervals) + ": not between 1 and "
+                              + std::to_string(maxTableIntervals));
+    if (py::str(member(result, "status")).cast<std::string>() != "ok")
+        throw py::value_error("the result is not of a completed design (status \"ok\")");
+    // The run again from its own inputs, as read: the 80-bit state that the CSV export samples.
+    const DesignNames &chosen = knownDesign(py::str(member(result, "design")));
+    DesignInputTexts given;
+    const py::dict inputs = member(result, "inputs").cast<py::dict>();
+    for (size_t i = 0; i < designInputFields.size(); ++i)
+        given.numbers[i] = py::str(member(inputs, designInputFields[i].name)).cast<std::string>();
+    given.mode = py::str(member(result, "mode")).cast<std::string>();
+    const DesignInputs designInputs = inputsOf(given, true);
+
+    py::array_t<double> table({ py::ssize_t(intervals) + 1, py::ssize_t(5) });
+    auto cells = table.mutable_unchecked<2>();
+    std::string fault;
+    {
+        py::gil_scoped_release release;
+        const DesignOutcome outcome
+            = runDesign(chosen, designInputs, ValueFileDestination { false, {} });
+        if (outcome.status != DesignStatus::Ok) {
+            fault = outcome.message;
+        } else {
+            try {
+                const WaveformTable samples = sampleWaveforms(outcome.state, intervals);
+                const std::vector<Extended> *columns[]
+                    = { &samples.t, &samples.v1, &samples.i1, &samples.v2, &samples.i2 };
+                for (py::ssize_t row = 0; row <= intervals; ++row) {
+                    for (py::ssize_t column = 0; column < 5; ++column)
+                        cells(row, column) = double((*columns[column])[size_t(row)].value());
+                }
+            } catch (const Fault &error) {
+                fault = withFullStop(error.message());
+            }
+        }
+    }
+    if (!fault.empty())
+        raiseModuleError(ModuleError::Fault, fault, py::none());
+    return table;
+}
