@@ -3,6 +3,7 @@
 
 #include "exportactions.h"
 #include "mainwindow.h"
+#include "version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -79,7 +80,7 @@ QString MainMenu::aboutText()
            "Designs 4th-order multiple resonance networks, the lossless LC networks behind "
            "resonant transformers, and plots their waveforms.\n\n"
            "Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)."_s.arg(
-               QLatin1String(TAV4_VERSION));
+               QLatin1String(programVersion));
 }
 
 QString MainMenu::aboutBoxText() const

@@ -9,6 +9,7 @@
 #include "legibletext.h"
 #include "mainmenu.h"
 #include "radiogroup.h"
+#include "version.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -252,7 +253,7 @@ QStringList TFtav::initialLog()
     return {
         u"4th-order multiple resonance networks"_s,
         u"tav4, a design program for multiple resonance networks"_s,
-        u"Version 1.0.0, December 2026"_s,
+        u"Version %1, %2"_s.arg(QLatin1String(programVersion), QLatin1String(programVersionMonth)),
         u"This program design 4th-order multiple resonance networks"_s,
         u"that work as a Tesla resonant transformer, and plots the"_s,
         u"signal waveforms. Four designs are possible:"_s,
@@ -308,6 +309,19 @@ InputTexts TFtav::inputTexts() const
     texts.v1 = latin1(Ev1->text());
     texts.i1 = latin1(Ei1->text());
     return texts;
+}
+
+void TFtav::setInputTexts(const InputTexts &texts)
+{
+    EL2->setText(fromLatin1(texts.L2));
+    EC1->setText(fromLatin1(texts.C1));
+    CBK->setEditText(fromLatin1(texts.k));
+    CBl->setEditText(fromLatin1(texts.l));
+    Ea->setText(fromLatin1(texts.a));
+    RGLC->setItemIndex(int(texts.transferMode));
+    EC2->setText(fromLatin1(texts.C2));
+    Ev1->setText(fromLatin1(texts.v1));
+    Ei1->setText(fromLatin1(texts.i1));
 }
 
 void TFtav::runDesign(DesignKind kind)

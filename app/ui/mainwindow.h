@@ -70,6 +70,9 @@ public:
 
     // The texts of the nine inputs in Latin-1 (other characters become '?').
     InputTexts inputTexts() const;
+    // Fills the nine inputs from Latin-1 texts, in the order of the window's inputs, each
+    // through its own handler as typing and choosing would (so Plot is disabled by a change).
+    void setInputTexts(const InputTexts &texts);
 
     // The 32 lines the log starts with.
     static QStringList initialLog();

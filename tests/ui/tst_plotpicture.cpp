@@ -202,7 +202,7 @@ void TestPlotPicture::paintFaultWritesNothing()
     InputTexts texts;
     texts.v1 = "0";
     DesignState state;
-    QVERIFY(runLowPassDesign(state, texts, [](const std::string &) {}, { false, {} }));
+    QVERIFY(runLowPassDesign(state, texts, discardLines, { false, {} }));
     for (const PictureFormat format : { PictureFormat::Png, PictureFormat::Svg }) {
         try {
             plotPicture(format, state, CurrentUnit::Milliamperes, defaultPlotSize);

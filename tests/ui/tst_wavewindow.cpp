@@ -29,7 +29,7 @@ const QString micro = QString(QChar(0xb5));
 DesignState designed(const InputTexts &texts)
 {
     DesignState state;
-    if (!runLowPassDesign(state, texts, [](const std::string &) {}))
+    if (!runLowPassDesign(state, texts, discardLines))
         qFatal("the low-pass design was refused");
     return state;
 }
