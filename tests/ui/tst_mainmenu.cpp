@@ -11,7 +11,7 @@
 #include "reporttext.h"
 #include "savefilechooser.h"
 #include "waveformcsv.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QFile>
@@ -73,15 +73,11 @@ private:
 
 } // namespace
 
-class TestMainMenu : public QObject, private WindowFixture
+class TestMainMenu : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void menus();
     void toolsMenuOnDemand();
     void quitClosesTheProgram();
@@ -94,26 +90,14 @@ private slots:
     void dialogsOpenInLastFolder();
 
 private:
+    void tearDown() override;
+
     QAction *action(const char *name) const { return m_main->findChild<QAction *>(name); }
     // Answers the next save dialogs with `path` and `filter` (empty: the first filter).
     void answerDialogs(const QString &path, const QString &filter = QString());
 
-    QTemporaryDir m_folder;
     QStringList m_proposed; // the paths the dialogs proposed, in order
 };
-
-void TestMainMenu::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-    catchFaults();
-}
-
-void TestMainMenu::init()
-{
-    m_faults.clear();
-    openWindows();
-}
 
 void TestMainMenu::answerDialogs(const QString &path, const QString &filter)
 {
@@ -124,12 +108,10 @@ void TestMainMenu::answerDialogs(const QString &path, const QString &filter)
         });
 }
 
-void TestMainMenu::cleanup()
+void TestMainMenu::tearDown()
 {
     setSaveFileChooser({});
     m_proposed.clear();
-    closeWindows();
-    QVERIFY(m_faults.isEmpty());
 }
 
 void TestMainMenu::menus()

@@ -5,7 +5,7 @@
 #include "plotpicture.h"
 #include "radiogroup.h"
 #include "savefilechooser.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QFile>
 #include <QLineEdit>
@@ -42,15 +42,11 @@ int differingPixels(const QImage &a, const QImage &b, int tolerance)
 
 } // namespace
 
-class TestPlotPicture : public QObject, private WindowFixture
+class TestPlotPicture : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void pngIsTheWindow_data();
     void pngIsTheWindow();
     void svgDrawsTheSamePicture();
@@ -60,27 +56,12 @@ private slots:
     void paintFaultWritesNothing();
 
 private:
-    QTemporaryDir m_folder;
+    void tearDown() override;
 };
 
-void TestPlotPicture::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-    catchFaults();
-}
-
-void TestPlotPicture::init()
-{
-    m_faults.clear();
-    openWindows();
-}
-
-void TestPlotPicture::cleanup()
+void TestPlotPicture::tearDown()
 {
     setSaveFileChooser({});
-    closeWindows();
-    QVERIFY(m_faults.isEmpty());
 }
 
 void TestPlotPicture::pngIsTheWindow_data()

@@ -7,7 +7,7 @@
 #include "mainwindow.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -132,15 +132,11 @@ QDataStream &operator>>(QDataStream &in, RunResult &run)
 
 Q_DECLARE_METATYPE(Obstacle)
 
-class TestRobustness : public QObject, private WindowFixture
+class TestRobustness : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void badInput_data();
     void badInput();
@@ -151,39 +147,19 @@ private slots:
     void valueFileIntoPipe();
 
 private:
+    void setUp() override;
+
     RunResult press(int button);
     void resetInputs();
     void checkDefaultRun();
-
-    QTemporaryDir m_folder;
-    QString m_previousFolder;
 };
 
-void TestRobustness::initTestCase()
+void TestRobustness::setUp()
 {
-    QVERIFY(m_folder.isValid());
-    m_previousFolder = QDir::currentPath();
-    catchFaults();
-}
-
-void TestRobustness::cleanupTestCase()
-{
-    restoreFaultReporter();
-    QDir::setCurrent(m_previousFolder);
-}
-
-void TestRobustness::init()
-{
-    QVERIFY(QDir::setCurrent(m_folder.path()));
+    // A test may have left another folder current.
+    QVERIFY(QDir::setCurrent(scratchFolder()));
     for (const QString &file : valueFiles)
         QFile::remove(file);
-    m_faults.clear();
-    openWindows();
-}
-
-void TestRobustness::cleanup()
-{
-    closeWindows();
 }
 
 // Presses a design button with Plot disabled, as after any change of the inputs.
@@ -460,7 +436,7 @@ void TestRobustness::fileError()
 
     // A folder of its own, owned by the unprivileged user, with the other designs' value
     // files and a file of the user's, all dated long ago.
-    const QTemporaryDir folder(m_folder.filePath(QStringLiteral("obstacle-XXXXXX")));
+    const QTemporaryDir folder(QDir(scratchFolder()).filePath(QStringLiteral("obstacle-XXXXXX")));
     QVERIFY(folder.isValid());
     QVERIFY(QDir::setCurrent(folder.path()));
     const QString file = valueFiles.at(button - 1);
