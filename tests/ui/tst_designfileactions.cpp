@@ -3,6 +3,7 @@
 // files leaving the window as it was, the discard question, closing, and failed saves.
 #include "designfileactions.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
@@ -22,9 +23,6 @@
 #include <QTest>
 #include <QTextBlock>
 #include <QToolTip>
-
-#include <csignal>
-#include <sys/resource.h>
 
 class TestDesignFileActions : public WindowTest
 {
@@ -385,15 +383,12 @@ void TestDesignFileActions::failedSaveKeepsEarlierFile()
     const QStringList folderBefore
         = QDir(scratchFolder()).entryList(QDir::AllEntries | QDir::Hidden);
 
-    // Files may grow to 100 bytes only, even for root: the write fails with EFBIG.
-    rlimit limit {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small { 100, limit.rlim_max };
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    files().saveAction()->trigger();
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        // Files may grow to 100 bytes only: the write fails with EFBIG.
+        const FileSizeLimit limit(100);
+        QVERIFY(limit.set());
+        files().saveAction()->trigger();
+    }
 
     QCOMPARE(takeFaults(),
              QStringList { u"Design file \""_qs + path + u"\" was not saved: I/O error 27."_qs });

@@ -3,6 +3,7 @@
 // exports enabled with Plot, the files they write and their failures.
 #include "expectedreports.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "netlist.h"
@@ -24,9 +25,6 @@
 #include <QTest>
 #include <QTimer>
 
-#include <csignal>
-#include <sys/resource.h>
-
 namespace {
 
 QStringList menuTitles(const QMenuBar *bar)
@@ -44,32 +42,6 @@ QStringList actionTexts(const QMenu *menu)
         texts << (action->isSeparator() ? QStringLiteral("-") : action->text());
     return texts;
 }
-
-// While it exists, no file of the process may grow beyond `bytes`: writes beyond fail with
-// EFBIG as on a full disk, and the signal that would end the process is ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old {};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
 
 } // namespace
 
