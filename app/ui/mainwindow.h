@@ -130,6 +130,13 @@ public slots:
     void RGLCClick();
 
 private:
+    // The steps of the constructor.
+    void createFramesAndLabels(QWidget *client);
+    void createInputsAndButtons(QWidget *client);
+    void orderTabStops();
+    void nameInputsForScreenReaders();
+    void connectHandlers();
+
     void runDesign(DesignKind kind);
     // The initial voltage input for energy in C1, the initial current input for energy in L1.
     void enableInitialValueInput();
