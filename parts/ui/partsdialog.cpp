@@ -431,5 +431,4 @@ void PartsDialog::poll()
         showStatus(u"Done in %1 s."_s.arg(seconds, 0, 'f', 2));
     }
     updateControls();
-    emit monteCarloEnded();
 }

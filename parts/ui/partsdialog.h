@@ -72,10 +72,6 @@ public slots:
     void run();
     void cancel();
 
-signals:
-    // The Monte Carlo of a run ended: its result shown, or cancelled.
-    void monteCarloEnded();
-
 private:
     QGroupBox *createTolerances();
     QFormLayout *createSettings();
