@@ -24,13 +24,6 @@ namespace {
 // Keys in the order they are written; the order is kept on writing only.
 using Json = nlohmann::ordered_json;
 
-// The file lists the inputs in the main window's order of its inputs, L2 and C1 first.
-constexpr std::array<const InputField *, inputFields.size()> fileFields {
-    &inputField(&InputTexts::L2), &inputField(&InputTexts::C1), &inputField(&InputTexts::k),
-    &inputField(&InputTexts::l),  &inputField(&InputTexts::a),  &inputField(&InputTexts::C2),
-    &inputField(&InputTexts::v1), &inputField(&InputTexts::i1),
-};
-
 // A refusal of the file `name`; `problem` continues the sentence after the quoted name.
 [[noreturn]] void refuse(const std::string &name, const std::string &problem)
 {
@@ -196,7 +189,7 @@ auto chosen(const Json &file, const char *key, Named named, const char *what, co
 std::string designFileText(const DesignFile &design, const DesignState *results)
 {
     Json inputs = Json::object();
-    for (const InputField *field : fileFields) {
+    for (const InputField *field : inputFieldsOnScreen) {
         const std::string &text = design.texts.*field->text;
         if (text.size() > designTextMaxLength)
             throw DesignFileError("the text of " + std::string(field->name) + " is longer than "
@@ -243,11 +236,11 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     const Json &inputs = field(file, "inputs", "inputs", name);
     if (!inputs.is_object())
         refuseField(name, "inputs", "is not an object");
-    std::array<std::string_view, fileFields.size()> inputKeys;
-    std::transform(fileFields.begin(), fileFields.end(), inputKeys.begin(),
+    std::array<std::string_view, inputFieldsOnScreen.size()> inputKeys;
+    std::transform(inputFieldsOnScreen.begin(), inputFieldsOnScreen.end(), inputKeys.begin(),
                    [](const InputField *field) { return std::string_view(field->name); });
     refuseUnknownKeys(inputs, inputKeys, "inputs.", name);
-    for (const InputField *textField : fileFields) {
+    for (const InputField *textField : inputFieldsOnScreen) {
         const std::string path = "inputs." + std::string(textField->name);
         const std::string &utf8 = textOf(field(inputs, textField->name, path, name), path, name);
         char32_t outside = 0;

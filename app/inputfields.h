@@ -28,13 +28,6 @@ inline constexpr std::array<InputField, 8> inputFields { {
     { "i1", &InputTexts::i1, false, "initial i1 in amperes, energy in L1" },
 } };
 
-// The text of the input that the main window starts with (InputTexts{}).
-inline const std::string &defaultText(const InputField &field)
-{
-    static const InputTexts defaults;
-    return defaults.*field.text;
-}
-
 // The field that holds `text`; every member text of InputTexts has one.
 constexpr const InputField &inputField(std::string InputTexts::*text)
 {
@@ -43,4 +36,19 @@ constexpr const InputField &inputField(std::string InputTexts::*text)
             return field;
     }
     return inputFields[0];
+}
+
+// The same inputs in the order of the main window's inputs, L2 and C1 first: the order of a
+// design file's keys and of the batch columns in the help.
+inline constexpr std::array<const InputField *, inputFields.size()> inputFieldsOnScreen {
+    &inputField(&InputTexts::L2), &inputField(&InputTexts::C1), &inputField(&InputTexts::k),
+    &inputField(&InputTexts::l),  &inputField(&InputTexts::a),  &inputField(&InputTexts::C2),
+    &inputField(&InputTexts::v1), &inputField(&InputTexts::i1),
+};
+
+// The text of the input that the main window starts with (InputTexts{}).
+inline const std::string &defaultText(const InputField &field)
+{
+    static const InputTexts defaults;
+    return defaults.*field.text;
 }

@@ -7,6 +7,7 @@
 #include "designoptions.h"
 #include "designoutcome.h"
 #include "exitstatus.h"
+#include "inputfields.h"
 #include "latin1text.h"
 #include "synthesis.h"
 
@@ -171,12 +172,15 @@ void addBatchOptions(DesignCommandParts &parts, DesignCommandOptions &options)
 {
     CLI::App &command = *parts.command;
     const char *const batchGroup = "Batch (many designs in one process)";
+    std::string columns = "design,mode";
+    for (const InputField *field : inputFieldsOnScreen)
+        columns += std::string(",") + field->name;
     parts.batch
         = command
               .add_option("--batch", options.batch,
                           "run one design per row of a CSV file (- for standard input) whose "
-                          "header names some of the columns design,mode,L2,C1,k,l,a,C2,v1,i1,"
-                          "currents; print one JSON Lines record per row")
+                          "header names some of the columns "
+                              + columns + ",currents; print one JSON Lines record per row")
               ->type_name("FILE")
               ->group(batchGroup);
     parts.batch->excludes(parts.valueFile)->excludes(parts.noValueFile)->excludes(parts.saveDesign);
