@@ -165,7 +165,7 @@ RunResult TestRobustness::press(int button)
     const int before = m_main->Memo1->document()->blockCount();
     designButton(button)->click();
     RunResult run;
-    run.faults = m_faults;
+    run.faults = takeFaults(); // the callers check them
     for (QTextBlock block = m_main->Memo1->document()->findBlockByNumber(before); block.isValid();
          block = block.next())
         run.lines << block.text();
