@@ -3,6 +3,7 @@
 
 #include "atomicfile.h"
 #include "floatstr.h"
+#include "inputfields.h"
 #include "inputnames.h"
 #include "latin1text.h"
 #include "valuefile.h"
@@ -27,24 +28,6 @@ struct TooDeep
 
 // Keys in the order they are written; the order is kept on writing only.
 using Json = nlohmann::ordered_json;
-
-struct TextField
-{
-    const char *key;
-    std::string InputTexts::*text;
-};
-
-// In the order of the command line's options.
-constexpr std::array<TextField, 8> textFields { {
-    { "L2", &InputTexts::L2 },
-    { "C1", &InputTexts::C1 },
-    { "k", &InputTexts::k },
-    { "l", &InputTexts::l },
-    { "a", &InputTexts::a },
-    { "C2", &InputTexts::C2 },
-    { "v1", &InputTexts::v1 },
-    { "i1", &InputTexts::i1 },
-} };
 
 // A refusal of the file `name`; `problem` continues the sentence after the quoted name.
 [[noreturn]] void refuse(const std::string &name, const std::string &problem)
@@ -228,13 +211,13 @@ auto chosen(const Json &file, const char *key, Named named, const char *what, co
 std::string designFileText(const DesignFile &design, const DesignState *results)
 {
     Json inputs = Json::object();
-    for (const TextField &field : textFields) {
-        const std::string &text = design.texts.*field.text;
+    for (const InputField *field : inputFieldsOnScreen) {
+        const std::string &text = design.texts.*field->text;
         if (text.size() > designTextMaxLength)
-            throw DesignFileError("the text of " + std::string(field.key) + " is longer than "
+            throw DesignFileError("the text of " + std::string(field->name) + " is longer than "
                                   + std::to_string(designTextMaxLength)
                                   + " characters, more than a design file holds");
-        inputs[field.key] = latin1ToUtf8(text);
+        inputs[field->name] = latin1ToUtf8(text);
     }
     Json file = Json::object();
     file["format"] = designFileFormat;
@@ -275,13 +258,13 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     const Json &inputs = field(file, "inputs", "inputs", name);
     if (!inputs.is_object())
         refuseField(name, "inputs", "is not an object");
-    std::array<std::string_view, textFields.size()> inputKeys;
-    std::transform(textFields.begin(), textFields.end(), inputKeys.begin(),
-                   [](const TextField &field) { return std::string_view(field.key); });
+    std::array<std::string_view, inputFieldsOnScreen.size()> inputKeys;
+    std::transform(inputFieldsOnScreen.begin(), inputFieldsOnScreen.end(), inputKeys.begin(),
+                   [](const InputField *field) { return std::string_view(field->name); });
     refuseUnknownKeys(inputs, inputKeys, "inputs.", name);
-    for (const TextField &textField : textFields) {
-        const std::string path = "inputs." + std::string(textField.key);
-        const std::string &utf8 = textOf(field(inputs, textField.key, path, name), path, name);
+    for (const InputField *textField : inputFieldsOnScreen) {
+        const std::string path = "inputs." + std::string(textField->name);
+        const std::string &utf8 = textOf(field(inputs, textField->name, path, name), path, name);
         char32_t outside = 0;
         std::optional<std::string> latin1 = exactUtf8ToLatin1(utf8, &outside);
         if (!latin1)
@@ -291,7 +274,7 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
         if (latin1->size() > designTextMaxLength)
             refuseField(name, path,
                         "is longer than " + std::to_string(designTextMaxLength) + " characters");
-        design.texts.*textField.text = std::move(*latin1);
+        design.texts.*textField->text = std::move(*latin1);
     }
     return design;
 }

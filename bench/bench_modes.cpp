@@ -22,8 +22,6 @@ namespace {
 
 constexpr DesignKind tableDesign = DesignKind::Transformer;
 
-const LogSink discardLines = [](const std::string &) {};
-
 // What each row of the table is, written out: a design run without a value file and the
 // waveform synthesis on its state. Returns false when a run did not complete.
 bool directRuns(const std::vector<MultiplierPair> &pairs, bool synthesis, size_t &completed)

@@ -35,7 +35,7 @@ const DesignState &plottedDesign()
         InputTexts texts;
         texts.L2 = "0.2538";
         texts.v1 = "3700";
-        runLowPassDesign(s, texts, [](const std::string &) {});
+        runLowPassDesign(s, texts, discardLines);
         return s;
     }();
     return design;

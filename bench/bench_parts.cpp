@@ -30,8 +30,7 @@ namespace {
 RealNetwork defaultLowPass()
 {
     DesignState state;
-    runLowPassDesign(
-        state, InputTexts {}, [](const std::string &) {}, ValueFileDestination { false, {} });
+    runLowPassDesign(state, InputTexts {}, discardLines, ValueFileDestination { false, {} });
     return networkFromDesign(DesignKind::LowPass, state);
 }
 

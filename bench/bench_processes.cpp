@@ -23,7 +23,7 @@ namespace {
 std::string writeNetlist(const char *fileName, double maxStepsPerPeriod)
 {
     DesignState s;
-    runLowPassDesign(s, InputTexts {}, [](const std::string &) {});
+    runLowPassDesign(s, InputTexts {}, discardLines);
     const double period = double(constants::twoPi / s.w0.value());
     std::FILE *file = std::fopen(fileName, "w");
     if (!file)

@@ -10,7 +10,7 @@ int main()
 {
     DesignState state;
     // The value file goes to the current folder, as in the program.
-    if (!runLowPassDesign(state, InputTexts {}, [](const std::string &) {}))
+    if (!runLowPassDesign(state, InputTexts {}, discardLines))
         return 1;
     const WaveformSet set = synthesizeWaveforms(state, CurrentUnit::Amperes);
 

@@ -6,6 +6,7 @@
 #include "designoptions.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "version.h"
 
 #include <CLI/CLI.hpp>
 
@@ -105,7 +106,8 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
                      "them with that design; with a subcommand it runs without a window or a "
                      "display.",
                      "tav4");
-    program.set_version_flag("--version", "tav4 " TAV4_VERSION, "print the version and exit");
+    program.set_version_flag("--version", std::string("tav4 ") + programVersion,
+                             "print the version and exit");
     program.set_help_flag("-h,--help", "print this help and exit");
     program.require_subcommand(0, 1);
     program.formatter(std::make_shared<ProgramFormatter>());

@@ -26,7 +26,7 @@ enum class Column { Design, Mode, Currents, Number };
 struct ColumnRole
 {
     Column column;
-    size_t number = 0; // the index in designInputFields for Column::Number
+    size_t number = 0; // the index in inputFields for Column::Number
 };
 
 std::optional<ColumnRole> columnNamed(std::string_view name)
@@ -37,8 +37,8 @@ std::optional<ColumnRole> columnNamed(std::string_view name)
         return ColumnRole { Column::Mode };
     if (name == "currents")
         return ColumnRole { Column::Currents };
-    for (size_t i = 0; i < designInputFields.size(); ++i) {
-        if (name == designInputFields[i].name)
+    for (size_t i = 0; i < inputFields.size(); ++i) {
+        if (name == inputFields[i].name)
             return ColumnRole { Column::Number, i };
     }
     return {};
@@ -200,7 +200,7 @@ private:
     {
         if (m_options.csv) {
             m_buffer += std::to_string(m_row) + ",invalid," + csvField(message);
-            m_buffer.append(4 + designInputFields.size() + outcomeValueNames().size(), ',');
+            m_buffer.append(4 + inputFields.size() + outcomeValueNames().size(), ',');
             endLine();
             return;
         }
@@ -234,7 +234,7 @@ private:
     void writeCsvHeader()
     {
         m_buffer += "row,status,message,design,mode,currents";
-        for (const DesignInputField &field : designInputFields)
+        for (const InputField &field : inputFields)
             m_buffer += std::string(",input_") + field.name;
         for (const char *name : outcomeValueNames())
             m_buffer += std::string(",") + name;
@@ -252,7 +252,7 @@ private:
                std::string(transferModeName(outcome.inputs.texts.transferMode)),
                std::string(currentUnitName(outcome.inputs.currents)) })
             (m_buffer += ',') += field;
-        for (const DesignInputField &field : designInputFields)
+        for (const InputField &field : inputFields)
             (m_buffer += ',') += csvField(latin1ToUtf8(outcome.inputs.texts.*field.text));
         const std::vector<OutcomeValue> values = outcomeValues(outcome);
         size_t next = 0;

@@ -8,6 +8,7 @@
 #include "designoutcome.h"
 #include "exitstatus.h"
 #include "filearguments.h"
+#include "inputfields.h"
 #include "latin1text.h"
 #include "synthesis.h"
 
@@ -135,170 +136,207 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
     }
 }
 
-} // namespace
-
-void addDesignCommand(CLI::App &program, CommandContext &context)
+// The options that later steps relate to each other.
+struct DesignCommandParts
 {
-    auto options = std::make_shared<DesignCommandOptions>();
-    CLI::App *command = program.add_subcommand(
-        "design", "Run one design and print its report, as its button in the main window does");
-    addDesignArgument(*command, options->design);
-    options->inputs.addTo(*command);
+    CLI::App *command = nullptr;
+    CLI::Option *valueFile = nullptr;
+    CLI::Option *noValueFile = nullptr;
+    CLI::Option *saveDesign = nullptr;
+    CLI::Option *batch = nullptr;
+    CLI::Option *csv = nullptr;
+    CLI::Option *samples = nullptr;
+};
 
-    command->add_flag("--json", options->json,
-                      "print one JSON document (inputs, status, values, report, value file) "
-                      "instead of the report");
-    CLI::Option *valueFile = command->add_option(
-        "--value-file", options->valueFile,
+void addOutputOptions(DesignCommandParts &parts, DesignCommandOptions &options)
+{
+    CLI::App &command = *parts.command;
+    command.add_flag("--json", options.json,
+                     "print one JSON document (inputs, status, values, report, value file) "
+                     "instead of the report");
+    parts.valueFile = command.add_option(
+        "--value-file", options.valueFile,
         "write the value file to PATH instead of the design's own file in the current folder");
-    refuseEmptyName(valueFile)->type_name("PATH");
-    CLI::Option *noValueFile
-        = command->add_flag("--no-value-file", options->noValueFile, "write no value file");
-    noValueFile->excludes(valueFile);
+    refuseEmptyName(parts.valueFile)->type_name("PATH");
+    parts.noValueFile
+        = command.add_flag("--no-value-file", options.noValueFile, "write no value file");
+    parts.noValueFile->excludes(parts.valueFile);
+}
 
+void addDesignFileOptions(DesignCommandParts &parts, DesignCommandOptions &options)
+{
+    CLI::App &command = *parts.command;
     const char *const fileGroup = "Design files";
-    refuseEmptyName(command->add_option(
-                        "--file", options->designFile,
+    refuseEmptyName(command.add_option(
+                        "--file", options.designFile,
                         "start from the design file FILE: its design (unless DESIGN is given), its "
                         "mode, unit and input texts, read as the main window reads typed text; the "
                         "options override them"))
         ->type_name("FILE")
         ->group(fileGroup);
-    CLI::Option *saveDesign
+    parts.saveDesign
         = command
-              ->add_option("--save-design", options->saveDesign,
-                           "save the design, mode, unit and input texts of the run to the design "
-                           "file FILE, with the element values when the run completed")
+              .add_option("--save-design", options.saveDesign,
+                          "save the design, mode, unit and input texts of the run to the design "
+                          "file FILE, with the element values when the run completed")
               ->type_name("FILE")
               ->group(fileGroup);
+}
 
+void addBatchOptions(DesignCommandParts &parts, DesignCommandOptions &options)
+{
+    CLI::App &command = *parts.command;
     const char *const batchGroup = "Batch (many designs in one process)";
-    CLI::Option *batch
+    std::string columns = "design,mode";
+    for (const InputField *field : inputFieldsOnScreen)
+        columns += std::string(",") + field->name;
+    parts.batch
         = command
-              ->add_option("--batch", options->batch,
-                           "run one design per row of a CSV file (- for standard input) whose "
-                           "header names some of the columns design,mode,L2,C1,k,l,a,C2,v1,i1,"
-                           "currents; print one JSON Lines record per row")
+              .add_option("--batch", options.batch,
+                          "run one design per row of a CSV file (- for standard input) whose "
+                          "header names some of the columns "
+                              + columns + ",currents; print one JSON Lines record per row")
               ->type_name("FILE")
               ->group(batchGroup);
-    batch->excludes(valueFile)->excludes(noValueFile)->excludes(saveDesign);
+    parts.batch->excludes(parts.valueFile)->excludes(parts.noValueFile)->excludes(parts.saveDesign);
     // --csv FILE writes the waveform table of one design; a bare --csv in a batch prints
-    // CSV rows.
-    CLI::Option *csv
-        = command
-              ->add_option("--csv", options->exports.csv,
-                           "write the waveforms as a CSV table to FILE (t, v1, i1, v2, i2 in "
-                           "seconds, volts and amperes; - for standard output); in a batch, "
-                           "without FILE: print one CSV "
-                           "row per row instead")
-              ->type_name("[FILE]")
-              ->expected(0, 1);
+    // CSV rows. It is listed with the exports.
+    parts.csv = command
+                    .add_option("--csv", options.exports.csv,
+                                "write the waveforms as a CSV table to FILE (t, v1, i1, v2, i2 in "
+                                "seconds, volts and amperes; - for standard output); in a batch, "
+                                "without FILE: print one CSV row per row instead")
+                    ->type_name("[FILE]")
+                    ->expected(0, 1);
     command
-        ->add_flag("--report", options->report,
-                   "give each JSON Lines record the report lines too, as --json does")
-        ->needs(batch)
+        .add_flag("--report", options.report,
+                  "give each JSON Lines record the report lines too, as --json does")
+        ->needs(parts.batch)
         ->excludes("--csv")
         ->group(batchGroup);
-    refuseEmptyName(command->add_option(
-                        "--value-files", options->valueFolder,
+    refuseEmptyName(command.add_option(
+                        "--value-files", options.valueFolder,
                         "write each row's value file into DIR as NNNN-FILE (NNNN the row number); "
                         "by default a batch writes none"))
         ->type_name("DIR")
-        ->needs(batch)
+        ->needs(parts.batch)
         ->group(batchGroup);
+}
 
+void addExportOptions(DesignCommandParts &parts, DesignCommandOptions &options)
+{
+    CLI::App &command = *parts.command;
+    DesignExportOptions &exports = options.exports;
     const char *const exportGroup = "Exports (of a completed design)";
     CLI::Option *netlist = command
-                               ->add_option("--netlist", options->exports.netlist,
-                                            "write the designed network as a SPICE netlist for "
-                                            "ngspice and LTspice to FILE (- for standard "
-                                            "output)")
+                               .add_option("--netlist", exports.netlist,
+                                           "write the designed network as a SPICE netlist for "
+                                           "ngspice and LTspice to FILE (- for standard "
+                                           "output)")
                                ->type_name("FILE")
                                ->group(exportGroup);
     command
-        ->add_flag("--control", options->exports.control,
-                   "add an ngspice .control block that writes the four waveforms next to it")
+        .add_flag("--control", exports.control,
+                  "add an ngspice .control block that writes the four waveforms next to it")
         ->needs(netlist)
         ->group(exportGroup);
-    csv->group(exportGroup);
-    CLI::Option *samples
+    parts.csv->group(exportGroup);
+    parts.samples
         = command
-              ->add_option("--samples", options->exports.samples,
-                           "the CSV table at N + 1 equally spaced times (default 300, as plotted)")
+              .add_option("--samples", exports.samples,
+                          "the CSV table at N + 1 equally spaced times (default 300, as plotted)")
               ->type_name("N")
               ->check(CLI::Range(1, maxTableIntervals))
-              ->needs(csv)
+              ->needs(parts.csv)
               ->group(exportGroup);
     CLI::Option *svg = command
-                           ->add_option("--svg", options->exports.svg,
-                                        "draw the plot as the waveform window does to an SVG FILE")
+                           .add_option("--svg", exports.svg,
+                                       "draw the plot as the waveform window does to an SVG FILE")
                            ->type_name("FILE")
                            ->group(exportGroup);
     CLI::Option *png = command
-                           ->add_option("--png", options->exports.png,
-                                        "draw the plot pixel for pixel as the waveform window "
-                                        "does to a PNG FILE")
+                           .add_option("--png", exports.png,
+                                       "draw the plot pixel for pixel as the waveform window "
+                                       "does to a PNG FILE")
                            ->type_name("FILE")
                            ->group(exportGroup);
     command
-        ->add_option("--size", options->exports.size,
-                     "the picture's size in pixels (default 482x281, the drawing area's)")
+        .add_option("--size", exports.size,
+                    "the picture's size in pixels (default 482x281, the drawing area's)")
         ->type_name("WxH")
         ->group(exportGroup);
     for (CLI::Option *option : { netlist, svg, png })
-        option->excludes(batch);
-    for (CLI::Option *option : { saveDesign, batch, csv, netlist, svg, png })
+        option->excludes(parts.batch);
+    for (CLI::Option *option : { parts.saveDesign, parts.batch, parts.csv, netlist, svg, png })
         refuseEmptyName(option);
+}
 
-    command->footer(
+// The relations CLI11 cannot state: --csv with or without FILE, the batch's refusals, --size.
+// Throws a CLI11 error.
+void checkCombinations(DesignCommandOptions &options, const DesignCommandParts &parts)
+{
+    if (options.batch.empty() && options.design.empty() && options.designFile.empty())
+        throw CLI::RequiredError("DESIGN");
+    DesignExportOptions &exports = options.exports;
+    if (!options.batch.empty()) {
+        if (!exports.csv.empty())
+            throw CLI::ValidationError("--csv",
+                                       "takes no FILE in a batch (name DESIGN "
+                                       "before the options)");
+        options.csv = parts.csv->count() > 0;
+        if (parts.samples->count() > 0)
+            throw CLI::ValidationError("--samples",
+                                       "needs --csv FILE, which a batch does "
+                                       "not take");
+        if (options.csv && options.json)
+            throw CLI::ExcludesError("--csv", "--json");
+        if (!exports.size.empty())
+            throw CLI::ValidationError("--size",
+                                       "needs --svg or --png, which a batch "
+                                       "does not take");
+    } else if (parts.csv->count() > 0 && exports.csv.empty()) {
+        throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
+    }
+    if (standardOutputs(options) > 1)
+        throw CLI::ValidationError(
+            "-",
+            "two outputs to standard output; it takes one export or --save-design, in "
+            "place of the report");
+    if (standardOutputs(options) > 0 && options.json)
+        throw CLI::ValidationError("--json", "cannot share standard output with an export to -");
+    int width = 0;
+    int height = 0;
+    if (!exports.size.empty() && exports.svg.empty() && exports.png.empty())
+        throw CLI::ValidationError("--size", "needs --svg or --png");
+    if (!exports.size.empty() && !parsePictureSize(exports.size, width, height))
+        throw CLI::ValidationError(
+            "--size", "\"" + exports.size + "\" is no size WxH of 1 to 16384 pixels each");
+}
+
+} // namespace
+
+void addDesignCommand(CLI::App &program, CommandContext &context)
+{
+    auto options = std::make_shared<DesignCommandOptions>();
+    DesignCommandParts parts;
+    parts.command = program.add_subcommand(
+        "design", "Run one design and print its report, as its button in the main window does");
+    addDesignArgument(*parts.command, options->design);
+    options->inputs.addTo(*parts.command);
+    addOutputOptions(parts, *options);
+    addDesignFileOptions(parts, *options);
+    addBatchOptions(parts, *options);
+    addExportOptions(parts, *options);
+    parts.command->footer(
         std::string(numberTextHelp)
         + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
           "give the\ndefaults of the rows and DESIGN the design of rows without "
           "one.\nAn export or --save-design to FILE - goes to standard output in place of the "
           "report:\none of them at most, and not with --json.\nExit status: 0 done, 1 a "
-          "floating-point "
-          "fault or a file error, 2 a "
-          "usage error or an\nunusable number text (nothing ran), 3 a refused "
-          "multiplier pair.");
-
-    command->callback([options, &context, csv, samples] {
-        if (options->batch.empty() && options->design.empty() && options->designFile.empty())
-            throw CLI::RequiredError("DESIGN");
-        DesignExportOptions &exports = options->exports;
-        if (!options->batch.empty()) {
-            if (!exports.csv.empty())
-                throw CLI::ValidationError("--csv",
-                                           "takes no FILE in a batch (name DESIGN "
-                                           "before the options)");
-            options->csv = csv->count() > 0;
-            if (samples->count() > 0)
-                throw CLI::ValidationError("--samples",
-                                           "needs --csv FILE, which a batch does "
-                                           "not take");
-            if (options->csv && options->json)
-                throw CLI::ExcludesError("--csv", "--json");
-            if (!exports.size.empty())
-                throw CLI::ValidationError("--size",
-                                           "needs --svg or --png, which a batch "
-                                           "does not take");
-        } else if (csv->count() > 0 && exports.csv.empty()) {
-            throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
-        }
-        if (standardOutputs(*options) > 1)
-            throw CLI::ValidationError(
-                "-",
-                "two outputs to standard output; it takes one export or --save-design, in "
-                "place of the report");
-        if (standardOutputs(*options) > 0 && options->json)
-            throw CLI::ValidationError("--json",
-                                       "cannot share standard output with an export to -");
-        int width = 0;
-        int height = 0;
-        if (!exports.size.empty() && exports.svg.empty() && exports.png.empty())
-            throw CLI::ValidationError("--size", "needs --svg or --png");
-        if (!exports.size.empty() && !parsePictureSize(exports.size, width, height))
-            throw CLI::ValidationError(
-                "--size", "\"" + exports.size + "\" is no size WxH of 1 to 16384 pixels each");
+          "floating-point fault or a file error, 2 a usage error or an\nunusable number text "
+          "(nothing ran), 3 a refused multiplier pair.");
+    parts.command->callback([options, &context, parts] {
+        checkCombinations(*options, parts);
         context.run = [options, &context] { return runDesignCommand(*options, context); };
     });
 }

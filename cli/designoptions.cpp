@@ -9,17 +9,6 @@
 
 #include <ostream>
 
-const std::array<DesignInputField, 8> designInputFields { {
-    { "k", &InputTexts::k, true, "lower multiplier k, a whole number (default 1)" },
-    { "l", &InputTexts::l, true, "upper multiplier l, a whole number (default 2)" },
-    { "L2", &InputTexts::L2, false, "L2 in henries (default 28.2e-3)" },
-    { "C1", &InputTexts::C1, false, "C1 in farads (default 1e-9)" },
-    { "a", &InputTexts::a, false, "fraction of the output capacitance in C3 (default 0.5)" },
-    { "C2", &InputTexts::C2, false, "C2 in farads, of the transformer design (default 15e-12)" },
-    { "v1", &InputTexts::v1, false, "initial v1 in volts, energy in C1 (default 5000)" },
-    { "i1", &InputTexts::i1, false, "initial i1 in amperes, energy in L1 (default 10)" },
-} };
-
 const char *const numberTextHelp
     = "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or µ) m\n"
       "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. Multipliers are\n"
@@ -83,11 +72,11 @@ DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const cha
                           const DesignInputs &defaults)
 {
     DesignInputs inputs = defaults;
-    for (size_t i = 0; i < designInputFields.size(); ++i) {
+    for (size_t i = 0; i < inputFields.size(); ++i) {
         const std::optional<std::string> &text = given.numbers[i];
         if (!text)
             continue;
-        const DesignInputField &field = designInputFields[i];
+        const InputField &field = inputFields[i];
         if (asTyped) {
             inputs.texts.*field.text = utf8ToLatin1(*text);
             continue;
@@ -129,17 +118,26 @@ CLI::Option *addDesignArgument(CLI::App &command, std::string &design)
 void DesignOptions::addTo(CLI::App &command)
 {
     const char *const group = "Design inputs";
-    for (size_t i = 0; i < designInputFields.size(); ++i) {
-        const DesignInputField &field = designInputFields[i];
-        command.add_option(std::string("--") + field.name, given.numbers[i], field.help)
+    for (size_t i = 0; i < inputFields.size(); ++i) {
+        const InputField &field = inputFields[i];
+        const std::string help
+            = std::string(field.meaning) + " (default " + defaultText(field) + ")";
+        command.add_option(std::string("--") + field.name, given.numbers[i], help)
             ->type_name(field.whole ? "WHOLE" : "NUMBER")
             ->group(group);
     }
-    command.add_option("--mode", given.mode, "c1: energy in C1 (default), l1: energy in L1")
+    const bool l1First = InputTexts {}.transferMode == TransferMode::EnergyInL1;
+    command
+        .add_option("--mode", given.mode,
+                    l1First ? "c1: energy in C1, l1: energy in L1 (default)"
+                            : "c1: energy in C1 (default), l1: energy in L1")
         ->type_name("c1|l1")
         ->check(CLI::IsMember({ "c1", "l1" }).description(""))
         ->group(group);
-    command.add_option("--currents", given.currents, "unit of the plotted currents (default mA)")
+    command
+        .add_option("--currents", given.currents,
+                    std::string("unit of the plotted currents (default ")
+                        + currentUnitName(defaultCurrentUnit) + ")")
         ->type_name("A|mA|uA")
         ->check(CLI::IsMember({ "A", "mA", "uA",
                                 "\xC2\xB5"

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designstate.h"
+#include "inputfields.h"
 #include "inputnames.h"
 #include "numbertext.h"
 #include "readinputs.h"
@@ -20,22 +21,10 @@ class App;
 class Option;
 } // namespace CLI
 
-// One of the eight number inputs: its option and column name, its text in InputTexts, and
-// whether it takes a whole number (the multipliers).
-struct DesignInputField
-{
-    const char *name; // "L2": option --L2, column L2
-    std::string InputTexts::*text;
-    bool whole;
-    const char *help;
-};
-
-extern const std::array<DesignInputField, 8> designInputFields;
-
 // What the options or the columns of a row gave, in UTF-8; empty: not given.
 struct DesignInputTexts
 {
-    std::array<std::optional<std::string>, designInputFields.size()> numbers; // field order
+    std::array<std::optional<std::string>, inputFields.size()> numbers; // field order
     std::optional<std::string> mode; // "c1" or "l1"
     std::optional<std::string> currents; // "A", "mA", "uA" (or "µA")
 };

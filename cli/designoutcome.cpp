@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designoutcome.h"
 
+#include "collectedrun.h"
 #include "designreport.h"
-#include "designs.h"
 #include "exitstatus.h"
 #include "faults.h"
 #include "latin1text.h"
@@ -17,19 +17,17 @@ DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
     DesignOutcome outcome;
     outcome.design = &design;
     outcome.inputs = inputs;
-    const LogSink addLine = [&outcome](const std::string &line) { outcome.report.push_back(line); };
-    try {
-        if (!designProcedure(design.kind)(outcome.state, inputs.texts, addLine, destination)) {
-            outcome.status = DesignStatus::Refused;
-            outcome.message = outcome.report.back();
-            outcome.report.pop_back();
-            return outcome;
-        }
-        if (destination.write)
-            outcome.valueFile = destination.path.empty() ? design.valueFileName : destination.path;
-    } catch (const Fault &fault) {
+    CollectedRun run = runCollected(design.kind, outcome.state, inputs.texts, destination);
+    outcome.report = std::move(run.lines);
+    if (!run.fault.empty()) {
         outcome.status = DesignStatus::Fault;
-        outcome.message = withFullStop(fault.message());
+        outcome.message = std::move(run.fault);
+    } else if (!run.completed) {
+        outcome.status = DesignStatus::Refused;
+        outcome.message = outcome.report.back();
+        outcome.report.pop_back();
+    } else if (destination.write) {
+        outcome.valueFile = destination.path.empty() ? design.valueFileName : destination.path;
     }
     return outcome;
 }
@@ -177,8 +175,8 @@ void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outco
     members.emplace_back("currents", currentUnitName(outcome.inputs.currents));
     ordered_json inputs = ordered_json::object();
     ordered_json::object_t &inputMembers = inputs.get_ref<ordered_json::object_t &>();
-    inputMembers.reserve(designInputFields.size());
-    for (const DesignInputField &field : designInputFields)
+    inputMembers.reserve(inputFields.size());
+    for (const InputField &field : inputFields)
         inputMembers.emplace_back(field.name, latin1ToUtf8(texts.*field.text));
     members.emplace_back("inputs", std::move(inputs));
     members.emplace_back("status", statusName(outcome.status));
@@ -215,7 +213,7 @@ void refreshOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &o
     };
     text(document["currents"], currentUnitName(outcome.inputs.currents));
     auto input = document["inputs"].get_ref<ordered_json::object_t &>().begin();
-    for (const DesignInputField &field : designInputFields)
+    for (const InputField &field : inputFields)
         text((input++)->second, latin1ToUtf8(outcome.inputs.texts.*field.text));
     if (outcome.status != DesignStatus::Ok)
         text(document["message"], outcome.message);

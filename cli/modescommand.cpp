@@ -63,7 +63,7 @@ nlohmann::ordered_json tableJson(const ModeTable &table, const DesignInputs &inp
     document["mode"] = transferModeName(inputs.texts.transferMode);
     document["max_l"] = maxL;
     nlohmann::ordered_json given;
-    for (const DesignInputField &field : designInputFields) {
+    for (const InputField &field : inputFields) {
         if (!field.whole)
             given[field.name] = inputs.texts.*field.text;
     }

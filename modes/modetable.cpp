@@ -2,14 +2,12 @@
 // The mode table: one design run for every multiplier pair a transfer mode accepts.
 #include "modetable.h"
 
-#include "designs.h"
+#include "collectedrun.h"
 #include "faults.h"
 #include "synthesis.h"
 #include "valuefile.h"
 
 namespace {
-
-const LogSink discardLines = [](const std::string &) {};
 
 // Hz from rad/s.
 Extended hertz(int32_t multiplier, Extended w0)
@@ -39,12 +37,16 @@ ModeRow modeRow(DesignKind kind, const InputTexts &texts, MultiplierPair pair)
     pairTexts.k = std::to_string(pair.k);
     pairTexts.l = std::to_string(pair.l);
     DesignState s;
-    try {
-        if (!designProcedure(kind)(s, pairTexts, discardLines,
-                                   ValueFileDestination { false, {} })) {
+    const CollectedRun run
+        = runCollected(kind, s, pairTexts, ValueFileDestination { false, {} }, false);
+    if (!run.completed) {
+        if (!run.fault.empty())
+            row.fault = run.fault;
+        else
             row.fault = s.energyInL1 ? refusalEnergyInL1 : refusalEnergyInC1;
-            return row;
-        }
+        return row;
+    }
+    try {
         const WaveformSet waves = synthesizeWaveforms(s, CurrentUnit::Amperes);
         // Filled apart, so that a fault in a later value leaves the row without values.
         ModeRow done = row;

@@ -112,8 +112,8 @@ py::object designFunction(const std::string &design, const std::string &mode,
     DesignInputTexts given;
     const py::object *values[] = { &numbers.k, &numbers.l,  &numbers.L2, &numbers.C1,
                                    &numbers.a, &numbers.C2, &numbers.v1, &numbers.i1 };
-    for (size_t i = 0; i < designInputFields.size(); ++i)
-        given.numbers[i] = argumentText(designInputFields[i].name, *values[i]);
+    for (size_t i = 0; i < inputFields.size(); ++i)
+        given.numbers[i] = argumentText(inputFields[i].name, *values[i]);
     given.mode = mode;
     given.currents = currents;
     ValueFileDestination destination { false, {} };
@@ -153,8 +153,8 @@ py::object waveformsFunction(const py::dict &result, int intervals)
     const DesignNames &chosen = knownDesign(py::str(member(result, "design")));
     DesignInputTexts given;
     const py::dict inputs = member(result, "inputs").cast<py::dict>();
-    for (size_t i = 0; i < designInputFields.size(); ++i)
-        given.numbers[i] = py::str(member(inputs, designInputFields[i].name)).cast<std::string>();
+    for (size_t i = 0; i < inputFields.size(); ++i)
+        given.numbers[i] = py::str(member(inputs, inputFields[i].name)).cast<std::string>();
     given.mode = py::str(member(result, "mode")).cast<std::string>();
     const DesignInputs designInputs = inputsOf(given, true);
 

@@ -2,21 +2,39 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Checks that every tracked C++ source is formatted as .clang-format says and that every
 # tracked source (C++, CMake, shell, Python) carries the licence's SPDX line near its top, and
-# lists the others; with --fix, adds the missing SPDX lines and formats in place instead.
-# Usage: tools/check-format.sh [--fix]
+# lists the others; with --fix, adds the missing SPDX lines and formats in place instead; with
+# --staged, checks what is staged for the next commit of the added and changed files only (the
+# pre-commit hook, tools/hooks/pre-commit).
+# Usage: tools/check-format.sh [--fix|--staged]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 cd "$top"
 
 fix=0
+staged=0
 case "${1:-}" in
 "") ;;
 --fix) fix=1 ;;
+--staged) staged=1 ;;
 *)
-    echo "usage: tools/check-format.sh [--fix]" >&2
+    echo "usage: tools/check-format.sh [--fix|--staged]" >&2
     exit 2
     ;;
 esac
+
+# The files to check, NUL-separated: every tracked file, or the staged additions and changes.
+listed() {
+    if [ "$staged" -eq 1 ]; then
+        git diff --cached --name-only --diff-filter=ACMR -z -- "$@"
+    else
+        git ls-files -z -- "$@"
+    fi
+}
+
+# The content of a file as it will be committed (staged) or as it is now.
+content() {
+    if [ "$staged" -eq 1 ]; then git show ":$1"; else cat -- "$1"; fi
+}
 
 spdx="SPDX-License-Identifier: GPL-3.0-or-later"
 
@@ -25,7 +43,7 @@ commentOf() {
     case "$1" in
     *.cpp | *.h) echo "//" ;;
     *.cmake | CMakeLists.txt | */CMakeLists.txt | *.sh | *.py) echo "#" ;;
-    *) if [ "$(head -c 2 "$1" | tr -d '\0')" = "#!" ]; then echo "#"; fi ;; # scripts, no suffix
+    *) if [ "$(content "$1" | head -c 2 | tr -d '\0' || true)" = "#!" ]; then echo "#"; fi ;;
     esac
 }
 
@@ -37,10 +55,12 @@ while IFS= read -r -d '' source; do
     comment="$(commentOf "$source")"
     [ -n "$comment" ] || continue
     checked=$((checked + 1))
-    if ! head -n 3 "$source" | grep -qxF "$comment $spdx"; then
+    # Only the top is read; a long file's writer may stop early, which is no failure.
+    top3="$(content "$source" | head -n 3 || true)"
+    if ! grep -qxF "$comment $spdx" <<<"$top3"; then
         missing+=("$source")
     fi
-done < <(git ls-files -z)
+done < <(listed)
 
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$fix" -eq 1 ]; then
@@ -71,12 +91,13 @@ if ! "$clang_format" --version | grep -q 'version 14\.'; then
 fi
 
 # Tracked files only, so build folders and scratch files never count.
-mapfile -t sources < <(git ls-files -- '*.cpp' '*.h')
+mapfile -d '' -t sources < <(listed '*.cpp' '*.h')
 
 unformatted=()
 for source in "${sources[@]}"; do
     [ -f "$source" ] || continue # deleted, not yet committed
-    if ! "$clang_format" --dry-run -Werror "$source" >/dev/null 2>&1; then
+    if ! content "$source" | "$clang_format" --dry-run -Werror --assume-filename="$source" \
+        >/dev/null 2>&1; then
         unformatted+=("$source")
     fi
 done

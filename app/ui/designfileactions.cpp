@@ -2,17 +2,14 @@
 #include "designfileactions.h"
 
 #include "faultreport.h"
-#include "latin1strings.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
 
 #include <QAction>
-#include <QComboBox>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
 #include <QFileInfo>
-#include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
 
@@ -126,17 +123,7 @@ bool DesignFileActions::openDesignFile(const QString &fileName)
         reportUtf8Fault(error.message());
         return false;
     }
-    // In the order of the window's inputs; each change goes through its own handler.
-    const InputTexts &texts = design.texts;
-    m_window.EL2->setText(fromLatin1(texts.L2));
-    m_window.EC1->setText(fromLatin1(texts.C1));
-    m_window.CBK->setEditText(fromLatin1(texts.k));
-    m_window.CBl->setEditText(fromLatin1(texts.l));
-    m_window.Ea->setText(fromLatin1(texts.a));
-    m_window.RGLC->setItemIndex(int(texts.transferMode));
-    m_window.EC2->setText(fromLatin1(texts.C2));
-    m_window.Ev1->setText(fromLatin1(texts.v1));
-    m_window.Ei1->setText(fromLatin1(texts.i1));
+    m_window.setInputTexts(design.texts);
     m_window.RGr0->setItemIndex(int(design.currentUnit));
     // A text equal to the one before changes nothing on screen, yet the design state no
     // longer belongs to the inputs of a file.

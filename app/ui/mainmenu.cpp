@@ -3,6 +3,7 @@
 
 #include "exportactions.h"
 #include "mainwindow.h"
+#include "version.h"
 
 #include <QAction>
 #include <QApplication>
@@ -26,12 +27,12 @@ MainMenu::MainMenu(TFtav &window)
     m_exports = new ExportActions(window);
     m_file->addActions(m_exports->actions());
     m_file->addSeparator();
-    m_quit = m_file->addAction(u"&Quit"_s);
-    m_quit->setObjectName(u"QuitAction"_s);
+    QAction *quit = m_file->addAction(u"&Quit"_s);
+    quit->setObjectName(u"QuitAction"_s);
     // Ctrl+Q on every desktop, also where the desktop's theme names no Quit key.
-    m_quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
-    m_quit->setMenuRole(QAction::QuitRole);
-    connect(m_quit, &QAction::triggered, &window, &QWidget::close);
+    quit->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Q));
+    quit->setMenuRole(QAction::QuitRole);
+    connect(quit, &QAction::triggered, &window, &QWidget::close);
 
     m_help = bar->addMenu(u"&Help"_s);
     m_help->setObjectName(u"HelpMenu"_s);
@@ -79,7 +80,7 @@ QString MainMenu::aboutText()
            "Designs 4th-order multiple resonance networks, the lossless LC networks behind "
            "resonant transformers, and plots their waveforms.\n\n"
            "Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)."_s.arg(
-               QLatin1String(TAV4_VERSION));
+               QLatin1String(programVersion));
 }
 
 QString MainMenu::aboutBoxText() const

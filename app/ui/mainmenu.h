@@ -5,7 +5,6 @@
 #include <QObject>
 
 class ExportActions;
-class QAction;
 class QMenu;
 class TFtav;
 
@@ -20,7 +19,6 @@ public:
     QMenu *fileMenu() const { return m_file; }
     // Made on first use, between File and Help.
     QMenu *toolsMenu();
-    QMenu *helpMenu() const { return m_help; }
     ExportActions *exports() const { return m_exports; }
 
     // Pixels the bar takes above the client area; 0 where the desktop shows the menu itself.
@@ -44,7 +42,6 @@ private:
     QMenu *m_file;
     QMenu *m_tools = nullptr;
     QMenu *m_help;
-    QAction *m_quit;
     ExportActions *m_exports;
     QString m_aboutNote;
 };

@@ -9,6 +9,7 @@
 #include "legibletext.h"
 #include "mainmenu.h"
 #include "radiogroup.h"
+#include "version.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -115,7 +116,6 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     : QMainWindow(parent)
     , m_state(state)
 {
-    const InputTexts defaults;
     setObjectName(u"Ftav"_s);
     setWindowTitle(u"4th-order multiple resonance networks"_s);
     setFont(formFont());
@@ -127,6 +127,21 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     client->setObjectName(u"ClientArea"_s);
     setCentralWidget(client);
 
+    createFramesAndLabels(client);
+    createInputsAndButtons(client);
+    orderTabStops();
+    nameInputsForScreenReaders();
+    connectHandlers();
+
+    m_menu = new MainMenu(*this);
+    // The client area measures 512 x 468 (with the window frame 520 x 495); the menu bar lies
+    // above it and adds its own height.
+    resize(512, 468 + m_menu->barHeight());
+}
+
+// Later controls lie on top of earlier ones: the frames and labels first.
+void TFtav::createFramesAndLabels(QWidget *client)
+{
     Bevel3 = bevel(client, "Bevel3", 264, 128, 241, 129);
     Bevel1 = bevel(client, "Bevel1", 264, 8, 241, 113);
     Bevel2 = bevel(client, "Bevel2", 8, 152, 249, 65);
@@ -141,6 +156,11 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     Lv1 = label(client, "Lv1", 312, 144, 55, 13, u"Initial v1 (V)"_s);
     Li1 = label(client, "Li1", 312, 168, 51, 13, u"Initial i1 (A)"_s);
     Bevel4 = bevel(client, "Bevel4", 8, 104, 249, 41);
+}
+
+void TFtav::createInputsAndButtons(QWidget *client)
+{
+    const InputTexts defaults;
     EL2 = edit(client, "EL2", 112, 8, 145, 21, fromLatin1(defaults.L2));
     EC1 = edit(client, "EC1", 112, 32, 145, 21, fromLatin1(defaults.C1));
 
@@ -172,7 +192,10 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
                  "RGr0", 376, 184, 121, 65);
     RGr0->setItemIndex(int(defaultCurrentUnit));
     enableInitialValueInput();
+}
 
+void TFtav::orderTabStops()
+{
     // Tab order; a radio group passes focus on from its last button.
     const QList<QWidget *> tabOrder { EL2,     EC1,  Memo1,   CBK, CBl,   Button1, Ea,  Button2,
                                       Button3, RGLC, Button4, EC2, Bplot, Ev1,     Ei1, RGr0 };
@@ -182,7 +205,10 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
             previous = group->buttons().constLast();
         setTabOrder(previous, tabOrder.at(i));
     }
+}
 
+void TFtav::nameInputsForScreenReaders()
+{
     // A screen reader names every input after its label. The buddies tie each label to its
     // input without a keyboard accelerator, as no caption holds an ampersand.
     const std::pair<QLabel *, QWidget *> labelled[] = {
@@ -196,7 +222,10 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
             combo->lineEdit()->setAccessibleName(caption->text());
     }
     Memo1->setAccessibleName(u"Log"_s);
+}
 
+void TFtav::connectHandlers()
+{
     for (QLineEdit *input : { EL2, EC1, Ea, EC2, Ev1, Ei1 })
         connect(input, &QLineEdit::textChanged, this, &TFtav::EL2Exit);
     for (QComboBox *input : { CBK, CBl })
@@ -207,11 +236,6 @@ TFtav::TFtav(DesignState &state, QWidget *parent)
     connect(Button3, &QPushButton::clicked, this, &TFtav::Button3Click);
     connect(Button4, &QPushButton::clicked, this, &TFtav::Button4Click);
     connect(Bplot, &QPushButton::clicked, this, &TFtav::BplotClick);
-
-    m_menu = new MainMenu(*this);
-    // The client area measures 512 x 468 (with the window frame 520 x 495); the menu bar lies
-    // above it and adds its own height.
-    resize(512, 468 + m_menu->barHeight());
 }
 
 TFtav::~TFtav() = default;
@@ -252,7 +276,7 @@ QStringList TFtav::initialLog()
     return {
         u"4th-order multiple resonance networks"_s,
         u"tav4, a design program for multiple resonance networks"_s,
-        u"Version 1.0.0, December 2026"_s,
+        u"Version %1, %2"_s.arg(QLatin1String(programVersion), QLatin1String(programVersionMonth)),
         u"This program design 4th-order multiple resonance networks"_s,
         u"that work as a Tesla resonant transformer, and plots the"_s,
         u"signal waveforms. Four designs are possible:"_s,
@@ -308,6 +332,19 @@ InputTexts TFtav::inputTexts() const
     texts.v1 = latin1(Ev1->text());
     texts.i1 = latin1(Ei1->text());
     return texts;
+}
+
+void TFtav::setInputTexts(const InputTexts &texts)
+{
+    EL2->setText(fromLatin1(texts.L2));
+    EC1->setText(fromLatin1(texts.C1));
+    CBK->setEditText(fromLatin1(texts.k));
+    CBl->setEditText(fromLatin1(texts.l));
+    Ea->setText(fromLatin1(texts.a));
+    RGLC->setItemIndex(int(texts.transferMode));
+    EC2->setText(fromLatin1(texts.C2));
+    Ev1->setText(fromLatin1(texts.v1));
+    Ei1->setText(fromLatin1(texts.i1));
 }
 
 void TFtav::runDesign(DesignKind kind)

@@ -70,6 +70,9 @@ public:
 
     // The texts of the nine inputs in Latin-1 (other characters become '?').
     InputTexts inputTexts() const;
+    // Fills the nine inputs from Latin-1 texts, in the order of the window's inputs, each
+    // through its own handler as typing and choosing would (so Plot is disabled by a change).
+    void setInputTexts(const InputTexts &texts);
 
     // The 32 lines the log starts with.
     static QStringList initialLog();
@@ -127,6 +130,13 @@ public slots:
     void RGLCClick();
 
 private:
+    // The steps of the constructor.
+    void createFramesAndLabels(QWidget *client);
+    void createInputsAndButtons(QWidget *client);
+    void orderTabStops();
+    void nameInputsForScreenReaders();
+    void connectHandlers();
+
     void runDesign(DesignKind kind);
     // The initial voltage input for energy in C1, the initial current input for energy in L1.
     void enableInitialValueInput();

@@ -31,12 +31,12 @@ ModeTools::ModeTools(TFtav &main)
     , m_main(main)
 {
     QMenu *tools = main.toolsMenu();
-    m_modeTableAction = tools->addAction(u"&Mode table\u2026"_s);
-    m_modeTableAction->setObjectName(u"ModeTableAction"_s);
-    connect(m_modeTableAction, &QAction::triggered, this, &ModeTools::showModeTable);
-    m_couplingAction = tools->addAction(u"&Coupling from measurements\u2026"_s);
-    m_couplingAction->setObjectName(u"CouplingAction"_s);
-    connect(m_couplingAction, &QAction::triggered, this, &ModeTools::showCoupling);
+    QAction *modeTable = tools->addAction(u"&Mode table\u2026"_s);
+    modeTable->setObjectName(u"ModeTableAction"_s);
+    connect(modeTable, &QAction::triggered, this, &ModeTools::showModeTable);
+    QAction *coupling = tools->addAction(u"&Coupling from measurements\u2026"_s);
+    coupling->setObjectName(u"CouplingAction"_s);
+    connect(coupling, &QAction::triggered, this, &ModeTools::showCoupling);
 }
 
 ModeTableDialog *ModeTools::showModeTable()

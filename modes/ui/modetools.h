@@ -9,7 +9,6 @@
 
 class CouplingDialog;
 class ModeTableDialog;
-class QAction;
 class TFtav;
 
 class ModeTools : public QObject
@@ -20,9 +19,6 @@ public:
     // Adds both actions to the main window's Tools menu; the tools belong to the window.
     explicit ModeTools(TFtav &main);
 
-    QAction *modeTableAction() const { return m_modeTableAction; }
-    QAction *couplingAction() const { return m_couplingAction; }
-
     // Shows the mode table and fills it from the main window's inputs as they are now, for the
     // design that last completed in the main window (the low-pass design before any).
     ModeTableDialog *showModeTable();
@@ -31,8 +27,6 @@ public:
 
 private:
     TFtav &m_main;
-    QAction *m_modeTableAction;
-    QAction *m_couplingAction;
     ModeTableDialog *m_modeTable = nullptr;
     CouplingDialog *m_coupling = nullptr;
 };

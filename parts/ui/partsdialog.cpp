@@ -100,9 +100,34 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
     setWindowTitle(u"Real parts"_s);
     setModal(false);
 
+    // Top to bottom, as the dialog shows them.
     designLabel = new QLabel;
     designLabel->setObjectName(u"DesignLabel"_s);
+    QGroupBox *toleranceBox = createTolerances();
+    QFormLayout *settingsForm = createSettings();
+    QHBoxLayout *runRow = createRunRow();
+    createResultTabs();
 
+    auto *top = new QHBoxLayout;
+    top->addWidget(toleranceBox, 1);
+    top->addLayout(settingsForm);
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(designLabel);
+    layout->addLayout(top);
+    layout->addLayout(runRow);
+    layout->addWidget(statusLabel);
+    layout->addWidget(tabs, 1);
+
+    connect(runButton, &QPushButton::clicked, this, &PartsDialog::run);
+    connect(cancelButton, &QPushButton::clicked, this, &PartsDialog::cancel);
+    m_poll.setInterval(50);
+    connect(&m_poll, &QTimer::timeout, this, &PartsDialog::poll);
+    resize(640, 620);
+    updateControls();
+}
+
+QGroupBox *PartsDialog::createTolerances()
+{
     auto *toleranceBox = new QGroupBox(u"Tolerances (\u00b1 %)"_s);
     auto *toleranceGrid = new QGridLayout(toleranceBox);
     const Tolerances defaults;
@@ -124,6 +149,11 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
         toleranceGrid->addWidget(spin, index / 3, 2 * (index % 3) + 1);
     }
 
+    return toleranceBox;
+}
+
+QFormLayout *PartsDialog::createSettings()
+{
     series = new QComboBox;
     series->setObjectName(u"Series"_s);
     for (const ESeries each :
@@ -155,6 +185,11 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
                                      .remove('&')
                                      .chopped(1));
 
+    return settingsForm;
+}
+
+QHBoxLayout *PartsDialog::createRunRow()
+{
     runButton = new QPushButton(u"&Run"_s);
     runButton->setObjectName(u"RunButton"_s);
     runButton->setDefault(true);
@@ -171,6 +206,11 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
     runRow->addWidget(progress, 1);
     runRow->addWidget(cancelButton);
 
+    return runRow;
+}
+
+void PartsDialog::createResultTabs()
+{
     sensitivityTable
         = table(u"SensitivityTable"_s, { u"Element"_s, u"Change"_s, u"Efficiency"_s, u"Time"_s });
     // Rows in the order of the analysis until a header is clicked.
@@ -208,23 +248,6 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
     tabs->addTab(sensitivityPage, u"Sensitivity"_s);
     tabs->addTab(monteCarloPage, u"Monte Carlo"_s);
     tabs->addTab(standardPage, u"Standard values"_s);
-
-    auto *top = new QHBoxLayout;
-    top->addWidget(toleranceBox, 1);
-    top->addLayout(settingsForm);
-    auto *layout = new QVBoxLayout(this);
-    layout->addWidget(designLabel);
-    layout->addLayout(top);
-    layout->addLayout(runRow);
-    layout->addWidget(statusLabel);
-    layout->addWidget(tabs, 1);
-
-    connect(runButton, &QPushButton::clicked, this, &PartsDialog::run);
-    connect(cancelButton, &QPushButton::clicked, this, &PartsDialog::cancel);
-    m_poll.setInterval(50);
-    connect(&m_poll, &QTimer::timeout, this, &PartsDialog::poll);
-    resize(640, 620);
-    updateControls();
 }
 
 PartsDialog::~PartsDialog()
@@ -275,12 +298,7 @@ void PartsDialog::run()
     if (!m_kind || m_control)
         return;
     const RealNetwork network = networkFromDesign(*m_kind, m_state);
-    MonteCarloSettings settings;
-    for (const Element element : allElements)
-        settings.tolerances.of(element) = tolerances[size_t(element)]->value() / 100;
-    settings.distribution = Distribution(distribution->currentData().toInt());
-    settings.samples = size_t(samples->value());
-    settings.seed = uint64_t(seed->value());
+    const MonteCarloSettings settings = chosenSettings();
     const ESeries chosenSeries = ESeries(series->currentData().toInt());
 
     std::vector<SensitivityRow> rows;
@@ -295,7 +313,25 @@ void PartsDialog::run()
         showStatus(text(fault.message()) + u"."_s, true);
         return;
     }
+    showSensitivity(rows);
+    showWorstCase(network, worst);
+    showStandardValues(standard);
+    startMonteCarlo(network, settings);
+}
 
+MonteCarloSettings PartsDialog::chosenSettings() const
+{
+    MonteCarloSettings settings;
+    for (const Element element : allElements)
+        settings.tolerances.of(element) = tolerances[size_t(element)]->value() / 100;
+    settings.distribution = Distribution(distribution->currentData().toInt());
+    settings.samples = size_t(samples->value());
+    settings.seed = uint64_t(seed->value());
+    return settings;
+}
+
+void PartsDialog::showSensitivity(const std::vector<SensitivityRow> &rows)
+{
     sensitivityTable->setSortingEnabled(false);
     sensitivityTable->setRowCount(int(rows.size()));
     for (int r = 0; r < int(rows.size()); ++r) {
@@ -313,6 +349,10 @@ void PartsDialog::run()
         }
     }
     sensitivityTable->setSortingEnabled(true);
+}
+
+void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &worst)
+{
     const std::vector<Element> elements = elementsOf(network);
     QStringList corner;
     for (size_t i = 0; i < elements.size(); ++i)
@@ -325,7 +365,10 @@ void PartsDialog::run()
                                 .arg(corner.join(u", "_s))
                                 .arg(shownTime(worst.shortestTime))
                                 .arg(shownTime(worst.longestTime)));
+}
 
+void PartsDialog::showStandardValues(const StandardValues &standard)
+{
     standardTable->setRowCount(int(standard.rows.size()));
     for (int r = 0; r < int(standard.rows.size()); ++r) {
         const StandardValueRow &row = standard.rows[size_t(r)];
@@ -351,7 +394,10 @@ void PartsDialog::run()
                                .arg(text(elementValueText(Element::L1, standard.retunedL1)))
                                .arg(text(percentText(standard.retuned.efficiency)))
                                .arg(shownTime(standard.retuned.time)));
+}
 
+void PartsDialog::startMonteCarlo(const RealNetwork &network, const MonteCarloSettings &settings)
+{
     m_settings = settings;
     m_control = std::make_unique<MonteCarloControl>();
     m_result.reset();
@@ -422,5 +468,4 @@ void PartsDialog::poll()
         showStatus(u"Done in %1 s."_s.arg(seconds, 0, 'f', 2));
     }
     updateControls();
-    emit monteCarloEnded();
 }

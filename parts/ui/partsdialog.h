@@ -14,9 +14,13 @@
 #include <memory>
 #include <optional>
 #include <thread>
+#include <vector>
 
 class EfficiencyHistogram;
 class QComboBox;
+class QFormLayout;
+class QGroupBox;
+class QHBoxLayout;
 class QDoubleSpinBox;
 class QLabel;
 class QProgressBar;
@@ -24,6 +28,10 @@ class QPushButton;
 class QSpinBox;
 class QTabWidget;
 class QTableWidget;
+struct RealNetwork;
+struct SensitivityRow;
+struct StandardValues;
+struct WorstCase;
 
 // Run computes the sensitivity, the worst case and the standard values at once and starts
 // the Monte Carlo on worker threads; a timer on the user-interface thread follows its
@@ -64,11 +72,18 @@ public slots:
     void run();
     void cancel();
 
-signals:
-    // The Monte Carlo of a run ended: its result shown, or cancelled.
-    void monteCarloEnded();
-
 private:
+    QGroupBox *createTolerances();
+    QFormLayout *createSettings();
+    QHBoxLayout *createRunRow();
+    void createResultTabs();
+
+    MonteCarloSettings chosenSettings() const;
+    void showSensitivity(const std::vector<SensitivityRow> &rows);
+    void showWorstCase(const RealNetwork &network, const WorstCase &worst);
+    void showStandardValues(const StandardValues &standard);
+    void startMonteCarlo(const RealNetwork &network, const MonteCarloSettings &settings);
+
     void poll();
     void showStatus(const QString &text, bool error = false);
     void updateControls();

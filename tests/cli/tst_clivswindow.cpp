@@ -7,7 +7,7 @@
 #include "designs.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -147,39 +147,14 @@ const QStringList valueFileNames = { "vond4.val", "vond4ct1.val", "vond4ct2.val"
 
 } // namespace
 
-class TestCliVsWindow : public QObject, private WindowFixture
+class TestCliVsWindow : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
     void sameAsTheWindow_data();
     void sameAsTheWindow();
 };
-
-void TestCliVsWindow::initTestCase()
-{
-    catchFaults();
-}
-
-void TestCliVsWindow::cleanupTestCase()
-{
-    restoreFaultReporter();
-}
-
-void TestCliVsWindow::init()
-{
-    m_faults.clear();
-    openWindows();
-}
-
-void TestCliVsWindow::cleanup()
-{
-    closeWindows();
-}
 
 void TestCliVsWindow::sameAsTheWindow_data()
 {
@@ -238,12 +213,14 @@ void TestCliVsWindow::sameAsTheWindow()
         QCOMPARE(cli.out, QByteArray());
         QCOMPARE(cli.err, windowLines.constFirst().toUtf8() + '\n');
         break;
-    case Outcome::Fault:
-        QCOMPARE(m_faults.size(), 1);
+    case Outcome::Fault: {
+        const QStringList faults = takeFaults();
+        QCOMPARE(faults.size(), 1);
         QCOMPARE(cli.status, 1);
         QCOMPARE(cli.outLines(), windowLines);
-        QCOMPARE(cli.err, m_faults.constFirst().toUtf8() + '\n');
+        QCOMPARE(cli.err, faults.constFirst().toUtf8() + '\n');
         break;
+    }
     }
     for (const QString &name : valueFileNames) {
         QCOMPARE(fileBytes(cliFolder.filePath(name)), fileBytes(windowFolder.filePath(name)));

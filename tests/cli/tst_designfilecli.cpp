@@ -6,6 +6,7 @@
 #include "commandline.h"
 #include "designfile.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +14,6 @@
 #include <QTest>
 
 #include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -197,15 +197,13 @@ void TestDesignFileCli::failedSaveKeepsEarlierFile()
     const QByteArray earlier = fileBytes(u"kept.tav4"_qs);
     // Files may grow to 200 bytes only, even for root: the value file fits, the design file
     // does not (EFBIG).
-    rlimit limit {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small { 200, limit.rlim_max };
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    const CliRun failed = tav4(
-        { u"design"_qs, u"lowpass"_qs, u"--k=3"_qs, u"--l=4"_qs, u"--save-design=kept.tav4"_qs });
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousHandler);
+    CliRun failed;
+    {
+        const FileSizeLimit limit(200);
+        QVERIFY(limit.set());
+        failed = tav4({ u"design"_qs, u"lowpass"_qs, u"--k=3"_qs, u"--l=4"_qs,
+                        u"--save-design=kept.tav4"_qs });
+    }
     QCOMPARE(failed.status, 1);
     QVERIFY(failed.out.endsWith("Values saved as vond4.val\n"));
     QCOMPARE(failed.err,

@@ -4,6 +4,7 @@
 // earlier files; misused options exit 2.
 #include "designs.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 #include "netlist.h"
 #include "processrun.h"
 #include "waveformcsv.h"
@@ -13,9 +14,6 @@
 #include <QFileInfo>
 #include <QTemporaryDir>
 #include <QTest>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -29,7 +27,7 @@ Run runTav4(const QString &folder, const QStringList &arguments)
 DesignState designed(DesignKind kind, const InputTexts &texts = {})
 {
     DesignState state;
-    if (!designProcedure(kind)(state, texts, [](const std::string &) {}, { false, {} }))
+    if (!designProcedure(kind)(state, texts, discardLines, { false, {} }))
         qFatal("the design was refused");
     return state;
 }
@@ -169,16 +167,13 @@ void TestExportCli::fullDiskKeepsEarlierFile()
     earlier.write("earlier\n");
     earlier.close();
 
-    void (*previous)(int) = std::signal(SIGXFSZ, SIG_IGN);
-    rlimit old {};
-    ::getrlimit(RLIMIT_FSIZE, &old);
-    rlimit limit = old;
-    limit.rlim_cur = 200;
-    QVERIFY(::setrlimit(RLIMIT_FSIZE, &limit) == 0);
-    const Run run
-        = runTav4(m_folder->path(), { "design", "lowpass", "--no-value-file", "--csv", "w.csv" });
-    ::setrlimit(RLIMIT_FSIZE, &old);
-    std::signal(SIGXFSZ, previous);
+    Run run;
+    {
+        const FileSizeLimit limit(200);
+        QVERIFY(limit.set());
+        run = runTav4(m_folder->path(),
+                      { "design", "lowpass", "--no-value-file", "--csv", "w.csv" });
+    }
 
     QCOMPARE(run.status, 1);
     QCOMPARE(run.err, QByteArray("tav4 design: w.csv: File too large.\n"));

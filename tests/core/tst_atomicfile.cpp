@@ -4,6 +4,7 @@
 #include "atomicfile.h"
 #include "faults.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 #include "temporaryfiles.h"
 
 #include <QDir>
@@ -70,7 +71,7 @@ void TestAtomicFile::failureKeepsEarlierFile()
     QTemporaryDir folder;
     QString path = folder.filePath(QStringLiteral("out.txt"));
     if (situation == u"directory")
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("out.txt")));
+        QVERIFY(placeObstacle(FileObstacle::FolderInTheWay, path));
     else if (situation == u"missing folder")
         path = folder.filePath(QStringLiteral("no/out.txt"));
     else

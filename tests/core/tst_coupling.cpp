@@ -105,7 +105,7 @@ void TestCoupling::roundTrip()
             texts.k = std::to_string(k);
             texts.l = std::to_string(l);
             DesignState s;
-            QVERIFY(runTransformerDesign(s, texts, [](const std::string &) {}, { false, {} }));
+            QVERIFY(runTransformerDesign(s, texts, discardLines, { false, {} }));
             const Network network { s.L1.value(), s.C1.value(), s.L2.value(), s.C2.value(),
                                     s.k12.value() };
             const CouplingResult result = couplingFromMeasurements(measure(network, energyInL1));

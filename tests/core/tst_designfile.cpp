@@ -4,6 +4,7 @@
 #include "designfile.h"
 #include "designs.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 
 #include <QDir>
 #include <QFile>
@@ -387,7 +388,7 @@ void TestDesignFile::failedSaveKeepsEarlierFile()
     QTemporaryDir folder;
     const QString path = folder.filePath(QStringLiteral("design.tav4"));
     if (situation == u"folder in the way")
-        QVERIFY(QDir(folder.path()).mkdir(QStringLiteral("design.tav4")));
+        QVERIFY(placeObstacle(FileObstacle::FolderInTheWay, path));
     else
         QVERIFY(writeFileBytes(path, defaultLowPassFile));
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);

@@ -25,7 +25,7 @@ namespace {
 DesignState designed(DesignKind kind, const InputTexts &texts = {})
 {
     DesignState state;
-    if (!designProcedure(kind)(state, texts, [](const std::string &) {}, { false, {} }))
+    if (!designProcedure(kind)(state, texts, discardLines, { false, {} }))
         qFatal("the design was refused");
     return state;
 }

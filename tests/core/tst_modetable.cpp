@@ -29,8 +29,7 @@ SingleRun singleRun(DesignKind kind, InputTexts texts, MultiplierPair pair)
     texts.l = std::to_string(pair.l);
     SingleRun run;
     try {
-        const bool completed
-            = designProcedure(kind)(run.state, texts, [](const std::string &) {}, { false, {} });
+        const bool completed = designProcedure(kind)(run.state, texts, discardLines, { false, {} });
         if (!completed)
             run.fault = u"refused"_s;
         else

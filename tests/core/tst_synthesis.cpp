@@ -78,7 +78,7 @@ void TestSynthesis::initTestCase()
 {
     QVERIFY(m_folder.isValid());
     QVERIFY(QDir::setCurrent(m_folder.path()));
-    QVERIFY(runLowPassDesign(m_lowPass, InputTexts(), [](const std::string &) {}));
+    QVERIFY(runLowPassDesign(m_lowPass, InputTexts(), discardLines));
 }
 
 void TestSynthesis::samplePositions_data()

@@ -199,7 +199,7 @@ void TestTextConvert::storesInputsInOrder()
 {
     DesignState state;
     const InputTexts defaults;
-    QVERIFY(!ReadInputs(state, defaults, [](const std::string &) {}));
+    QVERIFY(!ReadInputs(state, defaults, discardLines));
     QCOMPARE(state.k, 1);
     QCOMPARE(state.l, 2);
     QCOMPARE(state.L2.value(), 28.2e-3L);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // SaveValues: the energy transfer time line, the value file's bytes and its I/O errors.
 #include "asnobody.h"
+#include "fileobstacles.h"
 #include "valuefile.h"
 
 #include <QDir>
@@ -79,11 +80,9 @@ void writeFile(const QString &name, const QByteArray &content)
     QCOMPARE(file.write(content), content.size());
 }
 
-enum class Obstacle { ReadOnlyFile, DirectoryInTheWay, FullDevice, UnwritableFolder };
-
 } // namespace
 
-Q_DECLARE_METATYPE(Obstacle)
+Q_DECLARE_METATYPE(FileObstacle)
 
 class TestValueFile : public QObject
 {
@@ -176,37 +175,23 @@ void TestValueFile::lines()
 
 void TestValueFile::fileErrors_data()
 {
-    QTest::addColumn<Obstacle>("obstacle");
+    QTest::addColumn<FileObstacle>("obstacle");
     QTest::addColumn<QString>("fault");
-    QTest::newRow("read-only file") << Obstacle::ReadOnlyFile << "File access denied.";
-    QTest::newRow("directory in the way") << Obstacle::DirectoryInTheWay << "File access denied.";
-    QTest::newRow("write fails") << Obstacle::FullDevice << "I/O error 28.";
-    QTest::newRow("unwritable folder") << Obstacle::UnwritableFolder << "File access denied.";
+    QTest::newRow("read-only file") << FileObstacle::ReadOnlyFile << "File access denied.";
+    QTest::newRow("directory in the way") << FileObstacle::FolderInTheWay << "File access denied.";
+    QTest::newRow("write fails") << FileObstacle::FullDisk << "I/O error 28.";
+    QTest::newRow("unwritable folder") << FileObstacle::UnwritableFolder << "File access denied.";
 }
 
 void TestValueFile::fileErrors()
 {
-    QFETCH(Obstacle, obstacle);
+    QFETCH(FileObstacle, obstacle);
     QFETCH(QString, fault);
 
     const QByteArray oldContent = "C2  1.00000000000000E-0012\r\n";
     const QByteArray folder = QFile::encodeName(m_dir->path());
     QCOMPARE(::chmod(folder.constData(), 0755), 0); // the file itself decides
-    switch (obstacle) {
-    case Obstacle::ReadOnlyFile:
-        writeFile("vond4.val", oldContent);
-        QCOMPARE(::chmod("vond4.val", 0444), 0);
-        break;
-    case Obstacle::DirectoryInTheWay:
-        QVERIFY(QDir().mkdir("vond4.val"));
-        break;
-    case Obstacle::FullDevice:
-        QVERIFY(QFile::link("/dev/full", "vond4.val"));
-        break;
-    case Obstacle::UnwritableFolder:
-        QCOMPARE(::chmod(folder.constData(), 0555), 0);
-        break;
-    }
+    QVERIFY(placeObstacle(obstacle, QStringLiteral("vond4.val"), oldContent));
 
     Outcome outcome;
     QVERIFY2(saveUnprivileged(elementValues(), "vond4.val", outcome),
@@ -215,9 +200,9 @@ void TestValueFile::fileErrors()
     QCOMPARE(outcome.lines, QList<QByteArray> { "Energy transfer time:     3.1416 \xb5s" });
 
     ::chmod(folder.constData(), 0755);
-    if (obstacle == Obstacle::ReadOnlyFile)
+    if (obstacle == FileObstacle::ReadOnlyFile)
         QCOMPARE(readFile("vond4.val"), oldContent);
-    if (obstacle == Obstacle::UnwritableFolder)
+    if (obstacle == FileObstacle::UnwritableFolder)
         QVERIFY(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
 }
 

@@ -112,7 +112,7 @@ void TestCouplingSpice::splitFrequencies()
     texts.k = std::to_string(k);
     texts.l = std::to_string(l);
     DesignState s;
-    QVERIFY(runTransformerDesign(s, texts, [](const std::string &) {}, { false, {} }));
+    QVERIFY(runTransformerDesign(s, texts, discardLines, { false, {} }));
 
     // A sweep over a quarter to four times the secondary's resonance finds both peaks; a
     // finer sweep around each places it.

@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designrun.h"
 
-#include "designs.h"
-#include "faults.h"
+#include "collectedrun.h"
 
 #include <QFile>
 
@@ -19,14 +18,12 @@ DesignRunResult runDesign(DesignKind kind, const InputTexts &texts, const Design
 {
     DesignRunResult run;
     run.state = before;
-    const LogSink addLine
-        = [&run](const std::string &line) { run.lines << QByteArray::fromStdString(line); };
-    try {
-        run.completed = designProcedure(kind)(run.state, texts, addLine, destination);
-    } catch (const Fault &fault) {
-        run.fault = QString::fromStdString(withFullStop(fault.message()));
-        run.floatingPointFault = dynamic_cast<const FloatFault *>(&fault) != nullptr;
-    }
+    const CollectedRun collected = runCollected(kind, run.state, texts, destination);
+    for (const std::string &line : collected.lines)
+        run.lines << QByteArray::fromStdString(line);
+    run.completed = collected.completed;
+    run.fault = QString::fromStdString(collected.fault);
+    run.floatingPointFault = collected.floatingPointFault;
     return run;
 }
 

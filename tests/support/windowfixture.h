@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The two windows of the program, wired together as the program wires them, and the fault
-// box texts caught in place of the boxes: the fixture of the window tests.
+// box texts caught in place of the boxes: the parts of WindowTest, the window tests' base.
 #pragma once
 
 #include "faultreport.h"

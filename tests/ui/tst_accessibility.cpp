@@ -4,7 +4,7 @@
 #include "mainwindow.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -38,15 +38,11 @@ QString accessibleName(QObject *object)
 
 } // namespace
 
-class TestAccessibility : public QObject, private WindowFixture
+class TestAccessibility : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void controls_data();
     void controls();
     void radioGroups_data();
@@ -55,24 +51,7 @@ private slots:
     void waveformWindow();
 
 private:
-    QTemporaryDir m_folder; // the design run writes its value file here
 };
-
-void TestAccessibility::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-}
-
-void TestAccessibility::init()
-{
-    openWindows();
-}
-
-void TestAccessibility::cleanup()
-{
-    closeWindows();
-}
 
 void TestAccessibility::controls_data()
 {

@@ -4,7 +4,7 @@
 #include "legibletext.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QHash>
@@ -114,52 +114,42 @@ struct Text
 
 } // namespace
 
-class TestDarkPalette : public QObject, private WindowFixture
+class TestDarkPalette : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void textsAreLegible_data();
     void textsAreLegible();
     void followsPaletteChanges();
 
 private:
+    void setUpTestCase() override;
+    void tearDownTestCase() override;
+    void setUp() override;
+
     QList<Text> texts(const QString &kind) const;
 
     QPalette m_lightPalette;
 };
 
-void TestDarkPalette::initTestCase()
+void TestDarkPalette::setUpTestCase()
 {
-    catchFaults();
     QApplication::setStyle(QStyleFactory::create(u"Fusion"_qs));
     m_lightPalette = QApplication::palette();
     QApplication::setPalette(darkDesktopPalette());
 }
 
-void TestDarkPalette::cleanupTestCase()
+void TestDarkPalette::tearDownTestCase()
 {
     QApplication::setPalette(m_lightPalette);
-    restoreFaultReporter();
 }
 
-void TestDarkPalette::init()
+void TestDarkPalette::setUp()
 {
-    m_faults.clear();
-    openWindows();
     m_main->show();
     QVERIFY(QTest::qWaitForWindowExposed(m_main));
-}
-
-void TestDarkPalette::cleanup()
-{
-    QVERIFY(m_faults.isEmpty());
-    closeWindows();
 }
 
 QList<Text> TestDarkPalette::texts(const QString &kind) const

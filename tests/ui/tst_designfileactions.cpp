@@ -3,10 +3,11 @@
 // files leaving the window as it was, the discard question, closing, and failed saves.
 #include "designfileactions.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "radiogroup.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -23,18 +24,11 @@
 #include <QTextBlock>
 #include <QToolTip>
 
-#include <csignal>
-#include <sys/resource.h>
-
-class TestDesignFileActions : public QObject, public WindowFixture
+class TestDesignFileActions : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void menuAndShortcuts();
     void roundTrip_data();
@@ -49,12 +43,13 @@ private slots:
     void fileNameShownOutsideTheCaption();
 
 private:
+    void setUp() override;
+
     DesignFileActions &files() { return m_windows->designFiles(); }
     // The dialogs answer from these members and count their calls.
     void answerDialogs();
     QStringList logLinesFrom(int first) const;
 
-    QTemporaryDir m_folder;
     QString m_openChoice;
     QString m_saveChoice;
     bool m_discard = false;
@@ -94,34 +89,13 @@ void setNonDefaultInputs(TFtav &main)
 
 } // namespace
 
-void TestDesignFileActions::initTestCase()
+void TestDesignFileActions::setUp()
 {
-    QVERIFY(m_folder.isValid());
-    // Value files of completed runs land in the scratch folder.
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-}
-
-void TestDesignFileActions::cleanupTestCase()
-{
-    QDir::setCurrent(QDir::tempPath());
-}
-
-void TestDesignFileActions::init()
-{
-    m_faults.clear();
     m_openChoice.clear();
     m_saveChoice.clear();
     m_discard = false;
     m_opens = m_saves = m_questions = 0;
-    openWindows();
-    catchFaults();
     answerDialogs();
-}
-
-void TestDesignFileActions::cleanup()
-{
-    restoreFaultReporter();
-    closeWindows();
 }
 
 void TestDesignFileActions::answerDialogs()
@@ -167,7 +141,7 @@ void TestDesignFileActions::menuAndShortcuts()
     m_main->show();
     m_main->activateWindow();
     QVERIFY(QTest::qWaitForWindowActive(m_main));
-    m_saveChoice = m_folder.filePath(u"keys.tav4"_qs);
+    m_saveChoice = QDir(scratchFolder()).filePath(u"keys.tav4"_qs);
     QTest::keyClick(m_main, Qt::Key_S, Qt::ControlModifier);
     QCOMPARE(m_saves, 1);
     QVERIFY(QFile::exists(m_saveChoice));
@@ -212,7 +186,7 @@ void TestDesignFileActions::roundTrip()
     const QByteArray values = fileBytes(valueFile);
     QString saved = windowState(*m_main);
 
-    m_saveChoice = m_folder.filePath(u"round trip.tav4"_qs);
+    m_saveChoice = QDir(scratchFolder()).filePath(u"round trip.tav4"_qs);
     files().saveDesign();
     QCOMPARE(m_saves, 1);
     QVERIFY(fileBytes(m_saveChoice).contains("\"design\": \"" + name.toLatin1() + "\""));
@@ -242,7 +216,7 @@ void TestDesignFileActions::roundTrip()
 
 void TestDesignFileActions::resultsOnlyWithTheirInputs()
 {
-    const QString path = m_folder.filePath(u"results.tav4"_qs);
+    const QString path = QDir(scratchFolder()).filePath(u"results.tav4"_qs);
     m_main->Button4->click();
     QVERIFY(files().saveDesignFile(path));
     QVERIFY(fileBytes(path).contains("\"results\": {\n        \"C2\": \"1.50000000000000E-0011\""));
@@ -257,7 +231,7 @@ void TestDesignFileActions::resultsOnlyWithTheirInputs()
 
 void TestDesignFileActions::openingDisablesPlot()
 {
-    const QString path = m_folder.filePath(u"same.tav4"_qs);
+    const QString path = QDir(scratchFolder()).filePath(u"same.tav4"_qs);
     m_main->Button2->click();
     QVERIFY(files().saveDesignFile(path));
     QVERIFY(m_main->Bplot->isEnabled());
@@ -315,11 +289,11 @@ void TestDesignFileActions::badFileChangesNothing()
 {
     QFETCH(QByteArray, bytes);
     QFETCH(QString, problem);
-    const QString path = m_folder.filePath(u"b\u00e4d.tav4"_qs); // a UTF-8 file name
+    const QString path = QDir(scratchFolder()).filePath(u"b\u00e4d.tav4"_qs); // a UTF-8 file name
     QFile::remove(path);
-    QDir(m_folder.path()).rmdir(u"b\u00e4d.tav4"_qs);
+    QDir(scratchFolder()).rmdir(u"b\u00e4d.tav4"_qs);
     if (bytes == "<folder>")
-        QVERIFY(QDir(m_folder.path()).mkdir(u"b\u00e4d.tav4"_qs));
+        QVERIFY(QDir(scratchFolder()).mkdir(u"b\u00e4d.tav4"_qs));
     else if (bytes != "<missing>")
         QVERIFY(writeFileBytes(path, bytes));
     setNonDefaultInputs(*m_main);
@@ -332,17 +306,17 @@ void TestDesignFileActions::badFileChangesNothing()
     m_discard = true;
     files().openAction()->trigger();
     QCOMPARE(m_questions, 1);
-    QCOMPARE(m_faults, QStringList { u"Design file \""_qs + path + u'"' + problem });
+    QCOMPARE(takeFaults(), QStringList { u"Design file \""_qs + path + u'"' + problem });
     QCOMPARE(windowState(*m_main), before);
     QCOMPARE(m_main->Memo1->blockCount(), logLines);
     QVERIFY(files().inputsChanged());
     QVERIFY(files().fileName().isEmpty());
-    QDir(m_folder.path()).rmdir(u"b\u00e4d.tav4"_qs);
+    QDir(scratchFolder()).rmdir(u"b\u00e4d.tav4"_qs);
 }
 
 void TestDesignFileActions::discardQuestion()
 {
-    const QString path = m_folder.filePath(u"question.tav4"_qs);
+    const QString path = QDir(scratchFolder()).filePath(u"question.tav4"_qs);
     QVERIFY(files().saveDesignFile(path));
     m_openChoice = path;
 
@@ -383,7 +357,7 @@ void TestDesignFileActions::discardQuestion()
 
 void TestDesignFileActions::closingAsksNothing()
 {
-    QVERIFY(files().saveDesignFile(m_folder.filePath(u"closing.tav4"_qs)));
+    QVERIFY(files().saveDesignFile(QDir(scratchFolder()).filePath(u"closing.tav4"_qs)));
     QTest::keyClicks(m_main->EL2, u"9"_qs);
     QVERIFY(files().inputsChanged());
     m_main->show();
@@ -404,30 +378,26 @@ void TestDesignFileActions::closingAsksNothing()
 
 void TestDesignFileActions::failedSaveKeepsEarlierFile()
 {
-    const QString path = m_folder.filePath(u"kept.tav4"_qs);
+    const QString path = QDir(scratchFolder()).filePath(u"kept.tav4"_qs);
     QVERIFY(files().saveDesignFile(path));
     const QByteArray earlier = fileBytes(path);
     m_main->EL2->setText(u"1e-3"_qs);
     const QStringList folderBefore
-        = QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
+        = QDir(scratchFolder()).entryList(QDir::AllEntries | QDir::Hidden);
 
-    // Files may grow to 100 bytes only, even for root: the write fails with EFBIG.
-    rlimit limit {};
-    QCOMPARE(::getrlimit(RLIMIT_FSIZE, &limit), 0);
-    const rlimit small { 100, limit.rlim_max };
-    const auto previousHandler = std::signal(SIGXFSZ, SIG_IGN);
-    QCOMPARE(::setrlimit(RLIMIT_FSIZE, &small), 0);
-    files().saveAction()->trigger();
-    ::setrlimit(RLIMIT_FSIZE, &limit);
-    std::signal(SIGXFSZ, previousHandler);
+    {
+        // Files may grow to 100 bytes only: the write fails with EFBIG.
+        const FileSizeLimit limit(100);
+        QVERIFY(limit.set());
+        files().saveAction()->trigger();
+    }
 
-    QCOMPARE(m_faults,
+    QCOMPARE(takeFaults(),
              QStringList { u"Design file \""_qs + path + u"\" was not saved: File too large."_qs });
     QCOMPARE(fileBytes(path), earlier);
-    QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden), folderBefore);
+    QCOMPARE(QDir(scratchFolder()).entryList(QDir::AllEntries | QDir::Hidden), folderBefore);
     // Not saved, so still changed.
     QVERIFY(files().inputsChanged());
-    m_faults.clear();
     files().saveAction()->trigger();
     QVERIFY(m_faults.isEmpty());
     QVERIFY(fileBytes(path).contains("\"L2\": \"1e-3\""));
@@ -438,7 +408,7 @@ void TestDesignFileActions::fileNameShownOutsideTheCaption()
 {
     const QString caption = m_main->windowTitle();
     QVERIFY(!m_main->findChild<MainMenu *>()->aboutBoxText().contains(u"Design file"_qs));
-    const QString path = m_folder.filePath(u"shown.tav4"_qs);
+    const QString path = QDir(scratchFolder()).filePath(u"shown.tav4"_qs);
     QVERIFY(files().saveDesignFile(path));
     const QString note = u"Design file: "_qs + path;
     QCOMPARE(m_main->fileMenu()->menuAction()->toolTip(), note);
@@ -453,7 +423,7 @@ void TestDesignFileActions::fileNameShownOutsideTheCaption()
     QVERIFY(m_main->findChild<MainMenu *>()->aboutBoxText().endsWith(u"\n\n"_qs + note));
     QCOMPARE(m_main->windowTitle(), caption);
 
-    const QString other = m_folder.filePath(u"other.tav4"_qs);
+    const QString other = QDir(scratchFolder()).filePath(u"other.tav4"_qs);
     QVERIFY(QFile::copy(path, other));
     QVERIFY(files().openDesignFile(other));
     QCOMPARE(m_main->fileMenu()->menuAction()->toolTip(), u"Design file: "_qs + other);

@@ -4,6 +4,7 @@
 #include "faultreport.h"
 #include "programwindows.h"
 #include "radiogroup.h"
+#include "windowtest.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -118,14 +119,18 @@ QRect deviceRect(const QWidget *control, const QWidget *window)
 
 } // namespace
 
-class TestHighDpi : public QObject
+// The windows are made once, at scale 2, for every test.
+class TestHighDpi : public WindowTest
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void cleanupTestCase();
+public:
+    TestHighDpi()
+        : WindowTest(PerTest::NoWindows)
+    {
+    }
 
+private slots:
     void scaleFactor();
     void layoutAsAtScaleOne();
     void grabs_data();
@@ -136,16 +141,17 @@ private slots:
     void plotCrisp();
 
 private:
+    void setUpTestCase() override;
+    void tearDownTestCase() override;
+
     QTemporaryDir m_folder;
     QStringList m_layoutAtScaleOne;
     QImage m_mainAtScaleOne;
     QImage m_waveAtScaleOne;
-    QStringList m_faults;
-    FaultReporter m_previousReporter;
-    std::unique_ptr<Windows> m_windows;
+    std::unique_ptr<Windows> m_atScaleTwo;
 };
 
-void TestHighDpi::initTestCase()
+void TestHighDpi::setUpTestCase()
 {
     QVERIFY(m_folder.isValid());
     QProcess scaleOne;
@@ -166,31 +172,29 @@ void TestHighDpi::initTestCase()
     QVERIFY(m_mainAtScaleOne.load(folder.filePath(QStringLiteral("main.png"))));
     QVERIFY(m_waveAtScaleOne.load(folder.filePath(QStringLiteral("wave.png"))));
 
-    m_previousReporter = setFaultReporter([this](const QString &text) { m_faults << text; });
     QVERIFY(folder.mkdir(QStringLiteral("here")));
     QVERIFY(QDir::setCurrent(folder.filePath(QStringLiteral("here"))));
-    m_windows = std::make_unique<Windows>();
-    QVERIFY(m_windows->exposed);
-    QCOMPARE(m_faults, QStringList());
+    m_atScaleTwo = std::make_unique<Windows>();
+    QVERIFY(m_atScaleTwo->exposed);
+    QCOMPARE(takeFaults(), QStringList());
 }
 
-void TestHighDpi::cleanupTestCase()
+void TestHighDpi::tearDownTestCase()
 {
-    m_windows.reset();
-    setFaultReporter(m_previousReporter);
+    m_atScaleTwo.reset();
 }
 
 void TestHighDpi::scaleFactor()
 {
-    QCOMPARE(m_windows->main.devicePixelRatio(), 2.0);
-    QCOMPARE(m_windows->wave.devicePixelRatio(), 2.0);
-    QVERIFY(m_windows->main.Bplot->isEnabled());
-    QVERIFY(m_windows->wave.isVisible());
+    QCOMPARE(m_atScaleTwo->main.devicePixelRatio(), 2.0);
+    QCOMPARE(m_atScaleTwo->wave.devicePixelRatio(), 2.0);
+    QVERIFY(m_atScaleTwo->main.Bplot->isEnabled());
+    QVERIFY(m_atScaleTwo->wave.isVisible());
 }
 
 void TestHighDpi::layoutAsAtScaleOne()
 {
-    QCOMPARE(layoutOf(*m_windows), m_layoutAtScaleOne);
+    QCOMPARE(layoutOf(*m_atScaleTwo), m_layoutAtScaleOne);
 }
 
 void TestHighDpi::grabs_data()
@@ -203,7 +207,7 @@ void TestHighDpi::grabs_data()
 void TestHighDpi::grabs()
 {
     QFETCH(bool, main);
-    QWidget *window = main ? static_cast<QWidget *>(&m_windows->main) : &m_windows->wave;
+    QWidget *window = main ? static_cast<QWidget *>(&m_atScaleTwo->main) : &m_atScaleTwo->wave;
     const QImage atScaleOne = main ? m_mainAtScaleOne : m_waveAtScaleOne;
     const QPixmap grab = window->grab();
     QCOMPARE(grab.devicePixelRatio(), 2.0);
@@ -214,11 +218,11 @@ void TestHighDpi::grabs()
 void TestHighDpi::textsFit()
 {
     // Every caption fits its control at this scale as at scale 1, so none is cut off.
-    for (const QLabel *label : m_windows->main.findChildren<QLabel *>())
+    for (const QLabel *label : m_atScaleTwo->main.findChildren<QLabel *>())
         QVERIFY2(label->sizeHint().width() <= label->width(), qPrintable(label->objectName()));
-    for (const QRadioButton *button : m_windows->main.findChildren<QRadioButton *>())
+    for (const QRadioButton *button : m_atScaleTwo->main.findChildren<QRadioButton *>())
         QVERIFY2(button->sizeHint().width() <= button->width(), qPrintable(button->text()));
-    for (const QPushButton *button : m_windows->main.findChildren<QPushButton *>()) {
+    for (const QPushButton *button : m_atScaleTwo->main.findChildren<QPushButton *>()) {
         const int text = button->fontMetrics().horizontalAdvance(button->text());
         QVERIFY2(text <= button->width() - 4, qPrintable(button->objectName()));
     }
@@ -237,16 +241,16 @@ void TestHighDpi::textAtDeviceResolution_data()
 void TestHighDpi::textAtDeviceResolution()
 {
     QFETCH(QString, control);
-    auto *widget = m_windows->main.findChild<QWidget *>(control);
+    auto *widget = m_atScaleTwo->main.findChild<QWidget *>(control);
     QVERIFY(widget);
-    const QImage image = m_windows->main.grab().toImage();
+    const QImage image = m_atScaleTwo->main.grab().toImage();
     // Drawn at 22 device pixels, not 11 magnified: the glyph edges fall between logical pixels.
-    QVERIFY(finerThanLogicalPixels(image, deviceRect(widget, &m_windows->main)) > 20);
+    QVERIFY(finerThanLogicalPixels(image, deviceRect(widget, &m_atScaleTwo->main)) > 20);
 }
 
 void TestHighDpi::plotCrisp()
 {
-    QWidget *plot = m_windows->wave.findChild<QWidget *>(QStringLiteral("PaintBox1"));
+    QWidget *plot = m_atScaleTwo->wave.findChild<QWidget *>(QStringLiteral("PaintBox1"));
     QVERIFY(plot);
     const QImage image = plot->grab().toImage();
     QCOMPARE(image.size(), plot->size() * 2);

@@ -3,6 +3,7 @@
 // exports enabled with Plot, the files they write and their failures.
 #include "expectedreports.h"
 #include "filebytes.h"
+#include "fileobstacles.h"
 #include "mainmenu.h"
 #include "mainwindow.h"
 #include "netlist.h"
@@ -11,7 +12,7 @@
 #include "reporttext.h"
 #include "savefilechooser.h"
 #include "waveformcsv.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QFile>
@@ -23,9 +24,6 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTimer>
-
-#include <csignal>
-#include <sys/resource.h>
 
 namespace {
 
@@ -45,43 +43,13 @@ QStringList actionTexts(const QMenu *menu)
     return texts;
 }
 
-// While it exists, no file of the process may grow beyond `bytes`: writes beyond fail with
-// EFBIG as on a full disk, and the signal that would end the process is ignored.
-class FileSizeLimit
-{
-public:
-    explicit FileSizeLimit(rlim_t bytes)
-    {
-        m_signal = std::signal(SIGXFSZ, SIG_IGN);
-        ::getrlimit(RLIMIT_FSIZE, &m_old);
-        rlimit limit = m_old;
-        limit.rlim_cur = bytes;
-        m_set = ::setrlimit(RLIMIT_FSIZE, &limit) == 0;
-    }
-    ~FileSizeLimit()
-    {
-        ::setrlimit(RLIMIT_FSIZE, &m_old);
-        std::signal(SIGXFSZ, m_signal);
-    }
-    bool set() const { return m_set; }
-
-private:
-    rlimit m_old {};
-    void (*m_signal)(int) = nullptr;
-    bool m_set = false;
-};
-
 } // namespace
 
-class TestMainMenu : public QObject, private WindowFixture
+class TestMainMenu : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void menus();
     void toolsMenuOnDemand();
     void quitClosesTheProgram();
@@ -94,26 +62,14 @@ private slots:
     void dialogsOpenInLastFolder();
 
 private:
+    void tearDown() override;
+
     QAction *action(const char *name) const { return m_main->findChild<QAction *>(name); }
     // Answers the next save dialogs with `path` and `filter` (empty: the first filter).
     void answerDialogs(const QString &path, const QString &filter = QString());
 
-    QTemporaryDir m_folder;
     QStringList m_proposed; // the paths the dialogs proposed, in order
 };
-
-void TestMainMenu::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-    catchFaults();
-}
-
-void TestMainMenu::init()
-{
-    m_faults.clear();
-    openWindows();
-}
 
 void TestMainMenu::answerDialogs(const QString &path, const QString &filter)
 {
@@ -124,12 +80,10 @@ void TestMainMenu::answerDialogs(const QString &path, const QString &filter)
         });
 }
 
-void TestMainMenu::cleanup()
+void TestMainMenu::tearDown()
 {
     setSaveFileChooser({});
     m_proposed.clear();
-    closeWindows();
-    QVERIFY(m_faults.isEmpty());
 }
 
 void TestMainMenu::menus()

@@ -6,7 +6,7 @@
 #include "radiogroup.h"
 #include "textconvert.h"
 #include "wavewindow.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -116,16 +116,11 @@ using Action = std::function<void(TFtav &)>;
 
 Q_DECLARE_METATYPE(Action)
 
-class TestMainWindow : public QObject, private WindowFixture
+class TestMainWindow : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
-
     void window();
     void controls_data();
     void controls();
@@ -155,31 +150,6 @@ private slots:
     void closingWaveformWindowHidesIt();
     void closingMainWindowEndsProgram();
 };
-
-void TestMainWindow::initTestCase()
-{
-    catchFaults();
-    // Value files of completed runs land in a scratch folder.
-    static QTemporaryDir folder;
-    QVERIFY(folder.isValid());
-    QVERIFY(QDir::setCurrent(folder.path()));
-}
-
-void TestMainWindow::cleanupTestCase()
-{
-    restoreFaultReporter();
-}
-
-void TestMainWindow::init()
-{
-    m_faults.clear();
-    openWindows();
-}
-
-void TestMainWindow::cleanup()
-{
-    closeWindows();
-}
 
 void TestMainWindow::window()
 {
@@ -557,7 +527,7 @@ void TestMainWindow::plotProtocol()
     m_main->Bplot->setEnabled(enabledBefore);
     action(*m_main);
     QCOMPARE(m_main->Bplot->isEnabled(), enabledAfter);
-    QCOMPARE(m_faults.size(), faults);
+    QCOMPARE(takeFaults().size(), faults);
 }
 
 // The signals say what happened, once each, and the accessors answer the same: the design
@@ -675,7 +645,7 @@ void TestMainWindow::faultingRun()
 
     designButton(button)->click();
 
-    QCOMPARE(m_faults, QStringList { QStringLiteral("Floating point overflow.") });
+    QCOMPARE(takeFaults(), QStringList { QStringLiteral("Floating point overflow.") });
     QCOMPARE(m_main->Memo1->toPlainText(), before);
     // The inputs before the faulting one were stored.
     QCOMPARE(m_state->k, 1);
@@ -790,7 +760,7 @@ void TestMainWindow::closingMainWindowEndsProgram()
 {
     QSignalSpy lastClosed(qApp, &QGuiApplication::lastWindowClosed);
     m_main->show();
-    m_main->Bplot->setEnabled(true);
+    m_main->Button1->click(); // a design to plot
     m_main->Bplot->click();
     QVERIFY(m_wave->isVisible());
 

@@ -6,7 +6,7 @@
 #include "modetabledialog.h"
 #include "modetools.h"
 #include "radiogroup.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QClipboard>
@@ -27,15 +27,11 @@
 
 using namespace Qt::StringLiterals;
 
-class TestModeTools : public QObject, private WindowFixture
+class TestModeTools : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void menuActions();
     void fillsInSlices();
     void rowsOfTheInputsOnScreen();
@@ -48,30 +44,15 @@ private slots:
     void coupling();
 
 private:
+    void setUp() override;
+
     ModeTools *tools() const { return m_main->findChild<ModeTools *>(); }
     ModeTableDialog *openFilledTable(int maxL = modeTableDefaultLimit);
-
-    QTemporaryDir m_folder;
 };
 
-void TestModeTools::initTestCase()
+void TestModeTools::setUp()
 {
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-    catchFaults();
-}
-
-void TestModeTools::init()
-{
-    m_faults.clear();
-    openWindows();
     m_main->show();
-}
-
-void TestModeTools::cleanup()
-{
-    closeWindows();
-    QVERIFY(m_faults.isEmpty());
 }
 
 ModeTableDialog *TestModeTools::openFilledTable(int maxL)

@@ -7,7 +7,7 @@
 #include "partstext.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include "efficiencyhistogram.h"
 
@@ -27,14 +27,11 @@
 
 #include <numeric>
 
-class TestPartsDialog : public QObject, public WindowFixture
+class TestPartsDialog : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void availableExactlyWhenPlotIs();
     void valuesEnteredRunResultShown();
     void sensitivitySortable();
@@ -44,31 +41,7 @@ private slots:
 private:
     PartsDialog *openDialog();
     void runAndWait(PartsDialog *dialog);
-    std::unique_ptr<BoxGuard> m_guard;
-    QTemporaryDir m_folder;
 };
-
-// The designs write their value files into the current folder.
-void TestPartsDialog::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-}
-
-void TestPartsDialog::init()
-{
-    openWindows();
-    catchFaults();
-    m_guard = std::make_unique<BoxGuard>();
-}
-
-void TestPartsDialog::cleanup()
-{
-    m_guard.reset();
-    restoreFaultReporter();
-    QVERIFY(m_faults.isEmpty());
-    closeWindows();
-}
 
 PartsDialog *TestPartsDialog::openDialog()
 {

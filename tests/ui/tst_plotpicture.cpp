@@ -6,8 +6,9 @@
 #include "plotpicture.h"
 #include "radiogroup.h"
 #include "savefilechooser.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
+#include <QDir>
 #include <QFile>
 #include <QLineEdit>
 #include <QProcess>
@@ -43,15 +44,11 @@ int differingPixels(const QImage &a, const QImage &b, int tolerance)
 
 } // namespace
 
-class TestPlotPicture : public QObject, private WindowFixture
+class TestPlotPicture : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
-
     void pngIsTheWindow_data();
     void pngIsTheWindow();
     void commandLinePngIsTheWindow_data();
@@ -63,27 +60,12 @@ private slots:
     void paintFaultWritesNothing();
 
 private:
-    QTemporaryDir m_folder;
+    void tearDown() override;
 };
 
-void TestPlotPicture::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-    catchFaults();
-}
-
-void TestPlotPicture::init()
-{
-    m_faults.clear();
-    openWindows();
-}
-
-void TestPlotPicture::cleanup()
+void TestPlotPicture::tearDown()
 {
     setSaveFileChooser({});
-    closeWindows();
-    QVERIFY(m_faults.isEmpty());
 }
 
 void TestPlotPicture::pngIsTheWindow_data()
@@ -153,14 +135,14 @@ void TestPlotPicture::commandLinePngIsTheWindow()
 
     const QString size = QStringLiteral("%1x%2").arg(grab.width()).arg(grab.height());
     QProcess tav4;
-    tav4.setWorkingDirectory(m_folder.path());
+    tav4.setWorkingDirectory(scratchFolder());
     tav4.start(QStringLiteral(TAV4_BINARY),
                { "design", name, "--currents", currents, "--no-value-file", "--png", "cli.png",
                  "--size", size });
     QVERIFY(tav4.waitForFinished(20000));
     QCOMPARE(tav4.readAllStandardError(), QByteArray());
     QCOMPARE(tav4.exitCode(), 0);
-    const QImage png = QImage::fromData(contents(m_folder.filePath("cli.png")), "PNG");
+    const QImage png = QImage::fromData(contents(QDir(scratchFolder()).filePath("cli.png")), "PNG");
     QCOMPARE(png.convertToFormat(QImage::Format_RGB32), grab);
 }
 
@@ -248,7 +230,7 @@ void TestPlotPicture::paintFaultWritesNothing()
     InputTexts texts;
     texts.v1 = "0";
     DesignState state;
-    QVERIFY(runLowPassDesign(state, texts, [](const std::string &) {}, { false, {} }));
+    QVERIFY(runLowPassDesign(state, texts, discardLines, { false, {} }));
     for (const PictureFormat format : { PictureFormat::Png, PictureFormat::Svg }) {
         try {
             plotPicture(format, state, CurrentUnit::Milliamperes, defaultPlotSize);

@@ -2,7 +2,7 @@
 // Keyboard focus in the radio groups: Tab and Shift+Tab enter a group at its checked item.
 #include "mainwindow.h"
 #include "radiogroup.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QLineEdit>
@@ -10,15 +10,11 @@
 #include <QRadioButton>
 #include <QTest>
 
-class TestRadioFocus : public QObject, private WindowFixture
+class TestRadioFocus : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void tabEntersAtCheckedItem_data();
     void tabEntersAtCheckedItem();
@@ -28,28 +24,6 @@ private:
     // The window shown and active, every tab stop enabled.
     void showWindow();
 };
-
-void TestRadioFocus::initTestCase()
-{
-    catchFaults();
-}
-
-void TestRadioFocus::cleanupTestCase()
-{
-    restoreFaultReporter();
-}
-
-void TestRadioFocus::init()
-{
-    m_faults.clear();
-    openWindows();
-}
-
-void TestRadioFocus::cleanup()
-{
-    QVERIFY(m_faults.isEmpty());
-    closeWindows();
-}
 
 void TestRadioFocus::showWindow()
 {

@@ -4,11 +4,12 @@
 #include "asnobody.h"
 #include "expectedreports.h"
 #include "faultreport.h"
+#include "fileobstacles.h"
 #include "mainwindow.h"
 #include "paintthreads.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QApplication>
 #include <QClipboard>
@@ -28,6 +29,7 @@
 #include <csignal>
 #include <fcntl.h>
 #include <memory>
+#include <optional>
 #include <sys/resource.h>
 #include <sys/stat.h>
 #include <sys/wait.h>
@@ -103,15 +105,6 @@ QString folderSnapshot()
     return entries.join(QLatin1Char('\n'));
 }
 
-enum class Obstacle {
-    UnwritableFolder,
-    ReadOnlyFile,
-    DirectoryInTheWay,
-    FullDisk,
-    PipeWithoutReader,
-    NoFileDescriptorLeft
-};
-
 // What one design run did, as the window shows it.
 struct RunResult
 {
@@ -132,17 +125,15 @@ QDataStream &operator>>(QDataStream &in, RunResult &run)
 
 } // namespace
 
+// A file obstacle, or none: then the process has no file descriptor left.
+using Obstacle = std::optional<FileObstacle>;
 Q_DECLARE_METATYPE(Obstacle)
 
-class TestRobustness : public QObject, private WindowFixture
+class TestRobustness : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void cleanupTestCase();
-    void init();
-    void cleanup();
 
     void badInput_data();
     void badInput();
@@ -154,39 +145,19 @@ private slots:
     void designRunWithoutFreeDescriptors();
 
 private:
+    void setUp() override;
+
     RunResult press(int button);
     void resetInputs();
     void checkDefaultRun();
-
-    QTemporaryDir m_folder;
-    QString m_previousFolder;
 };
 
-void TestRobustness::initTestCase()
+void TestRobustness::setUp()
 {
-    QVERIFY(m_folder.isValid());
-    m_previousFolder = QDir::currentPath();
-    catchFaults();
-}
-
-void TestRobustness::cleanupTestCase()
-{
-    restoreFaultReporter();
-    QDir::setCurrent(m_previousFolder);
-}
-
-void TestRobustness::init()
-{
-    QVERIFY(QDir::setCurrent(m_folder.path()));
+    // A test may have left another folder current.
+    QVERIFY(QDir::setCurrent(scratchFolder()));
     for (const QString &file : valueFiles)
         QFile::remove(file);
-    m_faults.clear();
-    openWindows();
-}
-
-void TestRobustness::cleanup()
-{
-    closeWindows();
 }
 
 // Presses a design button with Plot disabled, as after any change of the inputs.
@@ -197,7 +168,7 @@ RunResult TestRobustness::press(int button)
     const int before = m_main->Memo1->document()->blockCount();
     designButton(button)->click();
     RunResult run;
-    run.faults = m_faults;
+    run.faults = takeFaults(); // the callers check them
     for (QTextBlock block = m_main->Memo1->document()->findBlockByNumber(before); block.isValid();
          block = block.next())
         run.lines << block.text();
@@ -437,12 +408,12 @@ void TestRobustness::fileError_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("fault");
     // clang-format off
-    QTest::newRow("unwritable folder, low-pass")         << Obstacle::UnwritableFolder  << 1 << 0 << "File access denied.";
-    QTest::newRow("read-only file, transformer, L1")     << Obstacle::ReadOnlyFile      << 4 << 1 << "File access denied.";
-    QTest::newRow("directory in the way, asymmetrical")  << Obstacle::DirectoryInTheWay << 2 << 0 << "File access denied.";
-    QTest::newRow("disk full, symmetrical, L1")          << Obstacle::FullDisk          << 3 << 1 << "I/O error 28.";
-    QTest::newRow("pipe without a reader, low-pass, L1") << Obstacle::PipeWithoutReader << 1 << 1 << "I/O error 6.";
-    QTest::newRow("no file descriptor left, transformer") << Obstacle::NoFileDescriptorLeft << 4 << 0 << "Too many open files.";
+    QTest::newRow("unwritable folder, low-pass")          << Obstacle(FileObstacle::UnwritableFolder)  << 1 << 0 << "File access denied.";
+    QTest::newRow("read-only file, transformer, L1")      << Obstacle(FileObstacle::ReadOnlyFile)      << 4 << 1 << "File access denied.";
+    QTest::newRow("directory in the way, asymmetrical")   << Obstacle(FileObstacle::FolderInTheWay)    << 2 << 0 << "File access denied.";
+    QTest::newRow("disk full, symmetrical, L1")           << Obstacle(FileObstacle::FullDisk)          << 3 << 1 << "I/O error 28.";
+    QTest::newRow("pipe without a reader, low-pass, L1")  << Obstacle(FileObstacle::PipeWithoutReader) << 1 << 1 << "I/O error 6.";
+    QTest::newRow("no file descriptor left, transformer") << Obstacle()                                << 4 << 0 << "Too many open files.";
     // clang-format on
 }
 
@@ -456,14 +427,15 @@ void TestRobustness::fileError()
     QFETCH(int, button);
     QFETCH(int, mode);
     QFETCH(QString, fault);
+    const bool noDescriptorLeft = !obstacle.has_value();
 #ifdef TAV4_SANITIZERS
-    if (obstacle == Obstacle::NoFileDescriptorLeft)
+    if (noDescriptorLeft)
         QSKIP("UndefinedBehaviorSanitizer probes memory through a pipe, which takes descriptors");
 #endif
 
     // A folder of its own, owned by the unprivileged user, with the other designs' value
     // files and a file of the user's, all dated long ago.
-    const QTemporaryDir folder(m_folder.filePath(QStringLiteral("obstacle-XXXXXX")));
+    const QTemporaryDir folder(QDir(scratchFolder()).filePath(QStringLiteral("obstacle-XXXXXX")));
     QVERIFY(folder.isValid());
     QVERIFY(QDir::setCurrent(folder.path()));
     const QString file = valueFiles.at(button - 1);
@@ -472,25 +444,9 @@ void TestRobustness::fileError()
         if (other != file)
             writeFile(other, oldContent);
     }
-    switch (obstacle) {
-    case Obstacle::UnwritableFolder:
-        break;
-    case Obstacle::ReadOnlyFile:
-        writeFile(file, oldContent);
-        QCOMPARE(::chmod(QFile::encodeName(file).constData(), 0444), 0);
-        break;
-    case Obstacle::DirectoryInTheWay:
-        QVERIFY(QDir().mkdir(file));
-        break;
-    case Obstacle::FullDisk:
-        QVERIFY(QFile::link("/dev/full", file));
-        break;
-    case Obstacle::PipeWithoutReader:
-        QCOMPARE(::mkfifo(QFile::encodeName(file).constData(), 0644), 0);
-        break;
-    case Obstacle::NoFileDescriptorLeft:
-        break;
-    }
+    // The folder is made unwritable last, once its entries are the user's.
+    if (obstacle && obstacle != FileObstacle::UnwritableFolder)
+        QVERIFY(placeObstacle(*obstacle, file, oldContent));
     const QStringList entries
         = QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::System);
     const bool root = ::geteuid() == 0;
@@ -503,7 +459,9 @@ void TestRobustness::fileError()
     }
     if (root)
         QCOMPARE(::chown(".", nobodyId, nobodyId), 0);
-    QCOMPARE(::chmod(".", obstacle == Obstacle::UnwritableFolder ? 0555 : 0755), 0);
+    QCOMPARE(::chmod(".", 0755), 0);
+    if (obstacle == FileObstacle::UnwritableFolder)
+        QVERIFY(placeObstacle(*obstacle, file));
 
     // The child drives the window; an alarm after 20 s ends a run that hangs.
     const ChildOutcome child = runAsNobody(
@@ -516,7 +474,7 @@ void TestRobustness::fileError()
             {
             };
             ::getrlimit(RLIMIT_NOFILE, &openFiles);
-            if (obstacle == Obstacle::NoFileDescriptorLeft) {
+            if (noDescriptorLeft) {
                 // Every descriptor below the lowest free one is in use.
                 const int lowestFree = ::dup(0);
                 ::close(lowestFree);
@@ -528,25 +486,7 @@ void TestRobustness::fileError()
             const bool limitRestored = ::setrlimit(RLIMIT_NOFILE, &openFiles) == 0;
             const QString after = folderSnapshot();
             // The user clears the obstacle.
-            bool cleared = true;
-            switch (obstacle) {
-            case Obstacle::UnwritableFolder:
-                cleared = ::chmod(".", 0755) == 0;
-                break;
-            case Obstacle::ReadOnlyFile:
-                cleared = ::chmod(QFile::encodeName(file).constData(), 0644) == 0;
-                break;
-            case Obstacle::DirectoryInTheWay:
-                cleared = QDir().rmdir(file);
-                break;
-            case Obstacle::FullDisk:
-            case Obstacle::PipeWithoutReader:
-                cleared = QFile::remove(file);
-                break;
-            case Obstacle::NoFileDescriptorLeft:
-                cleared = limitRestored;
-                break;
-            }
+            const bool cleared = obstacle ? clearObstacle(*obstacle, file) : limitRestored;
             const RunResult retried = press(button);
             resetInputs();
             const RunResult following = press(1);

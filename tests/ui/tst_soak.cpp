@@ -7,6 +7,7 @@
 #include "programwindows.h"
 #include "radiogroup.h"
 #include "readinputs.h"
+#include "windowtest.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -95,9 +96,16 @@ protected:
 
 } // namespace
 
-class TestSoak : public QObject
+// The soak makes its own windows and counts its faults itself.
+class TestSoak : public WindowTest
 {
     Q_OBJECT
+
+public:
+    TestSoak()
+        : WindowTest(PerTest::NoWindows)
+    {
+    }
 
 private slots:
     void soak();

@@ -7,6 +7,7 @@
 #include "plotgrid.h"
 #include "synthesis.h"
 #include "wavewindow.h"
+#include "windowtest.h"
 
 #include <QDir>
 #include <QRegularExpression>
@@ -29,7 +30,7 @@ const QString micro = QString(QChar(0xb5));
 DesignState designed(const InputTexts &texts)
 {
     DesignState state;
-    if (!runLowPassDesign(state, texts, [](const std::string &) {}))
+    if (!runLowPassDesign(state, texts, discardLines))
         qFatal("the low-pass design was refused");
     return state;
 }
@@ -50,15 +51,17 @@ bool colourNear(const QImage &image, int x, int y, QRgb colour)
 
 } // namespace
 
-class TestWaveWindow : public QObject
+class TestWaveWindow : public WindowTest
 {
     Q_OBJECT
 
-private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
+public:
+    TestWaveWindow()
+        : WindowTest(PerTest::NoWindows)
+    {
+    }
 
+private slots:
     void windowLayout();
     void captions_data();
     void captions();
@@ -77,37 +80,36 @@ private slots:
     void plotRepaintsOnce();
 
 private:
+    void setUpTestCase() override;
+    void setUp() override;
+    void tearDown() override;
+
     QWidget *paintBox() const { return m_window->findChild<QWidget *>("PaintBox1"); }
     QStatusBar *statusBar() const { return m_window->findChild<QStatusBar *>("SBwave"); }
     QImage paint();
     QPoint pixel(Extended t, Extended v) const;
     void click(Qt::MouseButton button, QPoint at);
 
-    QTemporaryDir m_folder; // the designs write their value files here
     DesignState m_lowPass; // the main window's default inputs
     DesignState m_state;
     int m_unit = 1;
     std::unique_ptr<TFwave> m_window;
-    QStringList m_faults;
 };
 
-void TestWaveWindow::initTestCase()
+// The designs write their value files into the scratch folder.
+void TestWaveWindow::setUpTestCase()
 {
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
     m_lowPass = designed(InputTexts());
-    setFaultReporter([this](const QString &text) { m_faults << text; });
 }
 
-void TestWaveWindow::init()
+void TestWaveWindow::setUp()
 {
     m_state = m_lowPass;
     m_unit = 1;
-    m_faults.clear();
     m_window = std::make_unique<TFwave>(m_state, [this] { return CurrentUnit(m_unit); });
 }
 
-void TestWaveWindow::cleanup()
+void TestWaveWindow::tearDown()
 {
     m_window.reset();
 }
@@ -447,7 +449,7 @@ void TestWaveWindow::degenerateAreaClick()
     QVERIFY(m_faults.isEmpty());
 
     click(Qt::LeftButton, QPoint(5, 5));
-    QCOMPARE(m_faults, QStringList { "Floating point division by zero." });
+    QCOMPARE(takeFaults(), QStringList { "Floating point division by zero." });
     QCOMPARE(statusBar()->currentMessage(), before);
 }
 
@@ -482,7 +484,7 @@ void TestWaveWindow::allZeroDesignReportsOnce()
     m_window->designCompleted();
     paintBox()->grab();
     QCoreApplication::processEvents();
-    QCOMPARE(m_faults.size(), 2);
+    QCOMPARE(takeFaults().size(), 2);
     QCOMPARE(m_window->windowTitle(), QString("Mode 1:2 C-C"));
 }
 
