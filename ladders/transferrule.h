@@ -1,0 +1,19 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The rule of complete transfer for the higher-order networks, and its refusals.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+// Multipliers above this are refused: the design stays exact to its printed digits.
+inline constexpr int32_t largestHigherOrderMultiplier = 1000;
+
+// "1:2:3".
+std::string multiplierText(const std::vector<int32_t> &multipliers);
+
+// Why the multipliers give no network that moves all the energy from C1 to the output at
+// T = pi/w0, or nothing when they do. The rule: whole numbers 1 to 1000, rising, every step
+// between neighbours odd, in lowest terms.
+std::optional<std::string> transferRuleViolation(const std::vector<int32_t> &multipliers);
