@@ -238,7 +238,10 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
                       "usage error or an\nunusable number text (nothing ran), 3 a refused "
                       "multiplier pair.");
 
-    command->callback([options, &context, csv, samples] {
+    addHigherOrderDesignCommands(*command, context);
+    command->callback([options, &context, command, csv, samples] {
+        if (!command->get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
         if (options->batch.empty() && options->design.empty() && options->designFile.empty())
             throw CLI::RequiredError("DESIGN");
         DesignExportOptions &exports = options->exports;

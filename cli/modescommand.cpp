@@ -126,7 +126,7 @@ void addModesCommand(CLI::App &program, CommandContext &context)
     auto options = std::make_shared<ModesCommandOptions>();
     CLI::App *command = program.add_subcommand(
         "modes", "Run a design for every multiplier pair of the transfer mode and tabulate them");
-    addDesignArgument(*command, options->design)->required();
+    addDesignArgument(*command, options->design);
     options->inputs.addTo(*command);
     command
         ->add_option("--max-l", options->maxL,
@@ -141,7 +141,12 @@ void addModesCommand(CLI::App &program, CommandContext &context)
                       "multipliers of the\ndesign inputs being ignored; a pair whose design "
                       "faults is listed with its fault.\nValues in SI units: F, H, Hz, s, V, "
                       "A; the gain in V/V (energy in C1) or V/A (in L1).");
-    command->callback([options, &context] {
+    addHigherOrderModesCommands(*command, context);
+    command->callback([options, &context, command] {
+        if (!command->get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
+        if (options->design.empty())
+            throw CLI::RequiredError("DESIGN");
         context.run = [options, &context] { return runModesCommand(*options, context); };
     });
 }

@@ -49,9 +49,8 @@ void refuseUnlessPositive(const char *name, Extended value)
 }
 
 // Node voltages for the charge v1 on C1: v_j = v1 sqrt(C1/C_j) sum_i q_ji q_1i cos(n_i w0 t).
-std::vector<ClosedFormWave> nodeVoltages(const JacobiMatrix &k,
-                                         const std::vector<Extended> &normalizedCapacitors,
-                                         Extended v1)
+std::vector<ClosedFormWave>
+nodeVoltages(const JacobiMatrix &k, const std::vector<Extended> &normalizedCapacitors, Extended v1)
 {
     std::vector<ClosedFormWave> voltages;
     const size_t n = k.diagonal.size();
@@ -217,8 +216,8 @@ HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs)
         throw HigherOrderRefusal("Energy in L1 is not offered for this network: its transfer "
                                  "is complete only from a charged C1");
     refuseUnlessPositive("C1", inputs.C1);
-    refuseUnlessPositive(
-        inputs.network == HigherOrderNetwork::Ladder8 ? "L4" : "L3", inputs.outputCoil);
+    refuseUnlessPositive(inputs.network == HigherOrderNetwork::Ladder8 ? "L4" : "L3",
+                         inputs.outputCoil);
     if (inputs.network == HigherOrderNetwork::Magnifier)
         refuseUnlessPositive("C3", inputs.topLoad);
 

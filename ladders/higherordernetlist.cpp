@@ -87,8 +87,8 @@ std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &wa
     std::string out = "* tav4: " + std::string(facts.title) + ", mode "
         + multiplierText(d.inputs.multipliers) + ", energy in C1 transferred to C"
         + std::to_string(output) + "\n";
-    out += "* Node nj carries vj. The energy reaches C" + std::to_string(output) + " at t = "
-        + number(d.transferTime) + " s.\n";
+    out += "* Node nj carries vj. The energy reaches C" + std::to_string(output)
+        + " at t = " + number(d.transferTime) + " s.\n";
     out += elements(d);
     out += ".tran " + number(printStep) + " " + number(period) + " 0 " + number(maxStep) + " uic\n";
     if (!waveformFile.empty()) {

@@ -14,7 +14,8 @@
 // .control block writes every node voltage and coil current to that file (characters outside
 // letters, digits, '.', '-' and '_' become '_'). Throws ExportRefused for a value that is not
 // a finite double.
-std::string higherOrderNetlist(const HigherOrderDesign &design, const std::string &waveformFile = {});
+std::string higherOrderNetlist(const HigherOrderDesign &design,
+                               const std::string &waveformFile = {});
 
 // A header "t (s),v1 (V),...,i(L1) (A),..." and intervals + 1 rows over one period of w0, in
 // the shortest text that reads back as the nearest double, "." in every locale, CR LF.

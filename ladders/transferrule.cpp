@@ -29,11 +29,13 @@ std::optional<std::string> transferRuleViolation(const std::vector<int32_t> &mul
         if (step <= 0)
             return mode + " is refused: the multipliers rise from the first to the last";
         if (step % 2 == 0)
-            return mode + " breaks the transfer rule: every step between neighbouring "
-                          "multipliers must be odd, and "
+            return mode
+                + " breaks the transfer rule: every step between neighbouring "
+                  "multipliers must be odd, and "
                 + std::to_string(multipliers[i - 1]) + " to " + std::to_string(n) + " is "
-                + std::to_string(step) + "; such a network leaves energy behind however it is "
-                                         "tuned";
+                + std::to_string(step)
+                + "; such a network leaves energy behind however it is "
+                  "tuned";
     }
     if (common > 1) {
         std::vector<int32_t> lowest;

@@ -1,0 +1,409 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 design magnifier|ladder6|ladder8 and tav4 modes magnifier|ladder6|ladder8: the
+// higher-order networks designed for complete transfer, one design or the table of every
+// allowed set of multipliers.
+#include "atomicfile.h"
+#include "commandcontext.h"
+#include "designexports.h"
+#include "designoptions.h"
+#include "exitstatus.h"
+#include "faults.h"
+#include "higherorder.h"
+#include "higherorderfile.h"
+#include "higherordermodes.h"
+#include "higherordernetlist.h"
+#include "higherorderreport.h"
+#include "higherorderwaves.h"
+#include "modecolumns.h"
+#include "netlist.h"
+#include "numbertext.h"
+#include "transferrule.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <memory>
+#include <optional>
+
+namespace {
+
+// The texts of the options, checked and read when the command runs.
+struct HigherOrderOptions
+{
+    HigherOrderNetwork network = HigherOrderNetwork::Ladder6;
+    std::array<std::optional<std::string>, 4> multipliers; // --k --l --m --n
+    std::optional<std::string> C1, outputCoil, topLoad, v1;
+    std::string designFile; // --file
+    std::string saveDesign;
+    bool json = false;
+    DesignExportOptions exports;
+    int32_t maxM = higherOrderModesDefaultLimit;
+    bool csv = false; // modes: the table as CSV
+};
+
+const char *const multiplierNames[] = { "k", "l", "m", "n" };
+
+std::string outputCoilName(HigherOrderNetwork network)
+{
+    return "L" + std::to_string(outputCoilNumber(network));
+}
+
+// The inputs the options give over the defaults (or the design file's). Throws
+// DesignInputError for a text that fails the strict check, DesignFileError for the file.
+HigherOrderInputs readInputs(const HigherOrderOptions &o)
+{
+    HigherOrderInputs in = defaultHigherOrderInputs(o.network);
+    if (!o.designFile.empty())
+        in = readHigherOrderDesignFile(o.designFile, o.network);
+    for (size_t i = 0; i < in.multipliers.size(); ++i) {
+        const std::optional<std::string> &text = o.multipliers[i];
+        if (!text)
+            continue;
+        const NumberTextCheck check = checkWholeText(*text);
+        const std::string option = std::string("--") + multiplierNames[i];
+        if (!check.passed())
+            throw DesignInputError(option, *text, describeNumberTextFault(*text, check), check);
+        in.multipliers[i] = readWholeText(check.text);
+    }
+    if (o.C1)
+        in.C1 = readDecimalOption("--C1", *o.C1);
+    if (o.outputCoil)
+        in.outputCoil = readDecimalOption("--" + outputCoilName(o.network), *o.outputCoil);
+    if (o.topLoad)
+        in.topLoad = readDecimalOption("--C3", *o.topLoad);
+    if (o.v1)
+        in.v1 = readDecimalOption("--v1", *o.v1);
+    return in;
+}
+
+nlohmann::ordered_json designJson(const HigherOrderDesign &d)
+{
+    nlohmann::ordered_json document;
+    document["design"] = higherOrderFacts(d.inputs.network).name;
+    document["multipliers"] = d.inputs.multipliers;
+    document["status"] = "ok";
+    nlohmann::ordered_json values;
+    for (const HigherOrderElement &e : d.elements)
+        values[e.name] = double(e.value.value());
+    document["values"] = values;
+    nlohmann::ordered_json f = nlohmann::ordered_json::array();
+    for (const Extended hz : d.frequencies)
+        f.push_back(double(hz.value()));
+    document["f"] = f;
+    document["w0"] = double(d.w0.value());
+    document["voltageGain"] = double(d.voltageGain.value());
+    document["transferTime"] = double(d.transferTime.value());
+    document["share"] = double(d.share.value());
+    document["v1"] = double(d.inputs.v1.value());
+    nlohmann::ordered_json peaks;
+    for (const ClosedFormWave *wave : allWaves(d)) {
+        const WavePeak peak = wavePeak(d, *wave);
+        peaks[wave->name] = { { "value", double(peak.value.value()) },
+                              { "time", double(peak.time.value()) } };
+    }
+    document["peaks"] = peaks;
+    document["report"] = higherOrderReport(d);
+    return document;
+}
+
+int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d, CommandContext &context)
+{
+    const DesignExportOptions &e = o.exports;
+    const std::string *writing = nullptr;
+    try {
+        if (!e.netlist.empty()) {
+            writing = &e.netlist;
+            writeFileAtomically(e.netlist,
+                                higherOrderNetlist(d, e.control ? waveformFileFor(e.netlist) : ""));
+        }
+        if (!e.csv.empty()) {
+            writing = &e.csv;
+            writeFileAtomically(e.csv, higherOrderCsv(d, e.samples));
+        }
+        for (const auto &[path, svg] : { std::pair(&e.svg, true), { &e.png, false } }) {
+            if (path->empty())
+                continue;
+            if (!context.hooks.higherOrderPicture) {
+                context.streams.err << "tav4 design: this build draws no pictures\n";
+                return exitstatus::fault;
+            }
+            writing = path;
+            PlotPictureRequest picture;
+            picture.svg = svg;
+            if (!e.size.empty())
+                parsePictureSize(e.size, picture.width, picture.height);
+            writeFileAtomically(*path, context.hooks.higherOrderPicture(d, picture));
+        }
+        if (!o.saveDesign.empty()) {
+            writing = &o.saveDesign;
+            writeHigherOrderDesignFile(o.saveDesign, d.inputs, &d);
+        }
+    } catch (const Fault &fault) {
+        context.streams.err << "tav4 design: " << *writing << ": " << withFullStop(fault.message())
+                            << '\n';
+        return exitstatus::fault;
+    }
+    return exitstatus::ok;
+}
+
+int runHigherOrderDesign(const HigherOrderOptions &o, CommandContext &context)
+{
+    HigherOrderDesign design;
+    try {
+        design = designHigherOrder(readInputs(o));
+    } catch (const DesignInputError &error) {
+        return reportInputError("tav4 design", error, context.streams.err);
+    } catch (const DesignFileError &error) {
+        context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
+        return exitstatus::usage;
+    } catch (const HigherOrderRefusal &refusal) {
+        context.streams.err << "tav4 design: " << withFullStop(refusal.what()) << '\n';
+        return exitstatus::refused;
+    } catch (const Fault &fault) {
+        context.streams.err << "tav4 design: " << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
+    }
+    std::ostream &out = context.streams.out;
+    if (o.json) {
+        out << designJson(design).dump(2) << '\n';
+    } else {
+        for (const std::string &line : higherOrderReport(design))
+            out << line << '\n';
+    }
+    out.flush();
+    return writeExports(o, design, context);
+}
+
+void addInputOptions(CLI::App &command, HigherOrderOptions &o)
+{
+    const char *const group = "Design inputs";
+    const int count = higherOrderFacts(o.network).nodes;
+    for (int i = 0; i < count; ++i) {
+        command
+            .add_option(std::string("--") + multiplierNames[i], o.multipliers[i],
+                        std::string("multiplier ") + multiplierNames[i] + " of the "
+                            + std::to_string(i + 1) + ". natural frequency (default "
+                            + std::to_string(i + 1) + ")")
+            ->type_name("WHOLE")
+            ->group(group);
+    }
+    command.add_option("--C1", o.C1, "C1 in farads (default 1e-9)")
+        ->type_name("NUMBER")
+        ->group(group);
+    const std::string coil = outputCoilName(o.network);
+    command
+        .add_option("--" + coil, o.outputCoil,
+                    "the output coil " + coil + " in henries (default 28.2e-3)")
+        ->type_name("NUMBER")
+        ->group(group);
+    if (o.network == HigherOrderNetwork::Magnifier)
+        command.add_option("--C3", o.topLoad, "the top load C3 in farads (default 15e-12)")
+            ->type_name("NUMBER")
+            ->group(group);
+    command.add_option("--v1", o.v1, "the charge of C1 in volts at the start (default 5000)")
+        ->type_name("NUMBER")
+        ->group(group);
+}
+
+std::string rule()
+{
+    return "The multipliers rise, every step between neighbours is odd (1:2:3, 2:3:4, 1:2:5, "
+           "1:4:5,\n3:4:9, 1:2:3:4) and they have no common factor; the energy starts in C1 "
+           "and is all in\nthe last capacitor at T = pi/w0.";
+}
+
+void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderNetwork network)
+{
+    auto o = std::make_shared<HigherOrderOptions>();
+    o->network = network;
+    const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
+    const std::string given = network == HigherOrderNetwork::Magnifier ? "C1, L3 and C3"
+                                                                        : "C1 and " + outputCoilName(network);
+    CLI::App *command = design.add_subcommand(
+        facts.name, std::string("Design the ") + facts.title + " for complete transfer from "
+                        + given);
+    addInputOptions(*command, *o);
+    command->add_flag("--json", o->json, "print one JSON document instead of the report");
+    command->add_option("--file", o->designFile, "start from the design file FILE")
+        ->type_name("FILE");
+    command->add_option("--save-design", o->saveDesign, "save the design and its inputs to FILE")
+        ->type_name("FILE");
+    const char *const exports = "Exports";
+    CLI::Option *netlist
+        = command->add_option("--netlist", o->exports.netlist, "write a SPICE netlist to FILE")
+              ->type_name("FILE")
+              ->group(exports);
+    command
+        ->add_flag("--control", o->exports.control,
+                   "add an ngspice .control block that writes the waveforms next to it")
+        ->needs(netlist)
+        ->group(exports);
+    CLI::Option *csv = command
+                           ->add_option("--csv", o->exports.csv,
+                                        "write the waveforms as a CSV table to FILE (seconds, "
+                                        "volts, amperes)")
+                           ->type_name("FILE")
+                           ->group(exports);
+    command
+        ->add_option("--samples", o->exports.samples,
+                     "the CSV table at N + 1 equally spaced times over one period (default 300)")
+        ->type_name("N")
+        ->check(CLI::Range(1, 1000000))
+        ->needs(csv)
+        ->group(exports);
+    command->add_option("--svg", o->exports.svg, "draw the waveforms to an SVG FILE")
+        ->type_name("FILE")
+        ->group(exports);
+    command->add_option("--png", o->exports.png, "draw the waveforms to a PNG FILE")
+        ->type_name("FILE")
+        ->group(exports);
+    command
+        ->add_option("--size", o->exports.size, "the picture's size (default 482x281)")
+        ->type_name("WxH")
+        ->group(exports);
+    command->footer(std::string(numberTextHelp) + "\n" + rule()
+                    + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
+                      "usage error or an\nunusable number text, 3 refused multipliers or "
+                      "values (the reason on standard error).");
+    command->callback([o, &context] {
+        int width = 0, height = 0;
+        if (!o->exports.size.empty() && o->exports.svg.empty() && o->exports.png.empty())
+            throw CLI::ValidationError("--size", "needs --svg or --png");
+        if (!o->exports.size.empty() && !parsePictureSize(o->exports.size, width, height))
+            throw CLI::ValidationError(
+                "--size", "\"" + o->exports.size + "\" is no size WxH of 1 to 16384 pixels each");
+        context.run = [o, &context] { return runHigherOrderDesign(*o, context); };
+    });
+}
+
+// Columns: the multipliers, then k12 (magnifier), gain, T, f1 and the elements.
+void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderModeRow> &rows,
+                    std::ostream &out)
+{
+    const int count = higherOrderFacts(o.network).nodes;
+    std::vector<std::string> titles(multiplierNames, multiplierNames + count);
+    for (const char *title : { "gain", "T (s)", "f1 (Hz)" })
+        titles.emplace_back(title);
+    const HigherOrderDesign sample = designHigherOrder(defaultHigherOrderInputs(o.network));
+    for (const HigherOrderElement &e : sample.elements)
+        titles.push_back(e.unit ? e.name + " (" + e.unit + ")" : e.name);
+    titles.emplace_back("refusal");
+    std::vector<std::vector<std::string>> cells { titles };
+    for (const HigherOrderModeRow &row : rows) {
+        std::vector<std::string> line;
+        for (const int32_t m : row.multipliers)
+            line.push_back(std::to_string(m));
+        if (row.design) {
+            const HigherOrderDesign &d = *row.design;
+            for (const Extended x : { d.voltageGain, d.transferTime, d.frequencies[0] })
+                line.push_back(o.csv ? shortNumberText(x, 17) : shortNumberText(x, 6));
+            for (const HigherOrderElement &e : d.elements)
+                line.push_back(o.csv ? shortNumberText(e.value, 17) : shortNumberText(e.value, 6));
+            line.emplace_back();
+        } else {
+            line.resize(titles.size() - 1);
+            line.push_back(row.refusal);
+        }
+        cells.push_back(line);
+    }
+    if (o.csv) {
+        for (const auto &line : cells) {
+            std::string text;
+            for (size_t c = 0; c < line.size(); ++c)
+                text += (c ? "," : "") + line[c];
+            out << text << "\r\n";
+        }
+        return;
+    }
+    std::vector<size_t> widths(titles.size());
+    for (const auto &line : cells)
+        for (size_t c = 0; c < line.size(); ++c)
+            widths[c] = std::max(widths[c], line[c].size());
+    for (const auto &line : cells) {
+        std::string text;
+        for (size_t c = 0; c + 1 < line.size(); ++c)
+            text += (c ? "  " : "") + std::string(widths[c] - line[c].size(), ' ') + line[c];
+        text += "  " + line.back();
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        out << text << '\n';
+    }
+}
+
+int runHigherOrderModes(const HigherOrderOptions &o, CommandContext &context)
+{
+    HigherOrderInputs in;
+    try {
+        in = readInputs(o);
+    } catch (const DesignInputError &error) {
+        return reportInputError("tav4 modes", error, context.streams.err);
+    } catch (const DesignFileError &error) {
+        context.streams.err << "tav4 modes: " << shown(withFullStop(error.message())) << '\n';
+        return exitstatus::usage;
+    }
+    const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(in, o.maxM);
+    if (o.json) {
+        nlohmann::ordered_json document;
+        document["design"] = higherOrderFacts(o.network).name;
+        document["max_m"] = o.maxM;
+        nlohmann::ordered_json list = nlohmann::ordered_json::array();
+        for (const HigherOrderModeRow &row : rows) {
+            nlohmann::ordered_json record;
+            record["multipliers"] = row.multipliers;
+            if (row.design) {
+                nlohmann::ordered_json values;
+                for (const HigherOrderElement &e : row.design->elements)
+                    values[e.name] = double(e.value.value());
+                record["values"] = values;
+                record["voltageGain"] = double(row.design->voltageGain.value());
+                record["transferTime"] = double(row.design->transferTime.value());
+            } else {
+                record["refusal"] = row.refusal;
+            }
+            list.push_back(record);
+        }
+        document["rows"] = list;
+        context.streams.out << document.dump(2) << '\n';
+    } else {
+        printModeTable(o, rows, context.streams.out);
+    }
+    return exitstatus::ok;
+}
+
+void addModesSubcommand(CLI::App &modes, CommandContext &context, HigherOrderNetwork network)
+{
+    auto o = std::make_shared<HigherOrderOptions>();
+    o->network = network;
+    const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
+    CLI::App *command = modes.add_subcommand(
+        facts.name, std::string("Tabulate the ") + facts.title
+                        + " at every allowed set of multipliers");
+    addInputOptions(*command, *o);
+    command
+        ->add_option("--max-m", o->maxM,
+                     "the largest multiplier (default 15, at most "
+                         + std::to_string(higherOrderModesLargestLimit) + ")")
+        ->type_name("N")
+        ->check(CLI::Range(2, int(higherOrderModesLargestLimit)));
+    CLI::Option *csv = command->add_flag("--csv", o->csv, "print the table as CSV");
+    command->add_flag("--json", o->json, "print the table as one JSON document")->excludes(csv);
+    command->footer(std::string(numberTextHelp) + "\n" + rule()
+                    + "\nThe multipliers of the design inputs are ignored. Values in SI units.");
+    command->callback([o, &context] {
+        context.run = [o, &context] { return runHigherOrderModes(*o, context); };
+    });
+}
+
+} // namespace
+
+void addHigherOrderDesignCommands(CLI::App &design, CommandContext &context)
+{
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        addDesignSubcommand(design, context, facts.network);
+}
+
+void addHigherOrderModesCommands(CLI::App &modes, CommandContext &context)
+{
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        addModesSubcommand(modes, context, facts.network);
+}
