@@ -204,14 +204,16 @@ Extended HigherOrderDesign::value(std::string_view name) const
     throw std::out_of_range("no element " + std::string(name));
 }
 
-HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs)
+HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs, TransferRuleCheck check)
 {
     const HigherOrderNetworkFacts &facts = higherOrderFacts(inputs.network);
     if (inputs.multipliers.size() != size_t(facts.nodes))
         throw HigherOrderRefusal(std::string("The ") + facts.title + " takes "
                                  + std::to_string(facts.nodes) + " multipliers");
-    if (const std::optional<std::string> reason = transferRuleViolation(inputs.multipliers))
-        throw HigherOrderRefusal(*reason);
+    if (check == TransferRuleCheck::Enforced) {
+        if (const std::optional<std::string> reason = transferRuleViolation(inputs.multipliers))
+            throw HigherOrderRefusal(*reason);
+    }
     if (inputs.mode == TransferMode::EnergyInL1)
         throw HigherOrderRefusal("Energy in L1 is not offered for this network: its transfer "
                                  "is complete only from a charged C1");

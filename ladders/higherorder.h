@@ -103,10 +103,15 @@ struct HigherOrderDesign
     Extended value(std::string_view name) const;
 };
 
+// Skipped: the persymmetric network of rising multipliers that break the transfer rule, to
+// show what it leaves behind at T (its `share` says how much of the energy arrives).
+enum class TransferRuleCheck { Enforced, Skipped };
+
 // Designs the network. Throws HigherOrderRefusal for multipliers that break the rule (or do
 // not fit the network), for energy in L1, and for given values that are not positive;
 // FloatFault for a floating-point fault.
-HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs);
+HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs,
+                                    TransferRuleCheck check = TransferRuleCheck::Enforced);
 
 // The number of the output coil in the network: 3, or 4 for the 8th-order ladder.
 int outputCoilNumber(HigherOrderNetwork network);

@@ -45,8 +45,9 @@ Extended readValue(const Json &inputs, const char *key, const std::string &name,
     const std::string text = inputs[key].get<std::string>();
     const NumberTextCheck check = checkDecimalText(text);
     if (!check.passed())
-        refuse(name, std::string("has an unusable \"inputs.") + key + "\": "
-                   + describeNumberTextFault(text, check));
+        refuse(name,
+               std::string("has an unusable \"inputs.") + key
+                   + "\": " + describeNumberTextFault(text, check));
     return readDecimalText(check.text);
 }
 
@@ -98,8 +99,7 @@ HigherOrderInputs parseHigherOrderDesignFile(std::string_view bytes, const std::
         refuse(name, "is not of format " + std::to_string(designFileFormat));
     const std::optional<HigherOrderNetwork> named = higherOrderNetworkOfFile(bytes);
     if (named != network)
-        refuse(name, std::string("is not a design file of the ")
-                   + higherOrderFacts(network).title);
+        refuse(name, std::string("is not a design file of the ") + higherOrderFacts(network).title);
     HigherOrderInputs in = defaultHigherOrderInputs(network);
     if (!document.contains("inputs") || !document["inputs"].is_object())
         return in;
