@@ -98,8 +98,8 @@ nlohmann::ordered_json designJson(const HigherOrderDesign &d)
     nlohmann::ordered_json peaks;
     for (const ClosedFormWave *wave : allWaves(d)) {
         const WavePeak peak = wavePeak(d, *wave);
-        peaks[wave->name] = { { "value", double(peak.value.value()) },
-                              { "time", double(peak.time.value()) } };
+        peaks[wave->name]
+            = { { "value", double(peak.value.value()) }, { "time", double(peak.time.value()) } };
     }
     document["peaks"] = peaks;
     document["report"] = higherOrderReport(d);
@@ -217,11 +217,12 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
     auto o = std::make_shared<HigherOrderOptions>();
     o->network = network;
     const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
-    const std::string given = network == HigherOrderNetwork::Magnifier ? "C1, L3 and C3"
-                                                                        : "C1 and " + outputCoilName(network);
-    CLI::App *command = design.add_subcommand(
-        facts.name, std::string("Design the ") + facts.title + " for complete transfer from "
-                        + given);
+    const std::string given = network == HigherOrderNetwork::Magnifier
+        ? "C1, L3 and C3"
+        : "C1 and " + outputCoilName(network);
+    CLI::App *command = design.add_subcommand(facts.name,
+                                              std::string("Design the ") + facts.title
+                                                  + " for complete transfer from " + given);
     addInputOptions(*command, *o);
     command->add_flag("--json", o->json, "print one JSON document instead of the report");
     command->add_option("--file", o->designFile, "start from the design file FILE")
@@ -257,8 +258,7 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
     command->add_option("--png", o->exports.png, "draw the waveforms to a PNG FILE")
         ->type_name("FILE")
         ->group(exports);
-    command
-        ->add_option("--size", o->exports.size, "the picture's size (default 482x281)")
+    command->add_option("--size", o->exports.size, "the picture's size (default 482x281)")
         ->type_name("WxH")
         ->group(exports);
     command->footer(std::string(numberTextHelp) + "\n" + rule()
@@ -375,9 +375,9 @@ void addModesSubcommand(CLI::App &modes, CommandContext &context, HigherOrderNet
     auto o = std::make_shared<HigherOrderOptions>();
     o->network = network;
     const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
-    CLI::App *command = modes.add_subcommand(
-        facts.name, std::string("Tabulate the ") + facts.title
-                        + " at every allowed set of multipliers");
+    CLI::App *command = modes.add_subcommand(facts.name,
+                                             std::string("Tabulate the ") + facts.title
+                                                 + " at every allowed set of multipliers");
     addInputOptions(*command, *o);
     command
         ->add_option("--max-m", o->maxM,

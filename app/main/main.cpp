@@ -2,6 +2,7 @@
 // tav4: design of 4th-order multiple resonance networks.
 #include "commandline.h"
 #include "designfileactions.h"
+#include "higherorderplot.h"
 #include "plotpicture.h"
 #include "programwindows.h"
 
@@ -42,23 +43,31 @@ int main(int argc, char *argv[])
     if (argc > 1) {
         std::unique_ptr<QGuiApplication> pictures;
         CommandLineHooks hooks;
+        const auto startPictures = [&pictures, argv] {
+            if (pictures)
+                return;
+            static int qtArgc = 3;
+            static char platform[] = "-platform";
+            static char offscreen[] = "offscreen";
+            static char *qtArgv[] = { argv[0], platform, offscreen, nullptr };
+            // What Qt says while it starts (such as a missing XDG_RUNTIME_DIR) is not the
+            // command line's to print.
+            const QtMessageHandler previous = qInstallMessageHandler(
+                [](QtMsgType, const QMessageLogContext &, const QString &) {});
+            pictures = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
+            qInstallMessageHandler(previous);
+        };
         hooks.plotPicture
-            = [&pictures, argv](const DesignState &state, const PlotPictureRequest &request) {
-                  if (!pictures) {
-                      static int qtArgc = 3;
-                      static char platform[] = "-platform";
-                      static char offscreen[] = "offscreen";
-                      static char *qtArgv[] = { argv[0], platform, offscreen, nullptr };
-                      // What Qt says while it starts (such as a missing XDG_RUNTIME_DIR) is not the
-                      // command line's to print.
-                      const QtMessageHandler previous = qInstallMessageHandler(
-                          [](QtMsgType, const QMessageLogContext &, const QString &) {});
-                      pictures = std::make_unique<QGuiApplication>(qtArgc, qtArgv);
-                      qInstallMessageHandler(previous);
-                  }
+            = [startPictures](const DesignState &state, const PlotPictureRequest &request) {
+                  startPictures();
                   return plotPicture(request.svg ? PictureFormat::Svg : PictureFormat::Png, state,
                                      request.unit, QSize(request.width, request.height));
               };
+        hooks.higherOrderPicture = [startPictures](const HigherOrderDesign &design,
+                                                   const PlotPictureRequest &request) {
+            startPictures();
+            return higherOrderPicture(design, request.svg, QSize(request.width, request.height));
+        };
         return runCommandLine(argc, argv, hooks);
     }
     return openWindows(programName, nullptr);

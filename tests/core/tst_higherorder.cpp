@@ -119,7 +119,8 @@ void TestHigherOrder::normalizedLadder123()
 
 void TestHigherOrder::magnifierCoupling123()
 {
-    const HigherOrderDesign d = designHigherOrder(inputs(HigherOrderNetwork::Magnifier, { 1, 2, 3 }));
+    const HigherOrderDesign d
+        = designHigherOrder(inputs(HigherOrderNetwork::Magnifier, { 1, 2, 3 }));
     QVERIFY_NEAR(d.k12.value(), std::sqrt(5.0L / 11), 1e-17L);
     QCOMPARE(d.elements.back().name, std::string("k12"));
     // C1, L3 and C3 are kept as given; the coupling depends on the mode only.
@@ -195,9 +196,14 @@ void TestHigherOrder::eigenproblemOracle_data()
     const auto ladder6 = int(HigherOrderNetwork::Ladder6);
     const auto magnifier = int(HigherOrderNetwork::Magnifier);
     const auto ladder8 = int(HigherOrderNetwork::Ladder8);
-    for (const std::vector<int32_t> &m : std::vector<std::vector<int32_t>> {
-             { 1, 2, 3 }, { 2, 3, 4 }, { 1, 2, 5 }, { 1, 4, 5 }, { 3, 4, 9 }, { 1, 2, 39 },
-             { 20, 21, 40 }, { 7, 12, 19 } }) {
+    for (const std::vector<int32_t> &m : std::vector<std::vector<int32_t>> { { 1, 2, 3 },
+                                                                             { 2, 3, 4 },
+                                                                             { 1, 2, 5 },
+                                                                             { 1, 4, 5 },
+                                                                             { 3, 4, 9 },
+                                                                             { 1, 2, 39 },
+                                                                             { 20, 21, 40 },
+                                                                             { 7, 12, 19 } }) {
         const std::string tag = multiplierText(m);
         QTest::newRow(("ladder6 " + tag).c_str()) << ladder6 << m;
         QTest::newRow(("magnifier " + tag).c_str()) << magnifier << m;
@@ -263,8 +269,8 @@ void TestHigherOrder::allowedSetsByBruteForce()
                     quadruples += std::gcd(std::gcd(k, l), std::gcd(m, n)) == 1;
     QCOMPARE(allowedMultiplierSets(4, 12).size(), quadruples);
     QCOMPARE(allowedMultiplierSets(3, 5),
-             (std::vector<std::vector<int32_t>> { { 1, 2, 3 }, { 1, 2, 5 }, { 1, 4, 5 },
-                                                  { 2, 3, 4 }, { 3, 4, 5 } }));
+             (std::vector<std::vector<int32_t>> {
+                 { 1, 2, 3 }, { 1, 2, 5 }, { 1, 4, 5 }, { 2, 3, 4 }, { 3, 4, 5 } }));
     // Every row of the table designs, for both networks of three nodes.
     for (const HigherOrderNetwork network :
          { HigherOrderNetwork::Ladder6, HigherOrderNetwork::Magnifier }) {

@@ -51,8 +51,9 @@ QString deck(const QString &directory, const std::vector<Circuit> &circuits)
             text += u"meas tran %1_v%2 find v(n%2) at=%3\n"_qs.arg(c.name).arg(j).arg(at);
         for (size_t j = 1; j <= d.currents.size(); ++j)
             text += u"meas tran %1_i%2 find i(L%2) at=%3\n"_qs.arg(c.name).arg(j).arg(at);
-        text += u"meas tran %1_peak max v(n%2)\nmeas tran %1_trough min v(n%2)\n"_qs.arg(c.name).arg(
-            d.voltages.size());
+        text
+            += u"meas tran %1_peak max v(n%2)\nmeas tran %1_trough min v(n%2)\n"_qs.arg(c.name).arg(
+                d.voltages.size());
         const long double f0 = 1.0001L * d.w0.value() / constants::twoPi;
         text += u"fourier %1 v(n1)\nremcirc\ndestroy all\n"_qs.arg(number(f0));
     }
@@ -78,9 +79,11 @@ double energyLeft(const Circuit &c, const std::map<QString, double> &printed)
     const size_t n = d.voltages.size();
     double e = 0;
     for (size_t j = 1; j < n; ++j)
-        e += 0.5 * double(d.value("C" + std::to_string(j)).value()) * std::pow(at(u"v%1"_qs.arg(j)), 2);
+        e += 0.5 * double(d.value("C" + std::to_string(j)).value())
+            * std::pow(at(u"v%1"_qs.arg(j)), 2);
     for (size_t j = 1; j <= n; ++j)
-        e += 0.5 * double(d.value("L" + std::to_string(j)).value()) * std::pow(at(u"i%1"_qs.arg(j)), 2);
+        e += 0.5 * double(d.value("L" + std::to_string(j)).value())
+            * std::pow(at(u"i%1"_qs.arg(j)), 2);
     if (d.inputs.network == HigherOrderNetwork::Magnifier)
         e += double(d.mutualInductance.value()) * at(u"i1"_qs) * at(u"i2"_qs);
     return e;
@@ -113,7 +116,8 @@ bool simulate(const std::vector<Circuit> &circuits, const QTemporaryDir &scratch
     std::vector<spice::TransientRun> runs;
     for (size_t first = 0; first < circuits.size(); first += perBatch) {
         const std::vector<Circuit> batch(circuits.begin() + first,
-                                         circuits.begin() + std::min(first + perBatch, circuits.size()));
+                                         circuits.begin()
+                                             + std::min(first + perBatch, circuits.size()));
         spice::TransientRun run;
         run.directory = scratch.filePath(u"batch%1"_qs.arg(runs.size()));
         QDir().mkpath(run.directory);
@@ -218,9 +222,10 @@ void TestHigherOrderSpice::completeTransfer()
                     leakage += amplitude * n * 2e-4 / std::abs(harmonic - n);
             }
             QVERIFY2(std::fabs(h[harmonic] - expected) < leakage,
-                     qPrintable(what + u": harmonic %1 is %2 V, not %3 V"_qs.arg(harmonic)
-                                           .arg(h[harmonic])
-                                           .arg(expected)));
+                     qPrintable(what
+                                + u": harmonic %1 is %2 V, not %3 V"_qs.arg(harmonic)
+                                      .arg(h[harmonic])
+                                      .arg(expected)));
         }
         if (shown++ < 3)
             qInfo("%s: share %.8f at T", qPrintable(what), share);
@@ -261,9 +266,8 @@ void TestHigherOrderSpice::ruleBreakersLeaveEnergy()
         const double share = 1 - energyLeft(c, printed) / e0;
         const double extreme = std::max(std::fabs(printedValue(printed, c.name + u"_peak"_qs)),
                                         std::fabs(printedValue(printed, c.name + u"_trough"_qs)));
-        const double most
-            = 0.5 * double(d.value("C" + std::to_string(d.voltages.size())).value()) * extreme
-            * extreme / e0;
+        const double most = 0.5 * double(d.value("C" + std::to_string(d.voltages.size())).value())
+            * extreme * extreme / e0;
         qInfo("%-10s  %-7s  %.6f  %.6f  %.6f", higherOrderFacts(d.inputs.network).name,
               multiplierText(d.inputs.multipliers).c_str(), share, double(d.share.value()), most);
         QVERIFY(std::fabs(share - double(d.share.value())) < 1e-4);
