@@ -84,6 +84,7 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     Mreport = new QPlainTextEdit;
     Mreport->setObjectName(u"Mreport"_s);
     Mreport->setReadOnly(true);
+    Mreport->setLineWrapMode(QPlainTextEdit::NoWrap);
     Mreport->setFont(QFont(u"Monospace"_s));
     Mreport->setMinimumWidth(430);
     PBplot = new HigherOrderPlot;
@@ -174,8 +175,9 @@ void HigherOrderDialog::createExports()
                  });
     });
     connect(Bsave, &QPushButton::clicked, this, [this] {
-        exportTo(u"Save the design"_s, u"network.tav4"_s, u"tav4 design (*.tav4)"_s,
-                 [](const HigherOrderDesign &d) { return higherOrderDesignFileText(d.inputs, &d); });
+        exportTo(
+            u"Save the design"_s, u"network.tav4"_s, u"tav4 design (*.tav4)"_s,
+            [](const HigherOrderDesign &d) { return higherOrderDesignFileText(d.inputs, &d); });
     });
 }
 
@@ -291,7 +293,8 @@ void HigherOrderDialog::fillModes()
 void HigherOrderDialog::useModeRow(int row)
 {
     QSpinBox *boxes[] = { SEk, SEl, SEm, SEn };
-    const size_t count = size_t(higherOrderFacts(HigherOrderNetwork(CBnetwork->currentIndex())).nodes);
+    const size_t count
+        = size_t(higherOrderFacts(HigherOrderNetwork(CBnetwork->currentIndex())).nodes);
     for (size_t i = 0; i < count; ++i) {
         if (const QTableWidgetItem *item = TBmodes->item(row, int(i)))
             boxes[i]->setValue(item->text().toInt());
@@ -312,6 +315,7 @@ void HigherOrderDialog::exportTo(const QString &caption, const QString &fileName
         writeFileAtomically(answer.path.toStdString(), bytes(*m_design));
         Lstatus->setText(u"Saved %1"_s.arg(answer.path));
     } catch (const Fault &fault) {
-        Lstatus->setText(answer.path + u": "_s + QString::fromStdString(withFullStop(fault.message())));
+        Lstatus->setText(answer.path + u": "_s
+                         + QString::fromStdString(withFullStop(fault.message())));
     }
 }

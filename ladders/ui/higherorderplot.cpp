@@ -80,7 +80,7 @@ void paintHigherOrderPlot(QPainter &p, QSize size, const HigherOrderDesign &d)
     drawPlotText(p, 2, 10, Qt::white, FloatStr(Extended(hi), 5, 0));
     drawPlotText(p, 2, bottom - 12, Qt::white, FloatStr(Extended(lo), 5, 0));
     drawPlotText(p, size.width() - 40, bottom + 2, Qt::white,
-             FloatStr(Extended(tEnd) * Extended(constants::micro), 5, 2));
+                 FloatStr(Extended(tEnd) * Extended(constants::micro), 5, 2));
     drawPlotText(p, higherPlotLeft, bottom + 2, Qt::white, FloatStr(Extended(0), 5, 2));
     drawPlotText(p, (higherPlotLeft + right) / 2 - 30, bottom + 2, Qt::white, "time(\u00b5s)");
     drawPlotText(p, 2, 25, Qt::white, "v(V)");
@@ -89,9 +89,10 @@ void paintHigherOrderPlot(QPainter &p, QSize size, const HigherOrderDesign &d)
         const WavePeak peak = wavePeak(d, d.voltages[j]);
         const QColor colour = nodeColour(j, nodes);
         drawPlotText(p, 2, int(65 + 30 * j), colour,
-                 "V" + std::to_string(j + 1) + ":" + EngineeringStr(double(peak.value.value()), "V", 4));
+                     "V" + std::to_string(j + 1) + ":"
+                         + EngineeringStr(double(peak.value.value()), "V", 4));
         drawPlotText(p, 2, int(80 + 30 * j), colour,
-                 "at:" + EngineeringStr(double(peak.time.value()), "s", 4));
+                     "at:" + EngineeringStr(double(peak.time.value()), "s", 4));
     }
     p.setRenderHint(QPainter::Antialiasing, false);
     for (size_t j = 0; j < nodes; ++j) {
