@@ -58,8 +58,7 @@ void TestHigherOrderDialog::init()
 void TestHigherOrderDialog::designsFromTheMenu()
 {
     const QStringList report = m_dialog->Mreport->toPlainText().split(u'\n');
-    QCOMPARE(report.mid(2, 2), (QStringList { u"Three-coil magnifier"_s,
-                                              u"Mode: 1,2,3"_s }));
+    QCOMPARE(report.mid(2, 2), (QStringList { u"Three-coil magnifier"_s, u"Mode: 1,2,3"_s }));
     QVERIFY(report.contains(u"Voltage gain =          8.1650"_s));
     m_dialog->PBplot->resize(482, 281);
     const QImage image = m_dialog->PBplot->grab().toImage();
@@ -104,13 +103,16 @@ void TestHigherOrderDialog::savesTheNetlist()
 {
     QTemporaryDir folder;
     const QString path = folder.filePath(u"ladder.cir"_s);
-    const SaveFileChooser previous = setSaveFileChooser(
-        [path](const SaveFileQuestion &, const QString &) { return SaveFileAnswer { path, {} }; });
+    const SaveFileChooser previous
+        = setSaveFileChooser([path](const SaveFileQuestion &, const QString &) {
+              return SaveFileAnswer { path, {} };
+          });
     m_dialog->Bnetlist->click();
     setSaveFileChooser(previous);
     QFile file(path);
     QVERIFY(file.open(QIODevice::ReadOnly));
-    QVERIFY(file.readAll().contains("\nL3 n2 n3 2.82e-02 IC=0e+00\nC3 n3 0 1.5e-11 IC=0e+00\nK12 L1 L2 "));
+    QVERIFY(file.readAll().contains(
+        "\nL3 n2 n3 2.82e-02 IC=0e+00\nC3 n3 0 1.5e-11 IC=0e+00\nK12 L1 L2 "));
     QCOMPARE(m_dialog->Lstatus->text(), u"Saved "_s + path);
 }
 
