@@ -32,7 +32,7 @@ struct HigherOrderOptions
 {
     HigherOrderNetwork network = HigherOrderNetwork::Ladder6;
     std::array<std::optional<std::string>, 4> multipliers; // --k --l --m --n
-    std::optional<std::string> C1, outputCoil, topLoad, v1;
+    std::optional<std::string> C1, outputCoil, topLoad, v1, i1, mode;
     std::string designFile; // --file
     std::string saveDesign;
     bool json = false;
@@ -52,9 +52,15 @@ std::string outputCoilName(HigherOrderNetwork network)
 // DesignInputError for a text that fails the strict check, DesignFileError for the file.
 HigherOrderInputs readInputs(const HigherOrderOptions &o)
 {
-    HigherOrderInputs in = defaultHigherOrderInputs(o.network);
-    if (!o.designFile.empty())
+    const TransferMode mode
+        = o.mode && *o.mode == "l1" ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
+    HigherOrderInputs in = defaultHigherOrderInputs(o.network, mode);
+    if (!o.designFile.empty()) {
         in = readHigherOrderDesignFile(o.designFile, o.network);
+        // Another mode than the file's starts from the smallest multipliers of that mode.
+        if (o.mode && in.mode != mode)
+            in.multipliers = defaultHigherOrderInputs(o.network, mode).multipliers;
+    }
     for (size_t i = 0; i < in.multipliers.size(); ++i) {
         const std::optional<std::string> &text = o.multipliers[i];
         if (!text)
@@ -73,6 +79,10 @@ HigherOrderInputs readInputs(const HigherOrderOptions &o)
         in.topLoad = readDecimalOption("--C3", *o.topLoad);
     if (o.v1)
         in.v1 = readDecimalOption("--v1", *o.v1);
+    if (o.i1)
+        in.i1 = readDecimalOption("--i1", *o.i1);
+    if (o.mode)
+        in.mode = mode;
     return in;
 }
 
@@ -81,6 +91,8 @@ nlohmann::ordered_json designJson(const HigherOrderDesign &d)
     nlohmann::ordered_json document;
     document["design"] = higherOrderFacts(d.inputs.network).name;
     document["multipliers"] = d.inputs.multipliers;
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    document["mode"] = fromL1 ? "l1" : "c1";
     document["status"] = "ok";
     nlohmann::ordered_json values;
     for (const HigherOrderElement &e : d.elements)
@@ -91,10 +103,16 @@ nlohmann::ordered_json designJson(const HigherOrderDesign &d)
         f.push_back(double(hz.value()));
     document["f"] = f;
     document["w0"] = double(d.w0.value());
-    document["voltageGain"] = double(d.voltageGain.value());
+    if (fromL1)
+        document["transresistanceGain"] = double(d.transresistanceGain.value());
+    else
+        document["voltageGain"] = double(d.voltageGain.value());
     document["transferTime"] = double(d.transferTime.value());
     document["share"] = double(d.share.value());
-    document["v1"] = double(d.inputs.v1.value());
+    if (fromL1)
+        document["i1"] = double(d.inputs.i1.value());
+    else
+        document["v1"] = double(d.inputs.v1.value());
     nlohmann::ordered_json peaks;
     for (const ClosedFormWave *wave : allWaves(d)) {
         const WavePeak peak = wavePeak(d, *wave);
@@ -183,7 +201,8 @@ void addInputOptions(CLI::App &command, HigherOrderOptions &o)
             .add_option(std::string("--") + multiplierNames[i], o.multipliers[i],
                         std::string("multiplier ") + multiplierNames[i] + " of the "
                             + std::to_string(i + 1) + ". natural frequency (default "
-                            + std::to_string(i + 1) + ")")
+                            + std::to_string(i + 1) + ", from L1 " + std::to_string(2 * i + 1)
+                            + ")")
             ->type_name("WHOLE")
             ->group(group);
     }
@@ -203,13 +222,27 @@ void addInputOptions(CLI::App &command, HigherOrderOptions &o)
     command.add_option("--v1", o.v1, "the charge of C1 in volts at the start (default 5000)")
         ->type_name("NUMBER")
         ->group(group);
+    command
+        .add_option("--i1", o.i1,
+                    "the current in L1 in amperes at the start, energy in L1 "
+                    "(default 10)")
+        ->type_name("NUMBER")
+        ->group(group);
+    command
+        .add_option("--mode", o.mode,
+                    "c1: energy in C1 (default), l1: energy in L1, each all in the last capacitor "
+                    "at T")
+        ->type_name("c1|l1")
+        ->check(CLI::IsMember({ "c1", "l1" }).description(""))
+        ->group(group);
 }
 
 std::string rule()
 {
-    return "The multipliers rise, every step between neighbours is odd (1:2:3, 2:3:4, 1:2:5, "
-           "1:4:5,\n3:4:9, 1:2:3:4) and they have no common factor; the energy starts in C1 "
-           "and is all in\nthe last capacitor at T = pi/w0.";
+    return "From C1 the multipliers rise, every step between neighbours is odd (1:2:3, 2:3:4,\n"
+           "1:2:5, 1:4:5, 3:4:9, 1:2:3:4) and they have no common factor; the energy is all in "
+           "the\nlast capacitor at T = pi/w0. From L1 (--mode l1) the multipliers are odd and "
+           "every step\nis 2 modulo 4 (1:3:5, 3:5:7, 1:3:9, 1:3:5:7); T = pi/(2 w0).";
 }
 
 void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderNetwork network)
@@ -295,7 +328,9 @@ void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderMo
             line.push_back(std::to_string(m));
         if (row.design) {
             const HigherOrderDesign &d = *row.design;
-            for (const Extended x : { d.voltageGain, d.transferTime, d.frequencies[0] })
+            const Extended gain
+                = d.inputs.mode == TransferMode::EnergyInL1 ? d.transresistanceGain : d.voltageGain;
+            for (const Extended x : { gain, d.transferTime, d.frequencies[0] })
                 line.push_back(o.csv ? shortNumberText(x, 17) : shortNumberText(x, 6));
             for (const HigherOrderElement &e : d.elements)
                 line.push_back(o.csv ? shortNumberText(e.value, 17) : shortNumberText(e.value, 6));
@@ -355,7 +390,10 @@ int runHigherOrderModes(const HigherOrderOptions &o, CommandContext &context)
                 for (const HigherOrderElement &e : row.design->elements)
                     values[e.name] = double(e.value.value());
                 record["values"] = values;
-                record["voltageGain"] = double(row.design->voltageGain.value());
+                if (in.mode == TransferMode::EnergyInL1)
+                    record["transresistanceGain"] = double(row.design->transresistanceGain.value());
+                else
+                    record["voltageGain"] = double(row.design->voltageGain.value());
                 record["transferTime"] = double(row.design->transferTime.value());
             } else {
                 record["refusal"] = row.refusal;

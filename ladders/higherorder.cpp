@@ -48,35 +48,48 @@ void refuseUnlessPositive(const char *name, Extended value)
         throw HigherOrderRefusal(std::string("The given ") + name + " must be positive");
 }
 
-// Node voltages for the charge v1 on C1: v_j = v1 sqrt(C1/C_j) sum_i q_ji q_1i cos(n_i w0 t).
-std::vector<ClosedFormWave>
-nodeVoltages(const JacobiMatrix &k, const std::vector<Extended> &normalizedCapacitors, Extended v1)
+// Node voltages. For the charge v1 on C1: v_j = v1 sqrt(C1/C_j) sum_i q_ji q_1i cos(w_i t).
+// For the current i1 in L1 (C1 dv1/dt = -i1 at t = 0):
+// v_j = -i1 / sqrt(C1 C_j) sum_i q_ji q_1i sin(w_i t) / w_i.
+std::vector<ClosedFormWave> nodeVoltages(const HigherOrderDesign &d, const JacobiMatrix &k,
+                                         const std::vector<Extended> &normalizedCapacitors)
 {
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
     std::vector<ClosedFormWave> voltages;
     const size_t n = k.diagonal.size();
     for (size_t j = 0; j < n; ++j) {
-        ClosedFormWave wave { numbered('v', j), false, {} };
-        const Extended factor = v1 * sqrt(Extended(1) / normalizedCapacitors[j]);
-        for (size_t i = 0; i < n; ++i)
-            wave.amplitudes.push_back(factor * (k.modes[i][j] * k.modes[i][0]));
+        ClosedFormWave wave { numbered('v', j), false, fromL1, {} };
+        const Extended root = sqrt(Extended(1) / normalizedCapacitors[j]); // sqrt(C1 / C_j)
+        for (size_t i = 0; i < n; ++i) {
+            const Extended shape = k.modes[i][j] * k.modes[i][0];
+            if (fromL1) {
+                const Extended w = Extended(d.inputs.multipliers[i]) * d.w0;
+                wave.amplitudes.push_back(-((d.inputs.i1 * root) * shape) / (d.inputs.C1 * w));
+            } else {
+                wave.amplitudes.push_back((d.inputs.v1 * root) * shape);
+            }
+        }
         voltages.push_back(wave);
     }
     return voltages;
 }
 
-// The current of a coil with inverse inductance y (1/H) across voltages va - vb, flowing from
-// a to b: di/dt = y (va - vb), so each sine amplitude is y (A_a - A_b) / w_i.
+// The current of a coil driven by ya va + yb vb (inverse inductances in 1/H): di/dt = ya va +
+// yb vb. Cosine voltages give sine currents of amplitude (ya A_a + yb A_b) / w_i; sine voltages
+// (from L1) give cosine currents of amplitude -(ya A_a + yb A_b) / w_i, whose sum at t = 0 is
+// the initial current.
 ClosedFormWave coilCurrent(const std::string &name, const HigherOrderDesign &d,
                            const std::vector<Extended> &a, Extended ya,
                            const std::vector<Extended> *b, Extended yb)
 {
-    ClosedFormWave wave { "i(" + name + ")", true, {} };
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    ClosedFormWave wave { "i(" + name + ")", true, !fromL1, {} };
     for (size_t i = 0; i < a.size(); ++i) {
         const Extended w = Extended(d.inputs.multipliers[i]) * d.w0;
         Extended sum = ya * a[i];
         if (b)
             sum = sum + yb * (*b)[i];
-        wave.amplitudes.push_back(sum / w);
+        wave.amplitudes.push_back(fromL1 ? -(sum / w) : sum / w);
     }
     return wave;
 }
@@ -117,14 +130,16 @@ void designLadder(HigherOrderDesign &d, const JacobiMatrix &k)
                        ladder.capacitors[j]);
         }
     }
-    d.voltages = nodeVoltages(k, ladder.capacitors, in.v1);
+    d.voltages = nodeVoltages(d, k, ladder.capacitors);
     d.currents.push_back(
         coilCurrent("L1", d, d.voltages[0].amplitudes, inverseCoils[0], nullptr, Extended(0)));
     for (size_t j = 1; j < n; ++j)
         d.currents.push_back(coilCurrent(numbered('L', j), d, d.voltages[j - 1].amplitudes,
                                          inverseCoils[j], &d.voltages[j].amplitudes,
                                          -inverseCoils[j]));
+    // sqrt(C1 / C_out), and from L1 sqrt(L1 / C_out) in V/A.
     d.voltageGain = sqrt(Extended(1) / ladder.capacitors[n - 1]);
+    d.transresistanceGain = sqrt(d.elements[1].value / d.elements.back().value);
 }
 
 // The magnifier from the far end: L3 and C3 fix w0, then C2; the coupled pair's inverse
@@ -159,7 +174,7 @@ void designMagnifier(HigherOrderDesign &d, const JacobiMatrix &k)
     addElement(d, "C3", 'F', C3, C3 / cScale);
     addElement(d, "k12", 0, d.k12, d.k12);
 
-    d.voltages = nodeVoltages(k, { Extended(1), C2 / cScale, C3 / cScale }, in.v1);
+    d.voltages = nodeVoltages(d, k, { Extended(1), C2 / cScale, C3 / cScale });
     const std::vector<Extended> &a1 = d.voltages[0].amplitudes;
     const std::vector<Extended> &a2 = d.voltages[1].amplitudes;
     d.currents.push_back(coilCurrent("L1", d, a1, g11, &a2, -g12));
@@ -167,6 +182,7 @@ void designMagnifier(HigherOrderDesign &d, const JacobiMatrix &k)
     d.currents.push_back(
         coilCurrent("L3", d, a2, Extended(1) / L3, &d.voltages[2].amplitudes, -(Extended(1) / L3)));
     d.voltageGain = sqrt(in.C1 / C3);
+    d.transresistanceGain = sqrt(L1 / C3);
 }
 
 } // namespace
@@ -180,13 +196,14 @@ const HigherOrderNetworkFacts *higherOrderNetworkNamed(std::string_view name)
     return nullptr;
 }
 
-HigherOrderInputs defaultHigherOrderInputs(HigherOrderNetwork network)
+HigherOrderInputs defaultHigherOrderInputs(HigherOrderNetwork network, TransferMode mode)
 {
     HigherOrderInputs inputs;
     inputs.network = network;
+    inputs.mode = mode;
     inputs.multipliers.clear();
     for (int i = 1; i <= higherOrderFacts(network).nodes; ++i)
-        inputs.multipliers.push_back(i);
+        inputs.multipliers.push_back(mode == TransferMode::EnergyInL1 ? 2 * i - 1 : i);
     return inputs;
 }
 
@@ -210,13 +227,12 @@ HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs, TransferRul
     if (inputs.multipliers.size() != size_t(facts.nodes))
         throw HigherOrderRefusal(std::string("The ") + facts.title + " takes "
                                  + std::to_string(facts.nodes) + " multipliers");
+    const bool fromL1 = inputs.mode == TransferMode::EnergyInL1;
     if (check == TransferRuleCheck::Enforced) {
-        if (const std::optional<std::string> reason = transferRuleViolation(inputs.multipliers))
+        if (const std::optional<std::string> reason
+            = transferRuleViolation(inputs.multipliers, inputs.mode))
             throw HigherOrderRefusal(*reason);
     }
-    if (inputs.mode == TransferMode::EnergyInL1)
-        throw HigherOrderRefusal("Energy in L1 is not offered for this network: its transfer "
-                                 "is complete only from a charged C1");
     refuseUnlessPositive("C1", inputs.C1);
     refuseUnlessPositive(inputs.network == HigherOrderNetwork::Ladder8 ? "L4" : "L3",
                          inputs.outputCoil);
@@ -225,21 +241,35 @@ HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs, TransferRul
 
     HigherOrderDesign d;
     d.inputs = inputs;
-    const JacobiMatrix k = persymmetricJacobi(inputs.multipliers);
+    const JacobiMatrix k = fromL1 ? inductiveStartJacobi(inputs.multipliers)
+                                  : persymmetricJacobi(inputs.multipliers);
     if (inputs.network == HigherOrderNetwork::Magnifier)
         designMagnifier(d, k);
     else
         designLadder(d, k);
 
+    // The output's share at T: from C1 (sum_i cos(n_i pi) q_1i q_ni)^2; from L1, with the
+    // normalized L1 (C1 = 1, w0 = 1), (sum_i sin(n_i pi/2) q_1i q_ni / n_i)^2 / L1n.
     const size_t n = k.diagonal.size();
     Extended overlap(0);
     for (size_t i = 0; i < n; ++i) {
-        const Extended sign = inputs.multipliers[i] % 2 ? Extended(-1) : Extended(1);
-        overlap = overlap + sign * (k.modes[i][0] * k.modes[i][n - 1]);
-        d.frequencies.push_back((Extended(inputs.multipliers[i]) * d.w0)
-                                * Extended(constants::invTwoPi));
+        const int32_t m = inputs.multipliers[i];
+        const Extended product = k.modes[i][0] * k.modes[i][n - 1];
+        if (fromL1) {
+            const Extended sine = m % 2 == 0 ? Extended(0)
+                : m % 4 == 1                 ? Extended(1)
+                                             : Extended(-1);
+            overlap = overlap + (sine * product) / Extended(m);
+        } else {
+            overlap = overlap + (m % 2 ? Extended(-1) : Extended(1)) * product;
+        }
+        d.frequencies.push_back((Extended(m) * d.w0) * Extended(constants::invTwoPi));
     }
-    d.share = overlap * overlap;
-    d.transferTime = Extended(constants::pi) / d.w0;
+    d.share = fromL1 ? (overlap * overlap) / d.elements[1].normalized : overlap * overlap;
+    d.transferTime = (fromL1 ? Extended(constants::halfPi) : Extended(constants::pi)) / d.w0;
+    if (fromL1)
+        d.voltageGain = Extended(0);
+    else
+        d.transresistanceGain = Extended(0);
     return d;
 }

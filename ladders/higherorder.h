@@ -52,12 +52,15 @@ struct HigherOrderInputs
     Extended C1 = Extended(1e-9L);
     Extended outputCoil = Extended(28.2e-3L);
     Extended topLoad = Extended(15e-12L);
-    Extended v1 = Extended(5000); // the charge of C1 at t = 0
+    Extended v1 = Extended(5000); // the charge of C1 at t = 0, energy in C1
+    Extended i1 = Extended(10); // the current in L1 at t = 0, energy in L1
     TransferMode mode = TransferMode::EnergyInC1;
 };
 
-// The defaults of a network: 1:2:3 (1:2:3:4 for the 8th order) and the main window's values.
-HigherOrderInputs defaultHigherOrderInputs(HigherOrderNetwork network);
+// The defaults of a network: the smallest multipliers of the mode, 1:2:3 (1:2:3:4 for the 8th
+// order) from C1 and 1:3:5 (1:3:5:7) from L1, and the main window's values.
+HigherOrderInputs defaultHigherOrderInputs(HigherOrderNetwork network,
+                                           TransferMode mode = TransferMode::EnergyInC1);
 
 // Inputs that give no network: the reason names the rule that refuses them.
 class HigherOrderRefusal : public std::runtime_error
@@ -76,12 +79,14 @@ struct HigherOrderElement
     Extended normalized;
 };
 
-// A closed-form waveform sum_i a_i cos(n_i w0 t) (a voltage) or sum_i a_i sin(n_i w0 t) (a
-// current), t in seconds from the start of the transfer.
+// A closed-form waveform sum_i a_i cos(n_i w0 t) or sum_i a_i sin(n_i w0 t), t in seconds
+// from the start of the transfer. From C1 the voltages are cosines and the currents sines;
+// from L1 the other way round.
 struct ClosedFormWave
 {
     std::string name; // "v1", "i(L2)"
-    bool current; // sine terms, amperes; otherwise cosine terms, volts
+    bool current; // amperes; otherwise volts
+    bool sine; // sine terms; otherwise cosine terms
     std::vector<Extended> amplitudes; // per natural frequency
 };
 
@@ -93,8 +98,9 @@ struct HigherOrderDesign
     Extended mutualInductance; // M12 in H, 0 for the ladders
     Extended w0; // rad/s
     std::vector<Extended> frequencies; // Hz, n_i * w0 / (2 pi)
-    Extended voltageGain; // |v_out(T)| / v1(0) = sqrt(C1 / C_out)
-    Extended transferTime; // T = pi / w0, seconds
+    Extended voltageGain; // from C1: |v_out(T)| / v1(0) = sqrt(C1 / C_out); 0 from L1
+    Extended transresistanceGain; // from L1: |v_out(T)| / i1(0) = sqrt(L1 / C_out) in V/A
+    Extended transferTime; // T = pi / w0 from C1, pi / (2 w0) from L1, seconds
     Extended share; // the output's share of the energy at T, 1 to rounding
     std::vector<ClosedFormWave> voltages; // v1 .. vn
     std::vector<ClosedFormWave> currents; // i(L1) .. in network order
@@ -107,9 +113,9 @@ struct HigherOrderDesign
 // show what it leaves behind at T (its `share` says how much of the energy arrives).
 enum class TransferRuleCheck { Enforced, Skipped };
 
-// Designs the network. Throws HigherOrderRefusal for multipliers that break the rule (or do
-// not fit the network), for energy in L1, and for given values that are not positive;
-// FloatFault for a floating-point fault.
+// Designs the network. Throws HigherOrderRefusal for multipliers that break the rule of the
+// mode (or do not fit the network), for elements that come out negative, and for given
+// values that are not positive; FloatFault for a floating-point fault.
 HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs,
                                     TransferRuleCheck check = TransferRuleCheck::Enforced);
 

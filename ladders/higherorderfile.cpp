@@ -66,6 +66,8 @@ std::string higherOrderDesignFileText(const HigherOrderInputs &in, const HigherO
     if (in.network == HigherOrderNetwork::Magnifier)
         inputs["C3"] = exactText(in.topLoad);
     inputs["v1"] = exactText(in.v1);
+    inputs["i1"] = exactText(in.i1);
+    inputs["mode"] = in.mode == TransferMode::EnergyInL1 ? "l1" : "c1";
     document["inputs"] = inputs;
     if (results) {
         Json values;
@@ -118,6 +120,13 @@ HigherOrderInputs parseHigherOrderDesignFile(std::string_view bytes, const std::
     if (network == HigherOrderNetwork::Magnifier)
         in.topLoad = readValue(inputs, "C3", name, in.topLoad);
     in.v1 = readValue(inputs, "v1", name, in.v1);
+    in.i1 = readValue(inputs, "i1", name, in.i1);
+    if (inputs.contains("mode")) {
+        if (inputs["mode"] == "l1")
+            in.mode = TransferMode::EnergyInL1;
+        else if (inputs["mode"] != "c1")
+            refuse(name, "has a \"inputs.mode\" that is neither \"c1\" nor \"l1\"");
+    }
     return in;
 }
 

@@ -9,8 +9,9 @@
 #include <string_view>
 
 // UTF-8 JSON ending in a line break: {"format": 1, "design": "ladder6", "inputs": {"k": 1,
-// ..., "C1": "1e-09", "L3": ..., "v1": ...}}, the values as texts that read back to the same
-// 80-bit value. With `results` it adds the element values for readers; they are never read.
+// ..., "C1": "1e-09", "L3": ..., "v1": ..., "i1": ..., "mode": "c1"}}, the values as texts that
+// read back to the same 80-bit value. With `results` it adds the element values for readers; they
+// are never read.
 std::string higherOrderDesignFileText(const HigherOrderInputs &inputs,
                                       const HigherOrderDesign *results = nullptr);
 

@@ -13,7 +13,8 @@ inline constexpr int32_t higherOrderModesLargestLimit = 100;
 
 // Every rising set of `count` multipliers up to `largest` that the transfer rule allows, in
 // the order a table reads: by the first multiplier, then the second, and so on.
-std::vector<std::vector<int32_t>> allowedMultiplierSets(int count, int32_t largest);
+std::vector<std::vector<int32_t>>
+allowedMultiplierSets(int count, int32_t largest, TransferMode mode = TransferMode::EnergyInC1);
 
 // One row: the design of the given elements at one allowed set, or the reason it has none.
 struct HigherOrderModeRow
@@ -23,7 +24,7 @@ struct HigherOrderModeRow
     std::string refusal;
 };
 
-// The designs of `given` (its multipliers ignored) at every allowed set up to `largest`
-// (2 to higherOrderModesLargestLimit, clamped).
+// The designs of `given` (its multipliers ignored, its mode kept) at every allowed set up to
+// `largest` (2 to higherOrderModesLargestLimit, clamped).
 std::vector<HigherOrderModeRow> higherOrderModeTable(const HigherOrderInputs &given,
                                                      int32_t largest);

@@ -50,7 +50,9 @@ std::string element(const HigherOrderDesign &d, const std::string &name, int plu
 
 std::string elements(const HigherOrderDesign &d)
 {
-    std::string out = element(d, "C1", 1, 0, d.inputs.v1) + element(d, "L1", 1, 0, 0);
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    std::string out = element(d, "C1", 1, 0, fromL1 ? Extended(0) : d.inputs.v1)
+        + element(d, "L1", 1, 0, fromL1 ? d.inputs.i1 : Extended(0));
     if (d.inputs.network == HigherOrderNetwork::Magnifier) {
         out += element(d, "L2", 2, 0, 0) + element(d, "C2", 2, 0, 0) + element(d, "L3", 2, 3, 0)
             + element(d, "C3", 3, 0, 0) + "K12 L1 L2 " + number(d.k12) + "\n";
@@ -85,7 +87,8 @@ std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &wa
     const Extended printStep = period / (Extended(40) * Extended(fastest));
 
     std::string out = "* tav4: " + std::string(facts.title) + ", mode "
-        + multiplierText(d.inputs.multipliers) + ", energy in C1 transferred to C"
+        + multiplierText(d.inputs.multipliers) + ", energy in "
+        + (d.inputs.mode == TransferMode::EnergyInL1 ? "L1" : "C1") + " transferred to C"
         + std::to_string(output) + "\n";
     out += "* Node nj carries vj. The energy reaches C" + std::to_string(output)
         + " at t = " + number(d.transferTime) + " s.\n";

@@ -35,32 +35,41 @@ std::string coefficientLine(const ClosedFormWave &wave, size_t index, Extended v
     return line;
 }
 
-std::string formulaLine(size_t modes)
+std::string formulaLine(size_t modes, bool fromL1)
 {
+    const char *const voltageTerm = fromL1 ? " sin(w" : " cos(w";
+    const char *const currentTerm = fromL1 ? " cos(w" : " sin(w";
     std::string voltage = "vj =";
     std::string current = "ij =";
     for (size_t i = 1; i <= modes; ++i) {
         const std::string n = std::to_string(i);
-        voltage += std::string(i > 1 ? " +" : "") + " Aj" + n + " cos(w" + n + "t)";
-        current += std::string(i > 1 ? " +" : "") + " Bj" + n + " sin(w" + n + "t)";
+        voltage += std::string(i > 1 ? " +" : "") + " Aj" + n + voltageTerm + n + "t)";
+        current += std::string(i > 1 ? " +" : "") + " Bj" + n + currentTerm + n + "t)";
     }
     return voltage + "; " + current;
 }
 
 void appendWaveforms(const HigherOrderDesign &d, std::vector<std::string> &lines)
 {
-    lines.push_back("Waveforms per volt of v1 at the start of the transfer (t = 0):");
-    lines.push_back(formulaLine(d.inputs.multipliers.size()));
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    const Extended start = fromL1 ? d.inputs.i1 : d.inputs.v1;
+    lines.push_back(fromL1 ? "Waveforms per ampere of i1 at the start of the transfer (t = 0):"
+                           : "Waveforms per volt of v1 at the start of the transfer (t = 0):");
+    lines.push_back(formulaLine(d.inputs.multipliers.size(), fromL1));
     for (size_t j = 0; j < d.voltages.size(); ++j)
-        lines.push_back(coefficientLine(d.voltages[j], j, d.inputs.v1));
+        lines.push_back(coefficientLine(d.voltages[j], j, start));
     for (size_t j = 0; j < d.currents.size(); ++j)
-        lines.push_back(coefficientLine(d.currents[j], j, d.inputs.v1));
+        lines.push_back(coefficientLine(d.currents[j], j, start));
 }
 
 void appendPeaks(const HigherOrderDesign &d, std::vector<std::string> &lines)
 {
-    lines.push_back("Peaks over one period, from v1 = "
-                    + EngineeringStr(double(d.inputs.v1.value()), "V", 4) + ":");
+    if (d.inputs.mode == TransferMode::EnergyInL1)
+        lines.push_back("Peaks over one period, from i1 = "
+                        + EngineeringStr(double(d.inputs.i1.value()), "A", 4) + ":");
+    else
+        lines.push_back("Peaks over one period, from v1 = "
+                        + EngineeringStr(double(d.inputs.v1.value()), "V", 4) + ":");
     for (const ClosedFormWave *wave : allWaves(d)) {
         const WavePeak peak = wavePeak(d, *wave);
         lines.push_back(wave->name + ": "
@@ -74,7 +83,9 @@ void appendPeaks(const HigherOrderDesign &d, std::vector<std::string> &lines)
 std::vector<std::string> higherOrderReport(const HigherOrderDesign &d)
 {
     const HigherOrderNetworkFacts &facts = higherOrderFacts(d.inputs.network);
-    std::vector<std::string> lines { "Initial energy in C1", "", facts.title };
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    std::vector<std::string> lines { fromL1 ? "Initial energy in L1" : "Initial energy in C1", "",
+                                     facts.title };
     std::string mode = "Mode: ";
     for (size_t i = 0; i < d.inputs.multipliers.size(); ++i)
         mode += (i ? "," : "") + FloatStr(Extended(d.inputs.multipliers[i]), 1, 0);
@@ -92,7 +103,11 @@ std::vector<std::string> higherOrderReport(const HigherOrderDesign &d)
     appendWaveforms(d, lines);
     for (const HigherOrderElement &e : d.elements)
         lines.push_back(elementLine(e));
-    lines.push_back("Voltage gain = " + FloatStr(d.voltageGain, 15, 4));
+    if (fromL1)
+        lines.push_back("Transresistance gain = " + FloatStr(d.transresistanceGain, 15, 4)
+                        + " V/A");
+    else
+        lines.push_back("Voltage gain = " + FloatStr(d.voltageGain, 15, 4));
     lines.push_back("Energy in C" + std::to_string(d.voltages.size())
                     + " at T = " + FloatStr(d.share, 15, 10));
     lines.push_back("Energy transfer time: "

@@ -20,7 +20,7 @@ WavePoint pointAt(const HigherOrderDesign &d, const ClosedFormWave &wave, Extend
         Extended s, c;
         sinCos(w * t, s, c);
         const Extended a = wave.amplitudes[i];
-        if (wave.current) {
+        if (wave.sine) {
             p.value = p.value + a * s;
             p.slope = p.slope + (a * w) * c;
             p.curvature = p.curvature - ((a * w) * w) * s;
@@ -105,7 +105,7 @@ HigherOrderTable sampleHigherOrder(const HigherOrderDesign &design, int interval
             const ClosedFormWave &wave = *waves[c];
             Extended sum(0);
             for (size_t i = 0; i < modes; ++i)
-                sum = sum + wave.amplitudes[i] * (wave.current ? sines[i] : cosines[i]);
+                sum = sum + wave.amplitudes[i] * (wave.sine ? sines[i] : cosines[i]);
             table.columns[c].push_back(sum);
         }
     }

@@ -19,8 +19,9 @@ void subtractMultiple(Vector &r, Extended factor, const Vector &v)
         r[i] = r[i] - factor * v[i];
 }
 
-// The starting vector: sqrt of the normalized weights, the first components of the modes.
-Vector startingVector(const Vector &lambda)
+// The starting vector: sqrt of the normalized weights, the first components of the modes;
+// each weight 1/|prod| times its factor.
+Vector startingVector(const Vector &lambda, const Vector &factors)
 {
     const size_t n = lambda.size();
     Vector weights(n);
@@ -31,7 +32,7 @@ Vector startingVector(const Vector &lambda)
             if (j != i)
                 product = product * abs(lambda[i] - lambda[j]);
         }
-        weights[i] = Extended(1) / product;
+        weights[i] = factors[i] / product;
         total = total + weights[i];
     }
     for (Extended &w : weights)
@@ -39,18 +40,19 @@ Vector startingVector(const Vector &lambda)
     return weights;
 }
 
-} // namespace
-
-JacobiMatrix persymmetricJacobi(const std::vector<int32_t> &multipliers)
+JacobiMatrix lanczos(const std::vector<int32_t> &multipliers, bool inductiveStart)
 {
     const size_t n = multipliers.size();
     JacobiMatrix jacobi;
-    for (const int32_t m : multipliers)
+    Vector factors;
+    for (const int32_t m : multipliers) {
         jacobi.eigenvalues.push_back(Extended(m) * Extended(m));
+        factors.push_back(inductiveStart ? Extended(m) : Extended(1));
+    }
     const Vector &lambda = jacobi.eigenvalues;
 
     // basis[j]: the j-th Lanczos vector in the eigenvector coordinates.
-    std::vector<Vector> basis { startingVector(lambda) };
+    std::vector<Vector> basis { startingVector(lambda, factors) };
     for (size_t j = 0; j < n; ++j) {
         Vector r(n);
         for (size_t i = 0; i < n; ++i)
@@ -80,4 +82,16 @@ JacobiMatrix persymmetricJacobi(const std::vector<int32_t> &multipliers)
             jacobi.modes[i][j] = j % 2 ? -basis[j][i] : basis[j][i];
     }
     return jacobi;
+}
+
+} // namespace
+
+JacobiMatrix persymmetricJacobi(const std::vector<int32_t> &multipliers)
+{
+    return lanczos(multipliers, false);
+}
+
+JacobiMatrix inductiveStartJacobi(const std::vector<int32_t> &multipliers)
+{
+    return lanczos(multipliers, true);
 }

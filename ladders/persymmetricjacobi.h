@@ -24,3 +24,9 @@ struct JacobiMatrix
 // started from sqrt(w), in 80-bit arithmetic with full reorthogonalization, for any order.
 // A floating-point fault throws FloatFault.
 JacobiMatrix persymmetricJacobi(const std::vector<int32_t> &multipliers);
+
+// The matrix for a start from a current in the first coil: the weights w_i ~ n_i / |prod|.
+// Then the last components of the modes are q_ni ~ +-q_1i / n_i, so that at T = pi/(2 w0),
+// with odd multipliers whose steps are 2 modulo 4, every node but the last is at rest. Not
+// persymmetric.
+JacobiMatrix inductiveStartJacobi(const std::vector<int32_t> &multipliers);

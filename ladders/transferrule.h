@@ -2,6 +2,8 @@
 // The rule of complete transfer for the higher-order networks, and its refusals.
 #pragma once
 
+#include "readinputs.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -13,7 +15,10 @@ inline constexpr int32_t largestHigherOrderMultiplier = 1000;
 // "1:2:3".
 std::string multiplierText(const std::vector<int32_t> &multipliers);
 
-// Why the multipliers give no network that moves all the energy from C1 to the output at
-// T = pi/w0, or nothing when they do. The rule: whole numbers 1 to 1000, rising, every step
-// between neighbours odd, in lowest terms.
-std::optional<std::string> transferRuleViolation(const std::vector<int32_t> &multipliers);
+// Why the multipliers give no network that moves all the energy to the output, or nothing
+// when they do. From C1 (at T = pi/w0): whole numbers 1 to 1000, rising, every step between
+// neighbours odd, in lowest terms. From L1 (at T = pi/(2 w0)): whole odd numbers 1 to 1000,
+// rising, every step between neighbours 2 modulo 4 (1:3:5, 3:5:7, 1:3:5:7, 1:3:9), in lowest
+// terms.
+std::optional<std::string> transferRuleViolation(const std::vector<int32_t> &multipliers,
+                                                 TransferMode mode = TransferMode::EnergyInC1);

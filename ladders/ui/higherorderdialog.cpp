@@ -102,6 +102,7 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     inputs->addRow(LLout, ELout);
     inputs->addRow(LC3, EC3);
     inputs->addRow(u"v1 (V)"_s, Ev1);
+    inputs->addRow(u"i1 (A)"_s, Ei1);
     inputs->addRow(u"Mode"_s, CBmode);
     left->addLayout(inputs);
     left->addWidget(Bdesign);
@@ -135,14 +136,26 @@ void HigherOrderDialog::createInputs()
     ELout = newValueEdit(u"ELout"_s, u"28.2e-3"_s);
     EC3 = newValueEdit(u"EC3"_s, u"15e-12"_s);
     Ev1 = newValueEdit(u"Ev1"_s, u"5000"_s);
+    Ei1 = newValueEdit(u"Ei1"_s, u"10"_s);
     LLout = new QLabel;
     LC3 = new QLabel(u"C3 (F)"_s);
     CBmode = new QComboBox;
     CBmode->setObjectName(u"CBmode"_s);
     CBmode->addItems({ u"C1 to output"_s, u"L1 to output"_s });
+    connect(CBmode, &QComboBox::currentIndexChanged, this, [this] {
+        // The smallest multipliers of the mode, and the initial value it starts from.
+        const bool fromL1 = CBmode->currentIndex() == 1;
+        Ev1->setEnabled(!fromL1);
+        Ei1->setEnabled(fromL1);
+        QSpinBox *boxes[] = { SEk, SEl, SEm, SEn };
+        for (int i = 0; i < 4; ++i)
+            boxes[i]->setValue(fromL1 ? 2 * i + 1 : i + 1);
+        fillModes();
+    });
     Bdesign = new QPushButton(u"&Design"_s);
     Bdesign->setObjectName(u"Bdesign"_s);
     Bdesign->setDefault(true);
+    Ei1->setEnabled(false);
     connect(Bdesign, &QPushButton::clicked, this, &HigherOrderDialog::design);
     connect(CBnetwork, &QComboBox::currentIndexChanged, this, [this] {
         networkChanged();
@@ -217,6 +230,7 @@ HigherOrderInputs HigherOrderDialog::readControls() const
     if (in.network == HigherOrderNetwork::Magnifier)
         in.topLoad = readGivenValue(EC3, u"C3"_s);
     in.v1 = readGivenValue(Ev1, u"v1"_s);
+    in.i1 = readGivenValue(Ei1, u"i1"_s);
     in.mode = TransferMode(CBmode->currentIndex());
     return in;
 }
@@ -231,8 +245,10 @@ void HigherOrderDialog::design()
         for (const std::string &line : higherOrderReport(*m_design))
             lines << QString::fromUtf8(line);
         Mreport->setPlainText(lines.join(u'\n'));
+        const bool fromL1 = m_design->inputs.mode == TransferMode::EnergyInL1;
         Lstatus->setText(u"Gain %1, transfer time %2"_s.arg(
-            QString::number(double(m_design->voltageGain.value()), 'f', 4),
+            fromL1 ? engineeringText(m_design->transresistanceGain, "V/A")
+                   : QString::number(double(m_design->voltageGain.value()), 'f', 4),
             engineeringText(m_design->transferTime, "s")));
     } catch (const Fault &fault) {
         Lstatus->setText(QString::fromStdString(withFullStop(fault.message())));
@@ -253,7 +269,6 @@ void HigherOrderDialog::fillModes()
         Lstatus->setText(QString::fromStdString(withFullStop(refusal.what())));
         return;
     }
-    given.mode = TransferMode::EnergyInC1;
     const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(given, SEmaxm->value());
     const size_t count = given.multipliers.size();
     QStringList titles;
@@ -273,7 +288,9 @@ void HigherOrderDialog::fillModes()
         for (const int32_t m : row.multipliers)
             cells << QString::number(m);
         if (row.design) {
-            cells << QString::number(double(row.design->voltageGain.value()), 'f', 4)
+            cells << (given.mode == TransferMode::EnergyInL1
+                          ? engineeringText(row.design->transresistanceGain, "V/A")
+                          : QString::number(double(row.design->voltageGain.value()), 'f', 4))
                   << engineeringText(row.design->transferTime, "s")
                   << engineeringText(row.design->frequencies[0], "Hz");
             if (given.network == HigherOrderNetwork::Magnifier)

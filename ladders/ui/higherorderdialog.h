@@ -34,7 +34,7 @@ public:
 
     QComboBox *CBnetwork;
     QSpinBox *SEk, *SEl, *SEm, *SEn;
-    QLineEdit *EC1, *ELout, *EC3, *Ev1;
+    QLineEdit *EC1, *ELout, *EC3, *Ev1, *Ei1;
     QLabel *LLout, *LC3;
     QComboBox *CBmode;
     QPushButton *Bdesign, *Bnetlist, *Bcsv, *Bpicture, *Bsave;

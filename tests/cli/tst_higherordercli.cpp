@@ -26,6 +26,7 @@ private slots:
     void jsonValuesByName();
     void statuses_data();
     void statuses();
+    void fromL1();
     void modesTable();
     void exportsAndDesignFile();
 };
@@ -36,9 +37,9 @@ void TestHigherOrderCli::reportOfTheDefaults()
     QCOMPARE(r.status, 0);
     QCOMPARE(r.err, QByteArray());
     const QStringList lines = r.outLines();
-    QCOMPARE(lines.mid(0, 4), (QStringList { u"Initial energy in C1"_s, u""_s,
-                                             u"6th-order low-pass ladder network"_s,
-                                             u"Mode: 1,2,3"_s }));
+    QCOMPARE(lines.mid(0, 4),
+             (QStringList { u"Initial energy in C1"_s, u""_s,
+                            u"6th-order low-pass ladder network"_s, u"Mode: 1,2,3"_s }));
     QVERIFY(lines.contains(u"C2 =        440.7713 pF"_s));
     QVERIFY(lines.contains(u"L3 =      28200.0000 \u00b5H"_s));
     QVERIFY(lines.contains(u"Energy transfer time:    15.1664 \u00b5s"_s));
@@ -51,16 +52,14 @@ void TestHigherOrderCli::jsonValuesByName_data()
     QTest::addColumn<QStringList>("names");
     QTest::addColumn<int>("frequencies");
     QTest::newRow("magnifier") << u"magnifier"_s
-                               << QStringList { u"C1"_s, u"L1"_s, u"L2"_s, u"C2"_s, u"L3"_s,
-                                                u"C3"_s, u"k12"_s }
+                               << QStringList { u"C1"_s, u"L1"_s, u"L2"_s, u"C2"_s,
+                                                u"L3"_s, u"C3"_s, u"k12"_s }
                                << 3;
     QTest::newRow("ladder6") << u"ladder6"_s
-                             << QStringList { u"C1"_s, u"L1"_s, u"L2"_s, u"C2"_s, u"L3"_s,
-                                              u"C3"_s }
+                             << QStringList { u"C1"_s, u"L1"_s, u"L2"_s, u"C2"_s, u"L3"_s, u"C3"_s }
                              << 3;
-    QTest::newRow("ladder8") << u"ladder8"_s
-                             << QStringList { u"C1"_s, u"L1"_s, u"L2"_s, u"C2"_s, u"L3"_s,
-                                              u"C3"_s, u"L4"_s, u"C4"_s }
+    QTest::newRow("ladder8") << u"ladder8"_s << QStringList { u"C1"_s, u"L1"_s, u"L2"_s, u"C2"_s,
+                                                              u"L3"_s, u"C3"_s, u"L4"_s, u"C4"_s }
                              << 4;
 }
 
@@ -104,6 +103,8 @@ void TestHigherOrderCli::statuses_data()
         << u"tav4 design: Mode 1:3:4 breaks the transfer rule: every step between neighbouring multipliers must be odd, and 1 to 3 is 2; such a network leaves energy behind however it is tuned.\n"_s;
     QTest::newRow("common factor") << QStringList { u"design"_s, u"ladder8"_s, u"--k"_s, u"3"_s, u"--l"_s, u"6"_s, u"--m"_s, u"9"_s, u"--n"_s, u"12"_s } << 3
         << u"tav4 design: Mode 3:6:9:12 has the common factor 3: give it in lowest terms, 1:2:3:4, the same network with its transfer at T = pi/w0.\n"_s;
+    QTest::newRow("from L1, even") << QStringList { u"design"_s, u"ladder6"_s, u"--mode"_s, u"l1"_s, u"--l"_s, u"4"_s } << 3
+        << u"tav4 design: Mode 1:4:5 breaks the transfer rule from L1: every multiplier must be odd, and 4 is even.\n"_s;
     QTest::newRow("negative C1") << QStringList { u"design"_s, u"ladder6"_s, u"--C1"_s, u"-1n"_s } << 3
         << u"tav4 design: The given C1 must be positive.\n"_s;
     QTest::newRow("unusable text") << QStringList { u"design"_s, u"ladder6"_s, u"--L3"_s, u"28,2m"_s } << 2
@@ -125,6 +126,24 @@ void TestHigherOrderCli::statuses()
         QCOMPARE(QString::fromUtf8(r.err), error);
         QCOMPARE(r.out, QByteArray());
     }
+}
+
+// From L1 the smallest multipliers are 1:3:5, the gain is in V/A and T = pi/(2 w0).
+void TestHigherOrderCli::fromL1()
+{
+    const CliRun r = runCli({ "design", "magnifier", "--mode", "l1", "--i1", "2", "--json" });
+    QCOMPARE(r.status, 0);
+    const nlohmann::json document = nlohmann::json::parse(r.out.toStdString());
+    QCOMPARE(document["multipliers"].get<std::vector<int>>(), (std::vector<int> { 1, 3, 5 }));
+    QCOMPARE(document["mode"].get<std::string>(), std::string("l1"));
+    QVERIFY(!document.contains("voltageGain"));
+    const nlohmann::json &values = document["values"];
+    QCOMPARE(document["transresistanceGain"].get<double>(),
+             std::sqrt(values["L1"].get<double>() / values["C3"].get<double>()));
+    QCOMPARE(document["transferTime"].get<double>(),
+             (M_PI / 2) / (2 * M_PI * document["f"][0].get<double>()));
+    QCOMPARE(document["peaks"]["i(L1)"]["value"].get<double>(), 2.0);
+    QCOMPARE(document["report"][0].get<std::string>(), std::string("Initial energy in L1"));
 }
 
 void TestHigherOrderCli::modesTable()

@@ -166,10 +166,15 @@ void TestHigherOrder::refusals_data()
         << u"Mode 1:2:1001 is refused: every multiplier is a whole number from 1 to 1000"_qs;
     QTest::newRow("count") << int(HigherOrderNetwork::Ladder8) << std::vector<int32_t> { 1, 2, 3 }
         << c1 << u"The 8th-order low-pass ladder network takes 4 multipliers"_qs;
-    QTest::newRow("energy in L1") << ladder << std::vector<int32_t> { 1, 2, 3 }
+    QTest::newRow("from L1, even") << ladder << std::vector<int32_t> { 1, 2, 3 }
         << int(TransferMode::EnergyInL1)
-        << u"Energy in L1 is not offered for this network: its transfer is complete only from "
-           "a charged C1"_qs;
+        << u"Mode 1:2:3 breaks the transfer rule from L1: every multiplier must be odd, and 2 is even"_qs;
+    QTest::newRow("from L1, step 4") << magnifier << std::vector<int32_t> { 1, 3, 7 }
+        << int(TransferMode::EnergyInL1)
+        << u"Mode 1:3:7 breaks the transfer rule from L1: every step between neighbouring multipliers must be 2 modulo 4, and 3 to 7 is 4; such a network leaves energy behind however it is tuned"_qs;
+    QTest::newRow("from L1, common factor") << ladder << std::vector<int32_t> { 3, 9, 15 }
+        << int(TransferMode::EnergyInL1)
+        << u"Mode 3:9:15 has the common factor 3: give it in lowest terms, 1:3:5, the same network with its transfer at T = pi/(2 w0)"_qs;
     // clang-format on
 }
 
@@ -193,34 +198,53 @@ void TestHigherOrder::eigenproblemOracle_data()
 {
     QTest::addColumn<int>("network");
     QTest::addColumn<std::vector<int32_t>>("multipliers");
+    QTest::addColumn<int>("mode");
     const auto ladder6 = int(HigherOrderNetwork::Ladder6);
     const auto magnifier = int(HigherOrderNetwork::Magnifier);
     const auto ladder8 = int(HigherOrderNetwork::Ladder8);
-    for (const std::vector<int32_t> &m : std::vector<std::vector<int32_t>> { { 1, 2, 3 },
-                                                                             { 2, 3, 4 },
-                                                                             { 1, 2, 5 },
-                                                                             { 1, 4, 5 },
-                                                                             { 3, 4, 9 },
-                                                                             { 1, 2, 39 },
-                                                                             { 20, 21, 40 },
-                                                                             { 7, 12, 19 } }) {
-        const std::string tag = multiplierText(m);
-        QTest::newRow(("ladder6 " + tag).c_str()) << ladder6 << m;
-        QTest::newRow(("magnifier " + tag).c_str()) << magnifier << m;
+    const int c1 = int(TransferMode::EnergyInC1);
+    const int l1 = int(TransferMode::EnergyInL1);
+    using Sets = std::vector<std::vector<int32_t>>;
+    for (const auto &[mode, sets] :
+         { std::pair(c1,
+                     Sets { { 1, 2, 3 },
+                            { 2, 3, 4 },
+                            { 1, 2, 5 },
+                            { 1, 4, 5 },
+                            { 3, 4, 9 },
+                            { 1, 2, 39 },
+                            { 20, 21, 40 },
+                            { 7, 12, 19 } }),
+           std::pair(
+               l1,
+               Sets { { 1, 3, 5 }, { 3, 5, 7 }, { 1, 3, 9 }, { 1, 11, 13 }, { 33, 35, 37 } }) }) {
+        for (const std::vector<int32_t> &m : sets) {
+            const std::string tag = multiplierText(m) + (mode == l1 ? " from L1" : "");
+            QTest::newRow(("ladder6 " + tag).c_str()) << ladder6 << m << mode;
+            QTest::newRow(("magnifier " + tag).c_str()) << magnifier << m << mode;
+        }
     }
-    QTest::newRow("ladder8 1:2:3:4") << ladder8 << std::vector<int32_t> { 1, 2, 3, 4 };
-    QTest::newRow("ladder8 1:4:7:10") << ladder8 << std::vector<int32_t> { 1, 4, 7, 10 };
-    QTest::newRow("ladder8 2:5:8:11") << ladder8 << std::vector<int32_t> { 2, 5, 8, 11 };
+    QTest::newRow("ladder8 1:2:3:4") << ladder8 << std::vector<int32_t> { 1, 2, 3, 4 } << c1;
+    QTest::newRow("ladder8 1:4:7:10") << ladder8 << std::vector<int32_t> { 1, 4, 7, 10 } << c1;
+    QTest::newRow("ladder8 2:5:8:11") << ladder8 << std::vector<int32_t> { 2, 5, 8, 11 } << c1;
+    QTest::newRow("ladder8 1:3:5:7 from L1")
+        << ladder8 << std::vector<int32_t> { 1, 3, 5, 7 } << l1;
+    QTest::newRow("ladder8 3:5:11:13 from L1")
+        << ladder8 << std::vector<int32_t> { 3, 5, 11, 13 } << l1;
 }
 
 // The design's own elements, put back into the network's eigenproblem by Eigen: the natural
-// frequencies are n_i w0, all the energy of C1 is in the output capacitor at T, and the closed
-// forms start from v1 alone and end at the gain.
+// frequencies are n_i w0, all the initial energy (of C1, or of L1) is in the output capacitor
+// at T, and the closed forms start from v1 (or i1) alone and end at the gain.
 void TestHigherOrder::eigenproblemOracle()
 {
     QFETCH(int, network);
     QFETCH(std::vector<int32_t>, multipliers);
-    const HigherOrderDesign d = designHigherOrder(inputs(HigherOrderNetwork(network), multipliers));
+    QFETCH(int, mode);
+    HigherOrderInputs in = inputs(HigherOrderNetwork(network), multipliers);
+    in.mode = TransferMode(mode);
+    const bool fromL1 = in.mode == TransferMode::EnergyInL1;
+    const HigherOrderDesign d = designHigherOrder(in);
     const Nodal m = nodal(d);
     const int n = int(m.C.rows());
     const Matrix scale = m.C.diagonal().cwiseSqrt().cwiseInverse().asDiagonal();
@@ -228,27 +252,41 @@ void TestHigherOrder::eigenproblemOracle()
     const long double w0 = d.w0.value();
     for (int i = 0; i < n; ++i)
         QVERIFY_NEAR(std::sqrt(solver.eigenvalues()(i)) / w0, multipliers[i], 1e-12L);
+    // y = C^(1/2) v: from C1 y(T) = sum_i q_i q_1i cos(n_i pi) y(0); from L1
+    // y(T) = sum_i q_i q_1i sin(n_i pi/2) / (n_i w0) y'(0), and the energy of y'(0) = i1/sqrt(C1)
+    // in L1 is L1 i1^2 / 2.
     long double overlap = 0;
     for (int i = 0; i < n; ++i) {
-        const long double sign = multipliers[i] % 2 ? -1 : 1;
-        overlap += sign * solver.eigenvectors()(0, i) * solver.eigenvectors()(n - 1, i);
+        const int k = multipliers[i];
+        const long double factor = fromL1 ? (k % 4 == 1 ? 1.0L : -1.0L) / k : (k % 2 ? -1 : 1);
+        overlap += factor * solver.eigenvectors()(0, i) * solver.eigenvectors()(n - 1, i);
     }
-    QVERIFY_NEAR(overlap * overlap, 1.0L, 1e-12L);
+    const long double C1 = value(d, "C1"), L1 = value(d, "L1");
+    const long double share = fromL1 ? overlap * overlap / (L1 * C1 * w0 * w0) : overlap * overlap;
+    QVERIFY_NEAR(share, 1.0L, 1e-12L);
+    QVERIFY_NEAR(d.share.value(), 1.0L, 1e-12L);
 
-    const long double v1 = d.inputs.v1.value();
+    const long double start = fromL1 ? d.inputs.i1.value() : d.inputs.v1.value();
     const long double cOut = value(d, ("C" + std::to_string(n)).c_str());
-    QVERIFY_NEAR(d.voltageGain.value(), std::sqrt(value(d, "C1") / cOut), 1e-15L);
+    const long double gain = fromL1 ? d.transresistanceGain.value() : d.voltageGain.value();
+    QVERIFY_NEAR(gain, std::sqrt((fromL1 ? L1 : C1) / cOut), 1e-15L);
     const Extended T = d.transferTime;
-    QVERIFY_NEAR(waveAt(d, d.voltages[0], 0).value(), v1, 1e-12L);
-    QVERIFY_NEAR(std::fabs(waveAt(d, d.voltages.back(), T).value()), d.voltageGain.value() * v1,
-                 1e-12L);
-    for (int j = 1; j < n; ++j)
-        QVERIFY(std::fabs(waveAt(d, d.voltages[j], 0).value()) < 1e-12L * v1);
-    // At T the other nodes are at rest: no voltage, and every current zero by its sine form.
+    QVERIFY_NEAR(T.value(), (fromL1 ? constants::halfPi : constants::pi) / w0, 1e-17L);
+    const long double scaleV = fromL1 ? gain * start : d.inputs.v1.value();
+    QVERIFY_NEAR(waveAt(d, d.voltages[0], 0).value(), fromL1 ? 0.0L : start, 1e-12L);
+    QVERIFY_NEAR(waveAt(d, d.currents[0], 0).value(), fromL1 ? start : 0.0L, 1e-12L);
+    QVERIFY_NEAR(std::fabs(waveAt(d, d.voltages.back(), T).value()), gain * start, 1e-12L);
+    for (int j = 1; j < n; ++j) {
+        QVERIFY(std::fabs(waveAt(d, d.voltages[j], 0).value()) < 1e-12L * scaleV);
+        QVERIFY(std::fabs(waveAt(d, d.currents[j], 0).value()) < 1e-12L * (1 + start));
+    }
+    // At T the other nodes are at rest: no voltage and no current anywhere.
     for (int j = 0; j + 1 < n; ++j)
-        QVERIFY(std::fabs(waveAt(d, d.voltages[j], T).value()) < 1e-9L * v1);
+        QVERIFY(std::fabs(waveAt(d, d.voltages[j], T).value()) < 1e-9L * scaleV);
+    for (const ClosedFormWave &current : d.currents)
+        QVERIFY(std::fabs(waveAt(d, current, T).value()) < 1e-9L * scaleV);
     const WavePeak peak = wavePeak(d, d.voltages.back());
-    QVERIFY_NEAR(std::fabs(peak.value.value()), d.voltageGain.value() * v1, 1e-12L);
+    QVERIFY_NEAR(std::fabs(peak.value.value()), gain * start, 1e-12L);
 }
 
 // The rule written out plainly: rising, odd steps, no common factor.
@@ -268,6 +306,12 @@ void TestHigherOrder::allowedSetsByBruteForce()
                 for (int n = m + 1; n <= 12; n += 2)
                     quadruples += std::gcd(std::gcd(k, l), std::gcd(m, n)) == 1;
     QCOMPARE(allowedMultiplierSets(4, 12).size(), quadruples);
+    size_t fromL1 = 0;
+    for (int k = 1; k <= 30; k += 2)
+        for (int l = k + 2; l <= 30; l += 2)
+            for (int m = l + 2; m <= 30; m += 2)
+                fromL1 += (l - k) % 4 == 2 && (m - l) % 4 == 2 && std::gcd(std::gcd(k, l), m) == 1;
+    QCOMPARE(allowedMultiplierSets(3, 30, TransferMode::EnergyInL1).size(), fromL1);
     QCOMPARE(allowedMultiplierSets(3, 5),
              (std::vector<std::vector<int32_t>> {
                  { 1, 2, 3 }, { 1, 2, 5 }, { 1, 4, 5 }, { 2, 3, 4 }, { 3, 4, 5 } }));

@@ -148,26 +148,40 @@ bool simulate(const std::vector<Circuit> &circuits, const QTemporaryDir &scratch
     return fourier.size() == circuits.size();
 }
 
-// Every allowed set of the networks up to the limits: all of them with
-// TAV4_HIGHER_ORDER_FULL=1 (m <= 40 for three nodes, n <= 16 for four), otherwise every set
-// up to 10 (four nodes: 9) and every 40th set beyond, up to the same limits.
+// Every allowed set of the networks up to the limits, from C1 and from L1: all of them with
+// TAV4_HIGHER_ORDER_FULL=1 (m <= 40 for three nodes, n <= 16 for four, the same from L1),
+// otherwise every set up to 9 (from L1: 13) and every 60th set beyond (from L1: every 15th),
+// up to the same limits.
 std::vector<Circuit> allowedCircuits()
 {
     const bool full = qEnvironmentVariableIntValue("TAV4_HIGHER_ORDER_FULL") == 1;
     std::vector<Circuit> circuits;
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
-        const int32_t largest = facts.nodes == 3 ? 40 : 16;
-        const int32_t small = facts.nodes == 3 ? 10 : 9;
-        size_t index = 0;
-        for (const std::vector<int32_t> &set : allowedMultiplierSets(facts.nodes, largest)) {
-            if (!full && set.back() > small && index++ % 40 != 0)
-                continue;
-            HigherOrderInputs in = defaultHigherOrderInputs(facts.network);
-            in.multipliers = set;
-            circuits.push_back({ designHigherOrder(in), u"c%1"_qs.arg(circuits.size()) });
+    for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
+        const bool fromL1 = mode == TransferMode::EnergyInL1;
+        for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+            const int32_t largest = facts.nodes == 3 ? 40 : 16;
+            const int32_t small = fromL1 ? 13 : 9;
+            const size_t stride = fromL1 ? 15 : 60;
+            size_t index = 0;
+            for (const std::vector<int32_t> &set :
+                 allowedMultiplierSets(facts.nodes, largest, mode)) {
+                if (!full && set.back() > small && index++ % stride != 0)
+                    continue;
+                HigherOrderInputs in = defaultHigherOrderInputs(facts.network, mode);
+                in.multipliers = set;
+                circuits.push_back({ designHigherOrder(in), u"c%1"_qs.arg(circuits.size()) });
+            }
         }
     }
     return circuits;
+}
+
+// The initial energy in joules: of C1 charged to v1, or of L1 carrying i1.
+double initialEnergy(const HigherOrderDesign &d)
+{
+    if (d.inputs.mode == TransferMode::EnergyInL1)
+        return 0.5 * double(d.value("L1").value()) * std::pow(double(d.inputs.i1.value()), 2);
+    return 0.5 * double(d.value("C1").value()) * std::pow(double(d.inputs.v1.value()), 2);
 }
 
 } // namespace
@@ -196,13 +210,17 @@ void TestHigherOrderSpice::completeTransfer()
     std::vector<std::vector<double>> fourier;
     QVERIFY(simulate(circuits, scratch, printed, fourier));
     size_t shown = 0;
+    double lowest = 1;
     for (size_t c = 0; c < circuits.size(); ++c) {
         const HigherOrderDesign &d = circuits[c].design;
         const QString what = QString::fromUtf8(higherOrderFacts(d.inputs.network).name) + u" "_qs
-            + QString::fromStdString(multiplierText(d.inputs.multipliers));
-        const double v1 = double(d.inputs.v1.value());
-        const double e0 = 0.5 * double(d.value("C1").value()) * v1 * v1;
-        const double share = 1 - energyLeft(circuits[c], printed) / e0;
+            + QString::fromStdString(multiplierText(d.inputs.multipliers))
+            + (d.inputs.mode == TransferMode::EnergyInL1 ? u" from L1"_qs : QString());
+        const double share = 1 - energyLeft(circuits[c], printed) / initialEnergy(d);
+        lowest = std::min(lowest, share);
+        double v1 = 0; // the sum of v1's amplitudes: its scale
+        for (const Extended a : d.voltages[0].amplitudes)
+            v1 += std::fabs(double(a.value()));
         QVERIFY2(share >= 0.99999, qPrintable(what + u": share %1 at T"_qs.arg(share, 0, 'g', 8)));
         // v1 holds the natural frequencies at the harmonics n_i of w0 and nothing else.
         const std::vector<double> &h = fourier[c];
@@ -230,7 +248,7 @@ void TestHigherOrderSpice::completeTransfer()
         if (shown++ < 3)
             qInfo("%s: share %.8f at T", qPrintable(what), share);
     }
-    qInfo("%zu networks confirmed", circuits.size());
+    qInfo("%zu networks confirmed, the lowest share at T %.8f", circuits.size(), lowest);
 }
 
 // The persymmetric tuning of sets that break the rule: the simulated share at T, and the most
@@ -245,31 +263,40 @@ void TestHigherOrderSpice::ruleBreakersLeaveEnergy()
         { HigherOrderNetwork::Magnifier, { 2, 3, 5 } }, { HigherOrderNetwork::Magnifier, { 1, 3, 5 } },
         { HigherOrderNetwork::Ladder8, { 1, 2, 3, 5 } },
     };
+    // From L1: a step of 4, and an even multiplier.
+    const std::vector<std::pair<HigherOrderNetwork, std::vector<int32_t>>> fromL1 {
+        { HigherOrderNetwork::Ladder6, { 1, 3, 7 } }, { HigherOrderNetwork::Magnifier, { 1, 5, 7 } },
+        { HigherOrderNetwork::Ladder6, { 1, 2, 3 } },
+    };
     // clang-format on
     std::vector<Circuit> circuits;
-    for (const auto &[network, multipliers] : sets) {
-        HigherOrderInputs in = defaultHigherOrderInputs(network);
-        in.multipliers = multipliers;
-        QVERIFY(transferRuleViolation(multipliers));
-        circuits.push_back(
-            { designHigherOrder(in, TransferRuleCheck::Skipped), u"r%1"_qs.arg(circuits.size()) });
+    for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
+        for (const auto &[network, multipliers] :
+             mode == TransferMode::EnergyInL1 ? fromL1 : sets) {
+            HigherOrderInputs in = defaultHigherOrderInputs(network, mode);
+            in.multipliers = multipliers;
+            QVERIFY(transferRuleViolation(multipliers, mode));
+            circuits.push_back({ designHigherOrder(in, TransferRuleCheck::Skipped),
+                                 u"r%1"_qs.arg(circuits.size()) });
+        }
     }
     QTemporaryDir scratch;
     std::map<QString, double> printed;
     std::vector<std::vector<double>> fourier;
     QVERIFY(simulate(circuits, scratch, printed, fourier));
-    qInfo("network     mode     share at T (simulated, designed)  most in the output");
+    qInfo("network     mode     from  share at T (simulated, designed)  most in the output");
     for (const Circuit &c : circuits) {
         const HigherOrderDesign &d = c.design;
-        const double v1 = double(d.inputs.v1.value());
-        const double e0 = 0.5 * double(d.value("C1").value()) * v1 * v1;
+        const double e0 = initialEnergy(d);
         const double share = 1 - energyLeft(c, printed) / e0;
         const double extreme = std::max(std::fabs(printedValue(printed, c.name + u"_peak"_qs)),
                                         std::fabs(printedValue(printed, c.name + u"_trough"_qs)));
         const double most = 0.5 * double(d.value("C" + std::to_string(d.voltages.size())).value())
             * extreme * extreme / e0;
-        qInfo("%-10s  %-7s  %.6f  %.6f  %.6f", higherOrderFacts(d.inputs.network).name,
-              multiplierText(d.inputs.multipliers).c_str(), share, double(d.share.value()), most);
+        qInfo("%-10s  %-7s  %s  %.6f  %.6f  %.6f", higherOrderFacts(d.inputs.network).name,
+              multiplierText(d.inputs.multipliers).c_str(),
+              d.inputs.mode == TransferMode::EnergyInL1 ? "L1" : "C1", share,
+              double(d.share.value()), most);
         QVERIFY(std::fabs(share - double(d.share.value())) < 1e-4);
         QVERIFY(share < 0.95);
         QVERIFY(most < 0.99);
