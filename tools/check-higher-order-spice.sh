@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Every allowed set of the higher-order networks in ngspice: all triples with m <= 40 (the
-# magnifier and the 6th-order ladder) and all quadruples with n <= 16 (the 8th-order ladder).
+# Every allowed set of the higher-order networks in ngspice, from C1 and from L1: all triples
+# with m <= 40 (the magnifier and the 6th-order ladder) and all quadruples with n <= 16 (the
+# 8th-order ladder).
 # The test suite runs a subset; this runs the whole set (a few minutes on two cores).
 set -eu
 build=${1:-build}
