@@ -167,8 +167,15 @@ int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d, Comman
 int runHigherOrderDesign(const HigherOrderOptions &o, CommandContext &context)
 {
     HigherOrderDesign design;
+    std::string text;
     try {
         design = designHigherOrder(readInputs(o));
+        if (o.json) {
+            text = designJson(design).dump(2) + "\n";
+        } else {
+            for (const std::string &line : higherOrderReport(design))
+                text += line + "\n";
+        }
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 design", error, context.streams.err);
     } catch (const DesignFileError &error) {
@@ -181,14 +188,8 @@ int runHigherOrderDesign(const HigherOrderOptions &o, CommandContext &context)
         context.streams.err << "tav4 design: " << withFullStop(fault.message()) << '\n';
         return exitstatus::fault;
     }
-    std::ostream &out = context.streams.out;
-    if (o.json) {
-        out << designJson(design).dump(2) << '\n';
-    } else {
-        for (const std::string &line : higherOrderReport(design))
-            out << line << '\n';
-    }
-    out.flush();
+    context.streams.out << text;
+    context.streams.out.flush();
     return writeExports(o, design, context);
 }
 
@@ -315,7 +316,8 @@ void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderMo
 {
     const int count = higherOrderFacts(o.network).nodes;
     std::vector<std::string> titles(multiplierNames, multiplierNames + count);
-    for (const char *title : { "gain", "T (s)", "f1 (Hz)" })
+    const bool fromL1 = o.mode && *o.mode == "l1";
+    for (const char *title : { fromL1 ? "gain (V/A)" : "gain (V/V)", "T (s)", "f1 (Hz)" })
         titles.emplace_back(title);
     const HigherOrderDesign sample = designHigherOrder(defaultHigherOrderInputs(o.network));
     for (const HigherOrderElement &e : sample.elements)

@@ -238,6 +238,10 @@ HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs, TransferRul
                          inputs.outputCoil);
     if (inputs.network == HigherOrderNetwork::Magnifier)
         refuseUnlessPositive("C3", inputs.topLoad);
+    // The waveforms are given per volt (per ampere) of the start: a start of 0 has none.
+    if (fromL1 ? inputs.i1 == Extended(0) : inputs.v1 == Extended(0))
+        throw HigherOrderRefusal(fromL1 ? "The current i1 in L1 at the start must not be 0"
+                                        : "The charge v1 of C1 at the start must not be 0");
 
     HigherOrderDesign d;
     d.inputs = inputs;

@@ -152,8 +152,8 @@ void TestHigherOrderCli::modesTable()
     QCOMPARE(r.status, 0);
     const QStringList lines = r.outLines();
     QCOMPARE(lines.size(), 6);
-    QVERIFY(lines[0].startsWith(u"k  l  m     gain        T (s)  f1 (Hz)  C1 (F)"_s));
-    QVERIFY(lines[1].startsWith(u"1  2  3      2.2  1.51664e-05  32967.7   1e-09"_s));
+    QVERIFY(lines[0].startsWith(u"k  l  m  gain (V/V)        T (s)  f1 (Hz)  C1 (F)"_s));
+    QVERIFY(lines[1].startsWith(u"1  2  3         2.2  1.51664e-05  32967.7   1e-09"_s));
     const CliRun json = runCli({ "modes", "magnifier", "--max-m", "40", "--json" });
     QCOMPARE(json.status, 0);
     const nlohmann::json document = nlohmann::json::parse(json.out.toStdString());

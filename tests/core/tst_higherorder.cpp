@@ -166,6 +166,8 @@ void TestHigherOrder::refusals_data()
         << u"Mode 1:2:1001 is refused: every multiplier is a whole number from 1 to 1000"_qs;
     QTest::newRow("count") << int(HigherOrderNetwork::Ladder8) << std::vector<int32_t> { 1, 2, 3 }
         << c1 << u"The 8th-order low-pass ladder network takes 4 multipliers"_qs;
+    QTest::newRow("no charge") << ladder << std::vector<int32_t> { 1, 2, 3 } << -1
+        << u"The charge v1 of C1 at the start must not be 0"_qs;
     QTest::newRow("from L1, even") << ladder << std::vector<int32_t> { 1, 2, 3 }
         << int(TransferMode::EnergyInL1)
         << u"Mode 1:2:3 breaks the transfer rule from L1: every multiplier must be odd, and 2 is even"_qs;
@@ -185,7 +187,9 @@ void TestHigherOrder::refusals()
     QFETCH(int, mode);
     QFETCH(QString, reason);
     HigherOrderInputs in = inputs(HigherOrderNetwork(network), multipliers);
-    in.mode = TransferMode(mode);
+    in.mode = mode < 0 ? TransferMode::EnergyInC1 : TransferMode(mode);
+    if (mode < 0)
+        in.v1 = 0;
     try {
         designHigherOrder(in);
         QFAIL("the design was not refused");
