@@ -86,7 +86,7 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     Mreport->setReadOnly(true);
     Mreport->setLineWrapMode(QPlainTextEdit::NoWrap);
     Mreport->setFont(QFont(u"Monospace"_s));
-    Mreport->setMinimumWidth(430);
+    Mreport->setMinimumWidth(360);
     PBplot = new HigherOrderPlot;
     Lstatus = new QLabel;
     Lstatus->setObjectName(u"Lstatus"_s);

@@ -140,7 +140,7 @@ HigherOrderPlot::HigherOrderPlot(QWidget *parent)
     : QWidget(parent)
 {
     setObjectName(QStringLiteral("PBhigherorder"));
-    setMinimumSize(482, 281);
+    setMinimumSize(400, 240);
 }
 
 void HigherOrderPlot::setDesign(const std::optional<HigherOrderDesign> &design)
