@@ -42,6 +42,16 @@ struct HigherOrderOptions
 };
 
 const char *const multiplierNames[] = { "k", "l", "m", "n" };
+const char *const ordinalNames[] = { "first", "second", "third", "fourth" };
+
+// The network's name within a sentence: "the three-coil magnifier".
+std::string inSentence(const HigherOrderNetworkFacts &facts)
+{
+    std::string title = facts.title;
+    if (!title.empty() && title[0] >= 'A' && title[0] <= 'Z')
+        title[0] = char(title[0] - 'A' + 'a');
+    return "the " + title;
+}
 
 std::string outputCoilName(HigherOrderNetwork network)
 {
@@ -201,7 +211,7 @@ void addInputOptions(CLI::App &command, HigherOrderOptions &o)
         command
             .add_option(std::string("--") + multiplierNames[i], o.multipliers[i],
                         std::string("multiplier ") + multiplierNames[i] + " of the "
-                            + std::to_string(i + 1) + ". natural frequency (default "
+                            + ordinalNames[i] + " natural frequency (default "
                             + std::to_string(i + 1) + ", from L1 " + std::to_string(2 * i + 1)
                             + ")")
             ->type_name("WHOLE")
@@ -254,9 +264,8 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
     const std::string given = network == HigherOrderNetwork::Magnifier
         ? "C1, L3 and C3"
         : "C1 and " + outputCoilName(network);
-    CLI::App *command = design.add_subcommand(facts.name,
-                                              std::string("Design the ") + facts.title
-                                                  + " for complete transfer from " + given);
+    CLI::App *command = design.add_subcommand(
+        facts.name, "Design " + inSentence(facts) + " for complete transfer from " + given);
     addInputOptions(*command, *o);
     command->add_flag("--json", o->json, "print one JSON document instead of the report");
     command->add_option("--file", o->designFile, "start from the design file FILE")
@@ -415,9 +424,8 @@ void addModesSubcommand(CLI::App &modes, CommandContext &context, HigherOrderNet
     auto o = std::make_shared<HigherOrderOptions>();
     o->network = network;
     const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
-    CLI::App *command = modes.add_subcommand(facts.name,
-                                             std::string("Tabulate the ") + facts.title
-                                                 + " at every allowed set of multipliers");
+    CLI::App *command = modes.add_subcommand(
+        facts.name, "Tabulate " + inSentence(facts) + " at every allowed set of multipliers");
     addInputOptions(*command, *o);
     command
         ->add_option("--max-m", o->maxM,

@@ -7,6 +7,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cctype>
 #include <climits>
 #include <cstdio>
 #include <fstream>
@@ -100,8 +101,11 @@ HigherOrderInputs parseHigherOrderDesignFile(std::string_view bytes, const std::
     if (!document.contains("format") || document["format"] != designFileFormat)
         refuse(name, "is not of format " + std::to_string(designFileFormat));
     const std::optional<HigherOrderNetwork> named = higherOrderNetworkOfFile(bytes);
-    if (named != network)
-        refuse(name, std::string("is not a design file of the ") + higherOrderFacts(network).title);
+    if (named != network) {
+        std::string title = higherOrderFacts(network).title;
+        title[0] = char(std::tolower(static_cast<unsigned char>(title[0])));
+        refuse(name, "is not a design file of the " + title);
+    }
     HigherOrderInputs in = defaultHigherOrderInputs(network);
     if (!document.contains("inputs") || !document["inputs"].is_object())
         return in;

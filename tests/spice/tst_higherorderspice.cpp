@@ -107,7 +107,7 @@ std::vector<std::vector<double>> fourierTables(const QString &log)
     return tables;
 }
 
-// Runs the circuits in batches, two simulator processes at a time; fails the test on a run
+// Runs the circuits in batches, several simulator processes at a time; fails the test on a run
 // that went wrong. Returns the printed values and the Fourier tables in circuit order.
 bool simulate(const std::vector<Circuit> &circuits, const QTemporaryDir &scratch,
               std::map<QString, double> &printed, std::vector<std::vector<double>> &fourier)
@@ -124,7 +124,9 @@ bool simulate(const std::vector<Circuit> &circuits, const QTemporaryDir &scratch
         run.netlist = deck(run.directory, batch);
         runs.push_back(run);
     }
-    const QStringList errors = spice::runAll(runs, 2, 600000);
+    // Two simulator processes at a time in the suite, four for the whole set.
+    const int parallel = qEnvironmentVariableIntValue("TAV4_HIGHER_ORDER_FULL") == 1 ? 4 : 2;
+    const QStringList errors = spice::runAll(runs, parallel, 600000);
     for (const QString &error : errors) {
         if (!error.isEmpty()) {
             qWarning("%s", qPrintable(error));
