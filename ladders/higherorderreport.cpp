@@ -78,6 +78,23 @@ void appendPeaks(const HigherOrderDesign &d, std::vector<std::string> &lines)
     }
 }
 
+// "Given: C1, L3; L1, L2, C2, C3 follow": the elements kept as entered and those designed.
+std::string givenLine(const HigherOrderDesign &d)
+{
+    const std::string coil = "L" + std::to_string(outputCoilNumber(d.inputs.network));
+    std::string given = "C1, " + coil;
+    if (d.inputs.network == HigherOrderNetwork::Magnifier)
+        given += ", C3";
+    std::string follow;
+    for (const HigherOrderElement &e : d.elements) {
+        if (e.name == "C1" || e.name == coil
+            || (d.inputs.network == HigherOrderNetwork::Magnifier && e.name == "C3"))
+            continue;
+        follow += (follow.empty() ? "" : ", ") + e.name;
+    }
+    return "Given: " + given + "; " + follow + " follow";
+}
+
 } // namespace
 
 std::vector<std::string> higherOrderReport(const HigherOrderDesign &d)
@@ -90,6 +107,7 @@ std::vector<std::string> higherOrderReport(const HigherOrderDesign &d)
     for (size_t i = 0; i < d.inputs.multipliers.size(); ++i)
         mode += (i ? "," : "") + FloatStr(Extended(d.inputs.multipliers[i]), 1, 0);
     lines.push_back(mode);
+    lines.push_back(givenLine(d));
     for (const HigherOrderElement &e : d.elements) {
         if (e.unit)
             lines.push_back(e.name + " normalized = " + FloatStr(e.normalized, 15, 9));

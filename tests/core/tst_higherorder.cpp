@@ -341,6 +341,7 @@ void TestHigherOrder::reportAndExports()
         "",
         "6th-order low-pass ladder network",
         "Mode: 1,2,3",
+        "Given: C1, L3; L1, L2, C2, C3 follow",
         "C1 normalized =     1.000000000",
         "L1 normalized =     0.458333333",
         "L2 normalized =     0.550000000",
