@@ -3,6 +3,7 @@
 #include "commandline.h"
 #include "designfileactions.h"
 #include "higherorderplot.h"
+#include "paintthreads.h"
 #include "plotpicture.h"
 #include "programwindows.h"
 
@@ -22,6 +23,7 @@ int openWindows(char *programName, const char *designFile)
     char *qtArgv[] = { programName, nullptr };
     QApplication app(qtArgc, qtArgv);
     nameApplication();
+    startPaintThreads();
 
     ProgramWindows windows;
     windows.mainWindow().show();

@@ -15,6 +15,7 @@
 Q_DECLARE_METATYPE(DesignKind)
 Q_DECLARE_METATYPE(TransferMode)
 Q_DECLARE_METATYPE(CurrentUnit)
+Q_DECLARE_METATYPE(DesignFile)
 
 class TestDesignFile : public QObject
 {
@@ -25,6 +26,8 @@ private slots:
     void writesTheDocumentedText();
     void roundTrip_data();
     void roundTrip();
+    void acceptsTheLimits_data();
+    void acceptsTheLimits();
     void refusesBadContents_data();
     void refusesBadContents();
     void refusesUnreadableFiles_data();
@@ -176,6 +179,38 @@ void TestDesignFile::roundTrip()
     QCOMPARE(QByteArray::fromStdString(designFileText(opened, &after)), fileBytes(path));
 }
 
+void TestDesignFile::acceptsTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DesignFile>("design");
+    DesignFile longest;
+    longest.texts.L2 = std::string(designTextMaxLength, '9');
+    // Two bytes each in the file, one character each in the input.
+    DesignFile micro;
+    micro.texts.v1 = std::string(designTextMaxLength, '\xb5');
+    const DesignFile defaults;
+    QByteArray largest = QByteArray::fromStdString(designFileText(defaults));
+    largest.insert(largest.size() - 1,
+                   QByteArray(qsizetype(designFileMaxBytes) - largest.size(), ' '));
+    QTest::newRow("input of 4096 characters")
+        << QByteArray::fromStdString(designFileText(longest)) << longest;
+    QTest::newRow("input of 4096 micro signs")
+        << QByteArray::fromStdString(designFileText(micro)) << micro;
+    QTest::newRow("file of exactly 1 MiB") << largest << defaults;
+}
+
+// What the writer writes at the limits reads back, from the bytes and from a file.
+void TestDesignFile::acceptsTheLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(DesignFile, design);
+    QVERIFY(size_t(bytes.size()) <= designFileMaxBytes);
+    QCOMPARE(parseDesignFile(bytes.toStdString(), "limit.tav4"), design);
+    const QString path = m_folder.filePath(QStringLiteral("limit.tav4"));
+    QVERIFY(writeFileBytes(path, bytes));
+    QCOMPARE(readDesignFile(path.toStdString()), design);
+}
+
 void TestDesignFile::refusesBadContents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -199,8 +234,16 @@ void TestDesignFile::refusesBadContents_data()
     QTest::newRow("number beyond range") << with("\"format\": 1", "\"format\": 1e400")
         << u" is not JSON: it holds a number beyond the range of numbers"_qs;
     QTest::newRow("array") << QByteArray("[1, 2]") << u" is not a JSON object"_qs;
-    QTest::newRow("deeply nested") << QByteArray(200000, '[') + QByteArray(200000, ']')
-        << u" is not a JSON object"_qs;
+    QTest::newRow("deeply nested arrays") << QByteArray(200000, '[') + QByteArray(200000, ']')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("four levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": []}},")
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("three levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": 1}},")
+        << u" has the field \"x\", which this tav4 does not know"_qs;
+    QTest::newRow("NUL and garbage after the JSON") << good + QByteArray("\0garbage{", 9)
+        << u" is not JSON: a NUL byte at line 17, column 1"_qs;
     QTest::newRow("no format") << with("\"format\": 1,", "")
         << u" has no \"format\" field"_qs;
     QTest::newRow("format as text") << with("\"format\": 1", "\"format\": \"1\"")
@@ -253,6 +296,10 @@ void TestDesignFile::refusesBadContents_data()
            " hold; they take Latin-1 only"_qs;
     QTest::newRow("input longer than the limit") << with("\"1e-9\"", '"' + QByteArray(4097, '9') + '"')
         << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
+    QTest::newRow("input of 4097 micro signs") << with("\"1e-9\"", '"' + QByteArray(4097, '\xc2').replace("\xc2", "\xc2\xb5") + '"')
+        << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
+    QTest::newRow("1 MiB and one byte") << good + QByteArray(qsizetype(designFileMaxBytes) + 1 - good.size(), ' ')
+        << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("field of megabytes") << with("\"1e-9\"", '"' + QByteArray(3 << 20, '9') + '"')
         << u" is larger than 1 MiB, more than a design file can be"_qs;
     // clang-format on
@@ -270,15 +317,17 @@ void TestDesignFile::refusesUnreadableFiles_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("missing") << u"missing"_qs << u" cannot be read: File not found"_qs;
+    QTest::newRow("missing") << u"missing"_qs << u" cannot be read: No such file or directory"_qs;
     QTest::newRow("missing folder")
-        << u"missing folder"_qs << u" cannot be read: File not found"_qs;
+        << u"missing folder"_qs << u" cannot be read: No such file or directory"_qs;
     QTest::newRow("folder") << u"folder"_qs << u" is a folder, not a design file"_qs;
     QTest::newRow("named pipe") << u"named pipe"_qs << u" is not a regular file"_qs;
     QTest::newRow("two megabytes")
         << u"two megabytes"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
+    QTest::newRow("1 MiB and one byte")
+        << u"1 MiB and one byte"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("no permission")
-        << u"no permission"_qs << u" cannot be read: File access denied"_qs;
+        << u"no permission"_qs << u" cannot be read: Permission denied"_qs;
 }
 
 void TestDesignFile::refusesUnreadableFiles()
@@ -296,6 +345,11 @@ void TestDesignFile::refusesUnreadableFiles()
         QCOMPARE(::mkfifo(name.c_str(), 0644), 0);
     else if (situation == u"two megabytes")
         QVERIFY(writeFileBytes(path, QByteArray(2 << 20, ' ') + defaultLowPassFile));
+    else if (situation == u"1 MiB and one byte")
+        QVERIFY(writeFileBytes(
+            path,
+            defaultLowPassFile
+                + QByteArray(qsizetype(designFileMaxBytes) + 1 - defaultLowPassFile.size(), ' ')));
     else if (situation == u"no permission")
         QVERIFY(writeFileBytes(path, defaultLowPassFile) && ::chmod(name.c_str(), 0) == 0);
 
@@ -317,9 +371,9 @@ void TestDesignFile::failedSaveKeepsEarlierFile_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("problem");
     QTest::newRow("folder in the way")
-        << u"folder in the way"_qs << u" was not saved: File access denied"_qs;
+        << u"folder in the way"_qs << u" was not saved: Is a directory"_qs;
     QTest::newRow("read-only folder")
-        << u"read-only folder"_qs << u" was not saved: File access denied"_qs;
+        << u"read-only folder"_qs << u" was not saved: Permission denied"_qs;
     QTest::newRow("text beyond the limit")
         << u"text beyond the limit"_qs
         << u" was not saved: the text of L2 is longer than 4096 characters, more than a design"
