@@ -6,6 +6,7 @@
 #include "commandcontext.h"
 #include "designexports.h"
 #include "designoptions.h"
+#include "engineering.h"
 #include "exitstatus.h"
 #include "faults.h"
 #include "higherorder.h"
@@ -17,11 +18,13 @@
 #include "modecolumns.h"
 #include "netlist.h"
 #include "numbertext.h"
+#include "textcolumns.h"
 #include "transferrule.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cstdio>
 #include <memory>
 #include <optional>
 
@@ -319,18 +322,66 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
     });
 }
 
-// Columns: the multipliers, then k12 (magnifier), gain, T, f1 and the elements.
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string modeCsvField(const std::string &text)
+{
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// One row's cells after the multipliers: the gain, T, f1 and the elements (k12 last), as text
+// with an SI prefix and unit, or for CSV in SI units with every digit.
+std::vector<std::string> modeCells(const HigherOrderDesign &d, bool csv)
+{
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    const Extended gain = fromL1 ? d.transresistanceGain : d.voltageGain;
+    std::vector<std::string> cells;
+    if (csv) {
+        for (const Extended x : { gain, d.transferTime, d.frequencies[0] })
+            cells.push_back(exactNumberText(x));
+        for (const HigherOrderElement &e : d.elements)
+            cells.push_back(exactNumberText(e.value));
+        return cells;
+    }
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%.6Lg", gain.value());
+    cells.push_back(fromL1 ? EngineeringStr(double(gain.value()), "V/A", 6) : plain);
+    cells.push_back(EngineeringStr(double(d.transferTime.value()), "s", 6));
+    cells.push_back(EngineeringStr(double(d.frequencies[0].value()), "Hz", 6));
+    for (const HigherOrderElement &e : d.elements) {
+        if (e.unit) {
+            cells.push_back(EngineeringStr(double(e.value.value()), std::string(1, e.unit), 6));
+        } else {
+            std::snprintf(plain, sizeof plain, "%.6Lf", e.value.value());
+            cells.push_back(plain);
+        }
+    }
+    return cells;
+}
+
+// Columns: the multipliers, the gain, T, f1, the elements (k12 last of the magnifier's) and
+// the refusal of a set whose design has none. Text: columns as wide as their widest cell,
+// values with an SI prefix and their unit; CSV: SI units, the unit in the caption.
 void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderModeRow> &rows,
                     std::ostream &out)
 {
     const int count = higherOrderFacts(o.network).nodes;
-    std::vector<std::string> titles(multiplierNames, multiplierNames + count);
     const bool fromL1 = o.mode && *o.mode == "l1";
-    for (const char *title : { fromL1 ? "gain (V/A)" : "gain (V/V)", "T (s)", "f1 (Hz)" })
-        titles.emplace_back(title);
+    std::vector<std::string> titles(multiplierNames, multiplierNames + count);
+    if (o.csv) {
+        for (const char *title : { fromL1 ? "gain (V/A)" : "gain (V/V)", "T (s)", "f1 (Hz)" })
+            titles.emplace_back(title);
+    } else {
+        for (const char *title : { "gain", "T", "f1" })
+            titles.emplace_back(title);
+    }
     const HigherOrderDesign sample = designHigherOrder(defaultHigherOrderInputs(o.network));
     for (const HigherOrderElement &e : sample.elements)
-        titles.push_back(e.unit ? e.name + " (" + e.unit + ")" : e.name);
+        titles.push_back(o.csv && e.unit ? e.name + " (" + e.unit + ")" : e.name);
     titles.emplace_back("refusal");
     std::vector<std::vector<std::string>> cells { titles };
     for (const HigherOrderModeRow &row : rows) {
@@ -338,13 +389,8 @@ void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderMo
         for (const int32_t m : row.multipliers)
             line.push_back(std::to_string(m));
         if (row.design) {
-            const HigherOrderDesign &d = *row.design;
-            const Extended gain
-                = d.inputs.mode == TransferMode::EnergyInL1 ? d.transresistanceGain : d.voltageGain;
-            for (const Extended x : { gain, d.transferTime, d.frequencies[0] })
-                line.push_back(o.csv ? shortNumberText(x, 17) : shortNumberText(x, 6));
-            for (const HigherOrderElement &e : d.elements)
-                line.push_back(o.csv ? shortNumberText(e.value, 17) : shortNumberText(e.value, 6));
+            for (std::string &cell : modeCells(*row.design, o.csv))
+                line.push_back(std::move(cell));
             line.emplace_back();
         } else {
             line.resize(titles.size() - 1);
@@ -356,7 +402,7 @@ void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderMo
         for (const auto &line : cells) {
             std::string text;
             for (size_t c = 0; c < line.size(); ++c)
-                text += (c ? "," : "") + line[c];
+                text += (c ? "," : "") + modeCsvField(line[c]);
             out << text << "\r\n";
         }
         return;
@@ -364,11 +410,11 @@ void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderMo
     std::vector<size_t> widths(titles.size());
     for (const auto &line : cells)
         for (size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], line[c].size());
+            widths[c] = std::max(widths[c], shownWidth(line[c]));
     for (const auto &line : cells) {
         std::string text;
         for (size_t c = 0; c + 1 < line.size(); ++c)
-            text += (c ? "  " : "") + std::string(widths[c] - line[c].size(), ' ') + line[c];
+            text += (c ? "  " : "") + padded(line[c], widths[c]);
         text += "  " + line.back();
         while (!text.empty() && text.back() == ' ')
             text.pop_back();

@@ -152,8 +152,16 @@ void TestHigherOrderCli::modesTable()
     QCOMPARE(r.status, 0);
     const QStringList lines = r.outLines();
     QCOMPARE(lines.size(), 6);
-    QVERIFY(lines[0].startsWith(u"k  l  m  gain (V/V)        T (s)  f1 (Hz)  C1 (F)"_s));
-    QVERIFY(lines[1].startsWith(u"1  2  3         2.2  1.51664e-05  32967.7   1e-09"_s));
+    QCOMPARE(
+        lines[0],
+        u"k  l  m     gain           T           f1          C1          L1          L2          C2          L3          C3  refusal"_s);
+    QCOMPARE(
+        lines[1],
+        u"1  2  3      2.2  15.1664 \u00b5s  32.9677 kHz  1.00000 nF  10.6818 mH  12.8182 mH  440.771 pF  28.2000 mH  206.612 pF"_s);
+    const CliRun csv = runCli({ "modes", "ladder6", "--max-m", "3", "--csv" });
+    QCOMPARE(csv.out.left(csv.out.indexOf('\n') + 1),
+             QByteArray("k,l,m,gain (V/V),T (s),f1 (Hz),C1 (F),L1 (H),L2 (H),C2 (F),L3 (H),C3 "
+                        "(F),refusal\r\n"));
     const CliRun json = runCli({ "modes", "magnifier", "--max-m", "40", "--json" });
     QCOMPARE(json.status, 0);
     const nlohmann::json document = nlohmann::json::parse(json.out.toStdString());
