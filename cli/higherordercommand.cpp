@@ -9,6 +9,7 @@
 #include "engineering.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "filearguments.h"
 #include "higherorder.h"
 #include "higherorderfile.h"
 #include "higherordermodes.h"
@@ -144,12 +145,13 @@ int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d, Comman
     try {
         if (!e.netlist.empty()) {
             writing = &e.netlist;
-            writeFileAtomically(e.netlist,
-                                higherOrderNetlist(d, e.control ? waveformFileFor(e.netlist) : ""));
+            const std::string table = waveformFileFor(isStandardOutput(e.netlist) ? "" : e.netlist);
+            writeOutputFile(e.netlist, higherOrderNetlist(d, e.control ? table : ""),
+                            context.streams.out);
         }
         if (!e.csv.empty()) {
             writing = &e.csv;
-            writeFileAtomically(e.csv, higherOrderCsv(d, e.samples));
+            writeOutputFile(e.csv, higherOrderCsv(d, e.samples), context.streams.out);
         }
         for (const auto &[path, svg] : { std::pair(&e.svg, true), { &e.png, false } }) {
             if (path->empty())
@@ -163,15 +165,17 @@ int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d, Comman
             picture.svg = svg;
             if (!e.size.empty())
                 parsePictureSize(e.size, picture.width, picture.height);
-            writeFileAtomically(*path, context.hooks.higherOrderPicture(d, picture));
+            writeOutputFile(*path, context.hooks.higherOrderPicture(d, picture),
+                            context.streams.out);
         }
         if (!o.saveDesign.empty()) {
             writing = &o.saveDesign;
-            writeHigherOrderDesignFile(o.saveDesign, d.inputs, &d);
+            writeOutputFile(o.saveDesign, higherOrderDesignFileText(d.inputs, &d),
+                            context.streams.out);
         }
     } catch (const Fault &fault) {
-        context.streams.err << "tav4 design: " << *writing << ": " << withFullStop(fault.message())
-                            << '\n';
+        context.streams.err << "tav4 design: " << shown(*writing) << ": "
+                            << withFullStop(fault.message()) << '\n';
         return exitstatus::fault;
     }
     return exitstatus::ok;
@@ -201,8 +205,11 @@ int runHigherOrderDesign(const HigherOrderOptions &o, CommandContext &context)
         context.streams.err << "tav4 design: " << withFullStop(fault.message()) << '\n';
         return exitstatus::fault;
     }
-    context.streams.out << text;
-    context.streams.out.flush();
+    // An export or the design file to "-" is all that standard output carries.
+    if (exportsToStandardOutput(o.exports) == 0 && !isStandardOutput(o.saveDesign)) {
+        context.streams.out << text;
+        context.streams.out.flush();
+    }
     return writeExports(o, design, context);
 }
 
@@ -271,13 +278,17 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
         facts.name, "Design " + inSentence(facts) + " for complete transfer from " + given);
     addInputOptions(*command, *o);
     command->add_flag("--json", o->json, "print one JSON document instead of the report");
-    command->add_option("--file", o->designFile, "start from the design file FILE")
+    refuseEmptyName(command->add_option("--file", o->designFile, "start from the design file FILE"))
         ->type_name("FILE");
-    command->add_option("--save-design", o->saveDesign, "save the design and its inputs to FILE")
+    refuseEmptyName(command->add_option("--save-design", o->saveDesign,
+                                        "save the design and its inputs to FILE (- for standard "
+                                        "output)"))
         ->type_name("FILE");
     const char *const exports = "Exports";
     CLI::Option *netlist
-        = command->add_option("--netlist", o->exports.netlist, "write a SPICE netlist to FILE")
+        = refuseEmptyName(command->add_option("--netlist", o->exports.netlist,
+                                              "write a SPICE netlist to FILE (- for standard "
+                                              "output)"))
               ->type_name("FILE")
               ->group(exports);
     command
@@ -288,7 +299,7 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
     CLI::Option *csv = command
                            ->add_option("--csv", o->exports.csv,
                                         "write the waveforms as a CSV table to FILE (seconds, "
-                                        "volts, amperes)")
+                                        "volts, amperes; - for standard output)")
                            ->type_name("FILE")
                            ->group(exports);
     command
@@ -298,10 +309,13 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
         ->check(CLI::Range(1, 1000000))
         ->needs(csv)
         ->group(exports);
-    command->add_option("--svg", o->exports.svg, "draw the waveforms to an SVG FILE")
+    refuseEmptyName(csv);
+    refuseEmptyName(
+        command->add_option("--svg", o->exports.svg, "draw the waveforms to an SVG FILE"))
         ->type_name("FILE")
         ->group(exports);
-    command->add_option("--png", o->exports.png, "draw the waveforms to a PNG FILE")
+    refuseEmptyName(
+        command->add_option("--png", o->exports.png, "draw the waveforms to a PNG FILE"))
         ->type_name("FILE")
         ->group(exports);
     command->add_option("--size", o->exports.size, "the picture's size (default 482x281)")
@@ -312,6 +326,15 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
                       "usage error or an\nunusable number text, 3 refused multipliers or "
                       "values (the reason on standard error).");
     command->callback([o, &context] {
+        const int toStandardOutput
+            = exportsToStandardOutput(o->exports) + (isStandardOutput(o->saveDesign) ? 1 : 0);
+        if (toStandardOutput > 1)
+            throw CLI::ValidationError("-",
+                                       "two outputs to standard output; it takes one export "
+                                       "or --save-design, in place of the report");
+        if (toStandardOutput > 0 && o->json)
+            throw CLI::ValidationError("--json",
+                                       "cannot share standard output with an export to -");
         int width = 0, height = 0;
         if (!o->exports.size.empty() && o->exports.svg.empty() && o->exports.png.empty())
             throw CLI::ValidationError("--size", "needs --svg or --png");

@@ -111,6 +111,10 @@ void TestHigherOrderCli::statuses_data()
         << u"tav4 design: --L3 \"28,2m\": unusable character ',' at position 3\n    28,2m\n      ^\n"_s;
     QTest::newRow("no L4 on ladder6") << QStringList { u"design"_s, u"ladder6"_s, u"--L4"_s, u"1"_s } << 2 << QString();
     QTest::newRow("no n on magnifier") << QStringList { u"modes"_s, u"magnifier"_s, u"--n"_s, u"4"_s } << 2 << QString();
+    QTest::newRow("two to standard output") << QStringList { u"design"_s, u"ladder6"_s, u"--netlist"_s, u"-"_s, u"--csv"_s, u"-"_s } << 2
+        << u"tav4: -: two outputs to standard output; it takes one export or --save-design, in place of the report\nUsage: tav4 design ladder6 [OPTIONS]\nTry 'tav4 design ladder6 --help' for more information.\n"_s;
+    QTest::newRow("empty file name") << QStringList { u"design"_s, u"magnifier"_s, u"--save-design"_s, u""_s } << 2
+        << u"tav4: --save-design: an empty name names no file\nUsage: tav4 design magnifier [OPTIONS]\nTry 'tav4 design magnifier --help' for more information.\n"_s;
     QTest::newRow("max-m too large") << QStringList { u"modes"_s, u"ladder6"_s, u"--max-m"_s, u"101"_s } << 2 << QString();
     // clang-format on
 }
@@ -188,6 +192,11 @@ void TestHigherOrderCli::exportsAndDesignFile()
     QFile table(QString::fromUtf8(csv));
     QVERIFY(table.open(QIODevice::ReadOnly));
     QCOMPARE(table.readAll().count("\r\n"), 12);
+    // An export to "-" takes the place of the report on standard output.
+    const CliRun piped = runCli({ "design", "magnifier", "--k", "3", "--l", "4", "--m", "9", "--C3",
+                                  "22p", "--netlist", "-" });
+    QCOMPARE(piped.status, 0);
+    QCOMPARE(piped.out, cirText);
     // The design file gives the same design back.
     const CliRun back = runCli({ "design", "magnifier", "--file", file, "--json" });
     QCOMPARE(back.status, 0);
