@@ -9,7 +9,9 @@
 #include <algorithm>
 #include <cctype>
 #include <climits>
+#include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <iterator>
 
@@ -19,11 +21,20 @@ using Json = nlohmann::ordered_json;
 
 const char *const multiplierKeys[] = { "k", "l", "m", "n" };
 
-// 21 significant digits: the text reads back as the same 80-bit value.
+// The shortest text (at most 21 significant digits) that reads back as the same 80-bit value.
 std::string exactText(Extended value)
 {
     char text[48];
-    std::snprintf(text, sizeof text, "%.21Lg", value.value());
+    const long double x = value.value();
+    if (x == std::truncl(x) && std::fabs(x) < 1e15L) { // a whole number as it is typed: 5000
+        std::snprintf(text, sizeof text, "%.0Lf", x);
+        return text;
+    }
+    for (int digits = 1; digits <= 21; ++digits) {
+        std::snprintf(text, sizeof text, "%.*Lg", digits, value.value());
+        if (std::strtold(text, nullptr) == value.value())
+            break;
+    }
     return text;
 }
 
@@ -153,4 +164,15 @@ void writeHigherOrderDesignFile(const std::string &path, const HigherOrderInputs
                                 const HigherOrderDesign *results)
 {
     writeFileAtomically(path, higherOrderDesignFileText(inputs, results));
+}
+
+std::optional<HigherOrderNetwork> higherOrderNetworkOfPath(const std::string &path)
+{
+    std::ifstream file(path, std::ios::binary);
+    std::string bytes(designFileMaxBytes + 1, '\0');
+    file.read(bytes.data(), std::streamsize(bytes.size()));
+    bytes.resize(size_t(std::max<std::streamsize>(file.gcount(), 0)));
+    if (bytes.size() > designFileMaxBytes)
+        return std::nullopt;
+    return higherOrderNetworkOfFile(bytes);
 }

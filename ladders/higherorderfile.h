@@ -5,6 +5,7 @@
 #include "designfile.h"
 #include "higherorder.h"
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -22,6 +23,9 @@ HigherOrderInputs parseHigherOrderDesignFile(std::string_view bytes, const std::
 // The network a design file names, or none (a design file of the four designs, or no design
 // file at all).
 std::optional<HigherOrderNetwork> higherOrderNetworkOfFile(std::string_view bytes);
+
+// The same for the file at `path` (none when it cannot be read or is too large).
+std::optional<HigherOrderNetwork> higherOrderNetworkOfPath(const std::string &path);
 
 HigherOrderInputs readHigherOrderDesignFile(const std::string &path, HigherOrderNetwork network);
 void writeHigherOrderDesignFile(const std::string &path, const HigherOrderInputs &inputs,

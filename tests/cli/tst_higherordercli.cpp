@@ -201,7 +201,16 @@ void TestHigherOrderCli::exportsAndDesignFile()
     const CliRun back = runCli({ "design", "magnifier", "--file", file, "--json" });
     QCOMPARE(back.status, 0);
     QCOMPARE(back.out, r.out);
-    // A design file of the four designs is not one of the magnifier.
+    // The four designs' reader sends a higher-order file to its subcommand.
+    const CliRun plain = runCli({ "design", "--file", file });
+    QCOMPARE(plain.status, 2);
+    QCOMPARE(QString::fromUtf8(plain.err),
+             u"tav4 design: Design file \"%1\" holds a magnifier design: run tav4 design "
+             "magnifier --file FILE.\n"_s.arg(QString::fromUtf8(file)));
+    QFile saved(QString::fromUtf8(file));
+    QVERIFY(saved.open(QIODevice::ReadOnly));
+    QVERIFY(saved.readAll().contains("\"C3\": \"2.2e-11\",\n    \"v1\": \"5000\","));
+    // A magnifier's file is not one of the 6th-order ladder.
     const CliRun other = runCli({ "design", "ladder6", "--file", file });
     QCOMPARE(other.status, 2);
     QCOMPARE(QString::fromUtf8(other.err),
