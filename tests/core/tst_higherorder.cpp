@@ -319,13 +319,19 @@ void TestHigherOrder::allowedSetsByBruteForce()
     QCOMPARE(allowedMultiplierSets(3, 5),
              (std::vector<std::vector<int32_t>> {
                  { 1, 2, 3 }, { 1, 2, 5 }, { 1, 4, 5 }, { 2, 3, 4 }, { 3, 4, 5 } }));
-    // Every row of the table designs, for both networks of three nodes.
-    for (const HigherOrderNetwork network :
-         { HigherOrderNetwork::Ladder6, HigherOrderNetwork::Magnifier }) {
-        for (const HigherOrderModeRow &row :
-             higherOrderModeTable(defaultHigherOrderInputs(network), 40)) {
-            QVERIFY2(row.design, row.refusal.c_str());
-            QVERIFY_NEAR(row.design->share.value(), 1.0L, 1e-12L);
+    // Every row of the table designs with positive elements, for every network and both
+    // starts, up to 40 (four nodes: 16).
+    for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
+        for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+            const int32_t largest = facts.nodes == 3 ? 40 : 16;
+            for (const HigherOrderModeRow &row :
+                 higherOrderModeTable(defaultHigherOrderInputs(facts.network, mode), largest)) {
+                QVERIFY2(row.design, row.refusal.c_str());
+                QVERIFY_NEAR(row.design->share.value(), 1.0L, 1e-12L);
+                for (const HigherOrderElement &e : row.design->elements)
+                    QVERIFY2(e.value > Extended(0),
+                             (e.name + " " + multiplierText(row.multipliers)).c_str());
+            }
         }
     }
 }
