@@ -45,9 +45,10 @@ int usageError(const CLI::App &program, const std::string &message, std::ostream
 {
     const CLI::App *command = deepestCommand(program);
     const ProgramFormatter formatter;
+    // The whole path of the command, "tav4 design ladder6".
     std::string name = command->get_name();
-    if (command != &program)
-        name = program.get_name() + " " + name;
+    for (const CLI::App *parent = command->get_parent(); parent; parent = parent->get_parent())
+        name = parent->get_name() + " " + name;
     err << program.get_name() << ": " << shown(message) << '\n'
         << formatter.make_usage(command, name) << "Try '" << name
         << " --help' for more information.\n";

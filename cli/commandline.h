@@ -8,6 +8,8 @@
 #include <iosfwd>
 #include <string>
 
+struct HigherOrderDesign;
+
 // A picture of the waveform plot: SVG or PNG, width x height pixels, currents in `unit`.
 struct PlotPictureRequest
 {
@@ -26,6 +28,9 @@ struct CommandLineHooks
     // own paint code; a floating-point fault of the paint throws FloatFault.
     std::function<std::string(const DesignState &state, const PlotPictureRequest &request)>
         plotPicture;
+    // The same for the waveforms of a higher-order network.
+    std::function<std::string(const HigherOrderDesign &design, const PlotPictureRequest &request)>
+        higherOrderPicture;
 };
 
 // The streams a run reads and writes: standard input, data (standard output) and messages

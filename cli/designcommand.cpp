@@ -8,6 +8,7 @@
 #include "designoutcome.h"
 #include "exitstatus.h"
 #include "filearguments.h"
+#include "higherorderfile.h"
 #include "inputfields.h"
 #include "latin1text.h"
 #include "synthesis.h"
@@ -130,7 +131,17 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 design", error, context.streams.err);
     } catch (const DesignFileError &error) {
-        // A file that is not a design file of this tav4: nothing ran.
+        // A file that is not a design file of this tav4: nothing ran. A higher-order network's
+        // file is read by its own subcommand.
+        if (const std::optional<HigherOrderNetwork> network = options.designFile.empty()
+                ? std::nullopt
+                : higherOrderNetworkOfPath(options.designFile)) {
+            const char *name = higherOrderFacts(*network).name;
+            context.streams.err << "tav4 design: Design file \"" << shown(options.designFile)
+                                << "\" holds a " << name << " design: run tav4 design " << name
+                                << " --file FILE.\n";
+            return exitstatus::usage;
+        }
         context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
         return exitstatus::usage;
     }
@@ -335,7 +346,11 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
           "report:\none of them at most, and not with --json.\nExit status: 0 done, 1 a "
           "floating-point fault or a file error, 2 a usage error or an\nunusable number text "
           "(nothing ran), 3 a refused multiplier pair.");
+
+    addHigherOrderDesignCommands(*parts.command, context);
     parts.command->callback([options, &context, parts] {
+        if (!parts.command->get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
         checkCombinations(*options, parts);
         context.run = [options, &context] { return runDesignCommand(*options, context); };
     });

@@ -127,7 +127,7 @@ void addModesCommand(CLI::App &program, CommandContext &context)
     auto options = std::make_shared<ModesCommandOptions>();
     CLI::App *command = program.add_subcommand(
         "modes", "Run a design for every multiplier pair of the transfer mode and tabulate them");
-    addDesignArgument(*command, options->design)->required();
+    addDesignArgument(*command, options->design);
     options->inputs.addTo(*command);
     command
         ->add_option("--max-l", options->maxL,
@@ -144,7 +144,12 @@ void addModesCommand(CLI::App &program, CommandContext &context)
                       "prefix and their unit (360.000 pF); --csv and --json\ngive them in SI "
                       "units with every digit: F, H, Hz, s, V, A; the gain in V/V (energy in\n"
                       "C1) or V/A (in L1).");
-    command->callback([options, &context] {
+    addHigherOrderModesCommands(*command, context);
+    command->callback([options, &context, command] {
+        if (!command->get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
+        if (options->design.empty())
+            throw CLI::RequiredError("DESIGN");
         context.run = [options, &context] { return runModesCommand(*options, context); };
     });
 }

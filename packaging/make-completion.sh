@@ -132,7 +132,12 @@ _tav4()
     else
         kind="${_tav4_positionals["$node#$given"]-}"
         if [[ $given -eq 0 && -n ${_tav4_commands[$node]-} ]]; then
-            kind="choices:${_tav4_commands[$node]}"
+            # A first word is a subcommand or, where the node has one, its positional.
+            if [[ $kind == choices:* ]]; then
+                kind="$kind ${_tav4_commands[$node]}"
+            else
+                kind="choices:${_tav4_commands[$node]}"
+            fi
         fi
     fi
     case "$kind" in

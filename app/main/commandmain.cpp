@@ -14,5 +14,9 @@ int main(int argc, char *argv[])
     hooks.plotPicture = [&pictures](const DesignState &state, const PlotPictureRequest &request) {
         return pictures.draw(state, request);
     };
+    hooks.higherOrderPicture
+        = [&pictures](const HigherOrderDesign &design, const PlotPictureRequest &request) {
+              return pictures.draw(design, request);
+          };
     return runCommandLine(argc, argv, hooks);
 }

@@ -86,11 +86,24 @@ void PictureLibrary::open()
 
 std::string PictureLibrary::draw(const DesignState &state, const PlotPictureRequest &request)
 {
-    open();
     PictureCall call;
-    call.programName = m_programName.c_str();
     call.state = &state;
     call.request = &request;
+    return draw(call);
+}
+
+std::string PictureLibrary::draw(const HigherOrderDesign &design, const PlotPictureRequest &request)
+{
+    PictureCall call;
+    call.higherOrder = &design;
+    call.request = &request;
+    return draw(call);
+}
+
+std::string PictureLibrary::draw(PictureCall &call)
+{
+    open();
+    call.programName = m_programName.c_str();
     m_draw(&call);
     switch (call.outcome) {
     case PictureOutcome::Drawn:

@@ -31,9 +31,12 @@ public:
     // The bytes of the picture file. A fault of the paint throws it as the paint threw it; a
     // library that cannot be opened throws Fault with the loader's reason.
     std::string draw(const DesignState &state, const PlotPictureRequest &request);
+    // The same for the plot of a higher-order network.
+    std::string draw(const HigherOrderDesign &design, const PlotPictureRequest &request);
 
 private:
     void open();
+    std::string draw(PictureCall &call);
 
     std::string m_programName;
     void *m_handle = nullptr;

@@ -4,6 +4,7 @@
 #include "picturemodule.h"
 
 #include "faults.h"
+#include "higherorderpicture.h"
 #include "plotpicture.h"
 
 #include <QGuiApplication>
@@ -36,7 +37,8 @@ void startApplication(const char *programName)
 bool sameInterface(const PictureCall &call)
 {
     return call.interfaceVersion == pictureInterfaceVersion && call.stateSize == sizeof(DesignState)
-        && call.requestSize == sizeof(PlotPictureRequest);
+        && call.requestSize == sizeof(PlotPictureRequest)
+        && call.higherOrderSize == sizeof(HigherOrderDesign);
 }
 
 } // namespace
@@ -51,8 +53,12 @@ extern "C" __attribute__((visibility("default"))) void tav4DrawPlotPicture(Pictu
     try {
         startApplication(call->programName);
         const PlotPictureRequest &request = *call->request;
-        call->bytes = plotPicture(request.svg ? PictureFormat::Svg : PictureFormat::Png,
-                                  *call->state, request.unit, QSize(request.width, request.height));
+        const QSize size(request.width, request.height);
+        if (call->higherOrder)
+            call->bytes = higherOrderPicture(*call->higherOrder, request.svg, size);
+        else
+            call->bytes = plotPicture(request.svg ? PictureFormat::Svg : PictureFormat::Png,
+                                      *call->state, request.unit, size);
         call->outcome = PictureOutcome::Drawn;
     } catch (const FloatFault &fault) {
         call->outcome = PictureOutcome::FloatFault;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "commandline.h"
+#include "higherorder.h"
 
 #include <cstddef>
 #include <string>
@@ -11,9 +12,9 @@
 // The file name of the library, beside the window program.
 inline constexpr char pictureLibraryName[] = "tav4-pictures.so";
 
-// Raised with any change of PictureCall, DesignState or PlotPictureRequest; a library built
-// for another interface draws nothing.
-inline constexpr int pictureInterfaceVersion = 1;
+// Raised with any change of PictureCall, DesignState, HigherOrderDesign or PlotPictureRequest; a
+// library built for another interface draws nothing.
+inline constexpr int pictureInterfaceVersion = 2;
 
 // How a drawing ended. A fault crosses the library's border as its kind and number, and is
 // thrown again on the command line's side as the same Fault.
@@ -24,8 +25,11 @@ struct PictureCall
     int interfaceVersion = pictureInterfaceVersion;
     size_t stateSize = sizeof(DesignState);
     size_t requestSize = sizeof(PlotPictureRequest);
+    size_t higherOrderSize = sizeof(HigherOrderDesign);
     const char *programName = "tav4"; // Qt's argv[0]
+    // The design to draw: the waveform window's plot of `state`, or a higher-order network's.
     const DesignState *state = nullptr;
+    const HigherOrderDesign *higherOrder = nullptr;
     const PlotPictureRequest *request = nullptr;
 
     PictureOutcome outcome = PictureOutcome::Failed;

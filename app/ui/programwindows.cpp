@@ -3,6 +3,7 @@
 
 #include "designfileactions.h"
 #include "exportactions.h"
+#include "higherordertools.h"
 #include "modetools.h"
 #include "partsaction.h"
 #include "radiogroup.h"
@@ -22,6 +23,7 @@ ProgramWindows::ProgramWindows()
     m_parts = new PartsAction(Ftav, m_state);
     followDesignOnScreen(m_parts, &PartsAction::follow);
     m_designFiles = new DesignFileActions(Ftav, m_state);
+    new HigherOrderTools(Ftav);
 }
 
 void ProgramWindows::connectWaveWindow()

@@ -146,7 +146,7 @@ void TestHeadless::statuses_data()
     QTest::newRow("Qt -qwindowtitle") << QStringList { "-qwindowtitle", "x" } << 2 << QByteArray() << usage << false;
     QTest::newRow("unknown option") << QStringList { "--bogus" } << 2 << QByteArray() << usage << false;
     QTest::newRow("unknown design") << QStringList { "design", "bandpass" } << 2 << QByteArray()
-        << QByteArray("Usage: tav4 design [OPTIONS] [DESIGN]\nTry 'tav4 design --help'") << false;
+        << QByteArray("Usage: tav4 design [OPTIONS] [DESIGN] [SUBCOMMAND]\nTry 'tav4 design --help'") << false;
     QTest::newRow("no design")     << QStringList { "design" } << 2 << QByteArray() << QByteArray("tav4: DESIGN is required\n") << false;
     QTest::newRow("unusable number") << QStringList { "design", "lowpass", "--C1", "1,5" } << 2 << QByteArray()
         << QByteArray("tav4 design: --C1 \"1,5\": unusable character ',' at position 2\n    1,5\n     ^\n") << false;

@@ -69,6 +69,8 @@ void TestCompletion::offers_data()
     QTest::newRow("options of design")       << "tav4 design --value-f"     << QStringList { "--value-file", "--value-files" };
     QTest::newRow("design kind")             << "tav4 design lo"            << QStringList { "lowpass" };
     QTest::newRow("design kind after values") << "tav4 design --k 3 --l 4 tr" << QStringList { "transformer" };
+    QTest::newRow("higher-order network")    << "tav4 design la"            << QStringList { "ladder6", "ladder8" };
+    QTest::newRow("option of a network")     << "tav4 design ladder8 --L"   << QStringList { "--L4" };
     QTest::newRow("only one design kind")    << "tav4 design lowpass lo"    << QStringList {};
     QTest::newRow("mode")                    << "tav4 design --mode "       << QStringList { "c1", "l1" };
     QTest::newRow("mode after =")            << "tav4 design --mode=l"      << QStringList { "l1" };

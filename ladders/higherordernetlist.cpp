@@ -1,0 +1,128 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "higherordernetlist.h"
+
+#include "faults.h"
+#include "higherorderwaves.h"
+#include "transferrule.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+namespace {
+
+std::string number(Extended value)
+{
+    const double x = static_cast<double>(value.value());
+    if (!std::isfinite(x))
+        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
+    char digits[40];
+    const auto [end, error]
+        = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific);
+    if (error != std::errc())
+        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
+    return std::string(digits, end);
+}
+
+std::string plainWord(std::string name)
+{
+    for (char &c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    return name;
+}
+
+std::string node(int j)
+{
+    return j == 0 ? std::string("0") : "n" + std::to_string(j);
+}
+
+std::string element(const HigherOrderDesign &d, const std::string &name, int plus, int minus,
+                    Extended initial)
+{
+    return name + " " + node(plus) + " " + node(minus) + " " + number(d.value(name))
+        + " IC=" + number(initial) + "\n";
+}
+
+std::string elements(const HigherOrderDesign &d)
+{
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    std::string out = element(d, "C1", 1, 0, fromL1 ? Extended(0) : d.inputs.v1)
+        + element(d, "L1", 1, 0, fromL1 ? d.inputs.i1 : Extended(0));
+    if (d.inputs.network == HigherOrderNetwork::Magnifier) {
+        out += element(d, "L2", 2, 0, 0) + element(d, "C2", 2, 0, 0) + element(d, "L3", 2, 3, 0)
+            + element(d, "C3", 3, 0, 0) + "K12 L1 L2 " + number(d.k12) + "\n";
+        return out;
+    }
+    for (int j = 2; j <= int(d.voltages.size()); ++j)
+        out += element(d, "L" + std::to_string(j), j - 1, j, 0)
+            + element(d, "C" + std::to_string(j), j, 0, 0);
+    return out;
+}
+
+void appendNumber(std::string &out, Extended value)
+{
+    char digits[32];
+    const auto [end, error]
+        = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.value()));
+    if (error == std::errc())
+        out.append(digits, end);
+}
+
+} // namespace
+
+std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &waveformFile)
+{
+    const HigherOrderNetworkFacts &facts = higherOrderFacts(d.inputs.network);
+    const int output = facts.nodes;
+    const int fastest = *std::max_element(d.inputs.multipliers.begin(), d.inputs.multipliers.end());
+    // One period of w0; steps of at most a thousandth of the fastest cycle keep the share at T
+    // within 1e-6 of the design's; results every 1/(40 n) of the period.
+    const Extended period = Extended(constants::twoPi) / d.w0;
+    const Extended maxStep = period / (Extended(1000) * Extended(fastest));
+    const Extended printStep = period / (Extended(40) * Extended(fastest));
+
+    std::string out = "* tav4: " + std::string(facts.title) + ", mode "
+        + multiplierText(d.inputs.multipliers) + ", energy in "
+        + (d.inputs.mode == TransferMode::EnergyInL1 ? "L1" : "C1") + " transferred to C"
+        + std::to_string(output) + "\n";
+    out += "* Node nj carries vj. The energy reaches C" + std::to_string(output)
+        + " at t = " + number(d.transferTime) + " s.\n";
+    out += elements(d);
+    out += ".tran " + number(printStep) + " " + number(period) + " 0 " + number(maxStep) + " uic\n";
+    if (!waveformFile.empty()) {
+        std::string vectors;
+        for (int j = 1; j <= output; ++j)
+            vectors += "v(n" + std::to_string(j) + ") ";
+        for (const ClosedFormWave &current : d.currents)
+            vectors += "i(" + current.name.substr(2, current.name.size() - 3) + ") ";
+        vectors.pop_back();
+        out += ".control\nset wr_singlescale\nset wr_vecnames\noption numdgt=16\nrun\n"
+               "linearize "
+            + vectors + "\nwrdata " + plainWord(waveformFile) + " " + vectors + "\nquit\n.endc\n";
+    }
+    out += ".end\n";
+    return out;
+}
+
+std::string higherOrderCsv(const HigherOrderDesign &d, int intervals)
+{
+    const HigherOrderTable table = sampleHigherOrder(d, intervals);
+    std::string out = "t (s)";
+    for (size_t c = 0; c < table.names.size(); ++c)
+        out += "," + table.names[c] + (c < d.voltages.size() ? " (V)" : " (A)");
+    out += "\r\n";
+    for (size_t r = 0; r < table.t.size(); ++r) {
+        appendNumber(out, table.t[r]);
+        for (const std::vector<Extended> &column : table.columns) {
+            out += ',';
+            appendNumber(out, column[r]);
+        }
+        out += "\r\n";
+    }
+    return out;
+}

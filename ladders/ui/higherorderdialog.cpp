@@ -1,0 +1,338 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "higherorderdialog.h"
+
+#include "atomicfile.h"
+#include "engineering.h"
+#include "faults.h"
+#include "fonts.h"
+#include "higherorderfile.h"
+#include "higherordermodes.h"
+#include "higherordernetlist.h"
+#include "higherorderplot.h"
+#include "higherorderreport.h"
+#include "higherorderwaves.h"
+#include "numbertext.h"
+#include "savefilechooser.h"
+#include "transferrule.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString engineeringText(Extended value, const char *unit)
+{
+    return QString::fromUtf8(EngineeringStr(double(value.value()), unit, 5));
+}
+
+// A given value in the strict number form (SI prefixes allowed); names the input when refused.
+Extended readGivenValue(const QLineEdit *edit, const QString &name)
+{
+    const std::string text = edit->text().trimmed().toStdString();
+    const NumberTextCheck check = checkDecimalText(text);
+    if (!check.passed())
+        throw std::runtime_error(name.toStdString() + " \"" + text
+                                 + "\": " + describeNumberTextFault(text, check));
+    return readDecimalText(check.text);
+}
+
+QSpinBox *newMultiplierBox(const QString &name, int value)
+{
+    auto *box = new QSpinBox;
+    box->setObjectName(name);
+    box->setRange(1, largestHigherOrderMultiplier);
+    box->setValue(value);
+    return box;
+}
+
+QLineEdit *newValueEdit(const QString &name, const QString &text)
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    return edit;
+}
+
+} // namespace
+
+HigherOrderDialog::HigherOrderDialog(QWidget *parent)
+    : QDialog(parent)
+{
+    setObjectName(u"FhigherOrder"_s);
+    setWindowTitle(u"Higher-order networks"_s);
+    auto *layout = new QHBoxLayout(this);
+    auto *left = new QVBoxLayout;
+    auto *right = new QVBoxLayout;
+    layout->addLayout(left);
+    layout->addLayout(right, 1);
+    setLayout(layout);
+    createInputs();
+    createExports();
+    createModeTable();
+    Mreport = new QPlainTextEdit;
+    Mreport->setObjectName(u"Mreport"_s);
+    Mreport->setReadOnly(true);
+    Mreport->setLineWrapMode(QPlainTextEdit::NoWrap);
+    Mreport->setFont(QFont(u"Monospace"_s));
+    Mreport->setMinimumWidth(360);
+    PBplot = new HigherOrderPlot;
+    Lstatus = new QLabel;
+    Lstatus->setObjectName(u"Lstatus"_s);
+    Lstatus->setWordWrap(true);
+
+    auto *inputs = new QFormLayout;
+    inputs->addRow(u"Network"_s, CBnetwork);
+    auto *multipliers = new QHBoxLayout;
+    for (QSpinBox *box : { SEk, SEl, SEm, SEn })
+        multipliers->addWidget(box);
+    inputs->addRow(u"Multipliers"_s, multipliers);
+    inputs->addRow(u"C1 (F)"_s, EC1);
+    inputs->addRow(LLout, ELout);
+    inputs->addRow(LC3, EC3);
+    inputs->addRow(u"v1 (V)"_s, Ev1);
+    inputs->addRow(u"i1 (A)"_s, Ei1);
+    inputs->addRow(u"Mode"_s, CBmode);
+    left->addLayout(inputs);
+    left->addWidget(Bdesign);
+    auto *exports = new QHBoxLayout;
+    for (QPushButton *button : { Bnetlist, Bcsv, Bpicture, Bsave })
+        exports->addWidget(button);
+    left->addLayout(exports);
+    left->addWidget(Lstatus);
+    left->addWidget(Mreport, 1);
+    right->addWidget(PBplot, 1);
+    auto *limit = new QHBoxLayout;
+    limit->addWidget(new QLabel(u"Allowed modes up to"_s));
+    limit->addWidget(SEmaxm);
+    limit->addStretch(1);
+    right->addLayout(limit);
+    right->addWidget(TBmodes, 1);
+    networkChanged();
+}
+
+void HigherOrderDialog::createInputs()
+{
+    CBnetwork = new QComboBox;
+    CBnetwork->setObjectName(u"CBnetwork"_s);
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        CBnetwork->addItem(QString::fromUtf8(facts.title));
+    SEk = newMultiplierBox(u"SEk"_s, 1);
+    SEl = newMultiplierBox(u"SEl"_s, 2);
+    SEm = newMultiplierBox(u"SEm"_s, 3);
+    SEn = newMultiplierBox(u"SEn"_s, 4);
+    EC1 = newValueEdit(u"EC1"_s, u"1e-9"_s);
+    ELout = newValueEdit(u"ELout"_s, u"28.2e-3"_s);
+    EC3 = newValueEdit(u"EC3"_s, u"15e-12"_s);
+    Ev1 = newValueEdit(u"Ev1"_s, u"5000"_s);
+    Ei1 = newValueEdit(u"Ei1"_s, u"10"_s);
+    LLout = new QLabel;
+    LC3 = new QLabel(u"C3 (F)"_s);
+    CBmode = new QComboBox;
+    CBmode->setObjectName(u"CBmode"_s);
+    CBmode->addItems({ u"C1 to output"_s, u"L1 to output"_s });
+    connect(CBmode, &QComboBox::currentIndexChanged, this, [this] {
+        // The smallest multipliers of the mode, and the initial value it starts from.
+        const bool fromL1 = CBmode->currentIndex() == 1;
+        Ev1->setEnabled(!fromL1);
+        Ei1->setEnabled(fromL1);
+        QSpinBox *boxes[] = { SEk, SEl, SEm, SEn };
+        for (int i = 0; i < 4; ++i)
+            boxes[i]->setValue(fromL1 ? 2 * i + 1 : i + 1);
+        fillModes();
+    });
+    Bdesign = new QPushButton(u"&Design"_s);
+    Bdesign->setObjectName(u"Bdesign"_s);
+    Bdesign->setDefault(true);
+    Ei1->setEnabled(false);
+    connect(Bdesign, &QPushButton::clicked, this, &HigherOrderDialog::design);
+    connect(CBnetwork, &QComboBox::currentIndexChanged, this, [this] {
+        networkChanged();
+        fillModes();
+    });
+}
+
+void HigherOrderDialog::createExports()
+{
+    Bnetlist = new QPushButton(u"&Netlist\u2026"_s);
+    Bnetlist->setObjectName(u"Bnetlist"_s);
+    Bcsv = new QPushButton(u"C&SV\u2026"_s);
+    Bcsv->setObjectName(u"Bcsv"_s);
+    Bpicture = new QPushButton(u"&Picture\u2026"_s);
+    Bpicture->setObjectName(u"Bpicture"_s);
+    Bsave = new QPushButton(u"Save d&esign\u2026"_s);
+    Bsave->setObjectName(u"Bsave"_s);
+    connect(Bnetlist, &QPushButton::clicked, this, [this] {
+        exportTo(u"Save the netlist"_s, u"network.cir"_s, u"SPICE netlist (*.cir)"_s,
+                 [](const HigherOrderDesign &d) { return higherOrderNetlist(d); });
+    });
+    connect(Bcsv, &QPushButton::clicked, this, [this] {
+        exportTo(u"Save the waveforms"_s, u"waveforms.csv"_s, u"CSV table (*.csv)"_s,
+                 [](const HigherOrderDesign &d) { return higherOrderCsv(d, plotIntervals(d)); });
+    });
+    connect(Bpicture, &QPushButton::clicked, this, [this] {
+        exportTo(u"Save the plot"_s, u"waveforms.png"_s, u"PNG picture (*.png)"_s,
+                 [this](const HigherOrderDesign &d) {
+                     return higherOrderPicture(d, false, PBplot->size());
+                 });
+    });
+    connect(Bsave, &QPushButton::clicked, this, [this] {
+        exportTo(
+            u"Save the design"_s, u"network.tav4"_s, u"tav4 design (*.tav4)"_s,
+            [](const HigherOrderDesign &d) { return higherOrderDesignFileText(d.inputs, &d); });
+    });
+}
+
+void HigherOrderDialog::createModeTable()
+{
+    SEmaxm = new QSpinBox;
+    SEmaxm->setObjectName(u"SEmaxm"_s);
+    SEmaxm->setRange(3, higherOrderModesLargestLimit);
+    SEmaxm->setValue(higherOrderModesDefaultLimit);
+    TBmodes = new QTableWidget;
+    TBmodes->setObjectName(u"TBmodes"_s);
+    TBmodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    TBmodes->setSelectionBehavior(QAbstractItemView::SelectRows);
+    TBmodes->verticalHeader()->hide();
+    connect(SEmaxm, &QSpinBox::valueChanged, this, &HigherOrderDialog::fillModes);
+    connect(TBmodes, &QTableWidget::cellDoubleClicked, this,
+            [this](int row, int) { useModeRow(row); });
+}
+
+void HigherOrderDialog::networkChanged()
+{
+    const auto network = HigherOrderNetwork(CBnetwork->currentIndex());
+    SEn->setVisible(higherOrderFacts(network).nodes == 4);
+    LLout->setText(u"L%1 (H)"_s.arg(outputCoilNumber(network)));
+    EC3->setVisible(network == HigherOrderNetwork::Magnifier);
+    LC3->setVisible(network == HigherOrderNetwork::Magnifier);
+}
+
+HigherOrderInputs HigherOrderDialog::readControls() const
+{
+    HigherOrderInputs in = defaultHigherOrderInputs(HigherOrderNetwork(CBnetwork->currentIndex()));
+    const QSpinBox *boxes[] = { SEk, SEl, SEm, SEn };
+    for (size_t i = 0; i < in.multipliers.size(); ++i)
+        in.multipliers[i] = boxes[i]->value();
+    in.C1 = readGivenValue(EC1, u"C1"_s);
+    in.outputCoil = readGivenValue(ELout, LLout->text().section(u' ', 0, 0));
+    if (in.network == HigherOrderNetwork::Magnifier)
+        in.topLoad = readGivenValue(EC3, u"C3"_s);
+    in.v1 = readGivenValue(Ev1, u"v1"_s);
+    in.i1 = readGivenValue(Ei1, u"i1"_s);
+    in.mode = TransferMode(CBmode->currentIndex());
+    return in;
+}
+
+void HigherOrderDialog::design()
+{
+    m_design.reset();
+    Mreport->clear();
+    try {
+        m_design = designHigherOrder(readControls());
+        QStringList lines;
+        for (const std::string &line : higherOrderReport(*m_design))
+            lines << QString::fromUtf8(line);
+        Mreport->setPlainText(lines.join(u'\n'));
+        const bool fromL1 = m_design->inputs.mode == TransferMode::EnergyInL1;
+        Lstatus->setText(u"Gain %1, transfer time %2"_s.arg(
+            fromL1 ? engineeringText(m_design->transresistanceGain, "V/A")
+                   : QString::number(double(m_design->voltageGain.value()), 'f', 4),
+            engineeringText(m_design->transferTime, "s")));
+    } catch (const Fault &fault) {
+        Lstatus->setText(QString::fromStdString(withFullStop(fault.message())));
+    } catch (const std::runtime_error &refusal) {
+        Lstatus->setText(QString::fromStdString(withFullStop(refusal.what())));
+    }
+    PBplot->setDesign(m_design);
+    for (QPushButton *button : { Bnetlist, Bcsv, Bpicture, Bsave })
+        button->setEnabled(m_design.has_value());
+}
+
+void HigherOrderDialog::fillModes()
+{
+    HigherOrderInputs given;
+    try {
+        given = readControls();
+    } catch (const std::runtime_error &refusal) {
+        Lstatus->setText(QString::fromStdString(withFullStop(refusal.what())));
+        return;
+    }
+    const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(given, SEmaxm->value());
+    const size_t count = given.multipliers.size();
+    QStringList titles;
+    for (size_t i = 0; i < count; ++i)
+        titles << QString(QChar(u"klmn"[i]));
+    titles << u"Gain"_s << u"T"_s << u"f1"_s;
+    if (given.network == HigherOrderNetwork::Magnifier)
+        titles << u"k12"_s;
+    titles << u"Refusal"_s;
+    TBmodes->clear();
+    TBmodes->setColumnCount(int(titles.size()));
+    TBmodes->setHorizontalHeaderLabels(titles);
+    TBmodes->setRowCount(int(rows.size()));
+    for (int r = 0; r < int(rows.size()); ++r) {
+        const HigherOrderModeRow &row = rows[size_t(r)];
+        QStringList cells;
+        for (const int32_t m : row.multipliers)
+            cells << QString::number(m);
+        if (row.design) {
+            cells << (given.mode == TransferMode::EnergyInL1
+                          ? engineeringText(row.design->transresistanceGain, "V/A")
+                          : QString::number(double(row.design->voltageGain.value()), 'f', 4))
+                  << engineeringText(row.design->transferTime, "s")
+                  << engineeringText(row.design->frequencies[0], "Hz");
+            if (given.network == HigherOrderNetwork::Magnifier)
+                cells << QString::number(double(row.design->k12.value()), 'f', 6);
+            cells << QString();
+        } else {
+            while (cells.size() + 1 < titles.size())
+                cells << QString();
+            cells << QString::fromStdString(row.refusal);
+        }
+        for (int c = 0; c < int(cells.size()); ++c)
+            TBmodes->setItem(r, c, new QTableWidgetItem(cells[c]));
+    }
+    TBmodes->resizeColumnsToContents();
+}
+
+void HigherOrderDialog::useModeRow(int row)
+{
+    QSpinBox *boxes[] = { SEk, SEl, SEm, SEn };
+    const size_t count
+        = size_t(higherOrderFacts(HigherOrderNetwork(CBnetwork->currentIndex())).nodes);
+    for (size_t i = 0; i < count; ++i) {
+        if (const QTableWidgetItem *item = TBmodes->item(row, int(i)))
+            boxes[i]->setValue(item->text().toInt());
+    }
+    design();
+}
+
+void HigherOrderDialog::exportTo(const QString &caption, const QString &fileName,
+                                 const QString &filter,
+                                 const std::function<std::string(const HigherOrderDesign &)> &bytes)
+{
+    if (!m_design)
+        return;
+    const SaveFileAnswer answer = chooseSaveFile(this, { caption, fileName, { filter } });
+    if (answer.path.isEmpty())
+        return;
+    try {
+        writeFileAtomically(answer.path.toStdString(), bytes(*m_design));
+        Lstatus->setText(u"Saved %1"_s.arg(answer.path));
+    } catch (const Fault &fault) {
+        Lstatus->setText(answer.path + u": "_s
+                         + QString::fromStdString(withFullStop(fault.message())));
+    }
+}
