@@ -7,6 +7,17 @@
 
 #include <string>
 
+// The losses of a real network, in ohms and farads; all 0: the lossless network as designed.
+struct NetlistLosses
+{
+    long double R1 = 0; // in series with L1 (element R1), 0: none
+    long double R2 = 0; // in series with L2 (element R2), 0: none
+    long double rload = 0; // across the output (element RLOAD), 0: none
+    long double streamer = 0; // across the output (element CS), 0: none
+
+    bool any() const { return R1 != 0 || R2 != 0 || rload != 0 || streamer != 0; }
+};
+
 struct NetlistOptions
 {
     // Adds an ngspice .control block that runs the analysis and writes the four waveforms as
@@ -14,6 +25,9 @@ struct NetlistOptions
     // simulator's folder; characters outside letters, digits, '.', '-' and '_' become '_').
     bool controlBlock = false;
     std::string waveformFile = "tav4-waveforms.txt";
+    // Resistances in series with the coils (between each coil and its node "l1", "l2"), the
+    // load and the streamers across the output.
+    NetlistLosses losses;
 };
 
 // The network of design `kind` with the element values of `state` (in exponent notation with

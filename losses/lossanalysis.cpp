@@ -38,7 +38,7 @@ std::vector<Real> windowGrid(const LossyResponse &response, Real window)
 
 // Roots within the window that are not the start itself (where the slopes vanish by the
 // initial state and only rounding gives them a sign).
-template <class F, class S>
+template<class F, class S>
 std::vector<Root<Real>> windowRoots(const F &f, const S &slope, const std::vector<Real> &grid)
 {
     std::vector<std::array<Real, 2>> values(grid.size());
@@ -69,14 +69,13 @@ std::vector<SharePeak> peaksOf(const LossyResponse &r, const std::vector<Real> &
     const auto slope = [&](Real t) {
         const Derivatives d = derivativesAt(r, t);
         return std::array<Real, 2> { r.outputForm(d.x[0], d.x[1]),
-                                  r.outputForm(d.x[1], d.x[1]) + r.outputForm(d.x[0], d.x[2]) };
+                                     r.outputForm(d.x[1], d.x[1]) + r.outputForm(d.x[0], d.x[2]) };
     };
     const auto curvature = [&](Real t) {
         const Derivatives d = derivativesAt(r, t);
-        return std::array<Real, 2> {
-            r.outputForm(d.x[1], d.x[1]) + r.outputForm(d.x[0], d.x[2]),
-            3 * r.outputForm(d.x[1], d.x[2]) + r.outputForm(d.x[0], d.x[3])
-        };
+        return std::array<Real, 2> { r.outputForm(d.x[1], d.x[1]) + r.outputForm(d.x[0], d.x[2]),
+                                     3 * r.outputForm(d.x[1], d.x[2])
+                                         + r.outputForm(d.x[0], d.x[3]) };
     };
     std::vector<SharePeak> peaks;
     for (const Root<Real> &root : windowRoots(slope, curvature, grid)) {

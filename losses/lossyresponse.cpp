@@ -29,21 +29,19 @@ void checkPhysical(const LossyNetwork &n)
 
 } // namespace
 
-template <class T>
-T BasicLossyMode<T>::frequency() const
+template<class T> T BasicLossyMode<T>::frequency() const
 {
     return lambda.imag() / T(2 * 3.14159265358979323846264338327950288L);
 }
 
-template <class T>
-T BasicLossyMode<T>::quality() const
+template<class T> T BasicLossyMode<T>::quality() const
 {
     if (lambda.real() == 0)
         return std::numeric_limits<T>::infinity();
     return std::abs(lambda) / (-2 * lambda.real());
 }
 
-template <class T>
+template<class T>
 BasicLossyResponse<T>::BasicLossyResponse(const LossyNetwork &network, T initial)
     : m_network(network)
 {
@@ -68,8 +66,7 @@ BasicLossyResponse<T>::BasicLossyResponse(const LossyNetwork &network, T initial
         modesFromStateMatrix(initial);
 }
 
-template <class T>
-void BasicLossyResponse<T>::modesFromStateMatrix(T initial)
+template<class T> void BasicLossyResponse<T>::modesFromStateMatrix(T initial)
 {
     using Matrix2 = Eigen::Matrix<T, 2, 2>;
     using Matrix4 = Eigen::Matrix<T, 4, 4>;
@@ -134,7 +131,7 @@ void BasicLossyResponse<T>::modesFromStateMatrix(T initial)
     }
 }
 
-template <class T>
+template<class T>
 void BasicLossyResponse<T>::modesFromClosedForms(const DesignedForms &f, T initial)
 {
     using Complex = std::complex<T>;
@@ -162,7 +159,7 @@ void BasicLossyResponse<T>::modesFromClosedForms(const DesignedForms &f, T initi
     add(f.l, f.A12, f.B12, f.A22, f.B22);
 }
 
-template <class T>
+template<class T>
 typename BasicLossyResponse<T>::State BasicLossyResponse<T>::at(T t, int order) const
 {
     std::array<T, 4> x {};
@@ -178,8 +175,7 @@ typename BasicLossyResponse<T>::State BasicLossyResponse<T>::at(T t, int order) 
     return { x[0], x[1], x[2], x[3] };
 }
 
-template <class T>
-void BasicLossyResponse<T>::derivatives(T t, State *out, int count) const
+template<class T> void BasicLossyResponse<T>::derivatives(T t, State *out, int count) const
 {
     std::array<std::array<T, 4>, 4> x {};
     for (const Mode &mode : m_modes) {
@@ -196,8 +192,7 @@ void BasicLossyResponse<T>::derivatives(T t, State *out, int count) const
         out[p] = { x[size_t(p)][0], x[size_t(p)][1], x[size_t(p)][2], x[size_t(p)][3] };
 }
 
-template <class T>
-T BasicLossyResponse<T>::storedEnergy(const State &x) const
+template<class T> T BasicLossyResponse<T>::storedEnergy(const State &x) const
 {
     T capacitors = 0;
     if (capacitiveDesign(m_network.kind)) {
@@ -210,8 +205,7 @@ T BasicLossyResponse<T>::storedEnergy(const State &x) const
     return (capacitors + coils) / 2;
 }
 
-template <class T>
-T BasicLossyResponse<T>::outputForm(const State &a, const State &b) const
+template<class T> T BasicLossyResponse<T>::outputForm(const State &a, const State &b) const
 {
     switch (m_network.kind) {
     case DesignKind::Asymmetrical:
@@ -226,20 +220,17 @@ T BasicLossyResponse<T>::outputForm(const State &a, const State &b) const
     return m_Cout2 * a.v2 * b.v2;
 }
 
-template <class T>
-T BasicLossyResponse<T>::outputEnergy(const State &x) const
+template<class T> T BasicLossyResponse<T>::outputEnergy(const State &x) const
 {
     return outputForm(x, x) / 2;
 }
 
-template <class T>
-T BasicLossyResponse<T>::c1Energy(const State &x) const
+template<class T> T BasicLossyResponse<T>::c1Energy(const State &x) const
 {
     return m_C1 * x.v1 * x.v1 / 2;
 }
 
-template <class T>
-T BasicLossyResponse<T>::dissipation(const State &x) const
+template<class T> T BasicLossyResponse<T>::dissipation(const State &x) const
 {
     const LossyNetwork &n = m_network;
     T power = T(n.R1) * x.i1 * x.i1 + T(n.R2) * x.i2 * x.i2;
@@ -248,8 +239,7 @@ T BasicLossyResponse<T>::dissipation(const State &x) const
     return power;
 }
 
-template <class T>
-std::array<T, 3> BasicLossyResponse<T>::shareWithSlopes(T t) const
+template<class T> std::array<T, 3> BasicLossyResponse<T>::shareWithSlopes(T t) const
 {
     State x[3];
     derivatives(t, x, 3);
@@ -257,8 +247,7 @@ std::array<T, 3> BasicLossyResponse<T>::shareWithSlopes(T t) const
              (outputForm(x[1], x[1]) + outputForm(x[0], x[2])) / m_energy };
 }
 
-template <class T>
-std::array<T, 2> BasicLossyResponse<T>::c1Current(T t) const
+template<class T> std::array<T, 2> BasicLossyResponse<T>::c1Current(T t) const
 {
     State x[3];
     derivatives(t, x, 3);

@@ -11,8 +11,7 @@
 
 // The node voltages (V) and coil currents (A) at one time, or one of their time derivatives
 // (V/s^n, A/s^n), oriented as LossyNetwork says.
-template <class T>
-struct BasicLossyState
+template<class T> struct BasicLossyState
 {
     T v1 = 0, i1 = 0, v2 = 0, i2 = 0;
 };
@@ -20,8 +19,7 @@ struct BasicLossyState
 // One natural mode: the response is x(t) = Re sum_j a_j exp(lambda_j t) over the modes, with
 // x = (v1, i1, v2, i2). A complex conjugate pair of eigenvalues is one mode (Im lambda > 0,
 // its amplitude doubled); a real eigenvalue (an overdamped mode) is one mode of its own.
-template <class T>
-struct BasicLossyMode
+template<class T> struct BasicLossyMode
 {
     std::complex<T> lambda; // 1/s
     std::array<std::complex<T>, 4> amplitude; // of v1, i1, v2, i2 per unit initial value
@@ -32,8 +30,7 @@ struct BasicLossyMode
 
 // The state x of the network follows M x' = -K x (M the capacitances and inductances, K the
 // resistances, the load and the connections), so x(t) = V exp(Lambda t) V^-1 x(0).
-template <class T>
-class BasicLossyResponse
+template<class T> class BasicLossyResponse
 {
 public:
     using State = BasicLossyState<T>;

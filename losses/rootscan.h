@@ -7,8 +7,7 @@
 #include <cmath>
 #include <vector>
 
-template <class T>
-struct Root
+template<class T> struct Root
 {
     T t;
     bool rising; // the function passes from negative to positive
@@ -17,8 +16,7 @@ struct Root
 // The root of f in [a, b] where f(a) and f(b) differ in sign (fa = f(a)): safeguarded Newton
 // steps inside a bracket that shrinks until it holds no double between its ends.
 // f(t) gives {value, slope} as std::array<T, 2>.
-template <class T, class F>
-T refineRoot(const F &f, T a, T b, T fa)
+template<class T, class F> T refineRoot(const F &f, T a, T b, T fa)
 {
     T low = a, high = b; // f(low) has the sign of fa
     T t = (a + b) / 2;
@@ -48,9 +46,8 @@ T refineRoot(const F &f, T a, T b, T fa)
 // The roots of f on grid[0] < t <= grid.back(): a sign change between two grid points is one
 // root; where f keeps its sign but its slope changes sign, the extremum of f is found first
 // and two roots are taken when f passes zero there. `values` holds f at the grid points.
-template <class T, class F, class S>
-std::vector<Root<T>> scanRoots(const F &f, const S &slope,
-                               const std::vector<T> &grid,
+template<class T, class F, class S>
+std::vector<Root<T>> scanRoots(const F &f, const S &slope, const std::vector<T> &grid,
                                const std::vector<std::array<T, 2>> &values)
 {
     std::vector<Root<T>> roots;
