@@ -100,8 +100,8 @@ void printNetwork(const LossesRun &run, std::ostream &out)
         << "), R2 = " << ohms(n.R2)
         << " (Q2 = " << quality(qOfResistance(n.L2, q2Capacitance(n), n.R2)) << ")\n";
     out << "  load " << (n.rload > 0 ? ohms(n.rload) : std::string("none")) << ", streamers "
-        << EngineeringStr(double(n.streamer), "F", 4) << " across "
-        << outputCapacitanceName(n.kind) << '\n';
+        << EngineeringStr(double(n.streamer), "F", 4) << " across " << outputCapacitanceName(n.kind)
+        << '\n';
     out << "Lossless energy transfer time T: " << seconds(n.transferTime) << '\n';
 }
 
@@ -115,11 +115,10 @@ void printAnalysis(const LossesRun &run, std::ostream &out)
         out << "  " << (i + 1) << "  " << seconds(a.peaks[i].time) << "  "
             << share(a.peaks[i].share) << '\n';
     if (a.first)
-        out << "First peak: " << share(a.first->share) << " at " << seconds(a.first->time)
-            << '\n';
+        out << "First peak: " << share(a.first->share) << " at " << seconds(a.first->time) << '\n';
     if (a.best)
-        out << "Best peak: " << share(a.best->share) << " at " << seconds(a.best->time)
-            << " (peak " << a.bestIndex << ")\n";
+        out << "Best peak: " << share(a.best->share) << " at " << seconds(a.best->time) << " (peak "
+            << a.bestIndex << ")\n";
     out << "\nZeros of the current through C1 (a gap can open), share left in the network:\n";
     for (const QuenchInstant &zero : a.currentZeros)
         out << "  " << seconds(zero.time) << "  " << share(zero.trapped) << '\n';
@@ -178,15 +177,16 @@ ordered_json analysisJson(const LossesRun &run)
     for (const QuenchInstant &z : a.currentZeros)
         zeros.push_back({ { "t_s", double(z.time) }, { "trapped", double(z.trapped) } });
     document["current_zeros"] = zeros;
-    document["best_quench"] = a.bestQuench ? ordered_json { { "t_s", double(a.bestQuench->time) },
-                                                            { "trapped",
-                                                              double(a.bestQuench->trapped) } }
-                                           : ordered_json(nullptr);
+    document["best_quench"] = a.bestQuench
+        ? ordered_json { { "t_s", double(a.bestQuench->time) },
+                         { "trapped", double(a.bestQuench->trapped) } }
+        : ordered_json(nullptr);
     ordered_json modes = ordered_json::array();
     for (const ModeFigures &m : a.modes)
         modes.push_back({ { "f_Hz", double(m.frequency) },
-                          { "Q", std::isinf(m.quality) ? ordered_json(nullptr)
-                                                       : ordered_json(double(m.quality)) } });
+                          { "Q",
+                            std::isinf(m.quality) ? ordered_json(nullptr)
+                                                  : ordered_json(double(m.quality)) } });
     document["modes"] = modes;
     if (run.inverse) {
         const InverseAnswers &inv = *run.inverse;
