@@ -48,10 +48,11 @@ int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &
             NetlistOptions netlist;
             netlist.controlBlock = options.control;
             netlist.waveformFile = waveformFileFor(options.netlist);
-            if (options.losses.any())
-                netlist.losses = netlistLosses(state, outcome.design->kind, options.losses);
+            const NetlistLosses losses = options.losses.any()
+                ? netlistLosses(state, outcome.design->kind, options.losses)
+                : NetlistLosses {};
             writeFileAtomically(options.netlist,
-                                spiceNetlist(state, outcome.design->kind, netlist));
+                                spiceNetlist(state, outcome.design->kind, netlist, losses));
         }
         if (!options.csv.empty()) {
             writing = &options.csv;

@@ -69,7 +69,8 @@ const char *networkName(DesignKind kind)
 
 } // namespace
 
-std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOptions &options)
+std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOptions &options,
+                         const NetlistLosses &losses)
 {
     if (kind == DesignKind::Transformer && !(s.k12 > 0 && s.k12 < 1))
         throw ExportRefused(ExportRefusalKind::CouplingOutOfRange);
@@ -98,7 +99,6 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
         + ", energy in " + (inL1 ? "L1" : "C1") + " transferred to the output\n";
     out += "* Node in carries v1, node out v2; i(L1) is i1 and i(L2) is i2 of the plot.\n";
     out += "* The energy reaches the output at t = " + number(transfer) + " s.\n";
-    const NetlistLosses &losses = options.losses;
     // A coil with a series resistance ends in its own node, the resistance going on from there.
     const auto coil
         = [&](const char *name, const char *plus, const char *minus, Extended value,

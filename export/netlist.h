@@ -25,9 +25,6 @@ struct NetlistOptions
     // simulator's folder; characters outside letters, digits, '.', '-' and '_' become '_').
     bool controlBlock = false;
     std::string waveformFile = "tav4-waveforms.txt";
-    // Resistances in series with the coils (between each coil and its node "l1", "l2"), the
-    // load and the streamers across the output.
-    NetlistLosses losses;
 };
 
 // The network of design `kind` with the element values of `state` (in exponent notation with
@@ -36,8 +33,10 @@ struct NetlistOptions
 // conditions (uic). Node "in" carries v1, node "out" v2; i(L1) is i1 and i(L2) is i2 as the plot
 // shows them. Throws ExportRefused for a transformer coupling outside 0 < k12 < 1 or an element
 // value that is not a finite double, and FloatFault when the period cannot be computed.
+// With `losses`: resistances in series with the coils (each coil ending in its own node "l1",
+// "l2"), the load and the streamers across the output.
 std::string spiceNetlist(const DesignState &state, DesignKind kind,
-                         const NetlistOptions &options = {});
+                         const NetlistOptions &options = {}, const NetlistLosses &losses = {});
 
 // A name for the table of the .control block next to a netlist at `netlistPath`: the
 // netlist's file name with its suffix replaced by "-waveforms.txt", every character outside

@@ -71,8 +71,7 @@ void addCaseRows()
     for (const DesignProcedure &design : designProcedures)
         for (const bool energyInL1 : { false, true })
             for (size_t i = 0; i < lossCases().size(); ++i)
-                QTest::addRow("%s %s %s", design.name, energyInL1 ? "L1" : "C1",
-                              lossCases()[i].tag)
+                QTest::addRow("%s %s %s", design.name, energyInL1 ? "L1" : "C1", lossCases()[i].tag)
                     << int(design.kind) << energyInL1 << int(i);
 }
 
@@ -111,9 +110,8 @@ long double dissipated(const LossyResponse &response, long double t)
     for (const Term &p : terms) {
         for (const Term &q : terms) {
             const Complex z = p.mu + q.mu;
-            const Complex integral = std::abs(z * t) < 1e-9L
-                ? t * (1.0L + z * t / 2.0L)
-                : (std::exp(z * t) - 1.0L) / z;
+            const Complex integral = std::abs(z * t) < 1e-9L ? t * (1.0L + z * t / 2.0L)
+                                                             : (std::exp(z * t) - 1.0L) / z;
             for (size_t r = 0; r < 4; ++r)
                 sum += weight[r] * p.b[r] * q.b[r] * integral;
         }
@@ -314,9 +312,9 @@ void TestLosses::inverseAnswersMeetTheirTargets()
     QVERIFY(bestWith(0, *answers.smallestQ2, 0) >= 0.9L);
     QVERIFY(bestWith(0, *answers.smallestQ2 * (1 - 1e-9L), 0) < 0.9L);
     QVERIFY(bestWith(*answers.smallestEqualQ, *answers.smallestEqualQ, 0) >= 0.9L);
-    QVERIFY(bestWith(*answers.smallestEqualQ * (1 - 1e-9L), *answers.smallestEqualQ * (1 - 1e-9L),
-                     0)
-            < 0.9L);
+    QVERIFY(
+        bestWith(*answers.smallestEqualQ * (1 - 1e-9L), *answers.smallestEqualQ * (1 - 1e-9L), 0)
+        < 0.9L);
     LossyNetwork loaded = network;
     loaded.rload = *answers.halvingLoad;
     QVERIFY(std::abs(bestShare(loaded) - answers.unloadedShare / 2) < 1e-9L);
