@@ -5,7 +5,9 @@
 #include "lossanalysis.h"
 
 #include <cmath>
+#include <cstdio>
 #include <functional>
+#include <string>
 
 namespace {
 
@@ -44,10 +46,14 @@ long double losslessBestShare(const LossyNetwork &network, size_t halfcycles)
 InverseAnswers inverseAnswers(const LossyNetwork &network, long double target, size_t halfcycles)
 {
     const long double ceiling = losslessBestShare(network, halfcycles);
-    if (!(target > 0 && target <= ceiling))
+    if (!(target > 0 && target <= ceiling)) {
+        char best[32];
+        std::snprintf(best, sizeof best, "%.10Lg", ceiling);
         throw LossInputError("--target",
-                             "the share must lie above 0 and at most at the lossless best "
-                             "share of this design");
+                             std::string("the share must lie above 0 and at most at the best "
+                                         "share without losses, ")
+                                 + best);
+    }
     InverseAnswers answers;
     answers.target = target;
     const long double C2 = q2Capacitance(network);

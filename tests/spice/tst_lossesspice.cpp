@@ -11,8 +11,8 @@
 #include "ngspice.h"
 
 #include <QDir>
-#include <QFile>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
@@ -61,11 +61,11 @@ enum Column { V1, V2, I1, I2, IC1, IC2, IC3 };
 
 // The exported netlist with tight tolerances, steps of at most T / 100000 over 1.5 T, and a
 // control block that writes the simulator's own time points with the capacitor currents.
-QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &losses,
-                  double T, const QStringList &vectors)
+QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &losses, double T,
+                  const QStringList &vectors)
 {
-    QString netlist = QString::fromStdString(
-        spiceNetlist(state, kind, {}, netlistLosses(state, kind, losses)));
+    QString netlist
+        = QString::fromStdString(spiceNetlist(state, kind, {}, netlistLosses(state, kind, losses)));
     const double tStop = 1.5 * T;
     netlist.replace(QRegularExpression(QStringLiteral("\\.tran [^\\n]*\\n")),
                     QStringLiteral(".options reltol=1e-12 abstol=1e-9 vntol=1e-9 chgtol=1e-18 "
@@ -195,8 +195,8 @@ void TestLossesSpice::initTestCase()
     for (const DesignProcedure &design : designProcedures)
         for (const bool energyInL1 : { false, true })
             rows.push_back({ design.kind, energyInL1, "Q 100", lossesOf(100, 100, 0, 0) });
-    rows.push_back({ DesignKind::LowPass, false, "load and streamers",
-                     lossesOf(150, 300, 2e5L, 10e-12L) });
+    rows.push_back(
+        { DesignKind::LowPass, false, "load and streamers", lossesOf(150, 300, 2e5L, 10e-12L) });
     rows.push_back({ DesignKind::Transformer, true, "load", lossesOf(60, 250, 5e4L, 0) });
     rows.push_back({ DesignKind::Symmetrical, false, "heavy", lossesOf(8, 12, 0, 0) });
 
