@@ -22,6 +22,7 @@ private slots:
     void jsonFields();
     void text();
     void exportsWithLosses();
+    void partsWithLosses();
     void refused_data();
     void refused();
 };
@@ -94,10 +95,30 @@ void TestLossesCli::exportsWithLosses()
     QVERIFY(table != fileBytes(QString::fromUtf8(plain)));
     QCOMPARE(table.count("\r\n"), 302);
     const QByteArray circuit = fileBytes(QString::fromUtf8(netlist));
-    for (const char *line : { "L1 in l1 ", "R1 l1 0 3.982775414205526e+01\n", "L2 out l2 ",
-                              "R2 l2 in 8.850612031567836e+01\n", "RLOAD out 0 1e+05\n",
-                              "CS out 0 5e-12 IC=0e+00\n" })
+    for (const char *line :
+         { "L1 in l1 ", "R1 l1 0 3.982775414205526e+01\n", "L2 out l2 ",
+           "R2 l2 in 8.850612031567836e+01\n", "RLOAD out 0 1e+05\n", "CS out 0 5e-12 IC=0e+00\n" })
         QVERIFY2(circuit.contains(line), line);
+}
+
+// tav4 parts takes the same losses: with the designed parts its efficiency is the best peak
+// of tav4 losses, and its analyses name the losses.
+void TestLossesCli::partsWithLosses()
+{
+    const CliRun parts = runCli(
+        { "parts", "lowpass", "--Q1", "100", "--Q2", "100", "--with", "C2=360p", "--json" });
+    QCOMPARE(parts.status, 0);
+    const CliRun losses = runCli({ "losses", "lowpass", "--Q1", "100", "--Q2", "100", "--json" });
+    const nlohmann::json p = nlohmann::json::parse(parts.out.toStdString());
+    const nlohmann::json l = nlohmann::json::parse(losses.out.toStdString());
+    QVERIFY(std::abs(p["efficiency"].get<double>() - l["best"]["share"].get<double>()) < 1e-12);
+    QCOMPARE(p["losses"]["R1_ohm"].get<double>(), l["R_ohm"][0].get<double>());
+    const CliRun text = runCli(
+        { "parts", "lowpass", "--Q1", "100", "--Q2", "100", "--rload", "1M", "--samples", "200" });
+    QCOMPARE(text.status, 0);
+    QVERIFY(text.outLines().contains(
+        u"Losses: R1 = 39.8278 \u03a9, R2 = 88.5061 \u03a9, load 1.00000 M\u03a9, streamers 0 F"_s));
+    QCOMPARE(runCli({ "parts", "lowpass", "--Q1", "-3" }).status, 2);
 }
 
 void TestLossesCli::refused_data()
@@ -124,7 +145,8 @@ void TestLossesCli::refused()
     QVERIFY(dir.isValid());
     const QString values = dir.filePath(u"vond4.val"_s);
     const QString table = dir.filePath(u"t.csv"_s);
-    const CliRun losses = runCli(utf8Arguments(QStringList { u"losses"_s, u"lowpass"_s } + arguments));
+    const CliRun losses
+        = runCli(utf8Arguments(QStringList { u"losses"_s, u"lowpass"_s } + arguments));
     QCOMPARE(losses.status, 2);
     QVERIFY2(losses.err.contains(message.toUtf8()), losses.err.constData());
     const CliRun design = runCli(utf8Arguments(
