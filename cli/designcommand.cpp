@@ -41,6 +41,7 @@ struct StartingPoint
 {
     const DesignProcedure *design = nullptr; // none: DESIGN is required
     DesignInputs inputs;
+    LossTexts losses;
 };
 
 StartingPoint startingPoint(const DesignCommandOptions &options)
@@ -51,6 +52,7 @@ StartingPoint startingPoint(const DesignCommandOptions &options)
         start.design = &designProcedure(file.design);
         start.inputs.texts = file.texts;
         start.inputs.currents = file.currentUnit;
+        start.losses = file.losses;
     }
     if (!options.design.empty())
         start.design = designNamed(options.design);
@@ -62,8 +64,9 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     const DesignInputs inputs
         = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
     // Checked before the design runs, so that a refused loss writes nothing.
+    const LossOptions losses = options.losses.over(start.losses);
     DesignExportOptions exports = options.exports;
-    exports.losses = options.losses.inputs();
+    exports.losses = losses.inputs();
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
@@ -84,7 +87,7 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     }
     if (!options.saveDesign.empty()) {
         // The inputs of the run whatever its outcome; its element values when it completed.
-        const DesignFile file { start.design->kind, inputs.texts, inputs.currents };
+        const DesignFile file { start.design->kind, inputs.texts, inputs.currents, losses.texts() };
         try {
             writeDesignFile(options.saveDesign, file,
                             outcome.status == DesignStatus::Ok ? &outcome.state : nullptr);
@@ -160,8 +163,8 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
     CLI::Option *saveDesign
         = command
               ->add_option("--save-design", options->saveDesign,
-                           "save the design, mode, unit and input texts of the run to the design "
-                           "file FILE, with the element values when the run completed")
+                           "save the design, mode, unit, input texts and losses of the run to the "
+                           "design file FILE, with the element values when the run completed")
               ->type_name("FILE")
               ->group(fileGroup);
 
