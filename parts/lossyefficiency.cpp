@@ -26,16 +26,22 @@ void shareGrid(const Response &r, double t0, double h, size_t count, std::vector
         z[j] = std::exp(modes[j].lambda * t0);
         step[j] = std::exp(modes[j].lambda * h);
     }
-    const double energy = r.initialEnergy();
+    const double perEnergy = 1 / (2 * r.initialEnergy());
+    Response::State unitV1, unitV2; // the output energy's form in v1 and v2
+    unitV1.v1 = 1;
+    unitV2.v2 = 1;
+    const double w11 = r.outputForm(unitV1, unitV1) * perEnergy;
+    const double w12 = r.outputForm(unitV1, unitV2) * perEnergy;
+    const double w22 = r.outputForm(unitV2, unitV2) * perEnergy;
     values.resize(count);
     for (size_t i = 0; i < count; ++i) {
-        Response::State x;
+        double v1 = 0, v2 = 0;
         for (size_t j = 0; j < modes.size(); ++j) {
-            x.v1 += (modes[j].amplitude[0] * z[j]).real();
-            x.v2 += (modes[j].amplitude[2] * z[j]).real();
+            v1 += (modes[j].amplitude[0] * z[j]).real();
+            v2 += (modes[j].amplitude[2] * z[j]).real();
             z[j] *= step[j];
         }
-        values[i] = r.outputEnergy(x) / energy;
+        values[i] = w11 * v1 * v1 + 2 * w12 * v1 * v2 + w22 * v2 * v2;
     }
 }
 
@@ -94,25 +100,22 @@ TransferEfficiency lossyTransferEfficiency(const RealNetwork &network)
         return std::array<double, 2> { s[1], s[2] };
     };
     TransferEfficiency best { values[top], timeAt(top) };
-    // Each maximum lies in a grid step beside a grid maximum, and the grid falls short of a
-    // maximum by far less than `margin`: every grid maximum that close to the top is refined.
+    // Each maximum lies within a grid step of a grid maximum, and the grid falls short of a
+    // maximum by far less than `margin`: every grid maximum that close to the top is refined,
+    // as the root of the share's slope between its two neighbours.
     const double margin = 0.05;
-    for (size_t i = 0; i <= intervals; ++i) {
-        if (values[i] < values[top] - margin || (i > 0 && values[i - 1] > values[i])
-            || (i < intervals && values[i + 1] > values[i]))
+    const double tolerance = 1e-14 * network.transferTime;
+    for (size_t i = 1; i < intervals; ++i) {
+        if (values[i] < values[top] - margin || values[i - 1] > values[i]
+            || values[i + 1] > values[i])
             continue;
-        for (const size_t start : { i > 0 ? i - 1 : i, i }) {
-            const size_t end = std::min(start + 1, intervals);
-            if (start == end)
-                continue;
-            const double a = timeAt(start), b = timeAt(end);
-            const double sa = slope(a)[0], sb = slope(b)[0];
-            if (sa > 0 && sb < 0) {
-                const double t = refineRoot(slope, a, b, sa);
-                const double share = r.share(t);
-                if (share >= best.efficiency)
-                    best = { share, t };
-            }
+        const double a = timeAt(i - 1), b = timeAt(i + 1);
+        const double sa = slope(a)[0];
+        if (sa > 0 && slope(b)[0] < 0) {
+            const double t = refineRoot(slope, a, b, sa, tolerance);
+            const double share = r.share(t);
+            if (share >= best.efficiency)
+                best = { share, t };
         }
     }
     return best;
