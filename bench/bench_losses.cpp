@@ -114,9 +114,7 @@ void lossyMonteCarloAgainstLossless(benchmark::State &state)
     alternate(
         state,
         [&] { return timed([&] { benchmark::DoNotOptimize(monteCarlo(lossy, settings, 1)); }); },
-        [&] {
-            return timed([&] { benchmark::DoNotOptimize(monteCarlo(lossless, settings, 1)); });
-        },
+        [&] { return timed([&] { benchmark::DoNotOptimize(monteCarlo(lossless, settings, 1)); }); },
         settings.samples);
 }
 
