@@ -99,11 +99,13 @@ std::optional<long double> fieldValue(const QLineEdit *edit, const char *option)
 QString fieldMessage(const std::string &message)
 {
     QString text = QString::fromStdString(message);
-    const std::pair<const char *, const char *> names[]
-        = { { "--R1:", "R1:" },         { "--Q1:", "Q1:" },
-            { "--R2:", "R2:" },         { "--Q2:", "Q2:" },
-            { "--rload:", "Load:" },    { "--streamer:", "Streamers:" },
-            { "--target:", "Target share:" } };
+    const std::pair<const char *, const char *> names[] = { { "--R1:", "R1:" },
+                                                            { "--Q1:", "Q1:" },
+                                                            { "--R2:", "R2:" },
+                                                            { "--Q2:", "Q2:" },
+                                                            { "--rload:", "Load:" },
+                                                            { "--streamer:", "Streamers:" },
+                                                            { "--target:", "Target share:" } };
     for (const auto &[option, field] : names)
         if (text.startsWith(QLatin1String(option)))
             return QLatin1String(field) + text.mid(qsizetype(std::strlen(option)));
@@ -122,7 +124,7 @@ LossesDialog::LossesDialog(const DesignState &state, QWidget *parent)
     createInputs();
     createResults();
     createLayout();
-    resize(1000, 760);
+    resize(1120, 740);
     setDesign(std::nullopt);
 }
 

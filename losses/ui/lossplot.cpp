@@ -95,7 +95,9 @@ void LossPlot::drawFrame(QPainter &painter, const QRect &area, const QString &ti
 
 void LossPlot::drawShare(QPainter &painter, const QRect &area) const
 {
-    drawFrame(painter, area, tr("Output share of the initial energy"));
+    drawFrame(painter, area,
+              tr("Output share of the initial energy: dots its peaks, orange dashes the "
+                 "zeros of the C1 current"));
     const auto yOf = [&](double share) {
         return area.bottom() - int(std::lround(double(area.height() - 1) * share));
     };
@@ -105,15 +107,15 @@ void LossPlot::drawShare(QPainter &painter, const QRect &area) const
         painter.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
         painter.drawLine(area.left(), y, area.right(), y);
         painter.setPen(palette().text().color());
-        painter.drawText(QRect(0, y - fontMetrics().height() / 2, area.left() - 4,
-                               fontMetrics().height()),
-                         Qt::AlignRight | Qt::AlignVCenter, QString::number(25 * quarter) + " %");
+        painter.drawText(
+            QRect(0, y - fontMetrics().height() / 2, area.left() - 4, fontMetrics().height()),
+            Qt::AlignRight | Qt::AlignVCenter, QString::number(25 * quarter) + " %");
     }
     // T, and the zeros of the C1 current where a gap can open.
     painter.setPen(QPen(palette().text().color(), 1, Qt::DashDotLine));
-    painter.drawLine(xOf(m_traces.transferTime, area), area.top(),
-                     xOf(m_traces.transferTime, area), area.bottom());
-    painter.drawText(xOf(m_traces.transferTime, area) + 3, area.top() + fontMetrics().ascent(),
+    painter.drawLine(xOf(m_traces.transferTime, area), area.top(), xOf(m_traces.transferTime, area),
+                     area.bottom());
+    painter.drawText(xOf(m_traces.transferTime, area) + 3, area.bottom() - fontMetrics().descent(),
                      u"T"_s);
     painter.setPen(QPen(QColor(0xff, 0x7f, 0x0e), 1, Qt::DashLine));
     for (const double zero : m_traces.zeros)
@@ -130,8 +132,14 @@ void LossPlot::drawShare(QPainter &painter, const QRect &area) const
     for (size_t i = 0; i < m_traces.peaks.size(); ++i) {
         const QPoint point(xOf(m_traces.peaks[i], area), yOf(m_traces.peakShares[i]));
         painter.drawEllipse(point, 4, 4);
-        painter.drawText(point + QPoint(6, -4),
-                         QString::number(100 * m_traces.peakShares[i], 'f', 2) + " %");
+        // The label beside the mark, on its left near the right edge, below it near the top.
+        const QString label = QString::number(100 * m_traces.peakShares[i], 'f', 2) + " %";
+        const int width = fontMetrics().horizontalAdvance(label);
+        const int x = point.x() + 6 + width > area.right() ? point.x() - 6 - width : point.x() + 6;
+        const int y = point.y() - 6 < area.top() + fontMetrics().ascent()
+            ? point.y() + 6 + fontMetrics().ascent()
+            : point.y() - 6;
+        painter.drawText(x, y, label);
     }
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);
@@ -139,12 +147,21 @@ void LossPlot::drawShare(QPainter &painter, const QRect &area) const
 
 void LossPlot::drawWaves(QPainter &painter, const QRect &area) const
 {
-    drawFrame(painter, area, tr("Waveforms, each to its own peak"));
+    drawFrame(painter, area, tr("Waveforms to their peaks"));
     const int middle = area.top() + area.height() / 2;
     painter.setPen(QPen(palette().mid().color(), 1, Qt::DotLine));
     painter.drawLine(area.left(), middle, area.right(), middle);
     painter.setRenderHint(QPainter::Antialiasing);
-    int legend = area.left() + 4;
+    // The legend on the title's line, right-aligned: each trace's name and peak.
+    QStringList labels;
+    for (size_t w = 0; w < 4; ++w)
+        labels << QString::fromLatin1(waveNames[w]) + u" \u00b1"_s
+                + QString::fromStdString(
+                      EngineeringStr(largestMagnitude(m_traces.waves[w]), waveUnits[w], 4));
+    int legend = area.right();
+    for (const QString &label : labels)
+        legend -= fontMetrics().horizontalAdvance(label) + 12;
+    const int baseline = area.top() - fontMetrics().descent() - 1;
     for (size_t w = 0; w < 4; ++w) {
         const std::vector<double> &wave = m_traces.waves[w];
         const double peak = largestMagnitude(wave);
@@ -157,10 +174,8 @@ void LossPlot::drawWaves(QPainter &painter, const QRect &area) const
         }
         painter.setPen(QPen(waveColours[w], 1.5));
         painter.drawPath(path);
-        const QString label = QString::fromLatin1(waveNames[w]) + u" \u00b1"_s
-            + QString::fromStdString(EngineeringStr(peak, waveUnits[w], 4));
-        painter.drawText(legend, area.bottom() - 4, label);
-        legend += fontMetrics().horizontalAdvance(label) + 16;
+        painter.drawText(legend + 12, baseline, labels[qsizetype(w)]);
+        legend += fontMetrics().horizontalAdvance(labels[qsizetype(w)]) + 12;
     }
     painter.setRenderHint(QPainter::Antialiasing, false);
 }
@@ -196,8 +211,7 @@ void LossPlot::paintEvent(QPaintEvent *)
     if (m_cursor) {
         painter.setPen(QPen(palette().highlight().color(), 1));
         for (const QRect &area : { shareArea(), waveArea() })
-            painter.drawLine(xOf(*m_cursor, area), area.top(), xOf(*m_cursor, area),
-                             area.bottom());
+            painter.drawLine(xOf(*m_cursor, area), area.top(), xOf(*m_cursor, area), area.bottom());
     }
 }
 

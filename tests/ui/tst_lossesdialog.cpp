@@ -80,7 +80,8 @@ void TestLossesDialog::availableExactlyWhenPlotIs()
     QVERIFY(action()->isEnabled());
     LossesDialog *dialog = openDialog();
     QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
-    QCOMPARE(dialog->designLabel->text(), QStringLiteral("Low-pass design, energy in C1, mode 1,2"));
+    QCOMPARE(dialog->designLabel->text(),
+             QStringLiteral("Low-pass design, energy in C1, mode 1,2"));
     QVERIFY(dialog->analyseButton->isEnabled());
     m_main->EL2->setText("30e-3"); // any input change disables Plot
     QVERIFY(!action()->isEnabled());
@@ -105,8 +106,9 @@ void TestLossesDialog::lossesEnteredFiguresShown()
     QCOMPARE(dialog->peaksTable->rowCount(), int(expected.peaks.size()));
     QCOMPARE(dialog->zerosTable->rowCount(), int(expected.currentZeros.size()));
     QCOMPARE(dialog->modesTable->rowCount(), 2);
-    QVERIFY2(dialog->summaryLabel->text().contains("Best peak: 95.6282 % at 15.82706 \u00b5s (peak 2)"),
-             qPrintable(dialog->summaryLabel->text()));
+    QVERIFY2(
+        dialog->summaryLabel->text().contains("Best peak: 95.6282 % at 15.82706 \u00b5s (peak 2)"),
+        qPrintable(dialog->summaryLabel->text()));
     QVERIFY(dialog->inverseLabel->text().startsWith("For a best share of 90.0000 %: Q2 at least"));
 
     dialog->secondaryKind->setCurrentIndex(1);
@@ -155,7 +157,8 @@ void TestLossesDialog::clickReadsTheResponse()
     LossesDialog *dialog = openDialog();
     LossPlot *plot = dialog->plot;
     const QRect area = plot->shareArea();
-    QTest::mouseClick(plot, Qt::LeftButton, {}, QPoint(area.left() + area.width() / 2, area.center().y()));
+    QTest::mouseClick(plot, Qt::LeftButton, {},
+                      QPoint(area.left() + area.width() / 2, area.center().y()));
     QVERIFY(plot->cursor());
     QVERIFY(dialog->readoutLabel->text().startsWith("t = "));
     QVERIFY(dialog->readoutLabel->text().contains(": share "));
