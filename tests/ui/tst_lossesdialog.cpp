@@ -5,6 +5,11 @@
 #include "lossanalysis.h"
 #include "lossesdialog.h"
 #include "lossplot.h"
+#include "lossyefficiency.h"
+#include "partsaction.h"
+#include "partsdialog.h"
+#include "partstext.h"
+#include "sensitivity.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -14,6 +19,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -29,6 +35,7 @@ private slots:
     void lossesEnteredFiguresShown();
     void refusedLossNamed();
     void clickReadsTheResponse();
+    void realPartsWithLosses();
 
 private:
     QAction *action() const;
@@ -163,6 +170,33 @@ void TestLossesDialog::clickReadsTheResponse()
     QVERIFY(dialog->readoutLabel->text().startsWith("t = "));
     QVERIFY(dialog->readoutLabel->text().contains(": share "));
     QCOMPARE(*plot->cursor(), plot->timeAt(area.left() + area.width() / 2));
+}
+
+// The real-parts dialog takes the coils' Q: its worst case is the core's with those losses,
+// and a refused Q is named.
+void TestLossesDialog::realPartsWithLosses()
+{
+    designButton(1)->click();
+    m_windows->partsAction().action()->trigger();
+    PartsDialog *parts = m_windows->partsAction().dialog();
+    parts->samples->setValue(200);
+    parts->lossQ1->setText("100");
+    parts->lossQ2->setText("100");
+    parts->runButton->click();
+    QTRY_VERIFY_WITH_TIMEOUT(!parts->monteCarloRunning(), 30000);
+    RealNetwork network = networkFromDesign(DesignKind::LowPass, *m_state);
+    LossInputs losses;
+    losses.Q1 = 100;
+    losses.Q2 = 100;
+    network.losses = realLosses(network, losses);
+    const WorstCase worst = worstCase(network, Tolerances {});
+    QVERIFY2(parts->worstCaseLabel->text().contains(
+                 QString::fromStdString(percentText(worst.worst.efficiency))),
+             qPrintable(parts->worstCaseLabel->text()));
+    parts->lossQ2->setText("0");
+    parts->runButton->click();
+    QVERIFY2(parts->statusLabel->text().startsWith("Q of L2: the quality factor must be"),
+             qPrintable(parts->statusLabel->text()));
 }
 
 QTEST_MAIN(TestLossesDialog)
