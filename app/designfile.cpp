@@ -233,6 +233,9 @@ LossTexts lossTexts(const Json &losses, const std::string &name)
             continue;
         const std::string path = "losses." + std::string(lossField.key);
         const std::string &text = textOf(*member, path, name);
+        if (text.size() > designTextMaxLength)
+            refuseField(name, path,
+                        "is longer than " + std::to_string(designTextMaxLength) + " characters");
         if (!checkDecimalText(text).passed())
             refuseField(name, path, "holds " + quote(text) + ", which is no number text");
         texts.*lossField.text = text;
@@ -255,8 +258,12 @@ std::string designFileText(const DesignFile &design, const DesignState *results)
     }
     Json losses = Json::object();
     for (const LossField &field : lossFields) {
-        if (const std::optional<std::string> &text = design.losses.*field.text)
+        if (const std::optional<std::string> &text = design.losses.*field.text) {
+            if (text->size() > designTextMaxLength || !checkDecimalText(*text).passed())
+                throw DesignFileError("the loss " + std::string(field.key)
+                                      + " is no number text that a design file holds");
             losses[field.key] = *text;
+        }
     }
     Json file = Json::object();
     file["format"] = designFileFormat;
