@@ -67,6 +67,14 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     const LossOptions losses = options.losses.over(start.losses);
     DesignExportOptions exports = options.exports;
     exports.losses = losses.inputs();
+    if (exports.losses.any()) {
+        // Losses the designed network cannot take are refused before the value file is
+        // written: a run in memory first.
+        const DesignOutcome probe
+            = runDesign(*start.design, inputs, ValueFileDestination { false, {} });
+        if (probe.status == DesignStatus::Ok)
+            lossyNetwork(probe.design->kind, probe.state, exports.losses);
+    }
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
@@ -121,7 +129,7 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
         return runBatch(batch, context);
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 design", error, context.streams.err);
-    } catch (const LossInputError &error) {
+    } catch (const LossError &error) {
         context.streams.err << "tav4 design: " << error.what() << '\n';
         return exitstatus::usage;
     } catch (const DesignFileError &error) {

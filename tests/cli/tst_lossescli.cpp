@@ -132,6 +132,8 @@ void TestLossesCli::refused_data()
     QTest::newRow("load 0")      << QStringList { "--rload", "0" } << "--rload: the load must be a number of ohms above 0";
     QTest::newRow("R2 and Q2")   << QStringList { "--R2", "5", "--Q2", "5" } << "--R2 excludes --Q2";
     QTest::newRow("streamers")   << QStringList { "--streamer", "-1p" } << "--streamer: the capacitance must be a finite number from 0";
+    QTest::newRow("R1 beyond")   << QStringList { "--R1", "1e300" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.98278e+09 ohms (a Q1 from 1e-6)";
+    QTest::newRow("load shorts") << QStringList { "--rload", "1e-300" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.00885061 ohms";
     // clang-format on
 }
 
