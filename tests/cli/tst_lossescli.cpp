@@ -23,6 +23,7 @@ private slots:
     void text();
     void exportsWithLosses();
     void partsWithLosses();
+    void designFileKeepsTheLosses();
     void refused_data();
     void refused();
 };
@@ -119,6 +120,37 @@ void TestLossesCli::partsWithLosses()
     QVERIFY(text.outLines().contains(
         u"Losses: R1 = 39.8278 \u03a9, R2 = 88.5061 \u03a9, load 1.00000 M\u03a9, streamers 0 F"_s));
     QCOMPARE(runCli({ "parts", "lowpass", "--Q1", "-3" }).status, 2);
+}
+
+// tav4 design --save-design keeps the losses, and tav4 losses --file and tav4 design --file
+// read them back; an option given over the file replaces the file's.
+void TestLossesCli::designFileKeepsTheLosses()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray file = dir.filePath(u"lossy.tav4"_s).toUtf8();
+    QCOMPARE(runCli({ "design", "symmetrical", "--no-value-file", "--Q1", "80", "--R2", "12.5",
+                      "--rload", "300k", "--save-design", file })
+                 .status,
+             0);
+    QVERIFY(fileBytes(QString::fromUtf8(file))
+                .contains("\"losses\": {\n        \"Q1\": \"80\",\n        \"R2\": \"12.5\",\n"
+                          "        \"rload\": \"300k\"\n    }"));
+    const CliRun fromFile = runCli({ "losses", "--file", file, "--json" });
+    const CliRun fromOptions = runCli(
+        { "losses", "symmetrical", "--Q1", "80", "--R2", "12.5", "--rload", "300k", "--json" });
+    QCOMPARE(fromFile.status, 0);
+    QCOMPARE(fromFile.out, fromOptions.out);
+    const CliRun over = runCli({ "losses", "--file", file, "--R1", "3", "--json" });
+    QCOMPARE(nlohmann::json::parse(over.out.toStdString())["R_ohm"][0].get<double>(), 3.0);
+    const QByteArray table = dir.filePath(u"t.csv"_s).toUtf8();
+    const QByteArray again = dir.filePath(u"u.csv"_s).toUtf8();
+    QCOMPARE(runCli({ "design", "--file", file, "--no-value-file", "--csv", table }).status, 0);
+    QCOMPARE(runCli({ "design", "symmetrical", "--no-value-file", "--csv", again, "--Q1", "80",
+                      "--R2", "12.5", "--rload", "300k" })
+                 .status,
+             0);
+    QCOMPARE(fileBytes(QString::fromUtf8(table)), fileBytes(QString::fromUtf8(again)));
 }
 
 void TestLossesCli::refused_data()
