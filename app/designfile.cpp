@@ -6,6 +6,7 @@
 #include "inputfields.h"
 #include "inputnames.h"
 #include "latin1text.h"
+#include "numbertext.h"
 #include "valuefile.h"
 
 #include <nlohmann/json.hpp>
@@ -28,6 +29,21 @@ struct TooDeep
 
 // Keys in the order they are written; the order is kept on writing only.
 using Json = nlohmann::ordered_json;
+
+struct LossField
+{
+    const char *key;
+    std::optional<std::string> LossTexts::*text;
+};
+
+constexpr std::array<LossField, 6> lossFields { {
+    { "R1", &LossTexts::R1 },
+    { "Q1", &LossTexts::Q1 },
+    { "R2", &LossTexts::R2 },
+    { "Q2", &LossTexts::Q2 },
+    { "rload", &LossTexts::rload },
+    { "streamer", &LossTexts::streamer },
+} };
 
 // A refusal of the file `name`; `problem` continues the sentence after the quoted name.
 [[noreturn]] void refuse(const std::string &name, const std::string &problem)
@@ -206,6 +222,32 @@ auto chosen(const Json &file, const char *key, Named named, const char *what, co
                + known);
 }
 
+// The "losses" object: strict number texts under the keys of lossFields.
+LossTexts lossTexts(const Json &losses, const std::string &name)
+{
+    if (!losses.is_object())
+        refuseField(name, "losses", "is not an object");
+    std::array<std::string_view, lossFields.size()> keys;
+    std::transform(lossFields.begin(), lossFields.end(), keys.begin(),
+                   [](const LossField &field) { return std::string_view(field.key); });
+    refuseUnknownKeys(losses, keys, "losses.", name);
+    LossTexts texts;
+    for (const LossField &lossField : lossFields) {
+        const auto member = losses.find(lossField.key);
+        if (member == losses.end())
+            continue;
+        const std::string path = "losses." + std::string(lossField.key);
+        const std::string &text = textOf(*member, path, name);
+        if (text.size() > designTextMaxLength)
+            refuseField(name, path,
+                        "is longer than " + std::to_string(designTextMaxLength) + " characters");
+        if (!checkDecimalText(text).passed())
+            refuseField(name, path, "holds " + quote(text) + ", which is no number text");
+        texts.*lossField.text = text;
+    }
+    return texts;
+}
+
 } // namespace
 
 std::string designFileText(const DesignFile &design, const DesignState *results)
@@ -219,12 +261,23 @@ std::string designFileText(const DesignFile &design, const DesignState *results)
                                   + " characters, more than a design file holds");
         inputs[field->name] = latin1ToUtf8(text);
     }
+    Json losses = Json::object();
+    for (const LossField &field : lossFields) {
+        if (const std::optional<std::string> &text = design.losses.*field.text) {
+            if (text->size() > designTextMaxLength || !checkDecimalText(*text).passed())
+                throw DesignFileError("the loss " + std::string(field.key)
+                                      + " is no number text that a design file holds");
+            losses[field.key] = *text;
+        }
+    }
     Json file = Json::object();
     file["format"] = designFileFormat;
     file["design"] = designNames(design.design).name;
     file["mode"] = transferModeName(design.texts.transferMode);
     file["currents"] = currentUnitName(design.currentUnit);
     file["inputs"] = std::move(inputs);
+    if (design.losses.any())
+        file["losses"] = std::move(losses);
     if (results) {
         Json values = Json::object();
         for (const auto &[element, value] : valueFileEntries(*results)) {
@@ -244,8 +297,8 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     if (!file.is_object())
         refuse(name, "is not a JSON object");
     checkFormat(file, name);
-    constexpr std::array<std::string_view, 6> topKeys { "format",   "design", "mode",
-                                                        "currents", "inputs", "results" };
+    constexpr std::array<std::string_view, 7> topKeys { "format", "design",  "mode",  "currents",
+                                                        "inputs", "results", "losses" };
     refuseUnknownKeys(file, topKeys, "", name);
 
     DesignFile design;
@@ -276,6 +329,8 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
                         "is longer than " + std::to_string(designTextMaxLength) + " characters");
         design.texts.*textField->text = std::move(*latin1);
     }
+    if (const auto losses = file.find("losses"); losses != file.end())
+        design.losses = lossTexts(*losses, name);
     return design;
 }
 

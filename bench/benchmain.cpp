@@ -77,6 +77,13 @@ std::vector<figures::Figure> figureList()
           "against_maxrss_kB", "maxrss_ratio" },
         { "10,000 designs from Python (tav4.design) against the same through the C++ core",
           "Python/Designs_vs_core/10000", 2.0, "per_item_s", "against_per_item_s" },
+        { "One lossy analysis (peaks, current zeros, modes) against an ngspice transient of its "
+          "lossy netlist at ten digits",
+          "Losses/analysis_vs_ngspice/iterations:4", 0.001, "per_analysis_s", "against_s",
+          "ratio_per_item" },
+        { "Monte Carlo sample with losses against one without",
+          "Losses/MonteCarlo_lossy_vs_lossless/iterations:6", 3, "per_item_s",
+          "against_per_item_s" },
     };
 }
 

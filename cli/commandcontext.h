@@ -28,3 +28,4 @@ void addPartsCommand(CLI::App &program, CommandContext &context);
 // The higher-order networks: subcommands of tav4 design and tav4 modes.
 void addHigherOrderDesignCommands(CLI::App &design, CommandContext &context);
 void addHigherOrderModesCommands(CLI::App &modes, CommandContext &context);
+void addLossesCommand(CLI::App &program, CommandContext &context);

@@ -121,6 +121,7 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addModesCommand(program, context);
     addCouplingCommand(program, context);
     addPartsCommand(program, context);
+    addLossesCommand(program, context);
 
     // Every exception ends here as a message and an exit status, never as an abort.
     int status = exitstatus::fault;

@@ -11,6 +11,7 @@
 #include "higherorderfile.h"
 #include "inputfields.h"
 #include "latin1text.h"
+#include "lossoptions.h"
 #include "synthesis.h"
 
 #include <CLI/CLI.hpp>
@@ -34,6 +35,7 @@ struct DesignCommandOptions
     DesignExportOptions exports; // exports.csv: outside a batch, the waveform table
     std::string designFile; // --file: the design and inputs the options start from
     std::string saveDesign; // --save-design: where the run's inputs are saved
+    LossOptions losses; // of the netlist and the CSV table
 };
 
 // The design and the inputs before the options: the design file's, texts as typed in the
@@ -42,6 +44,7 @@ struct StartingPoint
 {
     const DesignNames *design = nullptr; // none: DESIGN is required
     DesignInputs inputs;
+    LossTexts losses;
 };
 
 StartingPoint startingPoint(const DesignCommandOptions &options)
@@ -52,6 +55,7 @@ StartingPoint startingPoint(const DesignCommandOptions &options)
         start.design = &designNames(file.design);
         start.inputs.texts = file.texts;
         start.inputs.currents = file.currentUnit;
+        start.losses = file.losses;
     }
     if (!options.design.empty())
         start.design = designNamed(options.design);
@@ -70,6 +74,18 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
 {
     const DesignInputs inputs
         = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
+    // Checked before the design runs, so that a refused loss writes nothing.
+    const LossOptions losses = options.losses.over(start.losses);
+    DesignExportOptions exports = options.exports;
+    exports.losses = losses.inputs();
+    if (exports.losses.any()) {
+        // Losses the designed network cannot take are refused before the value file is
+        // written: a run in memory first.
+        const DesignOutcome probe
+            = runDesign(*start.design, inputs, ValueFileDestination { false, {} });
+        if (probe.status == DesignStatus::Ok)
+            lossyNetwork(probe.design->kind, probe.state, exports.losses);
+    }
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
@@ -93,7 +109,7 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     }
     if (!options.saveDesign.empty()) {
         // The inputs of the run whatever its outcome; its element values when it completed.
-        const DesignFile file { start.design->kind, inputs.texts, inputs.currents };
+        const DesignFile file { start.design->kind, inputs.texts, inputs.currents, losses.texts() };
         const DesignState *results = outcome.status == DesignStatus::Ok ? &outcome.state : nullptr;
         try {
             if (isStandardOutput(options.saveDesign))
@@ -108,7 +124,7 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     }
     if (outcome.status != DesignStatus::Ok)
         return exitStatus(outcome.status);
-    return writeDesignExports(options.exports, outcome, context);
+    return writeDesignExports(exports, outcome, context);
 }
 
 int runDesignCommand(const DesignCommandOptions &options, CommandContext &context)
@@ -130,6 +146,9 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
         return runBatch(batch, context);
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 design", error, context.streams.err);
+    } catch (const LossError &error) {
+        context.streams.err << "tav4 design: " << error.what() << '\n';
+        return exitstatus::usage;
     } catch (const DesignFileError &error) {
         // A file that is not a design file of this tav4: nothing ran. A higher-order network's
         // file is read by its own subcommand.
@@ -188,8 +207,8 @@ void addDesignFileOptions(DesignCommandParts &parts, DesignCommandOptions &optio
     parts.saveDesign
         = command
               .add_option("--save-design", options.saveDesign,
-                          "save the design, mode, unit and input texts of the run to the design "
-                          "file FILE, with the element values when the run completed")
+                          "save the design, mode, unit, input texts and losses of the run to the "
+                          "design file FILE, with the element values when the run completed")
               ->type_name("FILE")
               ->group(fileGroup);
 }
@@ -290,6 +309,10 @@ void checkCombinations(DesignCommandOptions &options, const DesignCommandParts &
         throw CLI::RequiredError("DESIGN");
     DesignExportOptions &exports = options.exports;
     if (!options.batch.empty()) {
+        if (options.losses.given())
+            throw CLI::ValidationError("--R1, --Q1, --R2, --Q2, --rload, --streamer",
+                                       "give the losses of one design's --csv or "
+                                       "--netlist, not of a batch");
         if (!exports.csv.empty())
             throw CLI::ValidationError("--csv",
                                        "takes no FILE in a batch (name DESIGN "
@@ -338,8 +361,10 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
     addDesignFileOptions(parts, *options);
     addBatchOptions(parts, *options);
     addExportOptions(parts, *options);
+    options->losses.addTo(*parts.command);
     parts.command->footer(
-        std::string(numberTextHelp)
+        std::string(numberTextHelp) + "\n" + lossOptionsHelp
+        + " They change the\n--csv table and the --netlist only."
         + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
           "give the\ndefaults of the rows and DESIGN the design of rows without "
           "one.\nAn export or --save-design to FILE - goes to standard output in place of the "

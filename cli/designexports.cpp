@@ -5,6 +5,7 @@
 #include "exitstatus.h"
 #include "faults.h"
 #include "filearguments.h"
+#include "lossywaveforms.h"
 #include "netlist.h"
 #include "waveformcsv.h"
 
@@ -57,12 +58,20 @@ int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &
             netlist.controlBlock = options.control;
             netlist.waveformFile
                 = waveformFileFor(isStandardOutput(options.netlist) ? "" : options.netlist);
-            writeOutputFile(options.netlist, spiceNetlist(state, outcome.design->kind, netlist),
+            const NetlistLosses losses = options.losses.any()
+                ? netlistLosses(state, outcome.design->kind, options.losses)
+                : NetlistLosses {};
+            writeOutputFile(options.netlist,
+                            spiceNetlist(state, outcome.design->kind, netlist, losses),
                             context.streams.out);
         }
         if (!options.csv.empty()) {
             writing = &options.csv;
-            writeOutputFile(options.csv, waveformCsv(state, options.samples), context.streams.out);
+            writeOutputFile(options.csv,
+                            options.losses.any() ? waveformCsv(lossyWaveforms(
+                                state, outcome.design->kind, options.losses, options.samples))
+                                                 : waveformCsv(state, options.samples),
+                            context.streams.out);
         }
         for (const auto &[path, svg] : { std::pair(&options.svg, true), { &options.png, false } }) {
             if (path->empty())
@@ -78,6 +87,9 @@ int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &
     } catch (const Fault &fault) {
         context.streams.err << "tav4 design: " << shown(*writing) << ": "
                             << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
+    } catch (const LossError &error) {
+        context.streams.err << "tav4 design: " << shown(*writing) << ": " << error.what() << '\n';
         return exitstatus::fault;
     }
     return exitstatus::ok;

@@ -23,6 +23,7 @@ class QGroupBox;
 class QHBoxLayout;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -55,6 +56,8 @@ public:
     QComboBox *distribution;
     QSpinBox *samples;
     QSpinBox *seed;
+    QLineEdit *lossQ1; // quality factors of the coils; empty: lossless
+    QLineEdit *lossQ2;
     QPushButton *runButton;
     QPushButton *cancelButton;
     QProgressBar *progress;

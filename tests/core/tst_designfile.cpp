@@ -163,6 +163,12 @@ void TestDesignFile::roundTrip()
     saved.texts.v1 = v1.toStdString();
     saved.texts.a = a.toStdString();
     saved.texts.C2 = "2.2e-9"; // couples the transformer below 1 in both modes
+    if (mode == TransferMode::EnergyInL1) { // and the losses, kept as typed
+        saved.losses.Q1 = "150";
+        saved.losses.R2 = "12.5";
+        saved.losses.rload = "1M";
+        saved.losses.streamer = "5p";
+    }
 
     DesignState before;
     const Run first = runDesign(saved, before);
@@ -303,6 +309,14 @@ void TestDesignFile::refusesBadContents_data()
         << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("field of megabytes") << with("\"1e-9\"", '"' + QByteArray(3 << 20, '9') + '"')
         << u" is larger than 1 MiB, more than a design file can be"_qs;
+    QTest::newRow("losses as text") << with("\"inputs\": {", "\"losses\": \"Q1=5\", \"inputs\": {")
+        << u": the \"losses\" field is not an object"_qs;
+    QTest::newRow("loss no number") << with("\"inputs\": {", "\"losses\": {\"Q2\": \"high\"}, \"inputs\": {")
+        << u": the \"losses.Q2\" field holds \"high\", which is no number text"_qs;
+    QTest::newRow("loss as number") << with("\"inputs\": {", "\"losses\": {\"R1\": 5}, \"inputs\": {")
+        << u": the \"losses.R1\" field is not a text"_qs;
+    QTest::newRow("unknown loss") << with("\"inputs\": {", "\"losses\": {\"R3\": \"5\"}, \"inputs\": {")
+        << u" has the field \"losses.R3\", which this tav4 does not know"_qs;
     // clang-format on
 }
 
