@@ -71,8 +71,7 @@ long double stripLogExcess(long double k)
     if (k == 1)
         return 1.5L - 2 * std::numbers::ln2_v<long double>;
     const long double x = 1 / k;
-    return 1.5L
-        - ((k + 1) * (k + 1) * std::log1p(x) + (k - 1) * (k - 1) * std::log1p(-x)) / 2;
+    return 1.5L - ((k + 1) * (k + 1) * std::log1p(x) + (k - 1) * (k - 1) * std::log1p(-x)) / 2;
 }
 
 } // namespace

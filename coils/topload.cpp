@@ -159,10 +159,9 @@ long double profileCapacitance(const Profile &p, int n, bool grounded)
             if (p.closed)
                 apart = std::min(apart, n - apart);
             const Collocation &point = points[size_t(i)];
-            system(i, j) = i == j
-                ? selfPanelPotential(p, point, a + width / 2, width / 2, grounded)
-                : panelPotential(p, point, a, a + width, apart <= 3 ? nearRule() : farRule(),
-                                 grounded);
+            system(i, j) = i == j ? selfPanelPotential(p, point, a + width / 2, width / 2, grounded)
+                                  : panelPotential(p, point, a, a + width,
+                                                   apart <= 3 ? nearRule() : farRule(), grounded);
         }
     }
     const Eigen::VectorXd density = system.partialPivLu().solve(Eigen::VectorXd::Ones(n));

@@ -1,0 +1,187 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 coil fit: the primary (turns and height) that realises a transformer-coupled design
+// with a given secondary, or the strongest coupling it reaches and the nearest mode it can.
+#include "coilcommand.h"
+
+#include "coilerror.h"
+#include "coilspec.h"
+#include "designoutcome.h"
+#include "engineering.h"
+#include "exitstatus.h"
+#include "latin1text.h"
+#include "modetable.h"
+#include "primaryfit.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+struct FitOptions
+{
+    std::string design;
+    DesignOptions inputs;
+    std::string secondary, primary;
+    bool json = false;
+};
+
+// A mode of the transformer design that the primary reaches, with its fit.
+struct ReachableMode
+{
+    MultiplierPair pair;
+    long double k12 = 0;
+    PrimaryFit fit;
+};
+
+// The mode nearest below the design's k12 that the primary reaches: the pairs of the design's
+// transfer mode (l up to 21), by |k12| from the largest, each fitted with its own L1.
+std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
+                                                  const Solenoid &secondary,
+                                                  const Primary &shape, long double k12,
+                                                  long double largest)
+{
+    std::vector<ModeRow> rows;
+    for (const MultiplierPair &pair : modePairs((texts.transferMode == TransferMode::EnergyInL1), modeTableDefaultLimit)) {
+        ModeRow row = modeRow(DesignKind::Transformer, texts, pair);
+        if (row.fault.empty() && std::fabs(row.k12.value()) < k12)
+            rows.push_back(row);
+    }
+    std::stable_sort(rows.begin(), rows.end(), [](const ModeRow &a, const ModeRow &b) {
+        return std::fabs(a.k12.value()) > std::fabs(b.k12.value());
+    });
+    int tries = 0;
+    for (const ModeRow &row : rows) {
+        const long double k = std::fabs(row.k12.value());
+        // With the same L1 the largest coupling is the design's own; tries stay few.
+        if ((k > largest && !(texts.transferMode == TransferMode::EnergyInL1)) || tries >= 12)
+            continue;
+        ++tries;
+        const PrimaryFit fit = fitPrimary(secondary, shape, row.L1.value(), k);
+        if (fit.found)
+            return ReachableMode { row.pair, k, fit };
+    }
+    return std::nullopt;
+}
+
+std::string fixed(long double value, int digits)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*Lf", digits, value);
+    return text;
+}
+
+ordered_json fitJson(const PrimaryFit &fit)
+{
+    return { { "turns", double(fit.turns) },
+             { "height_m", double(fit.height) },
+             { "L1_H", double(fit.L1) },
+             { "k12", double(fit.k12) } };
+}
+
+int runFit(const FitOptions &o, CommandContext &context)
+{
+    const DesignProcedure &procedure = *designNamed(o.design);
+    if (procedure.kind != DesignKind::Transformer)
+        throw CoilError("DESIGN: only the transformer design has an L1 and a k12 to realise");
+    const Solenoid secondary = solenoidFromSpec("--secondary", o.secondary);
+    const Primary shape = primaryFromSpec("--primary", o.primary, false);
+    checkSolenoid(secondary);
+    checkPrimaryShape(shape);
+    const DesignInputs inputs = o.inputs.inputs();
+    const DesignOutcome outcome = runDesign(procedure, inputs, ValueFileDestination { false, {} });
+    std::ostream &out = context.streams.out;
+    std::ostream &err = context.streams.err;
+    if (outcome.status != DesignStatus::Ok) {
+        err << "tav4 coil fit: " << latin1ToUtf8(outcome.message) << '\n';
+        return exitStatus(outcome.status);
+    }
+    const long double L1 = outcome.state.L1.value();
+    const long double k12 = outcome.state.k12.value();
+    const PrimaryFit fit = fitPrimary(secondary, shape, L1, std::fabs(k12));
+    ordered_json document { { "design_L1_H", double(L1) }, { "design_k12", double(k12) } };
+    if (fit.found) {
+        document.update(fitJson(fit));
+        document["reversed"] = k12 < 0;
+        if (o.json) {
+            out << document.dump(2) << '\n';
+        } else {
+            out << "turns   " << fixed(fit.turns, 6) << " (tap)\n"
+                << "height  " << EngineeringStr(double(fit.height), "m", 6)
+                << " (the secondary's lowest turn above the primary's plane)\n"
+                << "L1      " << EngineeringStr(double(fit.L1), "H", 6) << '\n'
+                << "k12     " << fixed(fit.k12, 8) << '\n';
+            if (k12 < 0)
+                out << "The design's k12 is negative: connect the primary the other way.\n";
+        }
+        return exitstatus::ok;
+    }
+    const std::optional<ReachableMode> nearest
+        = fit.turns > 0 ? nearestReachableMode(inputs.texts, secondary, shape, std::fabs(k12),
+                                               fit.largestK12)
+                        : std::nullopt;
+    document["reason"] = fit.reason;
+    document["largest_k12"] = double(fit.largestK12);
+    document["height_of_largest_m"] = double(fit.heightOfLargest);
+    if (nearest) {
+        ordered_json mode { { "k", nearest->pair.k }, { "l", nearest->pair.l } };
+        mode["k12"] = double(nearest->k12);
+        mode.update(fitJson(nearest->fit));
+        document["nearest_mode"] = mode;
+    } else {
+        document["nearest_mode"] = nullptr;
+    }
+    if (o.json)
+        out << document.dump(2) << '\n';
+    err << "tav4 coil fit: no such primary: " << fit.reason << '\n';
+    if (nearest)
+        err << "tav4 coil fit: the nearest mode it reaches is k=" << nearest->pair.k
+            << ", l=" << nearest->pair.l << " (k12 " << fixed(nearest->k12, 4) << "): "
+            << fixed(nearest->fit.turns, 4) << " turns at "
+            << EngineeringStr(double(nearest->fit.height), "m", 6) << '\n';
+    else
+        err << "tav4 coil fit: it reaches no mode with l up to 21\n";
+    return exitstatus::refused;
+}
+
+} // namespace
+
+void addCoilFitCommand(CLI::App &coil, CommandContext &context)
+{
+    auto o = std::make_shared<FitOptions>();
+    CLI::App *command = coil.add_subcommand(
+        "fit", "The primary that realises a transformer-coupled design with the secondary: its "
+               "turns (a tap) and the secondary's height above it");
+    addDesignArgument(*command, o->design)->required();
+    o->inputs.addTo(*command);
+    command
+        ->add_option("--secondary", o->secondary,
+                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
+        ->type_name("SPEC")
+        ->required();
+    command
+        ->add_option("--primary", o->primary,
+                     "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
+                     "cone:...,angle=DEG); the fit finds the turns")
+        ->type_name("SPEC")
+        ->required();
+    command->add_flag("--json", o->json,
+                      "print one JSON document: turns, height_m, L1_H, k12 (or reason, "
+                      "largest_k12, height_of_largest_m, nearest_mode)");
+    command->footer(std::string(numberTextHelp)
+                    + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
+                      "refused geometry,\n3 a refused multiplier pair, or no primary of that "
+                      "kind, pitch and inner diameter\nrealises the design (the message gives "
+                      "the largest k12 it reaches and the nearest mode).");
+    command->callback([o, &context] {
+        context.run = [o, &context] {
+            return guardedCoilRun("tav4 coil fit", context, [&] { return runFit(*o, context); });
+        };
+    });
+}

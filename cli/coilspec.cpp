@@ -1,0 +1,104 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "coilspec.h"
+
+#include "designoptions.h"
+
+#include <algorithm>
+#include <map>
+#include <vector>
+
+namespace {
+
+struct ParsedSpec
+{
+    std::string kind;
+    std::map<std::string, std::string> values;
+};
+
+ParsedSpec parseSpec(const std::string &option, const std::string &spec,
+                     const std::vector<std::string> &keys)
+{
+    ParsedSpec parsed;
+    const size_t colon = spec.find(':');
+    if (colon == std::string::npos)
+        throw CoilSpecError(option + " \"" + spec + "\": KIND:KEY=VALUE,... is expected");
+    parsed.kind = spec.substr(0, colon);
+    size_t start = colon + 1;
+    while (start <= spec.size()) {
+        const size_t comma = std::min(spec.find(',', start), spec.size());
+        const std::string item = spec.substr(start, comma - start);
+        const size_t equals = item.find('=');
+        const std::string key = item.substr(0, equals);
+        if (equals == std::string::npos || std::find(keys.begin(), keys.end(), key) == keys.end())
+            throw CoilSpecError(option + " \"" + spec + "\": \"" + item
+                                + "\" is not KEY=VALUE with a known key");
+        if (!parsed.values.emplace(key, item.substr(equals + 1)).second)
+            throw CoilSpecError(option + " \"" + spec + "\": " + key + " is given twice");
+        start = comma + 1;
+    }
+    return parsed;
+}
+
+long double number(const std::string &option, const ParsedSpec &spec, const std::string &key)
+{
+    const auto found = spec.values.find(key);
+    if (found == spec.values.end())
+        throw CoilSpecError(option + ": " + key + "= is missing");
+    return readDecimalOption(option + " " + key, found->second).value();
+}
+
+const std::string *text(const ParsedSpec &spec, const std::string &key)
+{
+    const auto found = spec.values.find(key);
+    return found == spec.values.end() ? nullptr : &found->second;
+}
+
+} // namespace
+
+long double solenoidPitch(const std::string &input, long double turns,
+                          const std::string *pitchText, const std::string *lengthText)
+{
+    if (bool(pitchText) == bool(lengthText))
+        throw CoilSpecError(input + ": give the pitch or the length, one of them");
+    if (pitchText)
+        return readDecimalOption(input + " pitch", *pitchText).value();
+    const long double length = readDecimalOption(input + " length", *lengthText).value();
+    return turns > 0 ? length / turns : 0;
+}
+
+Solenoid solenoidFromSpec(const std::string &option, const std::string &spec)
+{
+    const ParsedSpec parsed
+        = parseSpec(option, spec, { "diameter", "turns", "pitch", "length", "wire" });
+    if (parsed.kind != "solenoid")
+        throw CoilSpecError(option + " \"" + spec + "\": the secondary is a solenoid:...");
+    Solenoid coil;
+    coil.diameter = number(option, parsed, "diameter");
+    coil.turns = number(option, parsed, "turns");
+    coil.wireDiameter = number(option, parsed, "wire");
+    coil.pitch = solenoidPitch(option, coil.turns, text(parsed, "pitch"), text(parsed, "length"));
+    return coil;
+}
+
+Primary primaryFromSpec(const std::string &option, const std::string &spec, bool withTurns)
+{
+    std::vector<std::string> keys { "inner-diameter", "pitch", "wire", "angle" };
+    if (withTurns)
+        keys.push_back("turns");
+    const ParsedSpec parsed = parseSpec(option, spec, keys);
+    const std::optional<PrimaryKind> kind = primaryKindFromName(parsed.kind);
+    if (!kind)
+        throw CoilSpecError(option + " \"" + spec + "\": the primary is spiral:, helix: or cone:");
+    Primary coil;
+    coil.kind = *kind;
+    coil.innerDiameter = number(option, parsed, "inner-diameter");
+    coil.pitch = number(option, parsed, "pitch");
+    coil.wireDiameter = number(option, parsed, "wire");
+    if (withTurns)
+        coil.turns = number(option, parsed, "turns");
+    if (coil.kind == PrimaryKind::Cone)
+        coil.angleDegrees = number(option, parsed, "angle");
+    else if (text(parsed, "angle"))
+        throw CoilSpecError(option + ": angle= belongs to a cone only");
+    return coil;
+}
