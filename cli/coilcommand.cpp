@@ -96,8 +96,8 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     coil.diameter = option("--diameter", o.diameter);
     coil.turns = option("--turns", o.turns);
     coil.wireDiameter = option("--wire", o.wire);
-    coil.pitch = solenoidPitch("--pitch or --length", coil.turns,
-                               o.pitch ? &*o.pitch : nullptr, o.length ? &*o.length : nullptr);
+    coil.pitch = solenoidPitch("--pitch or --length", coil.turns, o.pitch ? &*o.pitch : nullptr,
+                               o.length ? &*o.length : nullptr);
     checkSolenoid(coil);
     const long double L = solenoidInductance(coil);
     const SheetInductance sheet = sheetInductance(coil);
@@ -169,8 +169,7 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
         document["R_ac_ohm"] = double(R);
         document["Q"] = double(qualityFactor(L, R, f));
         lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
-        lines.push_back({ "Q at " + shown6(f, "Hz"),
-                          plain(qualityFactor(L, R, f), 1) });
+        lines.push_back({ "Q at " + shown6(f, "Hz"), plain(qualityFactor(L, R, f), 1) });
     }
     print(context.streams.out, o.json, document, lines);
     return exitstatus::ok;
@@ -236,9 +235,10 @@ int runTopLoad(const TopLoadOptions &o, CommandContext &context)
 void addCoilCommand(CLI::App &program, CommandContext &context)
 {
     CLI::App *coil = program.add_subcommand(
-        "coil", "The coils as wound: inductance, self-capacitance, resonance, resistance and Q "
-                "of a secondary; a primary's inductance; their coupling; a top load's "
-                "capacitance; and the primary that realises a transformer-coupled design");
+        "coil",
+        "The coils as wound: inductance, self-capacitance, resonance, resistance and Q "
+        "of a secondary; a primary's inductance; their coupling; a top load's "
+        "capacitance; and the primary that realises a transformer-coupled design");
     coil->require_subcommand(1, 1);
     coil->footer(std::string("Lengths in metres, every diameter measured to the wire centres.\n")
                  + numberTextHelp
@@ -259,9 +259,7 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
         "secondary",
         "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
         "Rosa's corrections, C self by Medhurst's fit, its self-resonance, R ac and Q");
-    command->add_option("--diameter", o->diameter, "coil diameter, m")
-        ->type_name("D")
-        ->required();
+    command->add_option("--diameter", o->diameter, "coil diameter, m")->type_name("D")->required();
     command->add_option("--turns", o->turns, "turns, a whole number")->type_name("N")->required();
     auto *pitch = command->add_option("--pitch", o->pitch, "distance of neighbouring turns, m")
                       ->type_name("P");
@@ -284,7 +282,7 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
             throw CLI::RequiredError("--pitch or --length");
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil secondary", context,
-                           [&] { return runSecondary(*o, context); });
+                                  [&] { return runSecondary(*o, context); });
         };
     });
 }
@@ -317,14 +315,16 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
         ->type_name("DEG");
     command->add_option("--frequency", o->frequency, "frequency of R ac and Q in Hz")
         ->type_name("F");
-    command->add_flag("--json", o->json, "print one JSON document: L_H, wire_length_m (and "
-                                         "frequency_Hz, R_ac_ohm, Q with --frequency)");
+    command->add_flag("--json", o->json,
+                      "print one JSON document: L_H, wire_length_m (and "
+                      "frequency_Hz, R_ac_ohm, Q with --frequency)");
     command->footer("Turn i (from 0) of a spiral lies at the inner radius plus i pitches; of a "
                     "cone i pitches\nalong its slope. The last turn of a fractional count "
                     "carries its fraction.");
     command->callback([o, &context] {
         context.run = [o, &context] {
-            return guardedCoilRun("tav4 coil primary", context, [&] { return runPrimary(*o, context); });
+            return guardedCoilRun("tav4 coil primary", context,
+                                  [&] { return runPrimary(*o, context); });
         };
     });
 }
@@ -332,8 +332,8 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
 void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
 {
     auto o = std::make_shared<CouplingOptions>();
-    CLI::App *command = coil.add_subcommand(
-        "coupling", "M and k12 of a primary and a secondary on one axis");
+    CLI::App *command
+        = coil.add_subcommand("coupling", "M and k12 of a primary and a secondary on one axis");
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
@@ -355,7 +355,7 @@ void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil coupling", context,
-                           [&] { return runCoupling(*o, context); });
+                                  [&] { return runCoupling(*o, context); });
         };
     });
 }
@@ -383,7 +383,8 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
                     "self-capacitance.");
     command->callback([o, &context] {
         context.run = [o, &context] {
-            return guardedCoilRun("tav4 coil topload", context, [&] { return runTopLoad(*o, context); });
+            return guardedCoilRun("tav4 coil topload", context,
+                                  [&] { return runTopLoad(*o, context); });
         };
     });
 }

@@ -43,12 +43,12 @@ struct ReachableMode
 // The mode nearest below the design's k12 that the primary reaches: the pairs of the design's
 // transfer mode (l up to 21), by |k12| from the largest, each fitted with its own L1.
 std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
-                                                  const Solenoid &secondary,
-                                                  const Primary &shape, long double k12,
-                                                  long double largest)
+                                                  const Solenoid &secondary, const Primary &shape,
+                                                  long double k12, long double largest)
 {
     std::vector<ModeRow> rows;
-    for (const MultiplierPair &pair : modePairs((texts.transferMode == TransferMode::EnergyInL1), modeTableDefaultLimit)) {
+    for (const MultiplierPair &pair :
+         modePairs((texts.transferMode == TransferMode::EnergyInL1), modeTableDefaultLimit)) {
         ModeRow row = modeRow(DesignKind::Transformer, texts, pair);
         if (row.fault.empty() && std::fabs(row.k12.value()) < k12)
             rows.push_back(row);
@@ -122,10 +122,9 @@ int runFit(const FitOptions &o, CommandContext &context)
         }
         return exitstatus::ok;
     }
-    const std::optional<ReachableMode> nearest
-        = fit.turns > 0 ? nearestReachableMode(inputs.texts, secondary, shape, std::fabs(k12),
-                                               fit.largestK12)
-                        : std::nullopt;
+    const std::optional<ReachableMode> nearest = fit.turns > 0
+        ? nearestReachableMode(inputs.texts, secondary, shape, std::fabs(k12), fit.largestK12)
+        : std::nullopt;
     document["reason"] = fit.reason;
     document["largest_k12"] = double(fit.largestK12);
     document["height_of_largest_m"] = double(fit.heightOfLargest);
@@ -142,8 +141,8 @@ int runFit(const FitOptions &o, CommandContext &context)
     err << "tav4 coil fit: no such primary: " << fit.reason << '\n';
     if (nearest)
         err << "tav4 coil fit: the nearest mode it reaches is k=" << nearest->pair.k
-            << ", l=" << nearest->pair.l << " (k12 " << fixed(nearest->k12, 4) << "): "
-            << fixed(nearest->fit.turns, 4) << " turns at "
+            << ", l=" << nearest->pair.l << " (k12 " << fixed(nearest->k12, 4)
+            << "): " << fixed(nearest->fit.turns, 4) << " turns at "
             << EngineeringStr(double(nearest->fit.height), "m", 6) << '\n';
     else
         err << "tav4 coil fit: it reaches no mode with l up to 21\n";
@@ -156,8 +155,9 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
 {
     auto o = std::make_shared<FitOptions>();
     CLI::App *command = coil.add_subcommand(
-        "fit", "The primary that realises a transformer-coupled design with the secondary: its "
-               "turns (a tap) and the secondary's height above it");
+        "fit",
+        "The primary that realises a transformer-coupled design with the secondary: its "
+        "turns (a tap) and the secondary's height above it");
     addDesignArgument(*command, o->design)->required();
     o->inputs.addTo(*command);
     command

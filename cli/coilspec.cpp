@@ -55,8 +55,8 @@ const std::string *text(const ParsedSpec &spec, const std::string &key)
 
 } // namespace
 
-long double solenoidPitch(const std::string &input, long double turns,
-                          const std::string *pitchText, const std::string *lengthText)
+long double solenoidPitch(const std::string &input, long double turns, const std::string *pitchText,
+                          const std::string *lengthText)
 {
     if (bool(pitchText) == bool(lengthText))
         throw CoilSpecError(input + ": give the pitch or the length, one of them");

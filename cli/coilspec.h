@@ -26,5 +26,5 @@ Solenoid solenoidFromSpec(const std::string &option, const std::string &spec);
 Primary primaryFromSpec(const std::string &option, const std::string &spec, bool withTurns);
 
 // The pitch of a solenoid given its length (turns x pitch) or its pitch, exactly one of them.
-long double solenoidPitch(const std::string &input, long double turns,
-                          const std::string *pitchText, const std::string *lengthText);
+long double solenoidPitch(const std::string &input, long double turns, const std::string *pitchText,
+                          const std::string *lengthText);

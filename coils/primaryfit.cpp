@@ -144,9 +144,8 @@ LargestCoupling largestCoupling(const Solenoid &secondary, const Primary &primar
     const long double L1 = windingInductance(winding);
     const long double L2 = solenoidInductance(secondary);
     const long double norm = std::sqrt(L1 * L2);
-    const Coupling k = [&](long double h) {
-        return coilMutualInductance(winding, secondary, h) / norm;
-    };
+    const Coupling k
+        = [&](long double h) { return coilMutualInductance(winding, secondary, h) / norm; };
     long double low = 0;
     long double high = 0;
     searchRange(winding, secondary, primaryTop(primary), low, high);
@@ -166,8 +165,8 @@ PrimaryFit fitPrimary(const Solenoid &secondary, const Primary &shape, long doub
     const std::optional<long double> turns = turnsForInductance(shape, L1);
     if (!turns) {
         fit.reason = primaryDescription(shape) + " needs more than "
-            + std::to_string(primaryFitLargestTurns) + " turns for L1 = "
-            + EngineeringStr(double(L1), "H", 6);
+            + std::to_string(primaryFitLargestTurns)
+            + " turns for L1 = " + EngineeringStr(double(L1), "H", 6);
         return fit;
     }
     Primary primary = shape;
@@ -175,9 +174,8 @@ PrimaryFit fitPrimary(const Solenoid &secondary, const Primary &shape, long doub
     const Winding winding = primaryWinding(primary);
     const long double L1Fitted = windingInductance(winding);
     const long double norm = std::sqrt(L1Fitted * solenoidInductance(secondary));
-    const Coupling k = [&](long double h) {
-        return coilMutualInductance(winding, secondary, h) / norm;
-    };
+    const Coupling k
+        = [&](long double h) { return coilMutualInductance(winding, secondary, h) / norm; };
     long double low = 0;
     long double high = 0;
     searchRange(winding, secondary, primaryTop(primary), low, high);
@@ -188,9 +186,8 @@ PrimaryFit fitPrimary(const Solenoid &secondary, const Primary &shape, long doub
     fit.heightOfLargest = best.height;
     if (best.k12 < k12) {
         fit.reason = primaryDescription(shape) + " with the " + fixedText(*turns, 4)
-            + " turns that give L1 reaches k12 = " + fixedText(best.k12, 4)
-            + " at most (at height " + lengthText(best.height) + "); the design needs "
-            + fixedText(k12, 4);
+            + " turns that give L1 reaches k12 = " + fixedText(best.k12, 4) + " at most (at height "
+            + lengthText(best.height) + "); the design needs " + fixedText(k12, 4);
         return fit;
     }
     fit.found = true;

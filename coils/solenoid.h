@@ -44,8 +44,9 @@ struct SheetInductance
     long double corrected = 0; // H, sheet - mu0 a N (A + B)
 };
 
-// Rosa's corrections to Nagaoka's current sheet, both for distances small against the
-// radius: they agree with the filament sum to order (p/D)^2 of the corrections.
+// Rosa's corrections to Nagaoka's current sheet. They take every pair of turns as close
+// against the radius, so they agree with the filament sum to a fraction p/D (pitch over
+// diameter) of the corrections themselves.
 SheetInductance sheetInductance(const Solenoid &coil);
 
 // Farads: Medhurst's fit to his measured self-capacitances of single-layer solenoids,
