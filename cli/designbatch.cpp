@@ -132,7 +132,7 @@ private:
                     + std::to_string(m_columns.size()));
             return;
         }
-        const DesignProcedure *design = m_options.design;
+        const DesignNames *design = m_options.design;
         DesignInputTexts given;
         for (size_t i = 0; i < fields.size(); ++i) {
             const std::string &field = fields[i];

@@ -67,7 +67,7 @@ void printText(const ModeTable &table, std::ostream &out)
 nlohmann::ordered_json tableJson(const ModeTable &table, const DesignInputs &inputs, int32_t maxL)
 {
     nlohmann::ordered_json document;
-    document["design"] = designProcedure(table.kind).name;
+    document["design"] = designNames(table.kind).name;
     document["mode"] = transferModeName(inputs.texts.transferMode);
     document["max_l"] = maxL;
     nlohmann::ordered_json given;

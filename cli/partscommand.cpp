@@ -243,7 +243,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
-        const DesignProcedure &procedure = *designNamed(options.design);
+        const DesignNames &procedure = *designNamed(options.design);
         const DesignOutcome outcome
             = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {

@@ -155,7 +155,7 @@ void TestCommandLine::jsonEqualsDesignState_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QByteArrayList>("options");
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
             const QByteArrayList options = mode == TransferMode::EnergyInL1
                 ? QByteArrayList { "--k", "3", "--l", "5" }
@@ -174,7 +174,7 @@ void TestCommandLine::jsonEqualsDesignState()
     QFETCH(int, kind);
     QFETCH(int, mode);
     QFETCH(QByteArrayList, options);
-    const DesignProcedure &design = designProcedure(DesignKind(kind));
+    const DesignNames &design = designNames(DesignKind(kind));
     QByteArrayList arguments { "design", design.name,      "--mode", modeName(TransferMode(mode)),
                                "--json", "--no-value-file" };
     arguments += options;
@@ -285,7 +285,7 @@ void TestCommandLine::refusedTexts()
     QFETCH(QByteArray, option);
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, message);
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         const CliRun run = runCli({ "design", design.name, option, text });
         QCOMPARE(run.status, 2);
         QCOMPARE(run.out, QByteArray());

@@ -74,11 +74,11 @@ struct Run
 // One design run from a fresh state, as a button press of the window makes it.
 Run runDesign(const DesignFile &design, DesignState &state)
 {
-    const DesignProcedure &procedure = designProcedure(design.design);
+    const DesignNames &procedure = designNames(design.design);
     QFile::remove(QString::fromLatin1(procedure.valueFileName));
     Run run;
     try {
-        run.completed = procedure.run(
+        run.completed = designProcedure(design.design)(
             state, design.texts,
             [&run](const std::string &line) { run.lines << QByteArray::fromStdString(line); }, {});
     } catch (const Fault &fault) {
@@ -133,7 +133,7 @@ void TestDesignFile::roundTrip_data()
     QTest::addColumn<CurrentUnit>("unit");
     QTest::addColumn<QByteArray>("v1"); // Latin-1, as the window holds it
     QTest::addColumn<QByteArray>("a");
-    for (const DesignProcedure &procedure : designProcedures) {
+    for (const DesignNames &procedure : designKinds) {
         const QByteArray name(procedure.name);
         QTest::addRow("%s, energy in C1", name.constData())
             << procedure.kind << TransferMode::EnergyInC1 << CurrentUnit::Microamperes
