@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programwindows.h"
 
+#include "coilsaction.h"
 #include "designfileactions.h"
 #include "exportactions.h"
 #include "modetools.h"
@@ -22,6 +23,8 @@ ProgramWindows::ProgramWindows()
     m_parts = new PartsAction(Ftav, m_state);
     followDesignOnScreen(m_parts, &PartsAction::follow);
     m_designFiles = new DesignFileActions(Ftav, m_state);
+    m_coils = new CoilsAction(Ftav, m_state);
+    followDesignOnScreen(m_coils, &CoilsAction::follow);
 }
 
 void ProgramWindows::connectWaveWindow()

@@ -59,9 +59,11 @@ void TestCoilCli::secondaryJson()
 
 void TestCoilCli::couplingJsonAndText()
 {
-    const QStringList arguments { "coupling", "--primary",
-                                  "spiral:inner-diameter=0.25,turns=15,pitch=10m,wire=6m",
-                                  "--secondary", secondarySpec, "--height", "10m" };
+    const QStringList arguments {
+        "coupling",    "--primary",   "spiral:inner-diameter=0.25,turns=15,pitch=10m,wire=6m",
+        "--secondary", secondarySpec, "--height",
+        "10m"
+    };
     const CliRun json = runCoil(arguments + QStringList { "--json" });
     QCOMPARE(json.status, 0);
     const CoilCoupling c
@@ -71,8 +73,8 @@ void TestCoilCli::couplingJsonAndText()
     QCOMPARE(d["M_H"].get<double>(), double(c.M));
     const CliRun text = runCoil(arguments);
     QCOMPARE(text.outLines(),
-             QStringList({ "L1   102.353 µH", "L2   37.6440 mH", "M    282.320 µH",
-                           "k12  0.14382791" }));
+             QStringList(
+                 { "L1   102.353 µH", "L2   37.6440 mH", "M    282.320 µH", "k12  0.14382791" }));
 }
 
 void TestCoilCli::topLoadText()
@@ -84,16 +86,17 @@ void TestCoilCli::topLoadText()
 
 void TestCoilCli::fitFound()
 {
-    const CliRun run = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m",
-                                 "--C2", "20p", "--C1", "10n", "--secondary", secondarySpec,
-                                 "--primary", "spiral:inner-diameter=0.25,pitch=10m,wire=6m",
-                                 "--json" });
+    const CliRun run
+        = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
+                    "--C1", "10n", "--secondary", secondarySpec, "--primary",
+                    "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
     QCOMPARE(run.status, 0);
     const nlohmann::json d = jsonOf(run);
     const double L1 = d["design_L1_H"].get<double>();
     const double k12 = d["design_k12"].get<double>();
-    const Primary primary { PrimaryKind::Spiral, 0.25L, d["turns"].get<double>(), 10e-3L, 6e-3L,
-                            0 };
+    const Primary primary {
+        PrimaryKind::Spiral, 0.25L, d["turns"].get<double>(), 10e-3L, 6e-3L, 0
+    };
     const CoilCoupling forward = coilCoupling(primary, secondary, d["height_m"].get<double>());
     QVERIFY(std::fabs(double(forward.L1) / L1 - 1) < 1e-6);
     QVERIFY(std::fabs(double(forward.k12) / k12 - 1) < 1e-6);

@@ -165,8 +165,8 @@ void TestCoils::filamentsAgainstNeumann()
     QFETCH(double, b);
     QFETCH(double, d);
     const long double oracle = neumann(a, b, d);
-    QVERIFY2(relative(mutualInductance(a, b, d), oracle) < 1e-12L, qPrintable(QString::number(
-                 double(relative(mutualInductance(a, b, d), oracle)))));
+    QVERIFY2(relative(mutualInductance(a, b, d), oracle) < 1e-12L,
+             qPrintable(QString::number(double(relative(mutualInductance(a, b, d), oracle)))));
 }
 
 // The sums over turns: a 3.5-turn spiral's mutual inductance to a 5-turn solenoid, term by
@@ -242,7 +242,8 @@ void TestCoils::topLoadAgainstExact()
     const long double coarse = topLoadCapacitance(load, 12);
     const long double standard = topLoadCapacitance(load);
     const long double fine = topLoadCapacitance(load, 2 * (kind == 0 ? 48 : 64));
-    QVERIFY2(relative(standard, exact) < 1e-5L, qPrintable(QString::number(double(relative(standard, exact)))));
+    QVERIFY2(relative(standard, exact) < 1e-5L,
+             qPrintable(QString::number(double(relative(standard, exact)))));
     QVERIFY(relative(fine, exact) <= relative(standard, exact));
     QVERIFY(relative(standard, exact) < relative(coarse, exact));
 }
@@ -334,8 +335,7 @@ void TestCoils::refusedGeometry()
             checkPrimary({ PrimaryKind::Spiral, 0.25L, 10, 5e-3L, 6e-3L, 0 });
             break;
         case 2:
-            coilCoupling({ PrimaryKind::Helix, 0.16L, 5, 10e-3L, 6e-3L, 0 }, typicalSecondary(),
-                         0);
+            coilCoupling({ PrimaryKind::Helix, 0.16L, 5, 10e-3L, 6e-3L, 0 }, typicalSecondary(), 0);
             break;
         default:
             topLoadCapacitance({ TopLoadKind::Sphere, 0.3L, 0, 0.1L });

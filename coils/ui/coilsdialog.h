@@ -1,0 +1,69 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// CoilsDialog: Tools > "Coils…": the secondary, its top load and the primary as wound, drawn
+// to scale, with their L, C, f, k and Q; their L2 and C2 for the main window, and the primary
+// fitted to the last completed transformer-coupled design.
+#pragma once
+
+#include "coilset.h"
+#include "designkinds.h"
+#include "designstate.h"
+
+#include <QDialog>
+
+#include <optional>
+
+class CoilSideView;
+class QComboBox;
+class QFormLayout;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+// Every edit recomputes at once (within a frame for typical coils); an input that cannot be
+// used is named in the status line and the figures are cleared.
+class CoilsDialog : public QDialog
+{
+    Q_OBJECT
+
+public:
+    explicit CoilsDialog(const DesignState &state, QWidget *parent = nullptr);
+
+    // The design on screen while its results belong to the inputs; Fit needs a transformer.
+    void setDesign(std::optional<DesignKind> kind);
+    // The figures of the inputs now; empty when they cannot be built.
+    const std::optional<CoilFigures> &figures() const { return m_figures; }
+
+    QLineEdit *secondaryDiameter, *secondaryTurns, *secondaryLength, *secondaryWire,
+        *secondaryBase;
+    QComboBox *topLoadKind;
+    QLineEdit *topLoadDiameter, *topLoadTube, *topLoadGap;
+    QComboBox *primaryKind;
+    QLineEdit *primaryInnerDiameter, *primaryTurns, *primaryPitch, *primaryWire, *primaryAngle,
+        *primaryHeight;
+    QLabel *resultsLabel;
+    QLabel *statusLabel;
+    QPushButton *useButton;
+    QPushButton *fitButton;
+    CoilSideView *sideView;
+
+signals:
+    // L2 and C2 as number texts, for the main window's inputs.
+    void elementsChosen(const QString &L2, const QString &C2);
+
+private:
+    void createSecondaryInputs(QFormLayout *form);
+    void createTopLoadInputs(QFormLayout *form);
+    void createPrimaryInputs(QFormLayout *form);
+    void createButtons();
+    QLineEdit *addInput(QFormLayout *form, const char *name, const QString &label,
+                        const char *text);
+    CoilSet readCoilSet() const;
+    void recompute();
+    void showFigures(const CoilFigures &f);
+    void useElements();
+    void fitPrimary();
+
+    const DesignState &m_state;
+    std::optional<DesignKind> m_design;
+    std::optional<CoilFigures> m_figures;
+};
