@@ -69,6 +69,12 @@ std::vector<figures::Figure> figureList()
           "Parts/MonteCarlo_all_cores_vs_one", 0, "cpu_s", "against_cpu_s", "cpu_ratio" },
         { "The dialog's run of 10,000 samples against one design run (Button1 click)",
           "Parts/Dialog_10000_vs_design" },
+        { "Coupling of a 1000-turn secondary with a 15-turn primary against one design run",
+          "Coils/Coupling_1000x15_vs_design" },
+        { "Fit of a spiral primary (turns and height) against one design run",
+          "Coils/Fit_vs_design" },
+        { "The coils dialog's answer to an edit against one design run (Button4 click)",
+          "Coils/Dialog_edit_vs_design" },
     };
 }
 

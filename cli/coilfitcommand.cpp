@@ -87,7 +87,7 @@ ordered_json fitJson(const PrimaryFit &fit)
 
 int runFit(const FitOptions &o, CommandContext &context)
 {
-    const DesignProcedure &procedure = *designNamed(o.design);
+    const DesignNames &procedure = *designNamed(o.design);
     if (procedure.kind != DesignKind::Transformer)
         throw CoilError("DESIGN: only the transformer design has an L1 and a k12 to realise");
     const Solenoid secondary = solenoidFromSpec("--secondary", o.secondary);

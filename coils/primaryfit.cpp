@@ -61,7 +61,7 @@ LargestCoupling goldenMaximum(const Coupling &k, long double low, long double hi
     long double x2 = a + ratio * (b - a);
     long double k1 = k(x1);
     long double k2 = k(x2);
-    const long double tolerance = 1e-10L * std::max(1e-3L, std::fabs(high - low));
+    const long double tolerance = 1e-7L * std::max(1e-3L, std::fabs(high - low));
     while (b - a > tolerance) {
         if (k1 < k2) {
             a = x1;

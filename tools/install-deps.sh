@@ -8,7 +8,7 @@
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev qt6-charts-dev libcli11-dev libcsv-dev
-    nlohmann-json3-dev libgl-dev fonts-liberation)
+    nlohmann-json3-dev libgl-dev fonts-liberation libeigen3-dev)
 test=(locales-all util-linux ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
     clang-format libbenchmark-dev python3 librsvg2-bin bash-completion libeigen3-dev)
 package=(dpkg-dev lintian help2man man-db file desktop-file-utils libxml2-utils)

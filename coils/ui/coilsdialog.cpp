@@ -129,8 +129,7 @@ void CoilsDialog::createPrimaryInputs(QFormLayout *form)
     primaryPitch = addInput(form, "primaryPitch", u"Pitch (m)"_s, "10m");
     primaryWire = addInput(form, "primaryWire", u"Wire or tube (m)"_s, "6m");
     primaryAngle = addInput(form, "primaryAngle", u"Cone angle (degrees)"_s, "30");
-    primaryHeight
-        = addInput(form, "primaryHeight", u"Secondary above the primary (m)"_s, "10m");
+    primaryHeight = addInput(form, "primaryHeight", u"Secondary above the primary (m)"_s, "10m");
 }
 
 void CoilsDialog::createButtons()

@@ -33,8 +33,7 @@ public:
     // The figures of the inputs now; empty when they cannot be built.
     const std::optional<CoilFigures> &figures() const { return m_figures; }
 
-    QLineEdit *secondaryDiameter, *secondaryTurns, *secondaryLength, *secondaryWire,
-        *secondaryBase;
+    QLineEdit *secondaryDiameter, *secondaryTurns, *secondaryLength, *secondaryWire, *secondaryBase;
     QComboBox *topLoadKind;
     QLineEdit *topLoadDiameter, *topLoadTube, *topLoadGap;
     QComboBox *primaryKind;

@@ -56,7 +56,8 @@ void CoilSideView::paintEvent(QPaintEvent *)
     const double scale = std::min((width() - 2.0 * margin) / (2 * halfWidth),
                                   (height() - 2.0 * margin) / std::max(top, 1e-9));
     const double axis = width() / 2.0;
-    const auto point = [&](double r, double z) { return QPointF(axis + r * scale, groundY - z * scale); };
+    const auto point
+        = [&](double r, double z) { return QPointF(axis + r * scale, groundY - z * scale); };
     const auto wire = [&](double r, double z, double d, const QColor &color) {
         const double radius = std::max(0.75, d / 2 * scale);
         painter.setBrush(color);
