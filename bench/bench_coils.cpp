@@ -51,9 +51,8 @@ void fitAgainstDesign(benchmark::State &state)
     alternate(
         state,
         [&] {
-            return timed([&] {
-                benchmark::DoNotOptimize(fitPrimary(secondary, shape, 60e-6L, 0.15L));
-            });
+            return timed(
+                [&] { benchmark::DoNotOptimize(fitPrimary(secondary, shape, 60e-6L, 0.15L)); });
         },
         transformerRun);
 }

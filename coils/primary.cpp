@@ -46,8 +46,8 @@ void checkPrimaryShape(const Primary &coil)
 void checkPrimary(const Primary &coil)
 {
     checkPrimaryShape(coil);
-    if (!(coil.turns > 0 && coil.turns <= 10000))
-        throw CoilError("primary turns: more than 0 and at most 10000 are expected");
+    if (!(coil.turns > 0 && coil.turns <= 1000))
+        throw CoilError("primary turns: more than 0 and at most 1000 are expected");
 }
 
 namespace {

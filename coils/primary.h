@@ -31,7 +31,7 @@ struct Primary
 };
 
 // Throws CoilError naming the input ("primary pitch: ...") for a size that is not positive,
-// turns not in (0, 10000], a pitch smaller than the wire, an inner diameter not larger than
+// turns not in (0, 1000], a pitch smaller than the wire, an inner diameter not larger than
 // the wire, or a cone's angle outside (0, 90) degrees.
 void checkPrimary(const Primary &coil);
 // The same without the turns, for a fit that finds them.
