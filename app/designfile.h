@@ -7,17 +7,27 @@
 #include "faults.h"
 #include "readinputs.h"
 
+#include <array>
 #include <cstddef>
+#include <map>
 #include <string>
 #include <string_view>
 
+// The inputs of the coils dialog by their keys in a design file, texts as typed (UTF-8).
+using CoilTexts = std::map<std::string, std::string>;
+
+// The keys a design file's "coils" holds: the secondary, the top load and the primary.
+extern const std::array<const char *, 16> coilTextKeys;
+
 // What a design file holds: the design, and the texts, mode and unit of the main window's
-// inputs as typed (Latin-1, as the window holds them).
+// inputs as typed (Latin-1, as the window holds them); and the coils as wound, when the file
+// carries them (empty: none, as in every file without a "coils" field).
 struct DesignFile
 {
     DesignKind design = DesignKind::LowPass;
     InputTexts texts;
     CurrentUnit currentUnit = defaultCurrentUnit;
+    CoilTexts coils;
 
     friend bool operator==(const DesignFile &, const DesignFile &) = default;
 };

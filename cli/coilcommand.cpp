@@ -7,6 +7,7 @@
 #include "coilerror.h"
 #include "coilspec.h"
 #include "commandcontext.h"
+#include "designfile.h"
 #include "designoptions.h"
 #include "designoutcome.h"
 #include "engineering.h"
@@ -61,6 +62,9 @@ int guardedCoilRun(const char *command, CommandContext &context, const std::func
     } catch (const CoilError &error) {
         err << command << ": " << error.message() << '\n';
         return exitstatus::usage;
+    } catch (const DesignFileError &error) {
+        err << command << ": " << shown(withFullStop(error.message())) << '\n';
+        return exitstatus::fault;
     } catch (const Fault &fault) {
         err << command << ": " << withFullStop(fault.message()) << '\n';
         return exitstatus::fault;

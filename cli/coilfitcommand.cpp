@@ -5,6 +5,7 @@
 
 #include "coilerror.h"
 #include "coilspec.h"
+#include "designfile.h"
 #include "designoutcome.h"
 #include "engineering.h"
 #include "exitstatus.h"
@@ -28,9 +29,43 @@ struct FitOptions
 {
     std::string design;
     DesignOptions inputs;
-    std::string secondary, primary;
+    std::optional<std::string> secondary, primary;
+    std::string designFile; // --file: the design, inputs and coils the options start from
     bool json = false;
 };
+
+// The design, its inputs and the coils: from the file when given, the options over them.
+struct FitStart
+{
+    const DesignNames *design = nullptr;
+    DesignInputs inputs;
+    Solenoid secondary;
+    Primary shape;
+};
+
+FitStart fitStart(const FitOptions &o)
+{
+    FitStart start;
+    DesignFile file;
+    if (!o.designFile.empty()) {
+        file = readDesignFile(o.designFile);
+        start.design = &designNames(file.design);
+        start.inputs.texts = file.texts;
+        start.inputs.currents = file.currentUnit;
+    }
+    if (!o.design.empty())
+        start.design = designNamed(o.design);
+    start.inputs = designInputs(o.inputs.given, o.inputs.asTyped, "--", start.inputs);
+    if (!o.secondary && file.coils.empty())
+        throw CoilSpecError("--secondary: required, unless --file names a design file with coils");
+    if (!o.primary && file.coils.empty())
+        throw CoilSpecError("--primary: required, unless --file names a design file with coils");
+    start.secondary = o.secondary ? solenoidFromSpec("--secondary", *o.secondary)
+                                  : solenoidFromCoilTexts(o.designFile, file.coils);
+    start.shape = o.primary ? primaryFromSpec("--primary", *o.primary, false)
+                            : primaryFromCoilTexts(o.designFile, file.coils);
+    return start;
+}
 
 // A mode of the transformer design that the primary reaches, with its fit.
 struct ReachableMode
@@ -87,14 +122,15 @@ ordered_json fitJson(const PrimaryFit &fit)
 
 int runFit(const FitOptions &o, CommandContext &context)
 {
-    const DesignNames &procedure = *designNamed(o.design);
+    const FitStart start = fitStart(o);
+    const DesignNames &procedure = *start.design;
     if (procedure.kind != DesignKind::Transformer)
         throw CoilError("DESIGN: only the transformer design has an L1 and a k12 to realise");
-    const Solenoid secondary = solenoidFromSpec("--secondary", o.secondary);
-    const Primary shape = primaryFromSpec("--primary", o.primary, false);
+    const Solenoid &secondary = start.secondary;
+    const Primary &shape = start.shape;
     checkSolenoid(secondary);
     checkPrimaryShape(shape);
-    const DesignInputs inputs = o.inputs.inputs();
+    const DesignInputs &inputs = start.inputs;
     const DesignOutcome outcome = runDesign(procedure, inputs, ValueFileDestination { false, {} });
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
@@ -158,19 +194,22 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
         "fit",
         "The primary that realises a transformer-coupled design with the secondary: its "
         "turns (a tap) and the secondary's height above it");
-    addDesignArgument(*command, o->design)->required();
+    addDesignArgument(*command, o->design);
+    command
+        ->add_option("--file", o->designFile,
+                     "a design file (.tav4): its design and inputs, and its coils for "
+                     "--secondary and --primary left out; options override")
+        ->type_name("FILE");
     o->inputs.addTo(*command);
     command
         ->add_option("--secondary", o->secondary,
                      "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
-        ->type_name("SPEC")
-        ->required();
+        ->type_name("SPEC");
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
                      "cone:...,angle=DEG); the fit finds the turns")
-        ->type_name("SPEC")
-        ->required();
+        ->type_name("SPEC");
     command->add_flag("--json", o->json,
                       "print one JSON document: turns, height_m, L1_H, k12 (or reason, "
                       "largest_k12, height_of_largest_m, nearest_mode)");
@@ -180,6 +219,8 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
                       "kind, pitch and inner diameter\nrealises the design (the message gives "
                       "the largest k12 it reaches and the nearest mode).");
     command->callback([o, &context] {
+        if (o->design.empty() && o->designFile.empty())
+            throw CLI::RequiredError("DESIGN or --file");
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil fit", context, [&] { return runFit(*o, context); });
         };

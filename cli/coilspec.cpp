@@ -102,3 +102,43 @@ Primary primaryFromSpec(const std::string &option, const std::string &spec, bool
         throw CoilSpecError(option + ": angle= belongs to a cone only");
     return coil;
 }
+
+namespace {
+
+long double coilNumber(const std::string &source, const CoilTexts &texts, const char *key)
+{
+    const auto text = texts.find(key);
+    if (text == texts.end())
+        throw CoilSpecError(source + ": the coils have no " + key);
+    return readDecimalOption(source + " coils." + key, text->second).value();
+}
+
+} // namespace
+
+Solenoid solenoidFromCoilTexts(const std::string &source, const CoilTexts &texts)
+{
+    Solenoid coil;
+    coil.diameter = coilNumber(source, texts, "secondary-diameter");
+    coil.turns = coilNumber(source, texts, "secondary-turns");
+    coil.wireDiameter = coilNumber(source, texts, "secondary-wire");
+    const long double length = coilNumber(source, texts, "secondary-length");
+    coil.pitch = coil.turns > 0 ? length / coil.turns : 0;
+    return coil;
+}
+
+Primary primaryFromCoilTexts(const std::string &source, const CoilTexts &texts)
+{
+    const auto kindText = texts.find("primary-kind");
+    const std::optional<PrimaryKind> kind
+        = kindText == texts.end() ? std::nullopt : primaryKindFromName(kindText->second);
+    if (!kind)
+        throw CoilSpecError(source + ": the coils' primary-kind is not spiral, helix or cone");
+    Primary coil;
+    coil.kind = *kind;
+    coil.innerDiameter = coilNumber(source, texts, "primary-inner-diameter");
+    coil.pitch = coilNumber(source, texts, "primary-pitch");
+    coil.wireDiameter = coilNumber(source, texts, "primary-wire");
+    if (coil.kind == PrimaryKind::Cone)
+        coil.angleDegrees = coilNumber(source, texts, "primary-angle");
+    return coil;
+}

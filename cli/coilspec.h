@@ -3,6 +3,7 @@
 // "spiral:inner-diameter=D,turns=N,pitch=P,wire=W", each number strictly read.
 #pragma once
 
+#include "designfile.h"
 #include "primary.h"
 #include "solenoid.h"
 
@@ -24,6 +25,12 @@ Solenoid solenoidFromSpec(const std::string &option, const std::string &spec);
 // (angle only and always for a cone). Without turns when `withTurns` is false (a fit finds
 // them).
 Primary primaryFromSpec(const std::string &option, const std::string &spec, bool withTurns);
+
+// The secondary and the primary's shape (no turns) of a design file's coils, each number
+// strictly read; `source` names them in messages ("coil.tav4"). Throws CoilSpecError for a
+// missing key, DesignInputError for a number text.
+Solenoid solenoidFromCoilTexts(const std::string &source, const CoilTexts &texts);
+Primary primaryFromCoilTexts(const std::string &source, const CoilTexts &texts);
 
 // The pitch of a solenoid given its length (turns x pitch) or its pitch, exactly one of them.
 long double solenoidPitch(const std::string &input, long double turns, const std::string *pitchText,

@@ -39,6 +39,7 @@ struct StartingPoint
 {
     const DesignNames *design = nullptr; // none: DESIGN is required
     DesignInputs inputs;
+    CoilTexts coils; // the file's coils, kept in a design saved from it
 };
 
 StartingPoint startingPoint(const DesignCommandOptions &options)
@@ -49,6 +50,7 @@ StartingPoint startingPoint(const DesignCommandOptions &options)
         start.design = &designNames(file.design);
         start.inputs.texts = file.texts;
         start.inputs.currents = file.currentUnit;
+        start.coils = file.coils;
     }
     if (!options.design.empty())
         start.design = designNamed(options.design);
@@ -79,7 +81,7 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     }
     if (!options.saveDesign.empty()) {
         // The inputs of the run whatever its outcome; its element values when it completed.
-        const DesignFile file { start.design->kind, inputs.texts, inputs.currents };
+        const DesignFile file { start.design->kind, inputs.texts, inputs.currents, start.coils };
         try {
             writeDesignFile(options.saveDesign, file,
                             outcome.status == DesignStatus::Ok ? &outcome.state : nullptr);

@@ -25,6 +25,9 @@ ProgramWindows::ProgramWindows()
     m_designFiles = new DesignFileActions(Ftav, m_state);
     m_coils = new CoilsAction(Ftav, m_state);
     followDesignOnScreen(m_coils, &CoilsAction::follow);
+    // A design file carries the coils of the dialog once it was opened.
+    m_designFiles->setExtras({ [this] { return m_coils->coilTexts(); },
+                               [this](const CoilTexts &texts) { m_coils->setCoilTexts(texts); } });
 }
 
 void ProgramWindows::connectWaveWindow()

@@ -28,7 +28,26 @@ void CoilsAction::follow(std::optional<DesignKind> design)
         m_dialog->setDesign(design);
 }
 
+CoilTexts CoilsAction::coilTexts() const
+{
+    return m_dialog ? m_dialog->inputTexts() : CoilTexts {};
+}
+
+void CoilsAction::setCoilTexts(const CoilTexts &texts)
+{
+    if (!texts.empty())
+        makeDialog()->setInputTexts(texts);
+}
+
 void CoilsAction::open()
+{
+    makeDialog();
+    m_dialog->show();
+    m_dialog->raise();
+    m_dialog->activateWindow();
+}
+
+CoilsDialog *CoilsAction::makeDialog()
 {
     if (!m_dialog) {
         m_dialog = new CoilsDialog(m_state, &m_window);
@@ -40,7 +59,5 @@ void CoilsAction::open()
                     m_window.EC2->setText(C2);
                 });
     }
-    m_dialog->show();
-    m_dialog->raise();
-    m_dialog->activateWindow();
+    return m_dialog;
 }

@@ -2,6 +2,7 @@
 // CoilsAction: Tools > "Coils…" of the main window, which opens the CoilsDialog.
 #pragma once
 
+#include "designfile.h"
 #include "designkinds.h"
 #include "designstate.h"
 
@@ -27,7 +28,13 @@ public:
     CoilsDialog *dialog() const { return m_dialog; } // null until first opened
 
     void open();
+    CoilsDialog *makeDialog();
     void follow(std::optional<DesignKind> design);
+    // The dialog's inputs for a design file; none before the dialog was first opened, so a
+    // design saved without the coils is written as before.
+    CoilTexts coilTexts() const;
+    // The inputs of an opened design file, into the dialog (made, not shown, if need be).
+    void setCoilTexts(const CoilTexts &texts);
 
 private:
     TFtav &m_window;

@@ -90,6 +90,11 @@ QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QStr
 {
     auto *input = new QLineEdit(QString::fromLatin1(text));
     input->setObjectName(QString::fromLatin1(name));
+    // secondaryInnerDiameter is "secondary-inner-diameter" in a design file.
+    QString key;
+    for (const QChar c : QString::fromLatin1(name))
+        key += c.isUpper() ? u"-"_s + c.toLower() : QString(c);
+    input->setProperty("coilTextKey", key.replace(u"top-load"_s, u"topload"_s));
     form->addRow(label, input);
     connect(input, &QLineEdit::textChanged, this, &CoilsDialog::recompute);
     return input;
@@ -144,6 +149,45 @@ void CoilsDialog::createButtons()
                           "design's L1 and k12"_s);
     fitButton->setEnabled(false);
     connect(fitButton, &QPushButton::clicked, this, &CoilsDialog::fitPrimary);
+}
+
+namespace {
+
+const char *const topLoadKindNames[] = { "none", "sphere", "toroid" };
+const char *const primaryKindNames[] = { "spiral", "helix", "cone" };
+
+} // namespace
+
+CoilTexts CoilsDialog::inputTexts() const
+{
+    CoilTexts texts;
+    for (QLineEdit *input : findChildren<QLineEdit *>()) {
+        const std::string key = input->property("coilTextKey").toString().toStdString();
+        if (!key.empty())
+            texts[key] = input->text().toStdString();
+    }
+    texts["topload-kind"] = topLoadKindNames[std::max(0, topLoadKind->currentIndex())];
+    texts["primary-kind"] = primaryKindNames[std::max(0, primaryKind->currentIndex())];
+    return texts;
+}
+
+void CoilsDialog::setInputTexts(const CoilTexts &texts)
+{
+    for (QLineEdit *input : findChildren<QLineEdit *>()) {
+        const auto text = texts.find(input->property("coilTextKey").toString().toStdString());
+        if (text != texts.end())
+            input->setText(QString::fromStdString(text->second));
+    }
+    const auto choose = [&](QComboBox *box, const char *key, const auto &names) {
+        const auto text = texts.find(key);
+        if (text == texts.end())
+            return;
+        for (size_t i = 0; i < std::size(names); ++i)
+            if (text->second == names[i])
+                box->setCurrentIndex(int(i));
+    };
+    choose(topLoadKind, "topload-kind", topLoadKindNames);
+    choose(primaryKind, "primary-kind", primaryKindNames);
 }
 
 void CoilsDialog::setDesign(std::optional<DesignKind> kind)

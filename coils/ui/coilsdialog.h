@@ -5,6 +5,7 @@
 #pragma once
 
 #include "coilset.h"
+#include "designfile.h"
 #include "designkinds.h"
 #include "designstate.h"
 
@@ -30,6 +31,10 @@ public:
 
     // The design on screen while its results belong to the inputs; Fit needs a transformer.
     void setDesign(std::optional<DesignKind> kind);
+    // The inputs as a design file holds them, and back; a key left out keeps its input, a
+    // kind that has no name keeps its choice.
+    CoilTexts inputTexts() const;
+    void setInputTexts(const CoilTexts &texts);
     // The figures of the inputs now; empty when they cannot be built.
     const std::optional<CoilFigures> &figures() const { return m_figures; }
 

@@ -3,9 +3,11 @@
 // reports, the fit and its refusal with status 3, and every refused input with its message.
 #include "clirun.h"
 #include "coilcoupling.h"
+#include "designfile.h"
 #include "primaryfit.h"
 #include "topload.h"
 
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -39,6 +41,7 @@ private slots:
     void topLoadText();
     void fitFound();
     void fitOutOfReach();
+    void fitFromDesignFile();
     void refused_data();
     void refused();
 };
@@ -114,6 +117,43 @@ void TestCoilCli::fitOutOfReach()
     QVERIFY(d["largest_k12"].get<double>() < 0.6);
     QVERIFY(d["nearest_mode"]["k12"].get<double>() <= d["largest_k12"].get<double>());
     QVERIFY(run.err.startsWith("tav4 coil fit: no such primary: a spiral of inner diameter"));
+}
+
+// --file: the design, its inputs and its coils from a design file, the options over them.
+void TestCoilCli::fitFromDesignFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    DesignFile file;
+    file.design = DesignKind::Transformer;
+    file.texts.k = "9";
+    file.texts.l = "10";
+    file.texts.L2 = "37.644e-3";
+    file.texts.C2 = "20e-12";
+    file.texts.C1 = "10e-9";
+    file.coils = { { "secondary-diameter", "160m" }, { "secondary-turns", "1000" },
+                   { "secondary-length", "600m" },   { "secondary-wire", "500u" },
+                   { "primary-kind", "spiral" },     { "primary-inner-diameter", "250m" },
+                   { "primary-pitch", "10m" },       { "primary-wire", "6m" } };
+    const QString path = folder.filePath(QStringLiteral("coil.tav4"));
+    writeDesignFile(path.toStdString(), file);
+    const CliRun fromFile = runCoil({ "fit", "--file", path, "--json" });
+    QCOMPARE(fromFile.status, 0);
+    const CliRun fromOptions
+        = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
+                    "--C1", "10n", "--secondary", secondarySpec, "--primary",
+                    "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
+    QCOMPARE(fromFile.out, fromOptions.out);
+    // An option overrides the file: the 1:2 mode is out of reach.
+    QCOMPARE(runCoil({ "fit", "--file", path, "--k", "1", "--l", "2" }).status, 3);
+
+    file.coils.clear();
+    writeDesignFile(path.toStdString(), file);
+    const CliRun noCoils = runCoil({ "fit", "--file", path });
+    QCOMPARE(noCoils.status, 2);
+    QCOMPARE(noCoils.err,
+             QByteArray("tav4 coil fit: --secondary: required, unless --file names a design "
+                        "file with coils\n"));
 }
 
 void TestCoilCli::refused_data()

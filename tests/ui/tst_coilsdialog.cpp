@@ -5,6 +5,8 @@
 #include "coilsaction.h"
 #include "coilsdialog.h"
 #include "coilsideview.h"
+#include "designfileactions.h"
+#include "filebytes.h"
 #include "windowfixture.h"
 
 #include <QAction>
@@ -29,6 +31,7 @@ private slots:
     void sideViewDrawsTheCoils();
     void elementsIntoTheMainWindow();
     void fitToTheTransformerDesign();
+    void designFileCarriesTheCoils();
     void refusedInputNamed_data();
     void refusedInputNamed();
 
@@ -138,6 +141,34 @@ void TestCoilsDialog::fitToTheTransformerDesign()
     const long double k12 = std::fabs(m_state->k12.value());
     QVERIFY(std::fabs(dialog->figures()->L1 / L1 - 1) < 1e-6L);
     QVERIFY(std::fabs(dialog->figures()->k12 / k12 - 1) < 1e-6L);
+}
+
+// Saved with the dialog's inputs once it was opened, and opened back into the dialog; a design
+// saved before the dialog was opened has no coils, as before.
+void TestCoilsDialog::designFileCarriesTheCoils()
+{
+    const QString plain = m_folder.filePath(QStringLiteral("plain.tav4"));
+    QVERIFY(m_windows->designFiles().saveDesignFile(plain));
+    QVERIFY(!fileBytes(plain).contains("coils"));
+    CoilsDialog *dialog = openDialog();
+    dialog->primaryKind->setCurrentIndex(2);
+    dialog->primaryTurns->setText(QStringLiteral("12.5"));
+    dialog->topLoadKind->setCurrentIndex(1);
+    const QString path = m_folder.filePath(QStringLiteral("coils.tav4"));
+    QVERIFY(m_windows->designFiles().saveDesignFile(path));
+    QVERIFY(fileBytes(path).contains("\"primary-kind\": \"cone\""));
+    const CoilTexts saved = dialog->inputTexts();
+    QCOMPARE(saved.size(), coilTextKeys.size());
+
+    closeWindows();
+    openWindows();
+    QVERIFY(m_windows->designFiles().openDesignFile(path));
+    CoilsDialog *opened = m_windows->coilsAction().dialog();
+    QVERIFY(opened);
+    QCOMPARE(opened->inputTexts(), saved);
+    QCOMPARE(opened->primaryTurns->text(), QStringLiteral("12.5"));
+    QCOMPARE(opened->topLoadKind->currentIndex(), 1);
+    QVERIFY(opened->figures());
 }
 
 void TestCoilsDialog::refusedInputNamed_data()
