@@ -213,11 +213,13 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
     command->add_flag("--json", o->json,
                       "print one JSON document: turns, height_m, L1_H, k12 (or reason, "
                       "largest_k12, height_of_largest_m, nearest_mode)");
-    command->footer(std::string(numberTextHelp)
-                    + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
-                      "refused geometry,\n3 a refused multiplier pair, or no primary of that "
-                      "kind, pitch and inner diameter\nrealises the design (the message gives "
-                      "the largest k12 it reaches and the nearest mode).");
+    command->footer(
+        std::string(numberTextHelp)
+        + "\nExit status: 0 done, 1 a floating-point fault or a design file that cannot be "
+          "read, 2 a\nusage error or a refused geometry, 3 a refused multiplier pair, or "
+          "no\nprimary of "
+          "that kind, pitch and inner diameter realises the design (the message\n"
+          "gives the largest k12 it reaches and the nearest mode).");
     command->callback([o, &context] {
         if (o->design.empty() && o->designFile.empty())
             throw CLI::RequiredError("DESIGN or --file");
