@@ -76,6 +76,10 @@ namespace {
 void print(std::ostream &out, bool json, const ordered_json &document,
            const std::vector<std::pair<std::string, std::string>> &lines)
 {
+    // A figure beyond the range of a double is a fault, never "inf" or a JSON null.
+    for (const auto &item : document.items())
+        if (item.value().is_number_float() && !std::isfinite(item.value().get<double>()))
+            throw FloatFault(FloatFaultKind::Overflow);
     if (json) {
         out << document.dump(2) << '\n';
         return;

@@ -61,8 +61,7 @@ CoilCoupling coilCoupling(const Primary &primary, const Solenoid &secondary, lon
 {
     checkPrimary(primary);
     checkSolenoid(secondary);
-    if (!std::isfinite(height))
-        throw CoilError("height: a finite height is expected");
+    requireHeight("height", height);
     const Winding winding = primaryWinding(primary);
     if (coilsOverlap(winding, secondary, height)) {
         const std::optional<long double> clear = lowestClearHeight(winding, secondary);

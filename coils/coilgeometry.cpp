@@ -16,6 +16,16 @@ void requirePositive(const std::string &input, long double value)
     if (!(value > 0) || !std::isfinite(value))
         throw CoilError(input + ": " + (std::isfinite(value) ? lengthText(value) : "the value")
                         + " is not a positive size");
+    if (value < smallestLength)
+        throw CoilError(input + ": " + lengthText(value) + " is smaller than 1 nm");
+    if (value > largestLength)
+        throw CoilError(input + ": " + lengthText(value) + " is larger than 1000 km");
+}
+
+void requireHeight(const std::string &input, long double value)
+{
+    if (!(std::fabs(value) <= largestLength))
+        throw CoilError(input + ": a height within 1000 km is expected");
 }
 
 void requireWireFits(const std::string &input, long double pitch, long double wire)

@@ -21,8 +21,9 @@ void checkCoilSet(const CoilSet &set)
 {
     checkSolenoid(set.secondary);
     checkPrimary(set.primary);
-    if (!std::isfinite(set.base) || !std::isfinite(set.height) || !std::isfinite(set.gap))
-        throw CoilError("height: finite heights are expected");
+    requireHeight("secondary base", set.base);
+    requireHeight("height", set.height);
+    requireHeight("top load gap", set.gap);
     if (set.primaryPlane() < 0)
         throw CoilError("secondary base: at " + lengthText(set.base) + " the primary's plane "
                         + lengthText(set.height) + " below its lowest turn lies under the ground");

@@ -190,30 +190,49 @@ void checkTopLoad(const TopLoad &load)
                             + " is not less than half the outer diameter "
                             + lengthText(load.diameter) + ", the toroid would have no hole");
     }
-    if (load.height && !(*load.height > load.halfHeight() && std::isfinite(*load.height)))
+    if (load.height)
+        requireHeight("top load height", *load.height);
+    if (load.height && !(*load.height > load.halfHeight()))
         throw CoilError("top load height: at " + lengthText(*load.height)
                         + " the top load reaches the ground plane; its centre must be higher "
                           "than "
                         + lengthText(load.halfHeight()));
 }
 
+namespace {
+
+// The default rings: 48 on a sphere, 64 on a toroid, more for a load close to the ground,
+// whose charge gathers over the gap (as the square root of its size over the gap, up to 512).
+int defaultRings(const TopLoad &load)
+{
+    const double base = load.kind == TopLoadKind::Sphere ? 48 : 64;
+    if (!load.height)
+        return int(base);
+    const double gap = double((*load.height - load.halfHeight()) / load.halfHeight());
+    return int(std::min(512.0, std::ceil(base * std::max(1.0, std::sqrt(0.1 / gap)))));
+}
+
+} // namespace
+
 long double topLoadCapacitance(const TopLoad &load, int rings)
 {
     checkTopLoad(load);
+    if (rings <= 0)
+        rings = defaultRings(load);
     Profile p;
     p.zc = double(load.height.value_or(0));
     if (load.kind == TopLoadKind::Sphere) {
         p.rho = double(load.diameter / 2);
         p.start = -pi / 2;
         p.span = pi;
-        return profileCapacitance(p, rings > 0 ? rings : 48, bool(load.height));
+        return profileCapacitance(p, rings, bool(load.height));
     }
     p.rho = double(load.tube / 2);
     p.rc = double(load.diameter / 2) - p.rho;
     p.start = -pi;
     p.span = 2 * pi;
     p.closed = true;
-    return profileCapacitance(p, rings > 0 ? rings : 64, bool(load.height));
+    return profileCapacitance(p, rings, bool(load.height));
 }
 
 long double designC2(long double topLoadCapacitance, long double selfCapacitance)

@@ -34,8 +34,9 @@ void checkTopLoad(const TopLoad &load);
 // circle's arc each), the potential of each ring at every ring's midpoint from Maxwell's
 // ring potential (the complete elliptic integral K), the ground plane as the image charges,
 // the dense system solved for 1 V on the body and its charge summed. With the default rings
-// (0: 48 on a sphere, 64 on a toroid) it lies within 10^-5 of the exact values for loads
-// whose gap to the ground is not small against their size; more rings make it closer.
+// (0: 48 on a sphere, 64 on a toroid, up to 512 for a load within a tenth of its radius (a
+// toroid's: its tube's) of the ground) it lies within 10^-5 of the exact values for gaps
+// down to a hundredth of that radius; more rings make it closer.
 long double topLoadCapacitance(const TopLoad &load, int rings = 0);
 
 // The capacitance of the secondary's top end to ground that a design takes as C2: the top

@@ -222,13 +222,14 @@ void TestCoils::topLoadAgainstExact_data()
     // clang-format off
     QTest::newRow("isolated sphere")        << int(TopLoadKind::Sphere) << 0.3 << 0.0 << 0.0  << double(sphere);
     QTest::newRow("sphere at 1.5 radii")    << int(TopLoadKind::Sphere) << 0.3 << 0.0 << 0.225 << double(sphereOverPlane(0.15L, 0.225L));
+    QTest::newRow("sphere 1 % off the ground") << int(TopLoadKind::Sphere) << 0.3 << 0.0 << 0.1515 << double(sphereOverPlane(0.15L, 0.1515L));
     QTest::newRow("sphere at 4 radii")      << int(TopLoadKind::Sphere) << 0.3 << 0.0 << 0.6  << double(sphereOverPlane(0.15L, 0.6L));
     QTest::newRow("torus 24 x 6 inches")    << int(TopLoadKind::Toroid) << 0.6096 << 0.1524 << 0.0 << double(torusCapacitance(0.6096L, 0.1524L));
     QTest::newRow("slender torus")          << int(TopLoadKind::Toroid) << 1.0 << 0.05 << 0.0 << double(torusCapacitance(1.0L, 0.05L));
     // clang-format on
 }
 
-// The default rings within 10^-5, and refining converges: twice the rings, a closer value.
+// The default rings within 10^-5, and refining converges: more rings, a closer value.
 void TestCoils::topLoadAgainstExact()
 {
     QFETCH(int, kind);
@@ -241,7 +242,7 @@ void TestCoils::topLoadAgainstExact()
         load.height = height;
     const long double coarse = topLoadCapacitance(load, 12);
     const long double standard = topLoadCapacitance(load);
-    const long double fine = topLoadCapacitance(load, 2 * (kind == 0 ? 48 : 64));
+    const long double fine = topLoadCapacitance(load, 256);
     QVERIFY2(relative(standard, exact) < 1e-5L,
              qPrintable(QString::number(double(relative(standard, exact)))));
     QVERIFY(relative(fine, exact) <= relative(standard, exact));
