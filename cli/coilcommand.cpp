@@ -5,6 +5,7 @@
 
 #include "coilcoupling.h"
 #include "coilerror.h"
+#include "coilgeometry.h"
 #include "coilspec.h"
 #include "commandcontext.h"
 #include "designfile.h"
@@ -94,9 +95,27 @@ void print(std::ostream &out, bool json, const ordered_json &document,
 struct SecondaryOptions
 {
     std::string diameter, turns, wire;
-    std::optional<std::string> pitch, length, frequency;
+    std::optional<std::string> pitch, length, frequency, topLoad, gap, base;
     bool json = false;
 };
+
+// The top load of --topload, its lowest point --gap above the secondary's top turn, over the
+// ground when --base gives the lowest turn's height above it; its capacitance in farads.
+long double secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil)
+{
+    TopLoad load = topLoadFromSpec("--topload", *o.topLoad);
+    const long double gap = o.gap ? option("--gap", *o.gap) : 0;
+    requireHeight("--gap", gap);
+    if (gap < 0)
+        throw CoilError("--gap: " + shown6(gap, "m")
+                        + " puts the top load below the coil's top turn; 0 or more is expected");
+    if (o.base) {
+        const long double base = option("--base", *o.base);
+        requireHeight("--base", base);
+        load.height = base + (coil.turns - 1) * coil.pitch + gap + load.halfHeight();
+    }
+    return topLoadCapacitance(load);
+}
 
 int runSecondary(const SecondaryOptions &o, CommandContext &context)
 {
@@ -111,7 +130,13 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     const SheetInductance sheet = sheetInductance(coil);
     const long double C = medhurstCapacitance(coil);
     const long double fSelf = selfResonance(L, C);
-    const long double f = o.frequency ? option("--frequency", *o.frequency) : fSelf;
+    const bool withTopLoad = o.topLoad.has_value();
+    const long double CTop = withTopLoad ? secondaryTopLoad(o, coil) : 0;
+    const long double C2 = designC2(CTop, C);
+    const long double f2 = selfResonance(L, C2);
+    const long double f = o.frequency ? option("--frequency", *o.frequency)
+        : withTopLoad                 ? f2
+                                      : fSelf;
     if (!(f > 0) || !std::isfinite(f))
         throw CoilError("--frequency: a positive frequency is expected");
     const long double R = wireResistance(coil.wireLength(), coil.wireDiameter, f);
@@ -125,15 +150,25 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
                             { "Q", double(Q) },
                             { "length_m", double(coil.length()) },
                             { "wire_length_m", double(coil.wireLength()) } };
-    print(context.streams.out, o.json, document,
-          { { "L (filament sum)", shown6(L, "H") },
-            { "L (Nagaoka, Rosa's corrections)", shown6(sheet.corrected, "H") },
-            { "C self (Medhurst)", shown6(C, "F") },
-            { "f self", shown6(fSelf, "Hz") },
-            { "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") },
-            { "Q at " + shown6(f, "Hz"), plain(Q, 1) },
-            { "winding length", shown6(coil.length(), "m") },
-            { "wire length", shown6(coil.wireLength(), "m") } });
+    std::vector<std::pair<std::string, std::string>> lines {
+        { "L (filament sum)", shown6(L, "H") },
+        { "L (Nagaoka, Rosa's corrections)", shown6(sheet.corrected, "H") },
+        { "C self (Medhurst)", shown6(C, "F") },
+        { "f self", shown6(fSelf, "Hz") },
+    };
+    if (withTopLoad) {
+        document["C_topload_F"] = double(CTop);
+        document["C2_F"] = double(C2);
+        document["f2_Hz"] = double(f2);
+        lines.push_back({ "C top load", shown6(CTop, "F") });
+        lines.push_back({ "C2 (top load + self)", shown6(C2, "F") });
+        lines.push_back({ "f2 (L with C2)", shown6(f2, "Hz") });
+    }
+    lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
+    lines.push_back({ "Q at " + shown6(f, "Hz"), plain(Q, 1) });
+    lines.push_back({ "winding length", shown6(coil.length(), "m") });
+    lines.push_back({ "wire length", shown6(coil.wireLength(), "m") });
+    print(context.streams.out, o.json, document, lines);
     return exitstatus::ok;
 }
 
@@ -277,11 +312,33 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
     command->add_option("--wire", o->wire, "wire diameter, m")->type_name("W")->required();
     command
         ->add_option("--frequency", o->frequency,
-                     "frequency of R ac and Q in Hz (default: the self-resonance)")
+                     "frequency of R ac and Q in Hz (default: f2 with a top load, else the "
+                     "self-resonance)")
         ->type_name("F");
+    const char *const top = "Top load (C2 = its capacitance + C self)";
+    auto *topLoad = command
+                        ->add_option("--topload", o->topLoad,
+                                     "sphere:diameter=D or toroid:outer=D,tube=d (overall "
+                                     "outside and tube diameters)")
+                        ->type_name("SPEC")
+                        ->group(top);
+    command
+        ->add_option("--gap", o->gap,
+                     "the top load's lowest point above the top turn, m (default 0)")
+        ->type_name("G")
+        ->group(top)
+        ->needs(topLoad);
+    command
+        ->add_option("--base", o->base,
+                     "the lowest turn's height above the ground plane, m (left out: the top "
+                     "load isolated)")
+        ->type_name("B")
+        ->group(top)
+        ->needs(topLoad);
     command->add_flag("--json", o->json,
                       "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
-                      "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m");
+                      "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
+                      "C2_F, f2_Hz with --topload)");
     command->footer("R ac: copper at 20 degrees C, the skin effect of an isolated straight wire "
                     "(no proximity\neffect). C self: Medhurst's fit, within a few percent for "
                     "length/diameter 0.1 to 50.");

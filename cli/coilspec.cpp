@@ -80,6 +80,23 @@ Solenoid solenoidFromSpec(const std::string &option, const std::string &spec)
     return coil;
 }
 
+TopLoad topLoadFromSpec(const std::string &option, const std::string &spec)
+{
+    const ParsedSpec parsed = parseSpec(option, spec, { "diameter", "outer", "tube" });
+    TopLoad load;
+    if (parsed.kind == "sphere" && !text(parsed, "outer") && !text(parsed, "tube")) {
+        load.diameter = number(option, parsed, "diameter");
+    } else if (parsed.kind == "toroid" && !text(parsed, "diameter")) {
+        load.kind = TopLoadKind::Toroid;
+        load.diameter = number(option, parsed, "outer");
+        load.tube = number(option, parsed, "tube");
+    } else {
+        throw CoilSpecError(option + " \"" + spec
+                            + "\": sphere:diameter=D or toroid:outer=D,tube=d is expected");
+    }
+    return load;
+}
+
 Primary primaryFromSpec(const std::string &option, const std::string &spec, bool withTurns)
 {
     std::vector<std::string> keys { "inner-diameter", "pitch", "wire", "angle" };

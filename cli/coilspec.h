@@ -6,6 +6,7 @@
 #include "designfile.h"
 #include "primary.h"
 #include "solenoid.h"
+#include "topload.h"
 
 #include <stdexcept>
 #include <string>
@@ -25,6 +26,9 @@ Solenoid solenoidFromSpec(const std::string &option, const std::string &spec);
 // (angle only and always for a cone). Without turns when `withTurns` is false (a fit finds
 // them).
 Primary primaryFromSpec(const std::string &option, const std::string &spec, bool withTurns);
+
+// sphere:diameter=D or toroid:outer=D,tube=d, without a height.
+TopLoad topLoadFromSpec(const std::string &option, const std::string &spec);
 
 // The secondary and the primary's shape (no turns) of a design file's coils, each number
 // strictly read; `source` names them in messages ("coil.tav4"). Throws CoilSpecError for a

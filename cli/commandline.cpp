@@ -24,9 +24,12 @@ int usageError(const CLI::App &program, const std::string &message, std::ostream
 {
     const CLI::App *command = deepestCommand(program);
     CLI::Formatter formatter;
-    std::string name = command->get_name();
-    if (command != &program)
-        name = program.get_name() + " " + name;
+    // "tav4 coil secondary": every level from the program down.
+    std::string name = program.get_name();
+    for (const CLI::App *level = &program; level != command;) {
+        level = level->get_subcommands().front();
+        name += " " + level->get_name();
+    }
     err << program.get_name() << ": " << message << '\n'
         << formatter.make_usage(command, name) << "Try '" << name
         << " --help' for more information.\n";

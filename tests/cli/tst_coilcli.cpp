@@ -3,6 +3,7 @@
 // reports, the fit and its refusal with status 3, and every refused input with its message.
 #include "clirun.h"
 #include "coilcoupling.h"
+#include "coilset.h"
 #include "designfile.h"
 #include "primaryfit.h"
 #include "topload.h"
@@ -37,6 +38,7 @@ class TestCoilCli : public QObject
 
 private slots:
     void secondaryJson();
+    void secondaryWithTopLoad();
     void couplingJsonAndText();
     void topLoadText();
     void fitFound();
@@ -58,6 +60,31 @@ void TestCoilCli::secondaryJson()
     QCOMPARE(d["frequency_Hz"].get<double>(), 1e5);
     for (const char *key : { "f_self_Hz", "R_ac_ohm", "Q" })
         QVERIFY(d[key].get<double>() > 0);
+}
+
+// C2 is the top load's capacitance over the ground plus the coil's own, as the coils dialog
+// takes it; R ac and Q then at f2.
+void TestCoilCli::secondaryWithTopLoad()
+{
+    const CliRun run
+        = runCoil({ "secondary", "--diameter", "0.16", "--turns", "1000", "--length", "0.6",
+                    "--wire", "0.5m", "--topload", "toroid:outer=0.6096,tube=0.1524", "--gap",
+                    "20m", "--base", "0.3", "--json" });
+    QCOMPARE(run.status, 0);
+    CoilSet set;
+    set.secondary = { 0.16L, 1000, 0.6L / 1000, 0.5e-3L };
+    set.base = 0.3L;
+    set.topLoad = TopLoad { TopLoadKind::Toroid, 0.6096L, 0.1524L, {} };
+    set.gap = 0.02L;
+    set.primary = { PrimaryKind::Spiral, 0.25L, 15, 10e-3L, 6e-3L, 0 };
+    set.height = 0.01L;
+    const CoilFigures figures = coilFigures(set);
+    const nlohmann::json d = jsonOf(run);
+    QCOMPARE(d["C2_F"].get<double>(), double(figures.C2));
+    QCOMPARE(d["C_topload_F"].get<double>(), double(figures.topLoadCapacitance));
+    QCOMPARE(d["f2_Hz"].get<double>(), double(figures.f2));
+    QCOMPARE(d["frequency_Hz"].get<double>(), double(figures.f2));
+    QCOMPARE(d["Q"].get<double>(), double(figures.Q2));
 }
 
 void TestCoilCli::couplingJsonAndText()
@@ -171,6 +198,8 @@ void TestCoilCli::refused_data()
     QTest::newRow("overlapping coils")  << QStringList { "coupling", "--primary", "helix:inner-diameter=0.16,turns=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--height", "0" } << "tav4 coil coupling: height: at 0 m the secondary's wire overlaps the primary's; it clears the primary from a height of 43.2500 mm up";
     QTest::newRow("unknown key")        << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.16,turn=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--height", "0" } << "tav4 coil coupling: --primary \"spiral:inner-diameter=0.16,turn=5,pitch=10m,wire=6m\": \"turn=5\" is not KEY=VALUE with a known key";
     QTest::newRow("pitch and length")   << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.3,turns=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=100,pitch=1m,length=0.1,wire=0.5m", "--height", "0" } << "tav4 coil coupling: --secondary: give the pitch or the length, one of them";
+    QTest::newRow("top load below top")  << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "-1m" } << "tav4 coil secondary: --gap: -1.00000 mm puts the top load below the coil's top turn; 0 or more is expected";
+    QTest::newRow("gap without load")    << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--gap", "1m" } << "tav4: --gap requires --topload";
     QTest::newRow("top load at ground") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.1" } << "tav4 coil topload: top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
     QTest::newRow("closed toroid")      << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" } << "tav4 coil topload: top load tube: 150.000 mm is not less than half the outer diameter 300.000 mm, the toroid would have no hole";
     QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--primary", "spiral:inner-diameter=0.25,pitch=10m,wire=6m" } << "tav4 coil fit: DESIGN: only the transformer design has an L1 and a k12 to realise";
@@ -185,6 +214,10 @@ void TestCoilCli::refused()
     QCOMPARE(run.status, 2);
     QCOMPARE(run.out, QByteArray());
     QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 0, 0), message);
+    // A usage error shows the usage of the whole command, every level named.
+    if (message.startsWith(u"tav4: "))
+        QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 1, 1),
+                 u"Usage: tav4 coil "_s + arguments.first() + u" [OPTIONS]"_s);
 }
 
 QTEST_GUILESS_MAIN(TestCoilCli)
