@@ -10,8 +10,8 @@
 #include "engineering.h"
 #include "exitstatus.h"
 #include "latin1text.h"
-#include "modetable.h"
 #include "primaryfit.h"
+#include "reachablemode.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -65,44 +65,6 @@ FitStart fitStart(const FitOptions &o)
     start.shape = o.primary ? primaryFromSpec("--primary", *o.primary, false)
                             : primaryFromCoilTexts(o.designFile, file.coils);
     return start;
-}
-
-// A mode of the transformer design that the primary reaches, with its fit.
-struct ReachableMode
-{
-    MultiplierPair pair;
-    long double k12 = 0;
-    PrimaryFit fit;
-};
-
-// The mode nearest below the design's k12 that the primary reaches: the pairs of the design's
-// transfer mode (l up to 21), by |k12| from the largest, each fitted with its own L1.
-std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
-                                                  const Solenoid &secondary, const Primary &shape,
-                                                  long double k12, long double largest)
-{
-    std::vector<ModeRow> rows;
-    for (const MultiplierPair &pair :
-         modePairs((texts.transferMode == TransferMode::EnergyInL1), modeTableDefaultLimit)) {
-        ModeRow row = modeRow(DesignKind::Transformer, texts, pair);
-        if (row.fault.empty() && std::fabs(row.k12.value()) < k12)
-            rows.push_back(row);
-    }
-    std::stable_sort(rows.begin(), rows.end(), [](const ModeRow &a, const ModeRow &b) {
-        return std::fabs(a.k12.value()) > std::fabs(b.k12.value());
-    });
-    int tries = 0;
-    for (const ModeRow &row : rows) {
-        const long double k = std::fabs(row.k12.value());
-        // With the same L1 the largest coupling is the design's own; tries stay few.
-        if ((k > largest && !(texts.transferMode == TransferMode::EnergyInL1)) || tries >= 12)
-            continue;
-        ++tries;
-        const PrimaryFit fit = fitPrimary(secondary, shape, row.L1.value(), k);
-        if (fit.found)
-            return ReachableMode { row.pair, k, fit };
-    }
-    return std::nullopt;
 }
 
 std::string fixed(long double value, int digits)

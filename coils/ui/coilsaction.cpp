@@ -52,6 +52,7 @@ CoilsDialog *CoilsAction::makeDialog()
     if (!m_dialog) {
         m_dialog = new CoilsDialog(m_state, &m_window);
         m_dialog->setDesign(m_design);
+        m_dialog->setDesignInputs([this] { return m_window.inputTexts(); });
         // Each text goes in as if typed: the window's own change handling follows.
         connect(m_dialog, &CoilsDialog::elementsChosen, this,
                 [this](const QString &L2, const QString &C2) {

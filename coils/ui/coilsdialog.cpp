@@ -7,6 +7,7 @@
 #include "faults.h"
 #include "numbertext.h"
 #include "primaryfit.h"
+#include "reachablemode.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -282,7 +283,21 @@ void CoilsDialog::fitPrimary()
         const long double k12 = std::fabs(m_state.k12.value());
         const PrimaryFit fit = ::fitPrimary(set.secondary, set.primary, L1, k12);
         if (!fit.found) {
-            statusLabel->setText(QString::fromStdString(fit.reason));
+            QString text = QString::fromStdString(fit.reason) + u"."_s;
+            const std::optional<ReachableMode> nearest = m_designInputs && fit.turns > 0
+                ? nearestReachableMode(m_designInputs(), set.secondary, set.primary, k12,
+                                       fit.largestK12)
+                : std::nullopt;
+            if (nearest)
+                text += u" The nearest mode it reaches is k=%1, l=%2 (k12 %3): %4 turns at %5."_s
+                            .arg(nearest->pair.k)
+                            .arg(nearest->pair.l)
+                            .arg(double(nearest->k12), 0, 'f', 4)
+                            .arg(double(nearest->fit.turns), 0, 'f', 4)
+                            .arg(engineering(nearest->fit.height, "m"));
+            else
+                text += u" It reaches no mode with l up to 21."_s;
+            statusLabel->setText(text);
             return;
         }
         primaryTurns->setText(numberText(fit.turns));

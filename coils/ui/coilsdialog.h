@@ -11,6 +11,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <optional>
 
 class CoilSideView;
@@ -31,6 +32,9 @@ public:
 
     // The design on screen while its results belong to the inputs; Fit needs a transformer.
     void setDesign(std::optional<DesignKind> kind);
+    // The main window's inputs, for the nearest mode a primary reaches when the design's
+    // k12 is out of its reach.
+    void setDesignInputs(std::function<InputTexts()> inputs) { m_designInputs = std::move(inputs); }
     // The inputs as a design file holds them, and back; a key left out keeps its input, a
     // kind that has no name keeps its choice.
     CoilTexts inputTexts() const;
@@ -69,5 +73,6 @@ private:
 
     const DesignState &m_state;
     std::optional<DesignKind> m_design;
+    std::function<InputTexts()> m_designInputs;
     std::optional<CoilFigures> m_figures;
 };

@@ -31,6 +31,7 @@ private slots:
     void sideViewDrawsTheCoils();
     void elementsIntoTheMainWindow();
     void fitToTheTransformerDesign();
+    void fitOutOfReachNamesTheNearestMode();
     void designFileCarriesTheCoils();
     void refusedInputNamed_data();
     void refusedInputNamed();
@@ -141,6 +142,27 @@ void TestCoilsDialog::fitToTheTransformerDesign()
     const long double k12 = std::fabs(m_state->k12.value());
     QVERIFY(std::fabs(dialog->figures()->L1 / L1 - 1) < 1e-6L);
     QVERIFY(std::fabs(dialog->figures()->k12 / k12 - 1) < 1e-6L);
+}
+
+// The 1:2 mode (k12 0.6) is beyond a flat spiral: the status says so, with the nearest mode
+// it reaches, and the primary stays as it was.
+void TestCoilsDialog::fitOutOfReachNamesTheNearestMode()
+{
+    CoilsDialog *dialog = openDialog();
+    m_main->EL2->setText(QStringLiteral("37.644e-3"));
+    m_main->EC2->setText(QStringLiteral("20e-12"));
+    m_main->EC1->setText(QStringLiteral("10e-9"));
+    QTest::mouseClick(m_main->Button4, Qt::LeftButton);
+    QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
+    const QString status = dialog->statusLabel->text();
+    QVERIFY2(status.startsWith(QStringLiteral("a spiral of inner diameter 250.000 mm and pitch "
+                                              "10.0000 mm with the 12.9327 turns that give L1 "
+                                              "reaches k12 = 0.2766 at most")),
+             qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("the design needs 0.6000. The nearest mode it "
+                                            "reaches is k=16, l=21 (k12 0.2654)")),
+             qPrintable(status));
+    QCOMPARE(dialog->primaryTurns->text(), QStringLiteral("15"));
 }
 
 // Saved with the dialog's inputs once it was opened, and opened back into the dialog; a design
