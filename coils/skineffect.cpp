@@ -9,16 +9,16 @@
 
 namespace {
 
-using Complex = std::complex<long double>;
+using WireComplex = std::complex<long double>;
 
 // J1(z)/J0(z) = 1 / (2/z - 1 / (4/z - 1 / (6/z - ...))), run from a depth well beyond |z|
 // where the tail is negligible (the backward recurrence of the ratio is stable).
-Complex besselRatio(Complex z)
+WireComplex besselRatio(WireComplex z)
 {
     const auto depth = size_t(2 * std::abs(z)) + 60;
-    Complex ratio = 0; // J_(n+1)/J_n at the depth
+    WireComplex ratio = 0; // J_(n+1)/J_n at the depth
     for (size_t n = depth; n >= 1; --n)
-        ratio = Complex(1) / (Complex(2 * (long double)(n)) / z - ratio);
+        ratio = WireComplex(1) / (WireComplex(2 * (long double)(n)) / z - ratio);
     return ratio;
 }
 
@@ -33,8 +33,8 @@ long double skinEffectRatio(long double wireRadius, long double frequency)
     const long double x = wireRadius / delta;
     if (x > 1e4L)
         return x / 2 + 0.25L + 3 / (32 * x);
-    const Complex z(x, -x);
-    return std::real(z / (Complex(2) * besselRatio(z)));
+    const WireComplex z(x, -x);
+    return std::real(z / (WireComplex(2) * besselRatio(z)));
 }
 
 long double wireResistance(long double length, long double wireDiameter, long double frequency)

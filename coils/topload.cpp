@@ -14,8 +14,6 @@
 
 namespace {
 
-constexpr double pi = std::numbers::pi;
-
 // Gauss-Legendre nodes and weights on [0, 1], by Newton's method on the Legendre polynomial.
 struct GaussRule
 {
@@ -27,7 +25,7 @@ GaussRule gaussRule(int n)
 {
     GaussRule rule;
     for (int i = 0; i < n; ++i) {
-        double x = std::cos(pi * (i + 0.75) / (n + 0.5));
+        double x = std::cos(std::numbers::pi * (i + 0.75) / (n + 0.5));
         double derivative = 1;
         for (int iteration = 0; iteration < 100; ++iteration) {
             double p0 = 1;
@@ -93,7 +91,7 @@ double ringPotential(double r, double z, double rr, double zr)
     double K = 0;
     double E = 0;
     ellipticKE(4 * r * rr / s, (difference * difference + dz * dz) / s, K, E);
-    return 2 / pi * K / std::sqrt(s);
+    return 2 / std::numbers::pi * K / std::sqrt(s);
 }
 
 struct Collocation
@@ -115,7 +113,7 @@ double panelPotential(const Profile &p, const Collocation &point, double a, doub
         double potential = ringPotential(point.r, point.z, rr, zr);
         if (grounded)
             potential -= ringPotential(point.r, point.z, rr, -zr);
-        sum += rule.weights[q] * 2 * pi * rr * potential;
+        sum += rule.weights[q] * 2 * std::numbers::pi * rr * potential;
     }
     return sum * (b - a) * p.rho;
 }
@@ -136,7 +134,7 @@ double selfPanelPotential(const Profile &p, const Collocation &point, double mid
             double potential = ringPotential(point.r, point.z, rr, zr);
             if (grounded)
                 potential -= ringPotential(point.r, point.z, rr, -zr);
-            sum += rule.weights[q] * 3 * t * t * 2 * pi * rr * potential;
+            sum += rule.weights[q] * 3 * t * t * 2 * std::numbers::pi * rr * potential;
         }
     }
     return sum * half * p.rho;
@@ -169,8 +167,8 @@ long double profileCapacitance(const Profile &p, int n, bool grounded)
     double charge = 0;
     for (int j = 0; j < n; ++j) {
         const double a = p.start + j * width;
-        const double area
-            = 2 * pi * p.rho * (p.rc * width + p.rho * (std::sin(a + width) - std::sin(a)));
+        const double area = 2 * std::numbers::pi * p.rho
+            * (p.rc * width + p.rho * (std::sin(a + width) - std::sin(a)));
         charge += density(j) * area;
     }
     return 4 * std::numbers::pi_v<long double> * vacuumPermittivity * (long double)(charge);
@@ -223,14 +221,14 @@ long double topLoadCapacitance(const TopLoad &load, int rings)
     p.zc = double(load.height.value_or(0));
     if (load.kind == TopLoadKind::Sphere) {
         p.rho = double(load.diameter / 2);
-        p.start = -pi / 2;
-        p.span = pi;
+        p.start = -std::numbers::pi / 2;
+        p.span = std::numbers::pi;
         return profileCapacitance(p, rings, bool(load.height));
     }
     p.rho = double(load.tube / 2);
     p.rc = double(load.diameter / 2) - p.rho;
-    p.start = -pi;
-    p.span = 2 * pi;
+    p.start = -std::numbers::pi;
+    p.span = 2 * std::numbers::pi;
     p.closed = true;
     return profileCapacitance(p, rings, bool(load.height));
 }
