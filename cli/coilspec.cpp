@@ -39,7 +39,7 @@ ParsedSpec parseSpec(const std::string &option, const std::string &spec,
     return parsed;
 }
 
-long double number(const std::string &option, const ParsedSpec &spec, const std::string &key)
+long double specNumber(const std::string &option, const ParsedSpec &spec, const std::string &key)
 {
     const auto found = spec.values.find(key);
     if (found == spec.values.end())
@@ -47,7 +47,7 @@ long double number(const std::string &option, const ParsedSpec &spec, const std:
     return readDecimalOption(option + " " + key, found->second).value();
 }
 
-const std::string *text(const ParsedSpec &spec, const std::string &key)
+const std::string *specText(const ParsedSpec &spec, const std::string &key)
 {
     const auto found = spec.values.find(key);
     return found == spec.values.end() ? nullptr : &found->second;
@@ -73,10 +73,11 @@ Solenoid solenoidFromSpec(const std::string &option, const std::string &spec)
     if (parsed.kind != "solenoid")
         throw CoilSpecError(option + " \"" + spec + "\": the secondary is a solenoid:...");
     Solenoid coil;
-    coil.diameter = number(option, parsed, "diameter");
-    coil.turns = number(option, parsed, "turns");
-    coil.wireDiameter = number(option, parsed, "wire");
-    coil.pitch = solenoidPitch(option, coil.turns, text(parsed, "pitch"), text(parsed, "length"));
+    coil.diameter = specNumber(option, parsed, "diameter");
+    coil.turns = specNumber(option, parsed, "turns");
+    coil.wireDiameter = specNumber(option, parsed, "wire");
+    coil.pitch
+        = solenoidPitch(option, coil.turns, specText(parsed, "pitch"), specText(parsed, "length"));
     return coil;
 }
 
@@ -84,12 +85,12 @@ TopLoad topLoadFromSpec(const std::string &option, const std::string &spec)
 {
     const ParsedSpec parsed = parseSpec(option, spec, { "diameter", "outer", "tube" });
     TopLoad load;
-    if (parsed.kind == "sphere" && !text(parsed, "outer") && !text(parsed, "tube")) {
-        load.diameter = number(option, parsed, "diameter");
-    } else if (parsed.kind == "toroid" && !text(parsed, "diameter")) {
+    if (parsed.kind == "sphere" && !specText(parsed, "outer") && !specText(parsed, "tube")) {
+        load.diameter = specNumber(option, parsed, "diameter");
+    } else if (parsed.kind == "toroid" && !specText(parsed, "diameter")) {
         load.kind = TopLoadKind::Toroid;
-        load.diameter = number(option, parsed, "outer");
-        load.tube = number(option, parsed, "tube");
+        load.diameter = specNumber(option, parsed, "outer");
+        load.tube = specNumber(option, parsed, "tube");
     } else {
         throw CoilSpecError(option + " \"" + spec
                             + "\": sphere:diameter=D or toroid:outer=D,tube=d is expected");
@@ -108,14 +109,14 @@ Primary primaryFromSpec(const std::string &option, const std::string &spec, bool
         throw CoilSpecError(option + " \"" + spec + "\": the primary is spiral:, helix: or cone:");
     Primary coil;
     coil.kind = *kind;
-    coil.innerDiameter = number(option, parsed, "inner-diameter");
-    coil.pitch = number(option, parsed, "pitch");
-    coil.wireDiameter = number(option, parsed, "wire");
+    coil.innerDiameter = specNumber(option, parsed, "inner-diameter");
+    coil.pitch = specNumber(option, parsed, "pitch");
+    coil.wireDiameter = specNumber(option, parsed, "wire");
     if (withTurns)
-        coil.turns = number(option, parsed, "turns");
+        coil.turns = specNumber(option, parsed, "turns");
     if (coil.kind == PrimaryKind::Cone)
-        coil.angleDegrees = number(option, parsed, "angle");
-    else if (text(parsed, "angle"))
+        coil.angleDegrees = specNumber(option, parsed, "angle");
+    else if (specText(parsed, "angle"))
         throw CoilSpecError(option + ": angle= belongs to a cone only");
     return coil;
 }
