@@ -180,6 +180,21 @@ void TestCoils::windingSumsAgainstNeumann()
         for (int j = 0; j < 5; ++j)
             oracle += p.weight * neumann(p.radius, 0.08L, 0.02L + j * 2e-3L - p.z);
     QVERIFY(relative(coilMutualInductance(primary, secondary, 0.02L), oracle) < 1e-12L);
+
+    // The primary's own pairs, its tapped turn with its fraction, beside the rings' own.
+    long double pairs = 0;
+    long double rings = 0;
+    for (size_t i = 0; i < primary.turns.size(); ++i) {
+        const Filament &p = primary.turns[i];
+        rings += p.weight * p.weight * ringSelfInductance(p.radius, 3e-3L);
+        for (size_t j = i + 1; j < primary.turns.size(); ++j)
+            pairs += 2 * p.weight * primary.turns[j].weight
+                * neumann(p.radius, primary.turns[j].radius, 0);
+    }
+    QVERIFY(relative(windingInductance(primary) - rings, pairs) < 1e-12L);
+    // The solenoid's sum over distances is the sum over every pair of its turns.
+    const Solenoid coil { 0.1L, 60, 1.5e-3L, 1e-3L };
+    QVERIFY(relative(solenoidInductance(coil), windingInductance(solenoidWinding(coil))) < 1e-15L);
 }
 
 void TestCoils::solenoidAgainstCurrentSheet_data()
