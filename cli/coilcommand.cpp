@@ -341,7 +341,7 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
                       "C2_F, f2_Hz with --topload)");
     command->footer("R ac: copper at 20 degrees C, the skin effect of an isolated straight wire "
                     "(no proximity\neffect). C self: Medhurst's fit, within a few percent for "
-                    "length/diameter 0.1 to 50.");
+                    "length/diameter 1 to 50.");
     command->callback([o, &context, pitch, length] {
         if (!*pitch && !*length)
             throw CLI::RequiredError("--pitch or --length");

@@ -50,10 +50,9 @@ struct SheetInductance
 SheetInductance sheetInductance(const Solenoid &coil);
 
 // Farads: Medhurst's fit to his measured self-capacitances of single-layer solenoids,
-// C = (0.1126 l + 0.08 D + 0.27 D sqrt(D/l)) pF with l and D in centimetres. His
-// measurements span length/diameter from about 0.1 to 50 (coils standing on a grounded base,
-// far from other objects); the fit keeps within about 5 % of them, and is extrapolation
-// outside that range.
+// C = (0.1126 l + 0.08 D + 0.27 D sqrt(D/l)) pF with l and D in centimetres, for a coil
+// standing on a grounded base far from other objects. It holds for length/diameter from about
+// 1 to 50, within a few percent of his measurements; shorter coils are an extrapolation.
 long double medhurstCapacitance(const Solenoid &coil);
 
 // Hz, 1/(2 pi sqrt(L C)): the lumped estimate of the resonance with the coil's own
