@@ -15,6 +15,7 @@
 Q_DECLARE_METATYPE(DesignKind)
 Q_DECLARE_METATYPE(TransferMode)
 Q_DECLARE_METATYPE(CurrentUnit)
+Q_DECLARE_METATYPE(DesignFile)
 
 class TestDesignFile : public QObject
 {
@@ -26,6 +27,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void coilsRoundTrip();
+    void acceptsTheLimits_data();
+    void acceptsTheLimits();
     void refusesBadContents_data();
     void refusesBadContents();
     void refusesUnreadableFiles_data();
@@ -196,6 +199,38 @@ void TestDesignFile::coilsRoundTrip()
     QVERIFY(parseDesignFile(designFileText(plain), "plain.tav4").coils.empty());
 }
 
+void TestDesignFile::acceptsTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DesignFile>("design");
+    DesignFile longest;
+    longest.texts.L2 = std::string(designTextMaxLength, '9');
+    // Two bytes each in the file, one character each in the input.
+    DesignFile micro;
+    micro.texts.v1 = std::string(designTextMaxLength, '\xb5');
+    const DesignFile defaults;
+    QByteArray largest = QByteArray::fromStdString(designFileText(defaults));
+    largest.insert(largest.size() - 1,
+                   QByteArray(qsizetype(designFileMaxBytes) - largest.size(), ' '));
+    QTest::newRow("input of 4096 characters")
+        << QByteArray::fromStdString(designFileText(longest)) << longest;
+    QTest::newRow("input of 4096 micro signs")
+        << QByteArray::fromStdString(designFileText(micro)) << micro;
+    QTest::newRow("file of exactly 1 MiB") << largest << defaults;
+}
+
+// What the writer writes at the limits reads back, from the bytes and from a file.
+void TestDesignFile::acceptsTheLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(DesignFile, design);
+    QVERIFY(size_t(bytes.size()) <= designFileMaxBytes);
+    QCOMPARE(parseDesignFile(bytes.toStdString(), "limit.tav4"), design);
+    const QString path = m_folder.filePath(QStringLiteral("limit.tav4"));
+    QVERIFY(writeFileBytes(path, bytes));
+    QCOMPARE(readDesignFile(path.toStdString()), design);
+}
+
 void TestDesignFile::refusesBadContents_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -279,6 +314,10 @@ void TestDesignFile::refusesBadContents_data()
         << u" has the field \"coils.secondary-colour\", which this tav4 does not know"_qs;
     QTest::newRow("coil input as number") << with("\"format\": 1,", "\"format\": 1, \"coils\": {\"primary-turns\": 12.5},")
         << u": the \"coils.primary-turns\" field is not a text"_qs;
+    QTest::newRow("input of 4097 micro signs") << with("\"1e-9\"", '"' + QByteArray(4097, '\xc2').replace("\xc2", "\xc2\xb5") + '"')
+        << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
+    QTest::newRow("1 MiB and one byte") << good + QByteArray(qsizetype(designFileMaxBytes) + 1 - good.size(), ' ')
+        << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("field of megabytes") << with("\"1e-9\"", '"' + QByteArray(3 << 20, '9') + '"')
         << u" is larger than 1 MiB, more than a design file can be"_qs;
     // clang-format on
@@ -303,6 +342,8 @@ void TestDesignFile::refusesUnreadableFiles_data()
     QTest::newRow("named pipe") << u"named pipe"_qs << u" is not a regular file"_qs;
     QTest::newRow("two megabytes")
         << u"two megabytes"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
+    QTest::newRow("1 MiB and one byte")
+        << u"1 MiB and one byte"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("no permission")
         << u"no permission"_qs << u" cannot be read: File access denied"_qs;
 }
@@ -322,6 +363,11 @@ void TestDesignFile::refusesUnreadableFiles()
         QCOMPARE(::mkfifo(name.c_str(), 0644), 0);
     else if (situation == u"two megabytes")
         QVERIFY(writeFileBytes(path, QByteArray(2 << 20, ' ') + defaultLowPassFile));
+    else if (situation == u"1 MiB and one byte")
+        QVERIFY(writeFileBytes(
+            path,
+            defaultLowPassFile
+                + QByteArray(qsizetype(designFileMaxBytes) + 1 - defaultLowPassFile.size(), ' ')));
     else if (situation == u"no permission")
         QVERIFY(writeFileBytes(path, defaultLowPassFile) && ::chmod(name.c_str(), 0) == 0);
 
