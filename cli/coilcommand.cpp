@@ -16,6 +16,7 @@
 #include "latin1text.h"
 #include "primaryfit.h"
 #include "skineffect.h"
+#include "textcolumns.h"
 #include "topload.h"
 
 #include <CLI/CLI.hpp>
@@ -87,9 +88,9 @@ void print(std::ostream &out, bool json, const ordered_json &document,
     }
     size_t width = 0;
     for (const auto &line : lines)
-        width = std::max(width, line.first.size());
+        width = std::max(width, shownWidth(line.first));
     for (const auto &[label, value] : lines)
-        out << label << std::string(width - label.size(), ' ') << "  " << value << '\n';
+        out << padded(label, width, true) << "  " << value << '\n';
 }
 
 struct SecondaryOptions
