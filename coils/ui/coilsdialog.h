@@ -42,17 +42,27 @@ public:
     // The figures of the inputs now; empty when they cannot be built.
     const std::optional<CoilFigures> &figures() const { return m_figures; }
 
-    QLineEdit *secondaryDiameter, *secondaryTurns, *secondaryLength, *secondaryWire, *secondaryBase;
-    QComboBox *topLoadKind;
-    QLineEdit *topLoadDiameter, *topLoadTube, *topLoadGap;
-    QComboBox *primaryKind;
-    QLineEdit *primaryInnerDiameter, *primaryTurns, *primaryPitch, *primaryWire, *primaryAngle,
-        *primaryHeight;
-    QLabel *resultsLabel;
-    QLabel *statusLabel;
-    QPushButton *useButton;
-    QPushButton *fitButton;
-    CoilSideView *sideView;
+    QLineEdit *secondaryDiameter = nullptr;
+    QLineEdit *secondaryTurns = nullptr;
+    QLineEdit *secondaryLength = nullptr;
+    QLineEdit *secondaryWire = nullptr;
+    QLineEdit *secondaryBase = nullptr;
+    QComboBox *topLoadKind = nullptr;
+    QLineEdit *topLoadDiameter = nullptr;
+    QLineEdit *topLoadTube = nullptr;
+    QLineEdit *topLoadGap = nullptr;
+    QComboBox *primaryKind = nullptr;
+    QLineEdit *primaryInnerDiameter = nullptr;
+    QLineEdit *primaryTurns = nullptr;
+    QLineEdit *primaryPitch = nullptr;
+    QLineEdit *primaryWire = nullptr;
+    QLineEdit *primaryAngle = nullptr;
+    QLineEdit *primaryHeight = nullptr;
+    QLabel *resultsLabel = nullptr;
+    QLabel *statusLabel = nullptr;
+    QPushButton *useButton = nullptr;
+    QPushButton *fitButton = nullptr; // made last: the inputs' changes wait for it
+    CoilSideView *sideView = nullptr;
 
 signals:
     // L2 and C2 as number texts, for the main window's inputs.
