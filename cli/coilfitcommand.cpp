@@ -12,6 +12,7 @@
 #include "latin1text.h"
 #include "primaryfit.h"
 #include "reachablemode.h"
+#include "skineffect.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -82,6 +83,31 @@ ordered_json fitJson(const PrimaryFit &fit)
              { "k12", double(fit.k12) } };
 }
 
+// The windings' skin-effect resistance and Q, each at its own resonance in the design: the
+// fitted primary's at the L1-C1 resonance, the secondary's at the L2-C2 resonance.
+struct WindingLosses
+{
+    long double f1 = 0, R1 = 0, Q1 = 0; // Hz, ohms
+    long double f2 = 0, R2 = 0, Q2 = 0;
+};
+
+WindingLosses windingLosses(const Solenoid &secondary, const Primary &shape, const PrimaryFit &fit,
+                            const DesignState &state)
+{
+    WindingLosses w;
+    Primary primary = shape;
+    primary.turns = fit.turns;
+    const Winding winding = primaryWinding(primary);
+    w.f1 = selfResonance(fit.L1, state.C1.value());
+    w.R1 = wireResistance(windingWireLength(winding), primary.wireDiameter, w.f1);
+    w.Q1 = qualityFactor(fit.L1, w.R1, w.f1);
+    const long double L2 = solenoidInductance(secondary);
+    w.f2 = selfResonance(state.L2.value(), state.C2.value());
+    w.R2 = wireResistance(secondary.wireLength(), secondary.wireDiameter, w.f2);
+    w.Q2 = qualityFactor(L2, w.R2, w.f2);
+    return w;
+}
+
 int runFit(const FitOptions &o, CommandContext &context)
 {
     const FitStart start = fitStart(o);
@@ -107,6 +133,13 @@ int runFit(const FitOptions &o, CommandContext &context)
     if (fit.found) {
         document.update(fitJson(fit));
         document["reversed"] = k12 < 0;
+        const WindingLosses losses = windingLosses(secondary, shape, fit, outcome.state);
+        document["f1_Hz"] = double(losses.f1);
+        document["R1_ac_ohm"] = double(losses.R1);
+        document["Q1"] = double(losses.Q1);
+        document["f2_Hz"] = double(losses.f2);
+        document["R2_ac_ohm"] = double(losses.R2);
+        document["Q2"] = double(losses.Q2);
         if (o.json) {
             out << document.dump(2) << '\n';
         } else {
@@ -114,7 +147,13 @@ int runFit(const FitOptions &o, CommandContext &context)
                 << "height  " << EngineeringStr(double(fit.height), "m", 6)
                 << " (the secondary's lowest turn above the primary's plane)\n"
                 << "L1      " << EngineeringStr(double(fit.L1), "H", 6) << '\n'
-                << "k12     " << fixed(fit.k12, 8) << '\n';
+                << "k12     " << fixed(fit.k12, 8) << '\n'
+                << "Q1      " << fixed(losses.Q1, 1) << " (R ac "
+                << EngineeringStr(double(losses.R1), "\xCE\xA9", 6) << " at L1-C1 resonance "
+                << EngineeringStr(double(losses.f1), "Hz", 6) << ")\n"
+                << "Q2      " << fixed(losses.Q2, 1) << " (R ac "
+                << EngineeringStr(double(losses.R2), "\xCE\xA9", 6) << " at L2-C2 resonance "
+                << EngineeringStr(double(losses.f2), "Hz", 6) << ")\n";
             if (k12 < 0)
                 out << "The design's k12 is negative: connect the primary the other way.\n";
         }
@@ -173,8 +212,9 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
                      "cone:...,angle=DEG); the fit finds the turns")
         ->type_name("SPEC");
     command->add_flag("--json", o->json,
-                      "print one JSON document: turns, height_m, L1_H, k12 (or reason, "
-                      "largest_k12, height_of_largest_m, nearest_mode)");
+                      "print one JSON document: turns, height_m, L1_H, k12, reversed, f1_Hz, "
+                      "R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, largest_k12, "
+                      "height_of_largest_m, nearest_mode)");
     command->footer(
         std::string(numberTextHelp)
         + "\nExit status: 0 done, 1 a floating-point fault or a design file that cannot be "

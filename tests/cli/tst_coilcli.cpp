@@ -130,6 +130,11 @@ void TestCoilCli::fitFound()
     const CoilCoupling forward = coilCoupling(primary, secondary, d["height_m"].get<double>());
     QVERIFY(std::fabs(double(forward.L1) / L1 - 1) < 1e-6);
     QVERIFY(std::fabs(double(forward.k12) / k12 - 1) < 1e-6);
+    // The windings' Q at their resonances in the design, tuned alike here (energy in C1).
+    const double f1 = 1 / (2 * M_PI * std::sqrt(L1 * 10e-9));
+    QVERIFY(std::fabs(d["f1_Hz"].get<double>() / f1 - 1) < 1e-12);
+    QVERIFY(std::fabs(d["f2_Hz"].get<double>() / f1 - 1) < 1e-12);
+    QVERIFY(d["Q1"].get<double>() > 100 && d["Q2"].get<double>() > 100);
 }
 
 // The tight 1:2 mode (k12 = 0.6) is out of reach of a flat spiral: status 3, the largest k12,
