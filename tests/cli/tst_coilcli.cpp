@@ -13,6 +13,9 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+#include <numbers>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -131,7 +134,7 @@ void TestCoilCli::fitFound()
     QVERIFY(std::fabs(double(forward.L1) / L1 - 1) < 1e-6);
     QVERIFY(std::fabs(double(forward.k12) / k12 - 1) < 1e-6);
     // The windings' Q at their resonances in the design, tuned alike here (energy in C1).
-    const double f1 = 1 / (2 * M_PI * std::sqrt(L1 * 10e-9));
+    const double f1 = 1 / (2 * std::numbers::pi * std::sqrt(L1 * 10e-9));
     QVERIFY(std::fabs(d["f1_Hz"].get<double>() / f1 - 1) < 1e-12);
     QVERIFY(std::fabs(d["f2_Hz"].get<double>() / f1 - 1) < 1e-12);
     QVERIFY(d["Q1"].get<double>() > 100 && d["Q2"].get<double>() > 100);
