@@ -27,6 +27,11 @@ const std::array<const char *, 16> coilTextKeys {
 
 namespace {
 
+// Thrown by the parse at the first object or array nested too deep.
+struct TooDeep
+{
+};
+
 // Keys in the order they are written; the order is kept on writing only.
 using Json = nlohmann::ordered_json;
 
@@ -96,7 +101,8 @@ std::string placeOf(std::string_view bytes, size_t position)
     return "line " + std::to_string(lines + 1) + ", column " + std::to_string(column);
 }
 
-// Parses JSON, refusing an object that holds a key twice (the parser would keep one silently).
+// Parses JSON, refusing an object that holds a key twice (the parser would keep one silently)
+// and nesting deeper than designFileMaxDepth, at the first bracket too deep.
 Json parseJson(std::string_view bytes, const std::string &name)
 {
     struct OpenObject
@@ -106,18 +112,27 @@ Json parseJson(std::string_view bytes, const std::string &name)
         std::string lastKey;
     };
     std::vector<OpenObject> openObjects;
+    size_t depth = 0; // objects and arrays open
     std::string repeatedKey;
     const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json &parsed) {
         switch (event) {
         case Json::parse_event_t::object_start:
-            openObjects.push_back(
-                { {},
-                  openObjects.empty() ? ""
-                                      : openObjects.back().path + openObjects.back().lastKey + ".",
-                  {} });
+        case Json::parse_event_t::array_start:
+            if (++depth > designFileMaxDepth)
+                throw TooDeep {};
+            if (event == Json::parse_event_t::object_start)
+                openObjects.push_back({ {},
+                                        openObjects.empty() ? ""
+                                                            : openObjects.back().path
+                                                + openObjects.back().lastKey + ".",
+                                        {} });
             break;
         case Json::parse_event_t::object_end:
+            --depth;
             openObjects.pop_back();
+            break;
+        case Json::parse_event_t::array_end:
+            --depth;
             break;
         case Json::parse_event_t::key: {
             OpenObject &object = openObjects.back();
@@ -131,6 +146,9 @@ Json parseJson(std::string_view bytes, const std::string &name)
         }
         return true;
     };
+    // The parser takes a NUL byte for the end of the text and would not see what follows.
+    if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+        refuse(name, "is not JSON: a NUL byte at " + placeOf(bytes, nul + 1));
     Json json;
     try {
         json = Json::parse(bytes.begin(), bytes.end(), noteKeys);
@@ -144,6 +162,10 @@ Json parseJson(std::string_view bytes, const std::string &name)
                    + placeOf(bytes, error.byte));
     } catch (const Json::exception &) {
         refuse(name, "is not JSON: it holds a number beyond the range of numbers");
+    } catch (const TooDeep &) {
+        refuse(name,
+               "nests objects and arrays more than " + std::to_string(designFileMaxDepth)
+                   + " deep, deeper than a design file does");
     }
     if (!repeatedKey.empty())
         refuse(name, "holds the field " + quote(repeatedKey) + " twice");
@@ -320,14 +342,14 @@ DesignFile readDesignFile(const std::string &path)
     // O_NONBLOCK: a named pipe without a writer is refused at once instead of blocking.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        refuse(path, "cannot be read: " + fileErrorMessage(errno));
+        refuse(path, "cannot be read: " + systemErrorMessage(errno));
     std::string bytes;
     try {
         struct stat info
         {
         };
         if (::fstat(fd, &info) != 0)
-            refuse(path, "cannot be read: " + fileErrorMessage(errno));
+            refuse(path, "cannot be read: " + systemErrorMessage(errno));
         if (S_ISDIR(info.st_mode))
             refuse(path, "is a folder, not a design file");
         if (!S_ISREG(info.st_mode))
@@ -341,7 +363,7 @@ DesignFile readDesignFile(const std::string &path)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                refuse(path, "cannot be read: " + fileErrorMessage(errno));
+                refuse(path, "cannot be read: " + systemErrorMessage(errno));
             if (n == 0)
                 break;
             bytes.append(buffer, static_cast<size_t>(n));

@@ -27,7 +27,7 @@ struct DesignFile
     DesignKind design = DesignKind::LowPass;
     InputTexts texts;
     CurrentUnit currentUnit = defaultCurrentUnit;
-    CoilTexts coils;
+    CoilTexts coils {};
 
     friend bool operator==(const DesignFile &, const DesignFile &) = default;
 };
@@ -43,6 +43,9 @@ public:
 inline constexpr int designFileFormat = 1; // the version this program writes and reads
 inline constexpr size_t designFileMaxBytes = 1024 * 1024;
 inline constexpr size_t designTextMaxLength = 4096; // characters of one input text
+// Objects and arrays nested in one another: the file's object and "inputs" or "results" in it
+// need two; deeper files are refused as soon as the parse reaches the bracket too deep.
+inline constexpr size_t designFileMaxDepth = 3;
 
 // The text of the file: UTF-8 JSON ending in a line break. With `results` (the design state of
 // a completed run of these inputs) it adds the element values of the value file for readers;

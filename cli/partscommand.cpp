@@ -31,7 +31,7 @@ struct PartsCommandOptions
     std::string distribution = "uniform";
     std::string samples = "10000";
     std::string seed = "1";
-    unsigned threads = 0;
+    std::string threads = "0";
     std::vector<std::string> with; // NAME=VALUE
     bool json = false;
 };
@@ -84,6 +84,27 @@ uint64_t wholeNumber(const std::string &option, const std::string &text)
     if (!digits)
         throw PartsUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
     return value;
+}
+
+// --threads: 0 (one per core) to maxThreads, in decimal digits only.
+unsigned threadCount(const std::string &text)
+{
+    constexpr uint64_t maxThreads = 1024;
+    const uint64_t threads = wholeNumber("--threads", text);
+    if (threads > maxThreads)
+        throw PartsUsageError("--threads \"" + text + "\": at most " + std::to_string(maxThreads)
+                              + " threads");
+    return unsigned(threads);
+}
+
+// The elements of NAME=VALUE assignments, each named once.
+void refuseRepeated(const std::string &option, const std::string &text, std::vector<Element> &named,
+                    Element element)
+{
+    if (std::find(named.begin(), named.end(), element) != named.end())
+        throw PartsUsageError(option + " \"" + text + "\": " + elementName(element)
+                              + " is given twice");
+    named.push_back(element);
 }
 
 ordered_json elementsJson(const RealNetwork &network)
@@ -235,6 +256,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
+        const unsigned threads = threadCount(options.threads);
         const DesignNames &procedure = *designNamed(options.design);
         const DesignOutcome outcome
             = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
@@ -247,8 +269,10 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
 
         if (!options.with.empty()) {
             RealNetwork changed = a.network;
+            std::vector<Element> named;
             for (const std::string &text : options.with) {
                 const auto [element, value] = assignment("--with", text, a.network, false);
+                refuseRepeated("--with", text, named, element);
                 changed.value(element) = value;
             }
             const TransferEfficiency result = transferEfficiency(changed);
@@ -267,8 +291,10 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
             return exitstatus::ok;
         }
 
+        std::vector<Element> named;
         for (const std::string &text : options.tolerances) {
             const auto [element, value] = assignment("--tol", text, a.network, true);
+            refuseRepeated("--tol", text, named, element);
             a.tolerances.of(element) = value;
         }
         const std::optional<ESeries> series = seriesFromName(options.series);
@@ -285,7 +311,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
 
         a.sensitivity = sensitivity(a.network);
         a.worst = worstCase(a.network, a.tolerances);
-        a.samples = *monteCarlo(a.network, a.monteCarlo, options.threads);
+        a.samples = *monteCarlo(a.network, a.monteCarlo, threads);
         a.standard = standardValues(a.network, a.series);
         if (options.json)
             out << analysesJson(a, procedure.name).dump(2) << '\n';
@@ -344,8 +370,8 @@ void addPartsCommand(CLI::App &program, CommandContext &context)
         ->group(group);
     command
         ->add_option("--threads", options->threads,
-                     "threads of the Monte Carlo run (default 0: one per core); the figures do "
-                     "not depend on it")
+                     "threads of the Monte Carlo run (default 0: one per core; at most 1024); the "
+                     "figures do not depend on it")
         ->type_name("N")
         ->group(group);
     command

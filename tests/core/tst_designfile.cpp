@@ -254,8 +254,16 @@ void TestDesignFile::refusesBadContents_data()
     QTest::newRow("number beyond range") << with("\"format\": 1", "\"format\": 1e400")
         << u" is not JSON: it holds a number beyond the range of numbers"_qs;
     QTest::newRow("array") << QByteArray("[1, 2]") << u" is not a JSON object"_qs;
-    QTest::newRow("deeply nested") << QByteArray(200000, '[') + QByteArray(200000, ']')
-        << u" is not a JSON object"_qs;
+    QTest::newRow("deeply nested arrays") << QByteArray(200000, '[') + QByteArray(200000, ']')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("four levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": []}},")
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("three levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": 1}},")
+        << u" has the field \"x\", which this tav4 does not know"_qs;
+    QTest::newRow("NUL and garbage after the JSON") << good + QByteArray("\0garbage{", 9)
+        << u" is not JSON: a NUL byte at line 17, column 1"_qs;
     QTest::newRow("no format") << with("\"format\": 1,", "")
         << u" has no \"format\" field"_qs;
     QTest::newRow("format as text") << with("\"format\": 1", "\"format\": \"1\"")
@@ -335,9 +343,9 @@ void TestDesignFile::refusesUnreadableFiles_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("missing") << u"missing"_qs << u" cannot be read: File not found"_qs;
+    QTest::newRow("missing") << u"missing"_qs << u" cannot be read: No such file or directory"_qs;
     QTest::newRow("missing folder")
-        << u"missing folder"_qs << u" cannot be read: File not found"_qs;
+        << u"missing folder"_qs << u" cannot be read: No such file or directory"_qs;
     QTest::newRow("folder") << u"folder"_qs << u" is a folder, not a design file"_qs;
     QTest::newRow("named pipe") << u"named pipe"_qs << u" is not a regular file"_qs;
     QTest::newRow("two megabytes")
@@ -345,7 +353,7 @@ void TestDesignFile::refusesUnreadableFiles_data()
     QTest::newRow("1 MiB and one byte")
         << u"1 MiB and one byte"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("no permission")
-        << u"no permission"_qs << u" cannot be read: File access denied"_qs;
+        << u"no permission"_qs << u" cannot be read: Permission denied"_qs;
 }
 
 void TestDesignFile::refusesUnreadableFiles()
@@ -389,9 +397,9 @@ void TestDesignFile::failedSaveKeepsEarlierFile_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("problem");
     QTest::newRow("folder in the way")
-        << u"folder in the way"_qs << u" was not saved: File access denied"_qs;
+        << u"folder in the way"_qs << u" was not saved: Is a directory"_qs;
     QTest::newRow("read-only folder")
-        << u"read-only folder"_qs << u" was not saved: File access denied"_qs;
+        << u"read-only folder"_qs << u" was not saved: Permission denied"_qs;
     QTest::newRow("text beyond the limit")
         << u"text beyond the limit"_qs
         << u" was not saved: the text of L2 is longer than 4096 characters, more than a design"
