@@ -20,6 +20,13 @@
 #include <unistd.h>
 #include <vector>
 
+const std::array<const char *, 16> coilTextKeys {
+    "secondary-diameter", "secondary-turns", "secondary-length",       "secondary-wire",
+    "secondary-base",     "topload-kind",    "topload-diameter",       "topload-tube",
+    "topload-gap",        "primary-kind",    "primary-inner-diameter", "primary-turns",
+    "primary-pitch",      "primary-wire",    "primary-angle",          "primary-height",
+};
+
 namespace {
 
 // Thrown by the parse at the first object or array nested too deep.
@@ -248,6 +255,25 @@ LossTexts lossTexts(const Json &losses, const std::string &name)
     return texts;
 }
 
+// The optional "coils" field: texts by the known keys, each at most designTextMaxLength bytes.
+void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name)
+{
+    const auto member = file.find("coils");
+    if (member == file.end())
+        return;
+    if (!member->is_object())
+        refuseField(name, "coils", "is not an object");
+    refuseUnknownKeys(*member, coilTextKeys, "coils.", name);
+    for (const auto &[key, value] : member->items()) {
+        const std::string path = "coils." + key;
+        const std::string &text = textOf(value, path, name);
+        if (text.size() > designTextMaxLength)
+            refuseField(name, path,
+                        "is longer than " + std::to_string(designTextMaxLength) + " bytes");
+        coils[key] = text;
+    }
+}
+
 } // namespace
 
 std::string designFileText(const DesignFile &design, const DesignState *results)
@@ -286,6 +312,20 @@ std::string designFileText(const DesignFile &design, const DesignState *results)
         }
         file["results"] = std::move(values);
     }
+    if (!design.coils.empty()) {
+        Json coils = Json::object();
+        for (const char *key : coilTextKeys) {
+            const auto text = design.coils.find(key);
+            if (text == design.coils.end())
+                continue;
+            if (text->second.size() > designTextMaxLength)
+                throw DesignFileError("the text of coils." + std::string(key) + " is longer than "
+                                      + std::to_string(designTextMaxLength)
+                                      + " bytes, more than a design file holds");
+            coils[key] = text->second;
+        }
+        file["coils"] = std::move(coils);
+    }
     return file.dump(4, ' ', false, Json::error_handler_t::strict) + "\n";
 }
 
@@ -297,8 +337,8 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     if (!file.is_object())
         refuse(name, "is not a JSON object");
     checkFormat(file, name);
-    constexpr std::array<std::string_view, 7> topKeys { "format", "design",  "mode",  "currents",
-                                                        "inputs", "results", "losses" };
+    constexpr std::array<std::string_view, 8> topKeys { "format", "design",  "mode",   "currents",
+                                                        "inputs", "results", "losses", "coils" };
     refuseUnknownKeys(file, topKeys, "", name);
 
     DesignFile design;
@@ -331,6 +371,7 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     }
     if (const auto losses = file.find("losses"); losses != file.end())
         design.losses = lossTexts(*losses, name);
+    readCoilTexts(file, design.coils, name);
     return design;
 }
 

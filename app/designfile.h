@@ -7,7 +7,9 @@
 #include "faults.h"
 #include "readinputs.h"
 
+#include <array>
 #include <cstddef>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -22,14 +24,22 @@ struct LossTexts
     friend bool operator==(const LossTexts &, const LossTexts &) = default;
 };
 
+// The inputs of the coils dialog by their keys in a design file, texts as typed (UTF-8).
+using CoilTexts = std::map<std::string, std::string>;
+
+// The keys a design file's "coils" holds: the secondary, the top load and the primary.
+extern const std::array<const char *, 16> coilTextKeys;
+
 // What a design file holds: the design, and the texts, mode and unit of the main window's
-// inputs as typed (Latin-1, as the window holds them), and the losses when it has them.
+// inputs as typed (Latin-1, as the window holds them); the losses when it has them, and the
+// coils as wound when the file carries them (empty: none, as in every file without "coils").
 struct DesignFile
 {
     DesignKind design = DesignKind::LowPass;
     InputTexts texts;
     CurrentUnit currentUnit = defaultCurrentUnit;
     LossTexts losses {};
+    CoilTexts coils {};
 
     friend bool operator==(const DesignFile &, const DesignFile &) = default;
 };

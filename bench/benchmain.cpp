@@ -84,6 +84,12 @@ std::vector<figures::Figure> figureList()
         { "Monte Carlo sample with losses against one without",
           "Losses/MonteCarlo_lossy_vs_lossless/iterations:6", 3, "per_item_s",
           "against_per_item_s" },
+        { "Coupling of a 1000-turn secondary with a 15-turn primary against one design run",
+          "Coils/Coupling_1000x15_vs_design" },
+        { "Fit of a spiral primary (turns and height) against one design run",
+          "Coils/Fit_vs_design" },
+        { "The coils dialog's answer to an edit against one design run (Button4 click)",
+          "Coils/Dialog_edit_vs_design" },
     };
 }
 

@@ -29,3 +29,4 @@ void addPartsCommand(CLI::App &program, CommandContext &context);
 void addHigherOrderDesignCommands(CLI::App &design, CommandContext &context);
 void addHigherOrderModesCommands(CLI::App &modes, CommandContext &context);
 void addLossesCommand(CLI::App &program, CommandContext &context);
+void addCoilCommand(CLI::App &program, CommandContext &context);

@@ -114,7 +114,8 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     program.formatter(std::make_shared<ProgramFormatter>());
     program.footer("Exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage "
                    "error or an\nunusable number text (nothing ran), 3 a refused multiplier "
-                   "pair.\nRun 'tav4 SUBCOMMAND --help' for the options of a subcommand.");
+                   "pair (or, for coil fit, no\nprimary that realises the design).\nRun 'tav4 "
+                   "SUBCOMMAND --help' for the options of a subcommand.");
 
     CommandContext context { streams, hooks, {} };
     addDesignCommand(program, context);
@@ -122,6 +123,7 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addCouplingCommand(program, context);
     addPartsCommand(program, context);
     addLossesCommand(program, context);
+    addCoilCommand(program, context);
 
     // Every exception ends here as a message and an exit status, never as an abort.
     int status = exitstatus::fault;

@@ -45,6 +45,7 @@ struct StartingPoint
     const DesignNames *design = nullptr; // none: DESIGN is required
     DesignInputs inputs;
     LossTexts losses;
+    CoilTexts coils; // the file's coils, kept in a design saved from it
 };
 
 StartingPoint startingPoint(const DesignCommandOptions &options)
@@ -56,6 +57,7 @@ StartingPoint startingPoint(const DesignCommandOptions &options)
         start.inputs.texts = file.texts;
         start.inputs.currents = file.currentUnit;
         start.losses = file.losses;
+        start.coils = file.coils;
     }
     if (!options.design.empty())
         start.design = designNamed(options.design);
@@ -109,7 +111,8 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     }
     if (!options.saveDesign.empty()) {
         // The inputs of the run whatever its outcome; its element values when it completed.
-        const DesignFile file { start.design->kind, inputs.texts, inputs.currents, losses.texts() };
+        const DesignFile file { start.design->kind, inputs.texts, inputs.currents, losses.texts(),
+                                start.coils };
         const DesignState *results = outcome.status == DesignStatus::Ok ? &outcome.state : nullptr;
         try {
             if (isStandardOutput(options.saveDesign))

@@ -79,13 +79,16 @@ DesignFile DesignFileActions::windowDesign() const
     design.design = m_window.design();
     design.texts = m_window.inputTexts();
     design.currentUnit = CurrentUnit(m_window.RGr0->itemIndex());
+    if (m_extras.coilTexts)
+        design.coils = m_extras.coilTexts();
     return design;
 }
 
 bool DesignFileActions::inputsChanged() const
 {
     const DesignFile now = windowDesign();
-    return now.texts != m_savedInputs.texts || now.currentUnit != m_savedInputs.currentUnit;
+    return now.texts != m_savedInputs.texts || now.currentUnit != m_savedInputs.currentUnit
+        || (!now.coils.empty() && now.coils != m_savedInputs.coils);
 }
 
 void DesignFileActions::openDesign()
@@ -130,6 +133,8 @@ bool DesignFileActions::openDesignFile(const QString &fileName)
     m_window.EL2Exit();
 
     m_window.setDesign(design.design);
+    if (!design.coils.empty() && m_extras.setCoilTexts)
+        m_extras.setCoilTexts(design.coils);
     // What the window holds now, should an edit field have taken a text differently.
     m_savedInputs = windowDesign();
     fileNameChanged(fileName);

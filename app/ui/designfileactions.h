@@ -20,6 +20,13 @@ struct DesignFileDialogs
     std::function<bool()> confirmDiscard; // "Discard changes?": true to discard
 };
 
+// The inputs a tool window adds to a design file (the coils), from ProgramWindows.
+struct DesignFileExtras
+{
+    std::function<CoilTexts()> coilTexts; // empty: none
+    std::function<void(const CoilTexts &)> setCoilTexts; // called for a file that has them
+};
+
 // Opening fills the inputs, the mode and the unit as typing and choosing would, so Plot is
 // disabled until the next design run, and runs nothing. A file that cannot be opened or
 // saved is reported in the fault box and changes nothing. The program keeps no settings: the
@@ -46,6 +53,7 @@ public:
     bool saveDesignFile(const QString &fileName);
 
     void setDialogs(DesignFileDialogs dialogs) { m_dialogs = std::move(dialogs); }
+    void setExtras(DesignFileExtras extras) { m_extras = std::move(extras); }
 
     QAction *openAction() const { return m_open; }
     QAction *saveAction() const { return m_save; }
@@ -62,6 +70,7 @@ private:
     TFtav &m_window;
     const DesignState &m_state;
     DesignFileDialogs m_dialogs;
+    DesignFileExtras m_extras;
     QAction *m_open;
     QAction *m_save;
     QAction *m_saveAs;

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programwindows.h"
 
+#include "coilsaction.h"
 #include "designfileactions.h"
 #include "exportactions.h"
 #include "higherordertools.h"
@@ -26,6 +27,11 @@ ProgramWindows::ProgramWindows()
     followDesignOnScreen(new LossesAction(Ftav, m_state), &LossesAction::follow);
     m_designFiles = new DesignFileActions(Ftav, m_state);
     new HigherOrderTools(Ftav);
+    m_coils = new CoilsAction(Ftav, m_state);
+    followDesignOnScreen(m_coils, &CoilsAction::follow);
+    // A design file carries the coils of the dialog once it was opened.
+    m_designFiles->setExtras({ [this] { return m_coils->coilTexts(); },
+                               [this](const CoilTexts &texts) { m_coils->setCoilTexts(texts); } });
 }
 
 void ProgramWindows::connectWaveWindow()

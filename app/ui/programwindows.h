@@ -11,6 +11,7 @@
 
 #include <optional>
 
+class CoilsAction;
 class DesignFileActions;
 class PartsAction;
 
@@ -34,6 +35,8 @@ public:
     PartsAction &partsAction() { return *m_parts; }
     // File > Open design, Save design and Save design as, owned by the main window.
     DesignFileActions &designFiles() { return *m_designFiles; }
+    // Tools > "Coils…" of the main window and its dialog.
+    CoilsAction &coilsAction() { return *m_coils; }
 
 private:
     // Calls `follow` of `receiver` with the design on screen whenever it changes: the kind when
@@ -54,6 +57,7 @@ private:
     TFwave Fwave;
     PartsAction *m_parts; // owned by Ftav
     DesignFileActions *m_designFiles; // owned by Ftav
+    CoilsAction *m_coils; // owned by Ftav
 };
 
 // The application's names, set once the application object exists: "tav4", and the desktop

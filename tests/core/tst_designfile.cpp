@@ -27,6 +27,7 @@ private slots:
     void writesTheDocumentedText();
     void roundTrip_data();
     void roundTrip();
+    void coilsRoundTrip();
     void acceptsTheLimits_data();
     void acceptsTheLimits();
     void refusesBadContents_data();
@@ -186,6 +187,25 @@ void TestDesignFile::roundTrip()
     QCOMPARE(QByteArray::fromStdString(designFileText(opened, &after)), fileBytes(path));
 }
 
+// The coils travel with the design; a file without them reads as it always did, with none.
+void TestDesignFile::coilsRoundTrip()
+{
+    DesignFile saved;
+    saved.design = DesignKind::Transformer;
+    saved.coils = { { "secondary-diameter", "160m" },
+                    { "primary-kind", "cone" },
+                    { "primary-angle", "30" },
+                    { "topload-kind", "toroid" } };
+    const std::string text = designFileText(saved);
+    QVERIFY(text.find("\"coils\": {\n        \"secondary-diameter\": \"160m\",\n        "
+                      "\"topload-kind\": \"toroid\",")
+            != std::string::npos);
+    QCOMPARE(parseDesignFile(text, "coils.tav4"), saved);
+    DesignFile plain;
+    QVERIFY(designFileText(plain).find("coils") == std::string::npos);
+    QVERIFY(parseDesignFile(designFileText(plain), "plain.tav4").coils.empty());
+}
+
 void TestDesignFile::acceptsTheLimits_data()
 {
     QTest::addColumn<QByteArray>("bytes");
@@ -303,6 +323,12 @@ void TestDesignFile::refusesBadContents_data()
            " hold; they take Latin-1 only"_qs;
     QTest::newRow("input longer than the limit") << with("\"1e-9\"", '"' + QByteArray(4097, '9') + '"')
         << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
+    QTest::newRow("coils as text") << with("\"format\": 1,", "\"format\": 1, \"coils\": \"x\",")
+        << u": the \"coils\" field is not an object"_qs;
+    QTest::newRow("unknown coil input") << with("\"format\": 1,", "\"format\": 1, \"coils\": {\"secondary-colour\": \"red\"},")
+        << u" has the field \"coils.secondary-colour\", which this tav4 does not know"_qs;
+    QTest::newRow("coil input as number") << with("\"format\": 1,", "\"format\": 1, \"coils\": {\"primary-turns\": 12.5},")
+        << u": the \"coils.primary-turns\" field is not a text"_qs;
     QTest::newRow("input of 4097 micro signs") << with("\"1e-9\"", '"' + QByteArray(4097, '\xc2').replace("\xc2", "\xc2\xb5") + '"')
         << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
     QTest::newRow("1 MiB and one byte") << good + QByteArray(qsizetype(designFileMaxBytes) + 1 - good.size(), ' ')

@@ -1,0 +1,456 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 coil: the coils a builder winds, from geometry to L, C, k and Q, and the primary that
+// realises a transformer-coupled design.
+#include "coilcommand.h"
+
+#include "coilcoupling.h"
+#include "coilerror.h"
+#include "coilgeometry.h"
+#include "coilspec.h"
+#include "commandcontext.h"
+#include "designfile.h"
+#include "designoptions.h"
+#include "designoutcome.h"
+#include "engineering.h"
+#include "exitstatus.h"
+#include "latin1text.h"
+#include "primaryfit.h"
+#include "skineffect.h"
+#include "textcolumns.h"
+#include "topload.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+#include <optional>
+
+using nlohmann::ordered_json;
+
+namespace {
+
+std::string shown6(long double value, const char *unit)
+{
+    return EngineeringStr(double(value), unit, 6);
+}
+
+// A dimensionless figure (k12, Q) with `digits` decimals.
+std::string plain(long double value, int digits)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*Lf", digits, value);
+    return text;
+}
+
+long double option(const std::string &name, const std::string &text)
+{
+    return readDecimalOption(name, text).value();
+}
+
+} // namespace
+
+int guardedCoilRun(const char *command, CommandContext &context, const std::function<int()> &run)
+{
+    std::ostream &err = context.streams.err;
+    try {
+        return run();
+    } catch (const DesignInputError &error) {
+        return reportInputError(command, error, err);
+    } catch (const CoilSpecError &error) {
+        err << command << ": " << shown(error.what()) << '\n';
+        return exitstatus::usage;
+    } catch (const CoilError &error) {
+        err << command << ": " << error.message() << '\n';
+        return exitstatus::usage;
+    } catch (const DesignFileError &error) {
+        err << command << ": " << shown(withFullStop(error.message())) << '\n';
+        return exitstatus::fault;
+    } catch (const Fault &fault) {
+        err << command << ": " << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
+    }
+}
+
+namespace {
+
+void print(std::ostream &out, bool json, const ordered_json &document,
+           const std::vector<std::pair<std::string, std::string>> &lines)
+{
+    // A figure beyond the range of a double is a fault, never "inf" or a JSON null.
+    for (const auto &item : document.items())
+        if (item.value().is_number_float() && !std::isfinite(item.value().get<double>()))
+            throw FloatFault(FloatFaultKind::Overflow);
+    if (json) {
+        out << document.dump(2) << '\n';
+        return;
+    }
+    size_t width = 0;
+    for (const auto &line : lines)
+        width = std::max(width, shownWidth(line.first));
+    for (const auto &[label, value] : lines)
+        out << padded(label, width, true) << "  " << value << '\n';
+}
+
+struct SecondaryOptions
+{
+    std::string diameter, turns, wire;
+    std::optional<std::string> pitch, length, frequency, topLoad, gap, base;
+    bool json = false;
+};
+
+// The top load of --topload, its lowest point --gap above the secondary's top turn, over the
+// ground when --base gives the lowest turn's height above it; its capacitance in farads.
+long double secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil)
+{
+    TopLoad load = topLoadFromSpec("--topload", *o.topLoad);
+    const long double gap = o.gap ? option("--gap", *o.gap) : 0;
+    requireHeight("--gap", gap);
+    if (gap < 0)
+        throw CoilError("--gap: " + shown6(gap, "m")
+                        + " puts the top load below the coil's top turn; 0 or more is expected");
+    if (o.base) {
+        const long double base = option("--base", *o.base);
+        requireHeight("--base", base);
+        load.height = base + (coil.turns - 1) * coil.pitch + gap + load.halfHeight();
+    }
+    return topLoadCapacitance(load);
+}
+
+int runSecondary(const SecondaryOptions &o, CommandContext &context)
+{
+    Solenoid coil;
+    coil.diameter = option("--diameter", o.diameter);
+    coil.turns = option("--turns", o.turns);
+    coil.wireDiameter = option("--wire", o.wire);
+    coil.pitch = solenoidPitch("--pitch or --length", coil.turns, o.pitch ? &*o.pitch : nullptr,
+                               o.length ? &*o.length : nullptr);
+    checkSolenoid(coil);
+    const long double L = solenoidInductance(coil);
+    const SheetInductance sheet = sheetInductance(coil);
+    const long double C = medhurstCapacitance(coil);
+    const long double fSelf = selfResonance(L, C);
+    const bool withTopLoad = o.topLoad.has_value();
+    const long double CTop = withTopLoad ? secondaryTopLoad(o, coil) : 0;
+    const long double C2 = designC2(CTop, C);
+    const long double f2 = selfResonance(L, C2);
+    const long double f = o.frequency ? option("--frequency", *o.frequency)
+        : withTopLoad                 ? f2
+                                      : fSelf;
+    if (!(f > 0) || !std::isfinite(f))
+        throw CoilError("--frequency: a positive frequency is expected");
+    const long double R = wireResistance(coil.wireLength(), coil.wireDiameter, f);
+    const long double Q = qualityFactor(L, R, f);
+    ordered_json document { { "L_H", double(L) },
+                            { "L_sheet_H", double(sheet.corrected) },
+                            { "C_self_F", double(C) },
+                            { "f_self_Hz", double(fSelf) },
+                            { "frequency_Hz", double(f) },
+                            { "R_ac_ohm", double(R) },
+                            { "Q", double(Q) },
+                            { "length_m", double(coil.length()) },
+                            { "wire_length_m", double(coil.wireLength()) } };
+    std::vector<std::pair<std::string, std::string>> lines {
+        { "L (filament sum)", shown6(L, "H") },
+        { "L (Nagaoka, Rosa's corrections)", shown6(sheet.corrected, "H") },
+        { "C self (Medhurst)", shown6(C, "F") },
+        { "f self", shown6(fSelf, "Hz") },
+    };
+    if (withTopLoad) {
+        document["C_topload_F"] = double(CTop);
+        document["C2_F"] = double(C2);
+        document["f2_Hz"] = double(f2);
+        lines.push_back({ "C top load", shown6(CTop, "F") });
+        lines.push_back({ "C2 (top load + self)", shown6(C2, "F") });
+        lines.push_back({ "f2 (L with C2)", shown6(f2, "Hz") });
+    }
+    lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
+    lines.push_back({ "Q at " + shown6(f, "Hz"), plain(Q, 1) });
+    lines.push_back({ "winding length", shown6(coil.length(), "m") });
+    lines.push_back({ "wire length", shown6(coil.wireLength(), "m") });
+    print(context.streams.out, o.json, document, lines);
+    return exitstatus::ok;
+}
+
+struct PrimaryOptions
+{
+    std::string kind, innerDiameter, turns, pitch, wire;
+    std::optional<std::string> angle, frequency;
+    bool json = false;
+};
+
+int runPrimary(const PrimaryOptions &o, CommandContext &context)
+{
+    Primary coil;
+    coil.kind = *primaryKindFromName(o.kind);
+    coil.innerDiameter = option("--inner-diameter", o.innerDiameter);
+    coil.turns = option("--turns", o.turns);
+    coil.pitch = option("--pitch", o.pitch);
+    coil.wireDiameter = option("--wire", o.wire);
+    if (coil.kind == PrimaryKind::Cone) {
+        if (!o.angle)
+            throw CoilError("--angle: a cone needs the angle of its slope in degrees");
+        coil.angleDegrees = option("--angle", *o.angle);
+    } else if (o.angle) {
+        throw CoilError("--angle: only a cone has an angle");
+    }
+    checkPrimary(coil);
+    const Winding winding = primaryWinding(coil);
+    const long double L = windingInductance(winding);
+    ordered_json document { { "L_H", double(L) },
+                            { "wire_length_m", double(windingWireLength(winding)) } };
+    std::vector<std::pair<std::string, std::string>> lines {
+        { "L (filament sum)", shown6(L, "H") },
+        { "wire length", shown6(windingWireLength(winding), "m") },
+    };
+    if (o.frequency) {
+        const long double f = option("--frequency", *o.frequency);
+        if (!(f > 0) || !std::isfinite(f))
+            throw CoilError("--frequency: a positive frequency is expected");
+        const long double R = wireResistance(windingWireLength(winding), coil.wireDiameter, f);
+        document["frequency_Hz"] = double(f);
+        document["R_ac_ohm"] = double(R);
+        document["Q"] = double(qualityFactor(L, R, f));
+        lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
+        lines.push_back({ "Q at " + shown6(f, "Hz"), plain(qualityFactor(L, R, f), 1) });
+    }
+    print(context.streams.out, o.json, document, lines);
+    return exitstatus::ok;
+}
+
+struct CouplingOptions
+{
+    std::string primary, secondary, height;
+    bool json = false;
+};
+
+int runCoupling(const CouplingOptions &o, CommandContext &context)
+{
+    const Primary primary = primaryFromSpec("--primary", o.primary, true);
+    const Solenoid secondary = solenoidFromSpec("--secondary", o.secondary);
+    const long double height = option("--height", o.height);
+    const CoilCoupling c = coilCoupling(primary, secondary, height);
+    ordered_json document { { "L1_H", double(c.L1) },
+                            { "L2_H", double(c.L2) },
+                            { "M_H", double(c.M) },
+                            { "k12", double(c.k12) } };
+    print(context.streams.out, o.json, document,
+          { { "L1", shown6(c.L1, "H") },
+            { "L2", shown6(c.L2, "H") },
+            { "M", shown6(c.M, "H") },
+            { "k12", plain(c.k12, 8) } });
+    return exitstatus::ok;
+}
+
+struct TopLoadOptions
+{
+    std::string kind;
+    std::optional<std::string> diameter, outer, tube, height;
+    bool json = false;
+};
+
+int runTopLoad(const TopLoadOptions &o, CommandContext &context)
+{
+    TopLoad load;
+    if (o.kind == "sphere") {
+        if (!o.diameter || o.outer || o.tube)
+            throw CoilError("--diameter: a sphere takes its --diameter (no --outer or --tube)");
+        load.diameter = option("--diameter", *o.diameter);
+    } else {
+        if (!o.outer || !o.tube || o.diameter)
+            throw CoilError("--outer and --tube: a toroid takes its outside diameter and its "
+                            "tube's diameter (no --diameter)");
+        load.kind = TopLoadKind::Toroid;
+        load.diameter = option("--outer", *o.outer);
+        load.tube = option("--tube", *o.tube);
+    }
+    if (o.height)
+        load.height = option("--height", *o.height);
+    const long double C = topLoadCapacitance(load);
+    ordered_json document { { "C_F", double(C) } };
+    print(context.streams.out, o.json, document,
+          { { load.height ? "C to the ground plane" : "C isolated", shown6(C, "F") } });
+    return exitstatus::ok;
+}
+
+} // namespace
+
+void addCoilCommand(CLI::App &program, CommandContext &context)
+{
+    CLI::App *coil = program.add_subcommand(
+        "coil",
+        "The coils as wound: inductance, self-capacitance, resonance, resistance and Q "
+        "of a secondary; a primary's inductance; their coupling; a top load's "
+        "capacitance; and the primary that realises a transformer-coupled design");
+    coil->require_subcommand(1, 1);
+    coil->footer(std::string("Lengths in metres, every diameter measured to the wire centres.\n")
+                 + numberTextHelp
+                 + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
+                   "refused\ngeometry (the message names the input), 3 no primary realises the "
+                   "design (fit).");
+    addCoilSecondaryCommand(*coil, context);
+    addCoilPrimaryCommand(*coil, context);
+    addCoilCouplingCommand(*coil, context);
+    addCoilTopLoadCommand(*coil, context);
+    addCoilFitCommand(*coil, context);
+}
+
+void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
+{
+    auto o = std::make_shared<SecondaryOptions>();
+    CLI::App *command = coil.add_subcommand(
+        "secondary",
+        "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
+        "Rosa's corrections, C self by Medhurst's fit, its self-resonance, R ac and Q");
+    command->add_option("--diameter", o->diameter, "coil diameter, m")->type_name("D")->required();
+    command->add_option("--turns", o->turns, "turns, a whole number")->type_name("N")->required();
+    auto *pitch = command->add_option("--pitch", o->pitch, "distance of neighbouring turns, m")
+                      ->type_name("P");
+    auto *length = command->add_option("--length", o->length, "winding length (turns x pitch), m")
+                       ->type_name("H");
+    pitch->excludes(length);
+    command->add_option("--wire", o->wire, "wire diameter, m")->type_name("W")->required();
+    command
+        ->add_option("--frequency", o->frequency,
+                     "frequency of R ac and Q in Hz (default: f2 with a top load, else the "
+                     "self-resonance)")
+        ->type_name("F");
+    const char *const top = "Top load (C2 = its capacitance + C self)";
+    auto *topLoad = command
+                        ->add_option("--topload", o->topLoad,
+                                     "sphere:diameter=D or toroid:outer=D,tube=d (overall "
+                                     "outside and tube diameters)")
+                        ->type_name("SPEC")
+                        ->group(top);
+    command
+        ->add_option("--gap", o->gap,
+                     "the top load's lowest point above the top turn, m (default 0)")
+        ->type_name("G")
+        ->group(top)
+        ->needs(topLoad);
+    command
+        ->add_option("--base", o->base,
+                     "the lowest turn's height above the ground plane, m (left out: the top "
+                     "load isolated)")
+        ->type_name("B")
+        ->group(top)
+        ->needs(topLoad);
+    command->add_flag("--json", o->json,
+                      "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
+                      "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
+                      "C2_F, f2_Hz with --topload)");
+    command->footer("R ac: copper at 20 degrees C, the skin effect of an isolated straight wire "
+                    "(no proximity\neffect). C self: Medhurst's fit, within a few percent for "
+                    "length/diameter 1 to 50.");
+    command->callback([o, &context, pitch, length] {
+        if (!*pitch && !*length)
+            throw CLI::RequiredError("--pitch or --length");
+        context.run = [o, &context] {
+            return guardedCoilRun("tav4 coil secondary", context,
+                                  [&] { return runSecondary(*o, context); });
+        };
+    });
+}
+
+void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
+{
+    auto o = std::make_shared<PrimaryOptions>();
+    CLI::App *command = coil.add_subcommand(
+        "primary", "A primary's inductance by the filament sum: a flat spiral, a helix or a cone");
+    command->add_option("kind", o->kind, "spiral, helix or cone")
+        ->type_name("KIND")
+        ->required()
+        ->check(CLI::IsMember({ "spiral", "helix", "cone" }).description(""));
+    command
+        ->add_option("--inner-diameter", o->innerDiameter,
+                     "diameter of the innermost (spiral, cone) or every (helix) turn, m")
+        ->type_name("D")
+        ->required();
+    command->add_option("--turns", o->turns, "turns, fractions allowed (a tap)")
+        ->type_name("N")
+        ->required();
+    command
+        ->add_option("--pitch", o->pitch,
+                     "distance of neighbouring turns: radial (spiral), axial (helix), along the "
+                     "slope (cone), m")
+        ->type_name("P")
+        ->required();
+    command->add_option("--wire", o->wire, "wire or tube diameter, m")->type_name("W")->required();
+    command->add_option("--angle", o->angle, "a cone's slope above its plane, degrees")
+        ->type_name("DEG");
+    command->add_option("--frequency", o->frequency, "frequency of R ac and Q in Hz")
+        ->type_name("F");
+    command->add_flag("--json", o->json,
+                      "print one JSON document: L_H, wire_length_m (and "
+                      "frequency_Hz, R_ac_ohm, Q with --frequency)");
+    command->footer("Turn i (from 0) of a spiral lies at the inner radius plus i pitches; of a "
+                    "cone i pitches\nalong its slope. The last turn of a fractional count "
+                    "carries its fraction.");
+    command->callback([o, &context] {
+        context.run = [o, &context] {
+            return guardedCoilRun("tav4 coil primary", context,
+                                  [&] { return runPrimary(*o, context); });
+        };
+    });
+}
+
+void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
+{
+    auto o = std::make_shared<CouplingOptions>();
+    CLI::App *command
+        = coil.add_subcommand("coupling", "M and k12 of a primary and a secondary on one axis");
+    command
+        ->add_option("--primary", o->primary,
+                     "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
+                     "cone:...,angle=DEG)")
+        ->type_name("SPEC")
+        ->required();
+    command
+        ->add_option("--secondary", o->secondary,
+                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
+        ->type_name("SPEC")
+        ->required();
+    command
+        ->add_option("--height", o->height,
+                     "the secondary's lowest turn above the primary's plane, m; negative when "
+                     "it passes through")
+        ->type_name("H")
+        ->required();
+    command->add_flag("--json", o->json, "print one JSON document: L1_H, L2_H, M_H, k12");
+    command->callback([o, &context] {
+        context.run = [o, &context] {
+            return guardedCoilRun("tav4 coil coupling", context,
+                                  [&] { return runCoupling(*o, context); });
+        };
+    });
+}
+
+void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
+{
+    auto o = std::make_shared<TopLoadOptions>();
+    CLI::App *command = coil.add_subcommand(
+        "topload", "A top load's capacitance, isolated or above a ground plane");
+    command->add_option("kind", o->kind, "sphere or toroid")
+        ->type_name("KIND")
+        ->required()
+        ->check(CLI::IsMember({ "sphere", "toroid" }).description(""));
+    command->add_option("--diameter", o->diameter, "a sphere's diameter, m")->type_name("D");
+    command->add_option("--outer", o->outer, "a toroid's overall outside diameter, m")
+        ->type_name("D");
+    command->add_option("--tube", o->tube, "a toroid's tube diameter, m")->type_name("d");
+    command
+        ->add_option("--height", o->height,
+                     "the centre's height above the ground plane, m (left out: isolated)")
+        ->type_name("H");
+    command->add_flag("--json", o->json, "print one JSON document: C_F");
+    command->footer("By an axisymmetric boundary-element solution, within 10^-5 of the exact "
+                    "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
+                    "self-capacitance.");
+    command->callback([o, &context] {
+        context.run = [o, &context] {
+            return guardedCoilRun("tav4 coil topload", context,
+                                  [&] { return runTopLoad(*o, context); });
+        };
+    });
+}

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 coil, run in the process: the JSON figures against the core's calculation, the text
+// reports, the fit and its refusal with status 3, and every refused input with its message.
+#include "clirun.h"
+#include "coilcoupling.h"
+#include "coilset.h"
+#include "designfile.h"
+#include "primaryfit.h"
+#include "topload.h"
+
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <numbers>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+CliRun runCoil(const QStringList &arguments)
+{
+    return runCli(utf8Arguments(QStringList { u"coil"_s } + arguments));
+}
+
+nlohmann::json jsonOf(const CliRun &run)
+{
+    return nlohmann::json::parse(run.out.toStdString());
+}
+
+const QString secondarySpec = u"solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m"_s;
+const Solenoid secondary { 0.16L, 1000, 0.6e-3L, 0.5e-3L };
+
+} // namespace
+
+class TestCoilCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void secondaryJson();
+    void secondaryWithTopLoad();
+    void couplingJsonAndText();
+    void topLoadText();
+    void fitFound();
+    void fitOutOfReach();
+    void fitFromDesignFile();
+    void refused_data();
+    void refused();
+};
+
+void TestCoilCli::secondaryJson()
+{
+    const CliRun run = runCoil({ "secondary", "--diameter", "160m", "--turns", "1000", "--length",
+                                 "0.6", "--wire", "500u", "--json", "--frequency", "100k" });
+    QCOMPARE(run.status, 0);
+    const nlohmann::json d = jsonOf(run);
+    QCOMPARE(d["L_H"].get<double>(), double(solenoidInductance(secondary)));
+    QCOMPARE(d["L_sheet_H"].get<double>(), double(sheetInductance(secondary).corrected));
+    QCOMPARE(d["C_self_F"].get<double>(), double(medhurstCapacitance(secondary)));
+    QCOMPARE(d["frequency_Hz"].get<double>(), 1e5);
+    for (const char *key : { "f_self_Hz", "R_ac_ohm", "Q" })
+        QVERIFY(d[key].get<double>() > 0);
+}
+
+// C2 is the top load's capacitance over the ground plus the coil's own, as the coils dialog
+// takes it; R ac and Q then at f2.
+void TestCoilCli::secondaryWithTopLoad()
+{
+    const CliRun run
+        = runCoil({ "secondary", "--diameter", "0.16", "--turns", "1000", "--length", "0.6",
+                    "--wire", "0.5m", "--topload", "toroid:outer=0.6096,tube=0.1524", "--gap",
+                    "20m", "--base", "0.3", "--json" });
+    QCOMPARE(run.status, 0);
+    CoilSet set;
+    set.secondary = { 0.16L, 1000, 0.6L / 1000, 0.5e-3L };
+    set.base = 0.3L;
+    set.topLoad = TopLoad { TopLoadKind::Toroid, 0.6096L, 0.1524L, {} };
+    set.gap = 0.02L;
+    set.primary = { PrimaryKind::Spiral, 0.25L, 15, 10e-3L, 6e-3L, 0 };
+    set.height = 0.01L;
+    const CoilFigures figures = coilFigures(set);
+    const nlohmann::json d = jsonOf(run);
+    QCOMPARE(d["C2_F"].get<double>(), double(figures.C2));
+    QCOMPARE(d["C_topload_F"].get<double>(), double(figures.topLoadCapacitance));
+    QCOMPARE(d["f2_Hz"].get<double>(), double(figures.f2));
+    QCOMPARE(d["frequency_Hz"].get<double>(), double(figures.f2));
+    QCOMPARE(d["Q"].get<double>(), double(figures.Q2));
+}
+
+void TestCoilCli::couplingJsonAndText()
+{
+    const QStringList arguments {
+        "coupling",    "--primary",   "spiral:inner-diameter=0.25,turns=15,pitch=10m,wire=6m",
+        "--secondary", secondarySpec, "--height",
+        "10m"
+    };
+    const CliRun json = runCoil(arguments + QStringList { "--json" });
+    QCOMPARE(json.status, 0);
+    const CoilCoupling c
+        = coilCoupling({ PrimaryKind::Spiral, 0.25L, 15, 10e-3L, 6e-3L, 0 }, secondary, 0.01L);
+    const nlohmann::json d = jsonOf(json);
+    QCOMPARE(d["k12"].get<double>(), double(c.k12));
+    QCOMPARE(d["M_H"].get<double>(), double(c.M));
+    const CliRun text = runCoil(arguments);
+    QCOMPARE(text.outLines(),
+             QStringList(
+                 { "L1   102.353 µH", "L2   37.6440 mH", "M    282.320 µH", "k12  0.14382791" }));
+}
+
+void TestCoilCli::topLoadText()
+{
+    const CliRun run = runCoil({ "topload", "toroid", "--outer", "0.6096", "--tube", "0.1524" });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(run.outLines(), QStringList({ "C isolated  26.2133 pF" }));
+}
+
+void TestCoilCli::fitFound()
+{
+    const CliRun run
+        = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
+                    "--C1", "10n", "--secondary", secondarySpec, "--primary",
+                    "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
+    QCOMPARE(run.status, 0);
+    const nlohmann::json d = jsonOf(run);
+    const double L1 = d["design_L1_H"].get<double>();
+    const double k12 = d["design_k12"].get<double>();
+    const Primary primary {
+        PrimaryKind::Spiral, 0.25L, d["turns"].get<double>(), 10e-3L, 6e-3L, 0
+    };
+    const CoilCoupling forward = coilCoupling(primary, secondary, d["height_m"].get<double>());
+    QVERIFY(std::fabs(double(forward.L1) / L1 - 1) < 1e-6);
+    QVERIFY(std::fabs(double(forward.k12) / k12 - 1) < 1e-6);
+    // The windings' Q at their resonances in the design, tuned alike here (energy in C1).
+    const double f1 = 1 / (2 * std::numbers::pi * std::sqrt(L1 * 10e-9));
+    QVERIFY(std::fabs(d["f1_Hz"].get<double>() / f1 - 1) < 1e-12);
+    QVERIFY(std::fabs(d["f2_Hz"].get<double>() / f1 - 1) < 1e-12);
+    QVERIFY(d["Q1"].get<double>() > 100 && d["Q2"].get<double>() > 100);
+}
+
+// The tight 1:2 mode (k12 = 0.6) is out of reach of a flat spiral: status 3, the largest k12,
+// and a mode it reaches.
+void TestCoilCli::fitOutOfReach()
+{
+    const CliRun run = runCoil({ "fit", "transformer", "--L2", "37.644m", "--C2", "20p", "--C1",
+                                 "10n", "--secondary", secondarySpec, "--primary",
+                                 "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
+    QCOMPARE(run.status, 3);
+    const nlohmann::json d = jsonOf(run);
+    QVERIFY(d["largest_k12"].get<double>() < 0.6);
+    QVERIFY(d["nearest_mode"]["k12"].get<double>() <= d["largest_k12"].get<double>());
+    QVERIFY(run.err.startsWith("tav4 coil fit: no such primary: a spiral of inner diameter"));
+}
+
+// --file: the design, its inputs and its coils from a design file, the options over them.
+void TestCoilCli::fitFromDesignFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(folder.isValid());
+    DesignFile file;
+    file.design = DesignKind::Transformer;
+    file.texts.k = "9";
+    file.texts.l = "10";
+    file.texts.L2 = "37.644e-3";
+    file.texts.C2 = "20e-12";
+    file.texts.C1 = "10e-9";
+    file.coils = { { "secondary-diameter", "160m" }, { "secondary-turns", "1000" },
+                   { "secondary-length", "600m" },   { "secondary-wire", "500u" },
+                   { "primary-kind", "spiral" },     { "primary-inner-diameter", "250m" },
+                   { "primary-pitch", "10m" },       { "primary-wire", "6m" } };
+    const QString path = folder.filePath(QStringLiteral("coil.tav4"));
+    writeDesignFile(path.toStdString(), file);
+    const CliRun fromFile = runCoil({ "fit", "--file", path, "--json" });
+    QCOMPARE(fromFile.status, 0);
+    const CliRun fromOptions
+        = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
+                    "--C1", "10n", "--secondary", secondarySpec, "--primary",
+                    "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
+    QCOMPARE(fromFile.out, fromOptions.out);
+    // An option overrides the file: the 1:2 mode is out of reach.
+    QCOMPARE(runCoil({ "fit", "--file", path, "--k", "1", "--l", "2" }).status, 3);
+
+    file.coils.clear();
+    writeDesignFile(path.toStdString(), file);
+    const CliRun noCoils = runCoil({ "fit", "--file", path });
+    QCOMPARE(noCoils.status, 2);
+    QCOMPARE(noCoils.err,
+             QByteArray("tav4 coil fit: --secondary: required, unless --file names a design "
+                        "file with coils\n"));
+}
+
+void TestCoilCli::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message"); // the first line of standard error
+    // clang-format off
+    QTest::newRow("zero diameter")      << QStringList { "secondary", "--diameter", "0", "--turns", "10", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary diameter: 0 m is not a positive size";
+    QTest::newRow("pitch under wire")   << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.4m", "--wire", "0.5m" } << "tav4 coil secondary: secondary pitch: 400.000 µm is smaller than the wire 500.000 µm, neighbouring turns would overlap";
+    QTest::newRow("half a turn")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10.5", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
+    QTest::newRow("bad number")         << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "1x", "--wire", "1m", "--angle", "30" } << "tav4 coil primary: --pitch \"1x\": unusable character 'x' at position 2";
+    QTest::newRow("cone without angle") << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: --angle: a cone needs the angle of its slope in degrees";
+    QTest::newRow("flat cone")          << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m", "--angle", "0" } << "tav4 coil primary: primary angle: a cone rises at more than 0 and less than 90 degrees (0 is a spiral, 90 a helix)";
+    QTest::newRow("negative turns")     << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "-5", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
+    QTest::newRow("overlapping coils")  << QStringList { "coupling", "--primary", "helix:inner-diameter=0.16,turns=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--height", "0" } << "tav4 coil coupling: height: at 0 m the secondary's wire overlaps the primary's; it clears the primary from a height of 43.2500 mm up";
+    QTest::newRow("unknown key")        << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.16,turn=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--height", "0" } << "tav4 coil coupling: --primary \"spiral:inner-diameter=0.16,turn=5,pitch=10m,wire=6m\": \"turn=5\" is not KEY=VALUE with a known key";
+    QTest::newRow("pitch and length")   << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.3,turns=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=100,pitch=1m,length=0.1,wire=0.5m", "--height", "0" } << "tav4 coil coupling: --secondary: give the pitch or the length, one of them";
+    QTest::newRow("top load below top")  << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "-1m" } << "tav4 coil secondary: --gap: -1.00000 mm puts the top load below the coil's top turn; 0 or more is expected";
+    QTest::newRow("gap without load")    << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--gap", "1m" } << "tav4: --gap requires --topload";
+    QTest::newRow("top load at ground") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.1" } << "tav4 coil topload: top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
+    QTest::newRow("closed toroid")      << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" } << "tav4 coil topload: top load tube: 150.000 mm is not less than half the outer diameter 300.000 mm, the toroid would have no hole";
+    QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--primary", "spiral:inner-diameter=0.25,pitch=10m,wire=6m" } << "tav4 coil fit: DESIGN: only the transformer design has an L1 and a k12 to realise";
+    // clang-format on
+}
+
+void TestCoilCli::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CliRun run = runCoil(arguments);
+    QCOMPARE(run.status, 2);
+    QCOMPARE(run.out, QByteArray());
+    QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 0, 0), message);
+    // A usage error shows the usage of the whole command, every level named.
+    if (message.startsWith(u"tav4: "))
+        QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 1, 1),
+                 u"Usage: tav4 coil "_s + arguments.first() + u" [OPTIONS]"_s);
+}
+
+QTEST_GUILESS_MAIN(TestCoilCli)
+#include "tst_coilcli.moc"

@@ -1,0 +1,223 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > "Coils…": the figures shown as the core computes them, the side view drawn, L2 and C2
+// put into the main window as typed, the primary fitted to the last transformer-coupled design
+// and fed back, and a refused input named in the status line.
+#include "coilsaction.h"
+#include "coilsdialog.h"
+#include "coilsideview.h"
+#include "designfileactions.h"
+#include "filebytes.h"
+#include "windowfixture.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDir>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
+
+#include <cmath>
+
+class TestCoilsDialog : public QObject, public WindowFixture
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void cleanup();
+    void figuresAsTheCoreComputes();
+    void sideViewDrawsTheCoils();
+    void elementsIntoTheMainWindow();
+    void fitToTheTransformerDesign();
+    void fitOutOfReachNamesTheNearestMode();
+    void designFileCarriesTheCoils();
+    void refusedInputNamed_data();
+    void refusedInputNamed();
+
+private:
+    CoilsDialog *openDialog();
+    std::unique_ptr<BoxGuard> m_guard;
+    QTemporaryDir m_folder;
+};
+
+void TestCoilsDialog::initTestCase()
+{
+    QVERIFY(m_folder.isValid());
+    QVERIFY(QDir::setCurrent(m_folder.path()));
+}
+
+void TestCoilsDialog::init()
+{
+    openWindows();
+    catchFaults();
+    m_guard = std::make_unique<BoxGuard>();
+}
+
+void TestCoilsDialog::cleanup()
+{
+    m_guard.reset();
+    restoreFaultReporter();
+    QVERIFY(m_faults.isEmpty());
+    closeWindows();
+}
+
+CoilsDialog *TestCoilsDialog::openDialog()
+{
+    m_windows->coilsAction().action()->trigger();
+    return m_windows->coilsAction().dialog();
+}
+
+// The default inputs: the 1000-turn secondary under a 24 x 6 inch toroid, a 15-turn spiral.
+void TestCoilsDialog::figuresAsTheCoreComputes()
+{
+    CoilsDialog *dialog = openDialog();
+    QVERIFY(dialog->figures());
+    CoilSet set;
+    set.secondary = { 0.16L, 1000, 0.6L / 1000, 0.5e-3L };
+    set.base = 0.3L;
+    set.topLoad = TopLoad { TopLoadKind::Toroid, 0.6096L, 0.1524L, {} };
+    set.gap = 0.02L;
+    set.primary = { PrimaryKind::Spiral, 0.25L, 15, 10e-3L, 6e-3L, 0 };
+    set.height = 0.01L;
+    const CoilFigures expected = coilFigures(set);
+    QCOMPARE(dialog->figures()->L2, expected.L2);
+    QCOMPARE(dialog->figures()->C2, expected.C2);
+    QCOMPARE(dialog->figures()->k12, expected.k12);
+    const QStringList lines = dialog->resultsLabel->text().split(u'\n');
+    QCOMPARE(lines.value(0).left(15), QStringLiteral("L2 = 37.6440 mH"));
+    QVERIFY(lines.value(4).startsWith(QStringLiteral("k12 = 0.1438")));
+    QVERIFY(dialog->statusLabel->text().isEmpty());
+}
+
+void TestCoilsDialog::sideViewDrawsTheCoils()
+{
+    CoilsDialog *dialog = openDialog();
+    dialog->resize(700, 500);
+    dialog->show();
+    const QImage image = dialog->sideView->grab().toImage();
+    int copper = 0;
+    for (int y = 0; y < image.height(); ++y)
+        for (int x = 0; x < image.width(); ++x)
+            copper += image.pixelColor(x, y) == QColor(184, 115, 51);
+    QVERIFY(copper > 50);
+    dialog->secondaryDiameter->setText(QStringLiteral("0"));
+    const QImage empty = dialog->sideView->grab().toImage();
+    for (int y = 0; y < empty.height(); ++y)
+        for (int x = 0; x < empty.width(); ++x)
+            QVERIFY(empty.pixelColor(x, y) != QColor(184, 115, 51));
+}
+
+// Use L2 and C2: the main window's inputs change as typing would, so Plot goes stale.
+void TestCoilsDialog::elementsIntoTheMainWindow()
+{
+    QTest::mouseClick(m_main->Button4, Qt::LeftButton);
+    QVERIFY(m_main->Bplot->isEnabled());
+    CoilsDialog *dialog = openDialog();
+    QTest::mouseClick(dialog->useButton, Qt::LeftButton);
+    QVERIFY(std::fabs(m_main->EL2->text().toDouble() / double(dialog->figures()->L2) - 1) < 1e-8);
+    QVERIFY(std::fabs(m_main->EC2->text().toDouble() / double(dialog->figures()->C2) - 1) < 1e-8);
+    QVERIFY(!m_main->Bplot->isEnabled());
+}
+
+// Fit: enabled after a transformer-coupled run; the fitted turns and height give its L1 and
+// k12 through the figures the dialog computes from its own inputs.
+void TestCoilsDialog::fitToTheTransformerDesign()
+{
+    CoilsDialog *dialog = openDialog();
+    QVERIFY(!dialog->fitButton->isEnabled());
+    m_main->EL2->setText(QStringLiteral("37.644e-3"));
+    m_main->EC2->setText(QStringLiteral("20e-12"));
+    m_main->EC1->setText(QStringLiteral("10e-9"));
+    m_main->CBK->setCurrentIndex(m_main->CBK->findText(QStringLiteral("9")));
+    m_main->CBl->setCurrentIndex(m_main->CBl->findText(QStringLiteral("10")));
+    QTest::mouseClick(m_main->Button4, Qt::LeftButton);
+    QVERIFY(m_main->Bplot->isEnabled());
+    QVERIFY(dialog->fitButton->isEnabled());
+    QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
+    QVERIFY2(dialog->statusLabel->text().startsWith(QStringLiteral("Fitted")),
+             qPrintable(dialog->statusLabel->text()));
+    const long double L1 = m_state->L1.value();
+    const long double k12 = std::fabs(m_state->k12.value());
+    QVERIFY(std::fabs(dialog->figures()->L1 / L1 - 1) < 1e-6L);
+    QVERIFY(std::fabs(dialog->figures()->k12 / k12 - 1) < 1e-6L);
+}
+
+// The 1:2 mode (k12 0.6) is beyond a flat spiral: the status says so, with the nearest mode
+// it reaches, and the primary stays as it was.
+void TestCoilsDialog::fitOutOfReachNamesTheNearestMode()
+{
+    CoilsDialog *dialog = openDialog();
+    m_main->EL2->setText(QStringLiteral("37.644e-3"));
+    m_main->EC2->setText(QStringLiteral("20e-12"));
+    m_main->EC1->setText(QStringLiteral("10e-9"));
+    QTest::mouseClick(m_main->Button4, Qt::LeftButton);
+    QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
+    const QString status = dialog->statusLabel->text();
+    QVERIFY2(status.startsWith(QStringLiteral("a spiral of inner diameter 250.000 mm and pitch "
+                                              "10.0000 mm with the 12.9327 turns that give L1 "
+                                              "reaches k12 = 0.2766 at most")),
+             qPrintable(status));
+    QVERIFY2(status.contains(QStringLiteral("the design needs 0.6000. The nearest mode it "
+                                            "reaches is k=16, l=21 (k12 0.2654)")),
+             qPrintable(status));
+    QCOMPARE(dialog->primaryTurns->text(), QStringLiteral("15"));
+}
+
+// Saved with the dialog's inputs once it was opened, and opened back into the dialog; a design
+// saved before the dialog was opened has no coils, as before.
+void TestCoilsDialog::designFileCarriesTheCoils()
+{
+    const QString plain = m_folder.filePath(QStringLiteral("plain.tav4"));
+    QVERIFY(m_windows->designFiles().saveDesignFile(plain));
+    QVERIFY(!fileBytes(plain).contains("coils"));
+    CoilsDialog *dialog = openDialog();
+    dialog->primaryKind->setCurrentIndex(2);
+    dialog->primaryTurns->setText(QStringLiteral("12.5"));
+    dialog->topLoadKind->setCurrentIndex(1);
+    const QString path = m_folder.filePath(QStringLiteral("coils.tav4"));
+    QVERIFY(m_windows->designFiles().saveDesignFile(path));
+    QVERIFY(fileBytes(path).contains("\"primary-kind\": \"cone\""));
+    const CoilTexts saved = dialog->inputTexts();
+    QCOMPARE(saved.size(), coilTextKeys.size());
+
+    closeWindows();
+    openWindows();
+    QVERIFY(m_windows->designFiles().openDesignFile(path));
+    CoilsDialog *opened = m_windows->coilsAction().dialog();
+    QVERIFY(opened);
+    QCOMPARE(opened->inputTexts(), saved);
+    QCOMPARE(opened->primaryTurns->text(), QStringLiteral("12.5"));
+    QCOMPARE(opened->topLoadKind->currentIndex(), 1);
+    QVERIFY(opened->figures());
+}
+
+void TestCoilsDialog::refusedInputNamed_data()
+{
+    QTest::addColumn<QString>("input");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("status");
+    // clang-format off
+    QTest::newRow("bad number")       << "secondaryWire"  << "0.5mm" << "secondary wire: unusable character 'm' at position 5";
+    QTest::newRow("pitch under wire") << "primaryPitch"   << "5m"    << "primary pitch: 5.00000 mm is smaller than the wire 6.00000 mm, neighbouring turns would overlap";
+    QTest::newRow("top load too low") << "topLoadGap"     << "-1m"   << "top load gap: the top load would reach below the coil's top turn";
+    QTest::newRow("primary under ground") << "secondaryBase" << "5m" << "secondary base: at 5.00000 mm the primary's plane 10.0000 mm below its lowest turn lies under the ground";
+    // clang-format on
+}
+
+void TestCoilsDialog::refusedInputNamed()
+{
+    QFETCH(QString, input);
+    QFETCH(QString, text);
+    QFETCH(QString, status);
+    CoilsDialog *dialog = openDialog();
+    dialog->findChild<QLineEdit *>(input)->setText(text);
+    QCOMPARE(dialog->statusLabel->text(), status);
+    QVERIFY(!dialog->figures());
+    QVERIFY(!dialog->useButton->isEnabled());
+    QVERIFY(dialog->resultsLabel->text().isEmpty());
+}
+
+QTEST_MAIN(TestCoilsDialog)
+#include "tst_coilsdialog.moc"
