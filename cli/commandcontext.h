@@ -25,3 +25,4 @@ void addDesignCommand(CLI::App &program, CommandContext &context);
 void addModesCommand(CLI::App &program, CommandContext &context);
 void addCouplingCommand(CLI::App &program, CommandContext &context);
 void addPartsCommand(CLI::App &program, CommandContext &context);
+void addStressCommand(CLI::App &program, CommandContext &context);

@@ -23,8 +23,7 @@ BankPlan planBanks(DesignKind kind, const DesignState &state, const StressResult
                    const CapacitorRating &rating, const BankRequirements &requirements)
 {
     // The lower natural angular frequency (rad/s): the larger ESR of a dissipation factor.
-    const long double w
-        = std::min(std::abs((long double)state.k), std::abs((long double)state.l))
+    const long double w = std::min(std::abs((long double)state.k), std::abs((long double)state.l))
         * std::abs(state.w0.value());
     BankPlan plan;
     RealNetwork network = networkFromDesign(kind, state);

@@ -38,8 +38,7 @@ bool rmsOk(const Needs &n, int p)
 
 // The smallest count from 1 that passes `ok`, or maxBankCapacitors + 1 when none up to it
 // does; `ratio` is the estimate (the stress over the rating).
-template <class Ok>
-int smallestCount(long double ratio, Ok ok)
+template<class Ok> int smallestCount(long double ratio, Ok ok)
 {
     const long double estimate = std::ceil(ratio);
     int n = estimate > maxBankCapacitors ? maxBankCapacitors + 1 : std::max(1, int(estimate));
@@ -59,14 +58,14 @@ bool withinTolerance(const ElementStress &stress, const CapacitorRating &rating,
                      const BankRequirements &requirements, int s, int p)
 {
     return std::abs((long double)capacitanceOf(rating, s, p) / stress.value - 1)
-        <= requirements.tolerance;
+        <= requirements.tolerance + 1e-12; // a bank exactly at the tolerance passes
 }
 
 std::string needText(int n, const char *what)
 {
-    return n > maxBankCapacitors ? std::string("more than ") + std::to_string(maxBankCapacitors)
-            + " " + what
-                                 : std::to_string(n) + " " + what;
+    return n > maxBankCapacitors
+        ? std::string("more than ") + std::to_string(maxBankCapacitors) + " " + what
+        : std::to_string(n) + " " + what;
 }
 
 } // namespace
@@ -86,7 +85,8 @@ void checkRating(const CapacitorRating &r, const BankRequirements &q)
     };
     require(positiveFinite(r.capacitance), "The capacitance C of the capacitor must be positive");
     require(positiveFinite(r.voltage), "The rated voltage V of the capacitor must be positive");
-    require(positiveFinite(r.peakCurrent), "The peak current Ipk of the capacitor must be positive");
+    require(positiveFinite(r.peakCurrent),
+            "The peak current Ipk of the capacitor must be positive");
     require(positiveFinite(r.rmsCurrent), "The rms current Irms of the capacitor must be positive");
     require(positiveFinite(r.dvdt), "The dv/dt rating of the capacitor must be positive");
     require(r.esr.has_value() != r.dissipationFactor.has_value(),
@@ -141,15 +141,14 @@ CapacitorBank planBank(const ElementStress &stress, const CapacitorRating &ratin
     double bestDeviation = 0;
     for (int s = sMin; (long long)s * pMin <= maxBankCapacitors; ++s) {
         // The p that brings the bank within the tolerance, from below.
-        const long double low = s * (long double)stress.value * (1 - requirements.tolerance)
-            / rating.capacitance;
+        const long double low
+            = s * (long double)stress.value * (1 - requirements.tolerance) / rating.capacitance;
         int p = std::max(pMin, int(std::max(1.0L, std::floor(low)) - 1));
         for (; (long long)s * p <= maxBankCapacitors; ++p) {
             if (bestS != 0 && s * p > bestS * bestP)
                 break;
             if (withinTolerance(stress, rating, requirements, s, p)) {
-                const double deviation
-                    = std::abs(capacitanceOf(rating, s, p) / stress.value - 1);
+                const double deviation = std::abs(capacitanceOf(rating, s, p) / stress.value - 1);
                 if (bestS == 0 || s * p < bestS * bestP || deviation < bestDeviation) {
                     bestS = s;
                     bestP = p;
@@ -166,9 +165,9 @@ CapacitorBank planBank(const ElementStress &stress, const CapacitorRating &ratin
     if (bestS == 0)
         throw StressError("No bank of at most " + std::to_string(maxBankCapacitors)
                           + " capacitors of " + EngineeringStr(double(rating.capacitance), "F", 4)
-                          + " comes within " + std::to_string(int(std::lround(
-                              double(requirements.tolerance * 100))))
-                          + " % of " + name + " = " + EngineeringStr(stress.value, "F", 6)
+                          + " comes within "
+                          + std::to_string(int(std::lround(double(requirements.tolerance * 100))))
+                          + " % of " + name + " = " + EngineeringStr(stress.value, "F", 4)
                           + " with " + std::to_string(sMin) + " or more in series");
 
     CapacitorBank bank;
@@ -186,12 +185,12 @@ CapacitorBank planBank(const ElementStress &stress, const CapacitorRating &ratin
     bank.heatingPerCapacitor = bank.rmsCurrentPerCapacitor * bank.rmsCurrentPerCapacitor * bank.esr;
     bank.bankEsr = bank.esr * bestS / bestP;
     bank.seriesLimit = bestS > sMin ? BankLimit::Capacitance
-        : sMin == 1                       ? BankLimit::None
-        : sV >= sD                        ? BankLimit::Voltage
-                                          : BankLimit::Dvdt;
+        : sMin == 1                 ? BankLimit::None
+        : sV >= sD                  ? BankLimit::Voltage
+                                    : BankLimit::Dvdt;
     bank.parallelLimit = bestP > pMin ? BankLimit::Capacitance
-        : pMin == 1                       ? BankLimit::None
-        : pI >= pR                        ? BankLimit::PeakCurrent
-                                          : BankLimit::RmsCurrent;
+        : pMin == 1                   ? BankLimit::None
+        : pI >= pR                    ? BankLimit::PeakCurrent
+                                      : BankLimit::RmsCurrent;
     return bank;
 }

@@ -80,8 +80,7 @@ StressResult elementStress(const std::vector<ElementWaveform> &elements, long do
     return result;
 }
 
-StressResult designStress(DesignKind kind, const DesignState &state,
-                          const StressSettings &settings)
+StressResult designStress(DesignKind kind, const DesignState &state, const StressSettings &settings)
 {
     const NodeWaveforms nodes = designedNodeWaveforms(state);
     const long double initial
@@ -95,8 +94,8 @@ StressResult designStress(DesignKind kind, const DesignState &state,
         const long double C = state.C1.value() + (capacitive ? state.C2.value() : 0);
         energy = C * initial * initial / 2;
     }
-    return elementStress(elementWaveforms(kind, state, nodes),
-                         energyTransferTime(state).value(), energy, settings);
+    return elementStress(elementWaveforms(kind, state, nodes), energyTransferTime(state).value(),
+                         energy, settings);
 }
 
 const ElementStress *findStress(const StressResult &result, Element element)

@@ -24,8 +24,8 @@ void addHarmonic(ExponentialSum &sum, int32_t n, long double w0, bool energyInL1
     sum.add(Complex(cosine, -sine) * phase, Complex(0, (long double)n * w0));
 }
 
-ExponentialSum harmonics(const DesignState &s, long double cosK, long double cosL,
-                         long double sinK, long double sinL, long double scale)
+ExponentialSum harmonics(const DesignState &s, long double cosK, long double cosL, long double sinK,
+                         long double sinL, long double scale)
 {
     ExponentialSum sum;
     const long double w0 = s.w0.value();
@@ -39,9 +39,8 @@ ExponentialSum harmonics(const DesignState &s, long double cosK, long double cos
 NodeWaveforms designedNodeWaveforms(const DesignState &s)
 {
     // The closed forms end with v2 = 1; the gain turns them into volts of the initial value.
-    const long double amplitude = s.energyInL1
-        ? s.transresistanceGain.value() * s.i1Initial.value()
-        : s.voltageGain.value() * s.v1Initial.value();
+    const long double amplitude = s.energyInL1 ? s.transresistanceGain.value() * s.i1Initial.value()
+                                               : s.voltageGain.value() * s.v1Initial.value();
     NodeWaveforms nodes;
     nodes.v1 = harmonics(s, s.A11.value(), s.A12.value(), 0, 0, amplitude);
     nodes.v2 = harmonics(s, s.A21.value(), s.A22.value(), 0, 0, amplitude);
@@ -56,10 +55,12 @@ std::vector<ElementWaveform> elementWaveforms(DesignKind kind, const DesignState
     const auto capacitor = [](Element element, long double C, const ExponentialSum &v) {
         return ElementWaveform { element, C, v, v.derivative().scaled(C) };
     };
-    const auto coil = [](Element element, long double L, const ExponentialSum &v,
-                         const ExponentialSum &i) { return ElementWaveform { element, L, v, i }; };
-    const long double C1 = s.C1.value(), L1 = s.L1.value(), L2 = s.L2.value(),
-                      C2 = s.C2.value(), C3 = s.C3.value();
+    const auto coil
+        = [](Element element, long double L, const ExponentialSum &v, const ExponentialSum &i) {
+              return ElementWaveform { element, L, v, i };
+          };
+    const long double C1 = s.C1.value(), L1 = s.L1.value(), L2 = s.L2.value(), C2 = s.C2.value(),
+                      C3 = s.C3.value();
     std::vector<ElementWaveform> elements { capacitor(Element::C1, C1, n.v1),
                                             coil(Element::L1, L1, n.v1, n.i1) };
     switch (kind) {

@@ -6,7 +6,9 @@
 #include "exponentialsum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <limits>
 
 namespace {
 
@@ -34,18 +36,21 @@ Complex integralOfExponential(Complex z, long double a, long double b)
 // A sum is treated as zero where its bound is below this share of its bound over the whole
 // interval: its sign there is rounding.
 constexpr long double negligible = 1e-30L;
-constexpr int maxDepth = 64;
+constexpr int maxDepth = 60;
 constexpr long double safety = 1.0001L; // the bounds grow by this, for rounding
+// The rounding of a sum's value, as a share of the sum of its terms' magnitudes.
+constexpr long double noise = 64 * std::numeric_limits<long double>::epsilon();
 
 class RootSearch
 {
 public:
     RootSearch(const ExponentialSum &f, long double scale)
         : m_f(f)
-        , m_df(f.derivative())
-        , m_ddf(m_df.derivative())
         , m_scale(scale)
     {
+        m_d[0] = f.derivative();
+        for (size_t n = 1; n < m_d.size(); ++n)
+            m_d[n] = m_d[n - 1].derivative();
     }
 
     void search(long double a, long double b, long double fa, long double fb, int depth)
@@ -59,10 +64,24 @@ public:
         if (m_f.bound(a, b) <= m_scale)
             return;
         const long double fm = m_f.at(m);
-        if (std::abs(fm) > safety * m_df.bound(a, b) * h)
+        const long double d1 = m_d[0].at(m), d2 = m_d[1].at(m), d3 = m_d[2].at(m);
+        // |f'| and |f''| on [a, b] from their Taylor expansions about m with a bound of the
+        // remainder: tight where the interval is short, so that a double root (f and f' both
+        // 0, as a coil current at the end of the transfer) costs a few intervals per halving.
+        const long double slopeBound
+            = std::abs(d1) + std::abs(d2) * h + m_d[2].bound(a, b) * h * h / 2;
+        if (std::abs(fm) > safety * slopeBound * h)
             return;
-        const long double dfm = m_df.at(m);
-        if (std::abs(dfm) > safety * m_ddf.bound(a, b) * h || depth == maxDepth) {
+        if (slopeBound * h <= noise * m_f.bound(a, b) || depth == maxDepth) {
+            // f changes over the bracket by less than the rounding of its value: its roots
+            // here cannot be told apart, and the bracket's middle stands for them.
+            takeSignChange(a, b, fa, fb);
+            unresolved.push_back(m);
+            return;
+        }
+        const long double curvatureBound
+            = std::abs(d2) + std::abs(d3) * h + m_d[3].bound(a, b) * h * h / 2;
+        if (std::abs(d1) > safety * curvatureBound * h) {
             takeSignChange(a, b, fa, fb);
             return;
         }
@@ -71,6 +90,7 @@ public:
     }
 
     std::vector<long double> roots;
+    std::vector<long double> unresolved;
 
 private:
     void takeSignChange(long double a, long double b, long double fa, long double fb)
@@ -95,7 +115,7 @@ private:
                 low = t;
             else
                 high = t;
-            const long double slope = m_df.at(t);
+            const long double slope = m_d[0].at(t);
             long double next = slope != 0 ? t - ft / slope : low;
             if (!(next > low && next < high))
                 next = low + (high - low) / 2;
@@ -107,8 +127,7 @@ private:
     }
 
     const ExponentialSum &m_f;
-    ExponentialSum m_df;
-    ExponentialSum m_ddf;
+    std::array<ExponentialSum, 4> m_d; // the first to the fourth derivative
     long double m_scale;
 };
 
@@ -180,11 +199,19 @@ bool ExponentialSum::isZero() const
 
 std::vector<long double> ExponentialSum::signChanges(long double a, long double b) const
 {
+    return roots(a, b, false);
+}
+
+std::vector<long double> ExponentialSum::roots(long double a, long double b,
+                                               bool withUnresolved) const
+{
     if (isZero() || !(b > a))
         return {};
     RootSearch search(*this, negligible * bound(a, b));
     search.search(a, b, at(a), at(b), 0);
     std::vector<long double> roots = std::move(search.roots);
+    if (withUnresolved)
+        roots.insert(roots.end(), search.unresolved.begin(), search.unresolved.end());
     std::sort(roots.begin(), roots.end());
     roots.erase(std::unique(roots.begin(), roots.end()), roots.end());
     return roots;
@@ -198,7 +225,7 @@ Extremum ExponentialSum::largestMagnitude(long double a, long double b) const
         if (magnitude > best.magnitude)
             best = { magnitude, t };
     };
-    for (const long double t : derivative().signChanges(a, b))
+    for (const long double t : derivative().roots(a, b, true))
         take(t);
     take(b);
     return best;
@@ -218,8 +245,8 @@ long double ExponentialSum::integralOfSquare(long double a, long double b) const
     long double sum = 0;
     for (const ExponentialTerm &j : m_terms) {
         for (const ExponentialTerm &m : m_terms) {
-            const Complex same = j.amplitude * m.amplitude
-                * integralOfExponential(j.rate + m.rate, a, b);
+            const Complex same
+                = j.amplitude * m.amplitude * integralOfExponential(j.rate + m.rate, a, b);
             const Complex mixed = j.amplitude * std::conj(m.amplitude)
                 * integralOfExponential(j.rate + std::conj(m.rate), a, b);
             sum += (same + mixed).real() / 2;

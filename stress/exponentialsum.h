@@ -51,5 +51,9 @@ public:
     const std::vector<ExponentialTerm> &terms() const { return m_terms; }
 
 private:
+    // The sign changes, and with `withUnresolved` the middles of the shortest brackets whose
+    // roots the search could not tell apart.
+    std::vector<long double> roots(long double a, long double b, bool withUnresolved) const;
+
     std::vector<ExponentialTerm> m_terms;
 };
