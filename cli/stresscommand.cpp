@@ -79,8 +79,7 @@ std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
     }
     for (const char *name : required) {
         if (!values.count(name))
-            throw StressUsageError(std::string("--mmc: the capacitor's ") + name
-                                   + "= is missing");
+            throw StressUsageError(std::string("--mmc: the capacitor's ") + name + "= is missing");
     }
     CapacitorRating rating;
     rating.capacitance = values["C"];
@@ -124,8 +123,8 @@ void printStress(const StressResult &r, const DesignState &state, DesignKind kin
     out << "\n\n";
     const bool rms = r.bps.has_value();
     out << "element" << cell("value", 12) << cell("|v| peak", 12) << cell("|i| peak", 12)
-        << cell("|dv/dt|", 14) << cell("|di/dt|", 14) << cell("charge", 12)
-        << cell("energy", 12) << (rms ? cell("i rms", 12) : "") << '\n';
+        << cell("|dv/dt|", 14) << cell("|di/dt|", 14) << cell("charge", 12) << cell("energy", 12)
+        << (rms ? cell("i rms", 12) : "") << '\n';
     for (const ElementStress &s : r.elements) {
         std::string name = elementName(s.element);
         name.resize(7, ' ');
@@ -143,16 +142,16 @@ void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream
     out << "\nCapacitor banks of " << engineering(double(rating.capacitance), "F") << ", "
         << engineering(double(rating.voltage), "V") << ":\n";
     for (const CapacitorBank &b : plan.banks) {
-        out << "  " << elementName(b.element) << ": " << b.series << " in series x "
-            << b.parallel << " in parallel = " << b.count() << " capacitors, "
-            << engineering(b.capacitance, "F") << " for " << engineering(b.designed, "F") << " ("
-            << (b.deviation >= 0 ? "+" : "") << percentText(b.deviation) << ")\n";
+        out << "  " << elementName(b.element) << ": " << b.series << " in series x " << b.parallel
+            << " in parallel = " << b.count() << " capacitors, " << engineering(b.capacitance, "F")
+            << " for " << engineering(b.designed, "F") << " (" << (b.deviation >= 0 ? "+" : "")
+            << percentText(b.deviation) << ")\n";
         out << "      per capacitor " << engineering(b.voltagePerCapacitor, "V") << " peak, "
             << engineering(b.peakCurrentPerCapacitor, "A") << " peak, "
             << engineering(b.rmsCurrentPerCapacitor, "A") << " rms, "
             << engineering(b.dvdtPerCapacitor * 1e-6, "V/\xC2\xB5s") << ", heating "
-            << engineering(b.heatingPerCapacitor, "W") << " in "
-            << engineering(b.esr, "\xCE\xA9") << '\n';
+            << engineering(b.heatingPerCapacitor, "W") << " in " << engineering(b.esr, "\xCE\xA9")
+            << '\n';
         out << "      series set by " << bankLimitName(b.seriesLimit) << ", parallel by "
             << bankLimitName(b.parallelLimit) << '\n';
     }

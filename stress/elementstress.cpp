@@ -6,6 +6,7 @@
 #include "valuefile.h"
 
 #include <cmath>
+#include <cstdio>
 #include <string>
 
 namespace {
@@ -53,9 +54,12 @@ void checkStressSettings(const StressSettings &settings, long double transferTim
         if (!positiveFinite(*settings.bps))
             throw StressError("The repetition rate must be a positive number of bangs per second");
         const long double duration = settings.quench ? *settings.quench : transferTime;
-        if (*settings.bps * duration > 1)
-            throw StressError("At this repetition rate the bangs overlap: at most "
-                              + std::to_string(double(1 / duration)) + " bangs per second");
+        if (*settings.bps * duration > 1) {
+            char most[32];
+            std::snprintf(most, sizeof most, "%.6g", double(1 / duration));
+            throw StressError(std::string("At this repetition rate the bangs overlap: at most ")
+                              + most + " bangs per second");
+        }
     }
 }
 
