@@ -69,9 +69,7 @@ BruteForce bruteForce(const std::vector<long double> &v, const std::vector<long 
         const long double dv = (at(v, j + 1) - at(v, j - 1)) / (2 * h);
         const long double ddv = (at(v, j + 1) - 2 * at(v, j) + at(v, j - 1)) / (h * h);
         current[m] = C != 0 ? C * dv : iCoil[m];
-        const long double di = C != 0
-            ? C * ddv
-            : (at(iCoil, j + 1) - at(iCoil, j - 1)) / (2 * h);
+        const long double di = C != 0 ? C * ddv : (at(iCoil, j + 1) - at(iCoil, j - 1)) / (2 * h);
         b.vPeak = std::max(b.vPeak, std::abs(v[m]));
         b.iPeak = std::max(b.iPeak, std::abs(current[m]));
         b.dvdtMax = std::max(b.dvdtMax, std::abs(dv));
@@ -243,14 +241,14 @@ void TestStress::designs()
         }
         const BruteForce b = bruteForce(*v, *i, C, h, last);
         const char *name = elementName(s.element);
-        const auto near = [name](const char *what, double exact, long double brute,
-                                 double tolerance) {
-            QVERIFY2(std::abs(exact - brute) <= tolerance * exact,
-                     qPrintable(QStringLiteral("%1 %2: %3 against %4 sampled")
-                                    .arg(name, what)
-                                    .arg(exact, 0, 'g', 17)
-                                    .arg(double(brute), 0, 'g', 17)));
-        };
+        const auto near
+            = [name](const char *what, double exact, long double brute, double tolerance) {
+                  QVERIFY2(std::abs(exact - brute) <= tolerance * exact,
+                           qPrintable(QStringLiteral("%1 %2: %3 against %4 sampled")
+                                          .arg(name, what)
+                                          .arg(exact, 0, 'g', 17)
+                                          .arg(double(brute), 0, 'g', 17)));
+              };
         // A sampled maximum falls short of the true one by about (w h)^2 / 8.
         near("|v| peak", s.vPeak, b.vPeak, 1e-8);
         QVERIFY(s.vPeak >= double(b.vPeak) * (1 - 1e-12));
@@ -259,15 +257,14 @@ void TestStress::designs()
         near("|di/dt|", s.didtMax, b.didtMax, 1e-7);
         near("charge", s.charge, b.charge, 1e-7);
         near("i^2 integral", s.currentSquared, b.square, 1e-7);
-        const long double stored = C != 0 ? C * s.vPeak * s.vPeak / 2
-                                          : s.value * s.iPeak * s.iPeak / 2;
+        const long double stored
+            = C != 0 ? C * s.vPeak * s.vPeak / 2 : s.value * s.iPeak * s.iPeak / 2;
         QCOMPARE(s.energy, double(stored));
     }
     // The source C1 (energy in C1) or L1 (energy in L1) holds the initial energy at the start
     // and never more (in the capacitive networks C2 shares it).
     if (!capacitive) {
-        const ElementStress &source
-            = *findStress(result, energyInL1 ? Element::L1 : Element::C1);
+        const ElementStress &source = *findStress(result, energyInL1 ? Element::L1 : Element::C1);
         QVERIFY(std::abs(source.energy - result.initialEnergy) <= 1e-12 * result.initialEnergy);
     }
 }
@@ -283,7 +280,8 @@ void TestStress::repetitionRate()
     QCOMPARE(*at.power, 250 * one.initialEnergy);
     for (size_t n = 0; n < at.elements.size(); ++n) {
         QVERIFY(!one.elements[n].iRms);
-        QCOMPARE(*at.elements[n].iRms, double(std::sqrt(250 * (long double)one.elements[n].currentSquared)));
+        QCOMPARE(*at.elements[n].iRms,
+                 double(std::sqrt(250 * (long double)one.elements[n].currentSquared)));
     }
     // Quenched at half the transfer time: C1 has not yet given up its energy.
     const StressResult quenched
@@ -369,9 +367,8 @@ void TestStress::plannerAgainstEveryString()
 {
     std::mt19937 random(26);
     std::uniform_real_distribution<double> unit(0, 1);
-    const auto logUniform = [&](double low, double high) {
-        return low * std::pow(high / low, unit(random));
-    };
+    const auto logUniform
+        = [&](double low, double high) { return low * std::pow(high / low, unit(random)); };
     int planned = 0, refused = 0;
     for (int n = 0; n < 300; ++n) {
         ElementStress stress;
@@ -467,9 +464,9 @@ void TestStress::refusedRatings()
     CapacitorRating rating { 10e-9L, 2000, 0.3L, 0.1L, 0.01L, {}, 500e6L };
     BankRequirements requirements;
     const std::map<QString, long double *> fields {
-        { "C", &rating.capacitance }, { "V", &rating.voltage },
-        { "Ipk", &rating.peakCurrent }, { "Irms", &rating.rmsCurrent },
-        { "dvdt", &rating.dvdt }, { "margin", &requirements.margin },
+        { "C", &rating.capacitance },       { "V", &rating.voltage },
+        { "Ipk", &rating.peakCurrent },     { "Irms", &rating.rmsCurrent },
+        { "dvdt", &rating.dvdt },           { "margin", &requirements.margin },
         { "tol", &requirements.tolerance },
     };
     if (field == "esr")
