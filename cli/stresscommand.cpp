@@ -41,11 +41,19 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-long double number(const std::string &option, const std::string &text, bool percent = false)
+// How a number reads: plain, in percent ("5" and "5%" are 0.05), or a ratio that may be
+// written in percent ("0.001" and "0.1%" are 0.001).
+enum class Reading { Plain, Percent, RatioOrPercent };
+
+long double number(const std::string &option, const std::string &text,
+                   Reading reading = Reading::Plain)
 {
     std::string digits = text;
-    if (percent && !digits.empty() && digits.back() == '%')
+    bool percent = reading == Reading::Percent;
+    if (reading != Reading::Plain && !digits.empty() && digits.back() == '%') {
         digits.pop_back();
+        percent = true;
+    }
     const NumberTextCheck check = checkDecimalText(digits);
     if (!check.passed())
         throw StressUsageError(option + " \"" + text
@@ -74,7 +82,10 @@ std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
                                      "tol");
         if (values.count(name))
             throw StressUsageError("--mmc: " + name + " is given twice");
-        values[name] = number("--mmc " + name, item.substr(equals + 1), name == "tol");
+        const Reading reading = name == "tol" ? Reading::Percent
+            : name == "df"                    ? Reading::RatioOrPercent
+                                              : Reading::Plain;
+        values[name] = number("--mmc " + name, item.substr(equals + 1), reading);
         start = comma + 1;
     }
     for (const char *name : required) {
@@ -227,7 +238,7 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         std::optional<std::pair<CapacitorRating, long double>> rating;
         BankRequirements requirements;
         if (options.margin)
-            requirements.margin = number("--margin", *options.margin, true);
+            requirements.margin = number("--margin", *options.margin, Reading::Percent);
         if (options.mmc) {
             rating = capacitorRating(*options.mmc);
             requirements.tolerance = rating->second;
@@ -303,11 +314,12 @@ void addStressCommand(CLI::App &program, CommandContext &context)
         ->type_name("TIME")
         ->group(group);
     command
-        ->add_option("--mmc", options->mmc,
-                     "one capacitor's data sheet: C in farads, V rated DC volts, Ipk and Irms "
-                     "in amperes, esr in ohms (or df, the dissipation factor), dvdt in V/us; "
-                     "optional tol, the bank's capacitance tolerance in percent (default 5); "
-                     "needs --bps")
+        ->add_option(
+            "--mmc", options->mmc,
+            "one capacitor's data sheet: C in farads, V rated DC volts, Ipk and Irms "
+            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/us; "
+            "optional tol, the bank's capacitance tolerance in percent (default 5); "
+            "needs --bps")
         ->type_name("C=..,V=..,Ipk=..,Irms=..,esr=..,dvdt=..")
         ->group(group);
     command

@@ -37,13 +37,13 @@ struct Simulated
 
 // Over the samples up to `last`: |v|, |i| (a capacitor's C dv/dt) and |dv/dt|, the slopes
 // from central differences, second-order one-sided at the start.
-Simulated simulated(const std::vector<double> &v, const std::vector<double> *coilCurrent,
-                    double C, double h, size_t last)
+Simulated simulated(const std::vector<double> &v, const std::vector<double> *coilCurrent, double C,
+                    double h, size_t last)
 {
     Simulated s;
     for (size_t m = 0; m <= last; ++m) {
-        const double slope = m == 0 ? (-3 * v[0] + 4 * v[1] - v[2]) / (2 * h)
-                                    : (v[m + 1] - v[m - 1]) / (2 * h);
+        const double slope
+            = m == 0 ? (-3 * v[0] + 4 * v[1] - v[2]) / (2 * h) : (v[m + 1] - v[m - 1]) / (2 * h);
         s.vPeak = std::max(s.vPeak, std::abs(v[m]));
         s.iPeak = std::max(s.iPeak, std::abs(coilCurrent ? (*coilCurrent)[m] : C * slope));
         s.dvdtMax = std::max(s.dvdtMax, std::abs(slope));
