@@ -25,4 +25,5 @@ void addDesignCommand(CLI::App &program, CommandContext &context);
 void addModesCommand(CLI::App &program, CommandContext &context);
 void addCouplingCommand(CLI::App &program, CommandContext &context);
 void addPartsCommand(CLI::App &program, CommandContext &context);
+void addLossesCommand(CLI::App &program, CommandContext &context);
 void addStressCommand(CLI::App &program, CommandContext &context);

@@ -64,6 +64,7 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addModesCommand(program, context);
     addCouplingCommand(program, context);
     addPartsCommand(program, context);
+    addLossesCommand(program, context);
     addStressCommand(program, context);
 
     try {

@@ -8,6 +8,7 @@
 #include "designoutcome.h"
 #include "exitstatus.h"
 #include "latin1text.h"
+#include "lossoptions.h"
 #include "synthesis.h"
 
 #include <CLI/CLI.hpp>
@@ -31,6 +32,7 @@ struct DesignCommandOptions
     DesignExportOptions exports; // exports.csv: outside a batch, the waveform table
     std::string designFile; // --file: the design and inputs the options start from
     std::string saveDesign; // --save-design: where the run's inputs are saved
+    LossOptions losses; // of the netlist and the CSV table
 };
 
 // The design and the inputs before the options: the design file's, texts as typed in the
@@ -59,6 +61,9 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
 {
     const DesignInputs inputs
         = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
+    // Checked before the design runs, so that a refused loss writes nothing.
+    DesignExportOptions exports = options.exports;
+    exports.losses = options.losses.inputs();
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
@@ -91,7 +96,7 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     }
     if (outcome.status != DesignStatus::Ok)
         return exitStatus(outcome.status);
-    return writeDesignExports(options.exports, outcome, context);
+    return writeDesignExports(exports, outcome, context);
 }
 
 int runDesignCommand(const DesignCommandOptions &options, CommandContext &context)
@@ -113,6 +118,9 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
         return runBatch(batch, context);
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 design", error, context.streams.err);
+    } catch (const LossInputError &error) {
+        context.streams.err << "tav4 design: " << error.what() << '\n';
+        return exitstatus::usage;
     } catch (const DesignFileError &error) {
         // A file that is not a design file of this tav4: nothing ran.
         context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
@@ -230,8 +238,10 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         ->group(exportGroup);
     for (CLI::Option *option : { netlist, svg, png })
         option->excludes(batch);
+    options->losses.addTo(*command);
 
-    command->footer(std::string(numberTextHelp)
+    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
+                    + " They change the\n--csv table and the --netlist only."
                     + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
                       "give the\ndefaults of the rows and DESIGN the design of rows without "
                       "one.\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
@@ -243,6 +253,10 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
             throw CLI::RequiredError("DESIGN");
         DesignExportOptions &exports = options->exports;
         if (!options->batch.empty()) {
+            if (options->losses.given())
+                throw CLI::ValidationError("--R1, --Q1, --R2, --Q2, --rload, --streamer",
+                                           "give the losses of one design's --csv or "
+                                           "--netlist, not of a batch");
             if (!exports.csv.empty())
                 throw CLI::ValidationError("--csv",
                                            "takes no FILE in a batch (name DESIGN "

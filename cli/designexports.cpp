@@ -4,6 +4,7 @@
 #include "atomicfile.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "lossywaveforms.h"
 #include "netlist.h"
 #include "waveformcsv.h"
 
@@ -47,12 +48,18 @@ int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &
             NetlistOptions netlist;
             netlist.controlBlock = options.control;
             netlist.waveformFile = waveformFileFor(options.netlist);
+            const NetlistLosses losses = options.losses.any()
+                ? netlistLosses(state, outcome.design->kind, options.losses)
+                : NetlistLosses {};
             writeFileAtomically(options.netlist,
-                                spiceNetlist(state, outcome.design->kind, netlist));
+                                spiceNetlist(state, outcome.design->kind, netlist, losses));
         }
         if (!options.csv.empty()) {
             writing = &options.csv;
-            writeFileAtomically(options.csv, waveformCsv(state, options.samples));
+            writeFileAtomically(options.csv,
+                                options.losses.any() ? waveformCsv(lossyWaveforms(
+                                    state, outcome.design->kind, options.losses, options.samples))
+                                                     : waveformCsv(state, options.samples));
         }
         for (const auto &[path, svg] : { std::pair(&options.svg, true), { &options.png, false } }) {
             if (path->empty())
@@ -68,6 +75,9 @@ int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &
     } catch (const Fault &fault) {
         context.streams.err << "tav4 design: " << *writing << ": " << withFullStop(fault.message())
                             << '\n';
+        return exitstatus::fault;
+    } catch (const LossError &error) {
+        context.streams.err << "tav4 design: " << *writing << ": " << error.what() << '\n';
         return exitstatus::fault;
     }
     return exitstatus::ok;

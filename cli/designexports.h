@@ -4,6 +4,7 @@
 
 #include "commandcontext.h"
 #include "designoutcome.h"
+#include "lossynetwork.h"
 
 #include <string>
 
@@ -16,6 +17,7 @@ struct DesignExportOptions
     std::string svg;
     std::string png;
     std::string size; // "WxH"; empty: the drawing area's design size
+    LossInputs losses; // the netlist and the CSV table with these losses, when any
 
     bool any() const { return !netlist.empty() || !csv.empty() || !svg.empty() || !png.empty(); }
 };
@@ -25,7 +27,7 @@ bool parsePictureSize(const std::string &text, int &width, int &height);
 
 // Writes each export asked for, in the order netlist, CSV, SVG, PNG, each through a temporary
 // file renamed into place. The first failure (a refused netlist, a file error, a fault of the
-// drawing) is reported on the error stream with the file's name and ends the exports:
-// returns 1; 0 when all were written.
+// drawing, a network the losses cannot take) is reported on the error stream with the file's name
+// and ends the exports: returns 1; 0 when all were written.
 int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &outcome,
                        CommandContext &context);

@@ -69,7 +69,8 @@ const char *networkName(DesignKind kind)
 
 } // namespace
 
-std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOptions &options)
+std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOptions &options,
+                         const NetlistLosses &losses)
 {
     if (kind == DesignKind::Transformer && !(s.k12 > 0 && s.k12 < 1))
         throw ExportRefused(ExportRefusalKind::CouplingOutOfRange);
@@ -98,26 +99,42 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
         + ", energy in " + (inL1 ? "L1" : "C1") + " transferred to the output\n";
     out += "* Node in carries v1, node out v2; i(L1) is i1 and i(L2) is i2 of the plot.\n";
     out += "* The energy reaches the output at t = " + number(transfer) + " s.\n";
+    // A coil with a series resistance ends in its own node, the resistance going on from there.
+    const auto coil
+        = [&](const char *name, const char *plus, const char *minus, Extended value,
+              Extended initial, long double R, const char *resistor, const char *between) {
+              if (R == 0)
+                  return element(name, plus, minus, value, initial);
+              return element(name, plus, between, value, initial) + resistor + " " + between + " "
+                  + minus + " " + number(Extended(R)) + "\n";
+          };
+    if (losses.any())
+        out += "* With losses: R1 and R2 in series with the coils, RLOAD and CS across the "
+               "output.\n";
     out += element("C1", "in", "0", s.C1, v1);
-    out += element("L1", "in", "0", s.L1, i1);
+    out += coil("L1", "in", "0", s.L1, i1, losses.R1, "R1", "l1");
     switch (kind) {
     case DesignKind::LowPass:
-        out += element("L2", "out", "in", s.L2, 0);
+        out += coil("L2", "out", "in", s.L2, 0, losses.R2, "R2", "l2");
         out += element("C2", "out", "0", s.C2, 0);
         break;
     case DesignKind::Asymmetrical:
     case DesignKind::Symmetrical:
         out += element("C2", "in", "out", s.C2, v1);
-        out += element("L2", "out", "0", s.L2, 0);
+        out += coil("L2", "out", "0", s.L2, 0, losses.R2, "R2", "l2");
         if (s.C3 != 0)
             out += element("C3", "out", "0", s.C3, 0);
         break;
     case DesignKind::Transformer:
-        out += element("L2", "out", "0", s.L2, 0);
+        out += coil("L2", "out", "0", s.L2, 0, losses.R2, "R2", "l2");
         out += element("C2", "out", "0", s.C2, 0);
         out += "K12 L1 L2 " + number(s.k12) + "\n";
         break;
     }
+    if (losses.rload != 0)
+        out += "RLOAD out 0 " + number(Extended(losses.rload)) + "\n";
+    if (losses.streamer != 0)
+        out += element("CS", "out", "0", Extended(losses.streamer), 0);
     out += ".tran " + number(printStep) + " " + number(period) + " 0 " + number(maxStep) + " uic\n";
     out += ".four " + number(baseFrequency) + " v(in) v(out)\n";
     if (options.controlBlock) {

@@ -7,6 +7,17 @@
 
 #include <string>
 
+// The losses of a real network, in ohms and farads; all 0: the lossless network as designed.
+struct NetlistLosses
+{
+    long double R1 = 0; // in series with L1 (element R1), 0: none
+    long double R2 = 0; // in series with L2 (element R2), 0: none
+    long double rload = 0; // across the output (element RLOAD), 0: none
+    long double streamer = 0; // across the output (element CS), 0: none
+
+    bool any() const { return R1 != 0 || R2 != 0 || rload != 0 || streamer != 0; }
+};
+
 struct NetlistOptions
 {
     // Adds an ngspice .control block that runs the analysis and writes the four waveforms as
@@ -22,8 +33,10 @@ struct NetlistOptions
 // conditions (uic). Node "in" carries v1, node "out" v2; i(L1) is i1 and i(L2) is i2 as the plot
 // shows them. Throws ExportRefused for a transformer coupling outside 0 < k12 < 1 or an element
 // value that is not a finite double, and FloatFault when the period cannot be computed.
+// With `losses`: resistances in series with the coils (each coil ending in its own node "l1",
+// "l2"), the load and the streamers across the output.
 std::string spiceNetlist(const DesignState &state, DesignKind kind,
-                         const NetlistOptions &options = {});
+                         const NetlistOptions &options = {}, const NetlistLosses &losses = {});
 
 // A name for the table of the .control block next to a netlist at `netlistPath`: the
 // netlist's file name with its suffix replaced by "-waveforms.txt", every character outside

@@ -22,7 +22,11 @@ void appendNumber(std::string &out, Extended value)
 
 std::string waveformCsv(const DesignState &state, int intervals)
 {
-    const WaveformTable table = sampleWaveforms(state, intervals);
+    return waveformCsv(sampleWaveforms(state, intervals));
+}
+
+std::string waveformCsv(const WaveformTable &table)
+{
     std::string out = "t (s),v1 (V),i1 (A),v2 (V),i2 (A)\r\n";
     out.reserve(out.size() + table.t.size() * 5 * 24);
     for (size_t row = 0; row < table.t.size(); ++row) {

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designstate.h"
+#include "synthesis.h"
 
 #include <string>
 
@@ -14,3 +15,6 @@ inline constexpr int defaultCsvIntervals = 300;
 // double nearest to the 80-bit value, with "." as the decimal point in every locale. Lines
 // end in CR LF. Reads the state only; a floating-point fault throws.
 std::string waveformCsv(const DesignState &state, int intervals = defaultCsvIntervals);
+
+// The same table of any waveforms sampled at the times of `table`.
+std::string waveformCsv(const WaveformTable &table);

@@ -1,0 +1,278 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 losses: the energy a design delivers with lossy coils and a load, the instants to
+// quench it, its lossy modes and the inverse questions.
+#include "commandcontext.h"
+#include "designoptions.h"
+#include "designoutcome.h"
+#include "engineering.h"
+#include "exitstatus.h"
+#include "latin1text.h"
+#include "lossanalysis.h"
+#include "lossinverse.h"
+#include "lossoptions.h"
+#include "numbertext.h"
+#include "partstext.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cmath>
+#include <cstdio>
+#include <memory>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+struct LossesCommandOptions
+{
+    std::string design;
+    DesignOptions inputs;
+    LossOptions losses;
+    std::string halfcycles = "0";
+    std::optional<std::string> target;
+    bool json = false;
+};
+
+// A bad option value: the message names the option; exit status 2, nothing ran.
+class LossesUsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+size_t wholeOption(const std::string &option, const std::string &text)
+{
+    size_t value = 0;
+    bool digits = !text.empty();
+    for (const char c : text) {
+        if (c < '0' || c > '9' || value > (SIZE_MAX - 9) / 10) {
+            digits = false;
+            break;
+        }
+        value = value * 10 + size_t(c - '0');
+    }
+    if (!digits)
+        throw LossesUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+    return value;
+}
+
+std::string share(long double value)
+{
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6f %%", double(100 * value));
+    return buffer;
+}
+
+std::string seconds(long double value)
+{
+    return EngineeringStr(double(value), "s", 7);
+}
+
+std::string ohms(long double value)
+{
+    return EngineeringStr(double(value), "\xCE\xA9", 6);
+}
+
+std::string quality(long double value)
+{
+    if (std::isinf(value))
+        return "inf";
+    char buffer[64];
+    std::snprintf(buffer, sizeof buffer, "%.6g", double(value));
+    return buffer;
+}
+
+struct LossesRun
+{
+    const DesignProcedure *design = nullptr;
+    LossyNetwork network;
+    LossAnalysis analysis;
+    std::optional<InverseAnswers> inverse;
+};
+
+void printNetwork(const LossesRun &run, std::ostream &out)
+{
+    const LossyNetwork &n = run.network;
+    out << "Losses of the " << networkTitle(n.kind) << " design, energy in "
+        << (n.energyInL1 ? "L1" : "C1") << '\n';
+    out << "  R1 = " << ohms(n.R1) << " (Q1 = " << quality(qOfResistance(n.L1, n.C1, n.R1))
+        << "), R2 = " << ohms(n.R2)
+        << " (Q2 = " << quality(qOfResistance(n.L2, q2Capacitance(n), n.R2)) << ")\n";
+    out << "  load " << (n.rload > 0 ? ohms(n.rload) : std::string("none")) << ", streamers "
+        << EngineeringStr(double(n.streamer), "F", 4) << " across " << outputCapacitanceName(n.kind)
+        << '\n';
+    out << "Lossless energy transfer time T: " << seconds(n.transferTime) << '\n';
+}
+
+void printAnalysis(const LossesRun &run, std::ostream &out)
+{
+    printNetwork(run, out);
+    const LossAnalysis &a = run.analysis;
+    out << "Output share at T: " << share(a.shareAtT) << "\n\n";
+    out << "Peaks of the output share, 0 < t <= 1.5 T:\n";
+    for (size_t i = 0; i < a.peaks.size(); ++i)
+        out << "  " << (i + 1) << "  " << seconds(a.peaks[i].time) << "  "
+            << share(a.peaks[i].share) << '\n';
+    if (a.first)
+        out << "First peak: " << share(a.first->share) << " at " << seconds(a.first->time) << '\n';
+    if (a.best)
+        out << "Best peak: " << share(a.best->share) << " at " << seconds(a.best->time) << " (peak "
+            << a.bestIndex << ")\n";
+    out << "\nZeros of the current through C1 (a gap can open), share left in the network:\n";
+    for (const QuenchInstant &zero : a.currentZeros)
+        out << "  " << seconds(zero.time) << "  " << share(zero.trapped) << '\n';
+    if (a.bestQuench)
+        out << "Best quench: " << share(a.bestQuench->trapped) << " trapped at "
+            << seconds(a.bestQuench->time) << '\n';
+    out << "\nLossy modes:\n";
+    for (const ModeFigures &mode : a.modes)
+        out << "  f = " << EngineeringStr(double(mode.frequency), "Hz", 7)
+            << ", Q = " << quality(mode.quality) << '\n';
+    if (run.inverse) {
+        const InverseAnswers &inv = *run.inverse;
+        const auto answer = [](const std::optional<long double> &value, bool resistance) {
+            if (!value)
+                return std::string("not reached");
+            return resistance ? ohms(*value) : quality(*value);
+        };
+        out << "\nFor a best share of " << share(inv.target) << ":\n";
+        out << "  smallest Q2 with L1 as given: " << answer(inv.smallestQ2, false) << '\n';
+        out << "  smallest Q on both coils: " << answer(inv.smallestEqualQ, false) << '\n';
+        out << "Load that halves the best share " << share(inv.unloadedShare)
+            << " without load: " << answer(inv.halvingLoad, true) << '\n';
+    }
+}
+
+ordered_json optionalNumber(const std::optional<long double> &value)
+{
+    return value ? ordered_json(double(*value)) : ordered_json(nullptr);
+}
+
+ordered_json analysisJson(const LossesRun &run)
+{
+    const LossAnalysis &a = run.analysis;
+    const LossyNetwork &n = run.network;
+    ordered_json document;
+    document["design"] = run.design->name;
+    document["mode"] = n.energyInL1 ? "l1" : "c1";
+    document["R_ohm"] = { double(a.R1), double(a.R2) };
+    document["rload_ohm"] = n.rload > 0 ? ordered_json(double(n.rload)) : ordered_json(nullptr);
+    document["streamer_F"] = double(n.streamer);
+    document["transfer_time_s"] = double(a.transferTime);
+    document["share_at_T"] = double(a.shareAtT);
+    const auto peak = [](const std::optional<SharePeak> &p) {
+        return p ? ordered_json { { "t_s", double(p->time) }, { "share", double(p->share) } }
+                 : ordered_json(nullptr);
+    };
+    document["first_max"] = peak(a.first);
+    document["best"] = peak(a.best);
+    if (a.best)
+        document["best"]["index"] = a.bestIndex;
+    ordered_json peaks = ordered_json::array();
+    for (const SharePeak &p : a.peaks)
+        peaks.push_back({ { "t_s", double(p.time) }, { "share", double(p.share) } });
+    document["peaks"] = peaks;
+    ordered_json zeros = ordered_json::array();
+    for (const QuenchInstant &z : a.currentZeros)
+        zeros.push_back({ { "t_s", double(z.time) }, { "trapped", double(z.trapped) } });
+    document["current_zeros"] = zeros;
+    document["best_quench"] = a.bestQuench
+        ? ordered_json { { "t_s", double(a.bestQuench->time) },
+                         { "trapped", double(a.bestQuench->trapped) } }
+        : ordered_json(nullptr);
+    ordered_json modes = ordered_json::array();
+    for (const ModeFigures &m : a.modes)
+        modes.push_back({ { "f_Hz", double(m.frequency) },
+                          { "Q",
+                            std::isinf(m.quality) ? ordered_json(nullptr)
+                                                  : ordered_json(double(m.quality)) } });
+    document["modes"] = modes;
+    if (run.inverse) {
+        const InverseAnswers &inv = *run.inverse;
+        document["inverse"] = { { "target", double(inv.target) },
+                                { "min_Q2", optionalNumber(inv.smallestQ2) },
+                                { "min_Q_equal", optionalNumber(inv.smallestEqualQ) },
+                                { "unloaded_share", double(inv.unloadedShare) },
+                                { "rload_halving_ohm", optionalNumber(inv.halvingLoad) } };
+    }
+    return document;
+}
+
+int runLossesCommand(const LossesCommandOptions &options, CommandContext &context)
+{
+    std::ostream &out = context.streams.out;
+    std::ostream &err = context.streams.err;
+    try {
+        const DesignInputs inputs = options.inputs.inputs();
+        const LossInputs losses = options.losses.inputs();
+        const size_t halfcycles = wholeOption("--halfcycles", options.halfcycles);
+        std::optional<long double> target;
+        if (options.target)
+            target = readDecimalOption("--target", *options.target).value();
+        LossesRun run;
+        run.design = designNamed(options.design);
+        const DesignOutcome outcome
+            = runDesign(*run.design, inputs, ValueFileDestination { false, {} });
+        if (outcome.status != DesignStatus::Ok) {
+            err << "tav4 losses: " << latin1ToUtf8(outcome.message) << '\n';
+            return exitStatus(outcome.status);
+        }
+        run.network = lossyNetwork(run.design->kind, outcome.state, losses);
+        if (target)
+            run.inverse = inverseAnswers(run.network, *target, halfcycles);
+        run.analysis = analyzeLosses(run.network, halfcycles);
+        if (options.json)
+            out << analysisJson(run).dump(2) << '\n';
+        else
+            printAnalysis(run, out);
+        return exitstatus::ok;
+    } catch (const DesignInputError &error) {
+        return reportInputError("tav4 losses", error, err);
+    } catch (const LossesUsageError &error) {
+        err << "tav4 losses: " << shown(error.what()) << '\n';
+        return exitstatus::usage;
+    } catch (const LossError &error) {
+        err << "tav4 losses: " << error.what() << '\n';
+        return exitstatus::usage;
+    } catch (const Fault &fault) {
+        err << "tav4 losses: " << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
+    }
+}
+
+} // namespace
+
+void addLossesCommand(CLI::App &program, CommandContext &context)
+{
+    auto options = std::make_shared<LossesCommandOptions>();
+    CLI::App *command = program.add_subcommand(
+        "losses",
+        "The energy one design delivers with lossy coils and a load: the peaks of the output "
+        "share, the instants to quench, the lossy modes and the quality needed for a target");
+    addDesignArgument(*command, options->design)->required();
+    options->inputs.addTo(*command);
+    options->losses.addTo(*command);
+    const char *const group = "Analysis";
+    command
+        ->add_option("--halfcycles", options->halfcycles,
+                     "take the best of the first N peaks of the output share (default 0: all "
+                     "in the window)")
+        ->type_name("N")
+        ->group(group);
+    command
+        ->add_option("--target", options->target,
+                     "answer the inverse questions for this best share (e.g. 0.9): the "
+                     "smallest Q2, the smallest equal Q, the load that halves the share")
+        ->type_name("SHARE")
+        ->group(group);
+    command->add_flag("--json", options->json, "print one JSON document instead of the text");
+    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
+                    + "\nWindow: 0 < t <= 1.5 T, T the lossless design's energy transfer time; "
+                      "shares of the\ninitial energy.\nExit status: 0 done, 1 a floating-point "
+                      "fault of the design, 2 a usage error or a\nrefused loss or target "
+                      "(nothing ran), 3 a refused multiplier pair.");
+    command->callback([options, &context] {
+        context.run = [options, &context] { return runLossesCommand(*options, context); };
+    });
+}

@@ -1,0 +1,31 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The inverse questions of the losses: the least coil quality that still delivers a target
+// share, and the load that halves the share delivered.
+#pragma once
+
+#include "lossynetwork.h"
+
+#include <cstddef>
+#include <optional>
+
+struct InverseAnswers
+{
+    long double target = 0; // the share asked for
+    // The smallest Q2 with the primary's loss as given, and the smallest Q on both coils;
+    // empty when even a lossless coil misses the target.
+    std::optional<long double> smallestQ2;
+    std::optional<long double> smallestEqualQ;
+    // The load (ohms) across the output that halves the best share of the network without
+    // a load; empty when no load between 1e-6 and 1e9 times sqrt(L2 / C) does.
+    std::optional<long double> halvingLoad;
+    long double unloadedShare = 0; // the best share that the load halves
+};
+
+// The best share of the first `halfcycles` peaks (0: all) of the network without any loss.
+long double losslessBestShare(const LossyNetwork &network, size_t halfcycles = 0);
+
+// Each answer by bisection on the logarithm of Q or of the load, to a relative 1e-12, the
+// best share taken as rising with Q and with the load. Throws LossInputError("--target")
+// for a target outside 0 < target <= the lossless best share.
+InverseAnswers inverseAnswers(const LossyNetwork &network, long double target,
+                              size_t halfcycles = 0);

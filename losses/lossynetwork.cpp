@@ -1,0 +1,122 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// LossyNetwork: the losses checked and turned into resistances, and the closed forms of the
+// lossless design.
+#include "lossynetwork.h"
+
+#include "valuefile.h"
+
+#include <cmath>
+
+namespace {
+
+void checkResistance(const char *option, const std::optional<long double> &R)
+{
+    if (R && !(*R >= 0 && std::isfinite(*R)))
+        throw LossInputError(option, "the resistance must be a finite number of ohms from 0");
+}
+
+void checkQuality(const char *option, const std::optional<long double> &Q)
+{
+    if (Q && !(*Q > 0 && std::isfinite(*Q)))
+        throw LossInputError(option, "the quality factor must be a finite number above 0");
+}
+
+DesignedForms designedForms(const DesignState &s)
+{
+    DesignedForms f;
+    f.k = s.k;
+    f.l = s.l;
+    f.w0 = s.w0.value();
+    f.phi = s.energyInL1 ? constants::halfPi : constants::pi;
+    f.A21 = s.A21.value();
+    f.A22 = s.A22.value();
+    f.A11 = s.A11.value();
+    f.A12 = s.A12.value();
+    f.B21 = s.B21.value();
+    f.B22 = s.B22.value();
+    f.B11 = s.B11.value();
+    f.B12 = s.B12.value();
+    f.gain = s.energyInL1 ? s.transresistanceGain.value() : s.voltageGain.value();
+    // The closed forms at the start of the transfer (x = -phi): v1 there (i1 from L1) has
+    // the sign of the run from +1 V (or +1 A) times `sign`.
+    const long double start = s.energyInL1
+        ? f.B11 * std::sin(-f.k * f.phi) + f.B12 * std::sin(-f.l * f.phi)
+        : f.A11 * std::cos(f.k * f.phi) + f.A12 * std::cos(f.l * f.phi);
+    f.sign = start < 0 ? -1 : 1;
+    return f;
+}
+
+} // namespace
+
+void checkLossInputs(const LossInputs &in)
+{
+    checkResistance("--R1", in.R1);
+    checkResistance("--R2", in.R2);
+    checkQuality("--Q1", in.Q1);
+    checkQuality("--Q2", in.Q2);
+    if (in.R1 && in.Q1)
+        throw LossInputError("--Q1", "give R1 or Q1, not both");
+    if (in.R2 && in.Q2)
+        throw LossInputError("--Q2", "give R2 or Q2, not both");
+    if (in.rload && !(*in.rload > 0))
+        throw LossInputError("--rload", "the load must be a number of ohms above 0");
+    if (!(in.streamer >= 0 && std::isfinite(in.streamer)))
+        throw LossInputError("--streamer", "the capacitance must be a finite number from 0");
+}
+
+long double q2Capacitance(const LossyNetwork &n)
+{
+    if (capacitiveDesign(n.kind))
+        return n.C3 + n.C2 * n.C1 / (n.C2 + n.C1);
+    return n.C2;
+}
+
+long double resistanceOfQ(long double L, long double C, long double Q)
+{
+    return std::sqrt(L / C) / Q;
+}
+
+long double qOfResistance(long double L, long double C, long double R)
+{
+    return std::sqrt(L / C) / R;
+}
+
+void applyLosses(LossyNetwork &n, const LossInputs &in)
+{
+    checkLossInputs(in);
+    n.R1 = in.R1 ? *in.R1 : in.Q1 ? resistanceOfQ(n.L1, n.C1, *in.Q1) : 0;
+    n.R2 = in.R2 ? *in.R2 : in.Q2 ? resistanceOfQ(n.L2, q2Capacitance(n), *in.Q2) : 0;
+    n.rload = in.rload && std::isfinite(*in.rload) ? *in.rload : 0;
+    n.streamer = in.streamer;
+}
+
+LossyNetwork lossyNetwork(DesignKind kind, const DesignState &s, const LossInputs &inputs)
+{
+    LossyNetwork n;
+    n.kind = kind;
+    n.energyInL1 = s.energyInL1;
+    n.C1 = s.C1.value();
+    n.L1 = s.L1.value();
+    n.L2 = s.L2.value();
+    n.C2 = s.C2.value();
+    n.C3 = capacitiveDesign(kind) ? s.C3.value() : 0;
+    n.k12 = kind == DesignKind::Transformer ? s.k12.value() : 0;
+    n.transferTime = energyTransferTime(s).value();
+    n.designed = designedForms(s);
+    applyLosses(n, inputs);
+    return n;
+}
+
+const char *outputCapacitanceName(DesignKind kind)
+{
+    switch (kind) {
+    case DesignKind::Asymmetrical:
+        return "C3 with C2 in series with C1";
+    case DesignKind::Symmetrical:
+        return "C2 and C3";
+    case DesignKind::LowPass:
+    case DesignKind::Transformer:
+        break;
+    }
+    return "C2";
+}

@@ -1,0 +1,145 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 losses and the loss options of tav4 design, run in the process: the JSON fields, the
+// text, the lossy exports beside the lossless ones, and every refused loss with its message,
+// its exit status and nothing written.
+#include "clirun.h"
+#include "filebytes.h"
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <nlohmann/json.hpp>
+
+using namespace Qt::StringLiterals;
+
+class TestLossesCli : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void jsonFields();
+    void text();
+    void exportsWithLosses();
+    void refused_data();
+    void refused();
+};
+
+// The default low-pass design with Q = 100 on both coils delivers 95.63 % near 15.83 us.
+void TestLossesCli::jsonFields()
+{
+    const CliRun run = runCli(
+        { "losses", "lowpass", "--Q1", "100", "--Q2", "100", "--target", "0.9", "--json" });
+    QCOMPARE(run.status, 0);
+    const nlohmann::json j = nlohmann::json::parse(run.out.toStdString());
+    for (const char *field : { "share_at_T", "first_max", "best", "peaks", "current_zeros",
+                               "best_quench", "modes", "R_ohm", "inverse" })
+        QVERIFY2(j.contains(field), field);
+    QCOMPARE(j["best"]["index"].get<int>(), 2);
+    QVERIFY(std::abs(j["best"]["share"].get<double>() - 0.9563) < 5e-5);
+    QVERIFY(std::abs(j["best"]["t_s"].get<double>() - 15.83e-6) < 5e-9);
+    QCOMPARE(j["peaks"].size(), size_t(2));
+    QCOMPARE(j["current_zeros"].size(), size_t(3));
+    QCOMPARE(j["modes"].size(), size_t(2));
+    // R = w L / Q: L1 = 15.8625 mH with C1 = 1 nF, L2 = 28.2 mH with C2 = 360 pF.
+    QCOMPARE(j["R_ohm"][0].get<double>(), std::sqrt(15.8625e-3 / 1e-9) / 100);
+    QVERIFY(std::abs(j["R_ohm"][1].get<double>() - std::sqrt(28.2e-3 / 360e-12) / 100) < 1e-12);
+    QVERIFY(j["inverse"]["min_Q2"].get<double>() > 0);
+    QVERIFY(j["inverse"]["min_Q_equal"].get<double>() > j["inverse"]["min_Q2"].get<double>());
+    // Without losses every mode's Q is infinite (null), and the whole energy arrives at T.
+    const CliRun lossless = runCli({ "losses", "transformer", "--json" });
+    QCOMPARE(lossless.status, 0);
+    const nlohmann::json k = nlohmann::json::parse(lossless.out.toStdString());
+    QVERIFY(k["modes"][0]["Q"].is_null());
+    QVERIFY(std::abs(k["share_at_T"].get<double>() - 1) < 1e-14);
+}
+
+void TestLossesCli::text()
+{
+    const CliRun run = runCli({ "losses", "lowpass", "--Q1", "100", "--Q2", "100" });
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.mid(0, 5),
+             QStringList({ u"Losses of the low-pass design, energy in C1"_s,
+                           u"  R1 = 39.8278 \u03a9 (Q1 = 100), R2 = 88.5061 \u03a9 (Q2 = 100)"_s,
+                           u"  load none, streamers 0 F across C2"_s,
+                           u"Lossless energy transfer time T: 15.82689 \u00b5s"_s,
+                           u"Output share at T: 95.628214 %"_s }));
+    QVERIFY(lines.contains(u"Best peak: 95.628214 % at 15.82706 \u00b5s (peak 2)"_s));
+    QVERIFY(lines.contains(u"Best quench: 95.628377 % trapped at 15.83261 \u00b5s"_s));
+}
+
+// --R1 0 --R2 0 leaves the table as it is; Q = 100 changes it and puts R1, R2 and the load
+// into the netlist.
+void TestLossesCli::exportsWithLosses()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray plain = dir.filePath(u"plain.csv"_s).toUtf8();
+    const QByteArray zero = dir.filePath(u"zero.csv"_s).toUtf8();
+    const QByteArray lossy = dir.filePath(u"lossy.csv"_s).toUtf8();
+    const QByteArray netlist = dir.filePath(u"lossy.cir"_s).toUtf8();
+    QCOMPARE(runCli({ "design", "lowpass", "--no-value-file", "--csv", plain }).status, 0);
+    QCOMPARE(
+        runCli({ "design", "lowpass", "--no-value-file", "--csv", zero, "--R1", "0", "--R2", "0" })
+            .status,
+        0);
+    QCOMPARE(runCli({ "design", "lowpass", "--no-value-file", "--csv", lossy, "--netlist", netlist,
+                      "--Q1", "100", "--Q2", "100", "--rload", "100k", "--streamer", "5p" })
+                 .status,
+             0);
+    QCOMPARE(fileBytes(QString::fromUtf8(zero)), fileBytes(QString::fromUtf8(plain)));
+    const QByteArray table = fileBytes(QString::fromUtf8(lossy));
+    QVERIFY(table != fileBytes(QString::fromUtf8(plain)));
+    QCOMPARE(table.count("\r\n"), 302);
+    const QByteArray circuit = fileBytes(QString::fromUtf8(netlist));
+    for (const char *line : { "L1 in l1 ", "R1 l1 0 3.982775414205526e+01\n", "L2 out l2 ",
+                              "R2 l2 in 8.850612031567836e+01\n", "RLOAD out 0 1e+05\n",
+                              "CS out 0 5e-12 IC=0e+00\n" })
+        QVERIFY2(circuit.contains(line), line);
+}
+
+void TestLossesCli::refused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("negative R1") << QStringList { "--R1", "-1" } << "--R1: the resistance must be a finite number of ohms from 0";
+    QTest::newRow("NaN Q2")      << QStringList { "--Q2", "nan" } << "--Q2 \"nan\": unusable character 'n' at position 1";
+    QTest::newRow("Q1 = 0")      << QStringList { "--Q1", "0" } << "--Q1: the quality factor must be a finite number above 0";
+    QTest::newRow("load 0")      << QStringList { "--rload", "0" } << "--rload: the load must be a number of ohms above 0";
+    QTest::newRow("R2 and Q2")   << QStringList { "--R2", "5", "--Q2", "5" } << "--R2 excludes --Q2";
+    QTest::newRow("streamers")   << QStringList { "--streamer", "-1p" } << "--streamer: the capacitance must be a finite number from 0";
+    // clang-format on
+}
+
+// A refused loss: exit status 2, the option named, no value file and no export written, by
+// tav4 losses and by tav4 design alike.
+void TestLossesCli::refused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString values = dir.filePath(u"vond4.val"_s);
+    const QString table = dir.filePath(u"t.csv"_s);
+    const CliRun losses = runCli(utf8Arguments(QStringList { u"losses"_s, u"lowpass"_s } + arguments));
+    QCOMPARE(losses.status, 2);
+    QVERIFY2(losses.err.contains(message.toUtf8()), losses.err.constData());
+    const CliRun design = runCli(utf8Arguments(
+        QStringList { u"design"_s, u"lowpass"_s, u"--value-file"_s, values, u"--csv"_s, table }
+        + arguments));
+    QCOMPARE(design.status, 2);
+    QVERIFY2(design.err.contains(message.toUtf8()), design.err.constData());
+    QVERIFY(design.out.isEmpty());
+    QVERIFY(!QFile::exists(values));
+    QVERIFY(!QFile::exists(table));
+
+    const CliRun target = runCli({ "losses", "lowpass", "--target", "1.5" });
+    QCOMPARE(target.status, 2);
+    QVERIFY(target.err.contains("--target: the share must lie above 0"));
+}
+
+QTEST_GUILESS_MAIN(TestLossesCli)
+#include "tst_lossescli.moc"

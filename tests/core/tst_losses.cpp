@@ -1,0 +1,365 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The lossy response of the four designs: its energy balance against the dissipation
+// integrated exactly from the modes, its peaks and current zeros against a dense scan, the
+// lossless closed forms it must keep, and the inverse answers against their own equations.
+#include "designs.h"
+#include "lossanalysis.h"
+#include "lossinverse.h"
+#include "lossyresponse.h"
+#include "lossywaveforms.h"
+#include "synthesis.h"
+
+#include <QTest>
+
+#include <cmath>
+#include <complex>
+
+namespace {
+
+using Complex = std::complex<long double>;
+
+DesignState designed(DesignKind kind, bool energyInL1)
+{
+    InputTexts texts; // the main window's defaults: 1,2 from C1, 1,3 from L1
+    if (energyInL1) {
+        texts.transferMode = TransferMode::EnergyInL1;
+        texts.l = "3";
+    }
+    DesignState state;
+    if (!designProcedure(kind).run(
+            state, texts, [](const std::string &) {}, ValueFileDestination { false, {} }))
+        qFatal("the design refused its defaults");
+    return state;
+}
+
+struct LossCase
+{
+    const char *tag;
+    LossInputs inputs;
+};
+
+LossInputs withQ(long double Q1, long double Q2)
+{
+    LossInputs in;
+    in.Q1 = Q1;
+    in.Q2 = Q2;
+    return in;
+}
+
+const std::vector<LossCase> &lossCases()
+{
+    static const std::vector<LossCase> cases = [] {
+        LossInputs primary;
+        primary.Q1 = 50;
+        LossInputs loaded = withQ(300, 200);
+        loaded.rload = 2e5L;
+        loaded.streamer = 8e-12L;
+        LossInputs heavy = withQ(5, 8);
+        return std::vector<LossCase> { { "Q 100", withQ(100, 100) },
+                                       { "L1 only", primary },
+                                       { "load and streamers", loaded },
+                                       { "heavy", heavy } };
+    }();
+    return cases;
+}
+
+void addCaseRows()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("energyInL1");
+    QTest::addColumn<int>("losses");
+    for (const DesignProcedure &design : designProcedures)
+        for (const bool energyInL1 : { false, true })
+            for (size_t i = 0; i < lossCases().size(); ++i)
+                QTest::addRow("%s %s %s", design.name, energyInL1 ? "L1" : "C1", lossCases()[i].tag)
+                    << int(design.kind) << energyInL1 << int(i);
+}
+
+LossyNetwork currentNetwork()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, energyInL1);
+    QFETCH(int, losses);
+    return lossyNetwork(DesignKind(kind), designed(DesignKind(kind), energyInL1),
+                        lossCases()[size_t(losses)].inputs);
+}
+
+// The energy dissipated from 0 to t (J): each coordinate is x_r = (1/2) sum_p b_p exp(mu_p t)
+// over the modes and their conjugates, so the integral of x_r x_r is a double sum of
+// (exp((mu_p + mu_q) t) - 1) / (mu_p + mu_q).
+long double dissipated(const LossyResponse &response, long double t)
+{
+    struct Term
+    {
+        Complex mu;
+        std::array<Complex, 4> b;
+    };
+    std::vector<Term> terms;
+    for (const LossyMode &mode : response.modes()) {
+        Term term { mode.lambda, mode.amplitude };
+        terms.push_back(term);
+        for (Complex &b : term.b)
+            b = std::conj(b);
+        term.mu = std::conj(mode.lambda);
+        terms.push_back(term);
+    }
+    const LossyNetwork &n = response.network();
+    // Weights of v1, i1, v2, i2 in the dissipated power.
+    const std::array<long double, 4> weight { 0, n.R1, n.rload > 0 ? 1 / n.rload : 0, n.R2 };
+    Complex sum = 0;
+    for (const Term &p : terms) {
+        for (const Term &q : terms) {
+            const Complex z = p.mu + q.mu;
+            const Complex integral = std::abs(z * t) < 1e-9L ? t * (1.0L + z * t / 2.0L)
+                                                             : (std::exp(z * t) - 1.0L) / z;
+            for (size_t r = 0; r < 4; ++r)
+                sum += weight[r] * p.b[r] * q.b[r] * integral;
+        }
+    }
+    return sum.real() / 4;
+}
+
+} // namespace
+
+class TestLosses : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void energyBalance_data() { addCaseRows(); }
+    void energyBalance();
+    void peaksAndZerosAgainstDenseScan_data() { addCaseRows(); }
+    void peaksAndZerosAgainstDenseScan();
+    void losslessKeepsTheClosedForms_data();
+    void losslessKeepsTheClosedForms();
+    void defaultLowPassWithQ100();
+    void inverseAnswersMeetTheirTargets();
+    void refusedInputs_data();
+    void refusedInputs();
+};
+
+// E0 - E(t) equals the energy dissipated up to t, at the instants the analysis reports and
+// across the window.
+void TestLosses::energyBalance()
+{
+    const LossyNetwork network = currentNetwork();
+    const LossyResponse response(network);
+    const LossAnalysis analysis = analyzeLosses(network);
+    std::vector<long double> times;
+    for (const SharePeak &peak : analysis.peaks)
+        times.push_back(peak.time);
+    for (const QuenchInstant &zero : analysis.currentZeros)
+        times.push_back(zero.time);
+    for (int i = 1; i <= 30; ++i)
+        times.push_back(network.transferTime * analysisWindow * i / 30);
+    const long double E0 = response.initialEnergy();
+    for (const long double t : times) {
+        const long double balance = E0 - response.storedEnergy(response.at(t));
+        const long double lost = dissipated(response, t);
+        QVERIFY2(std::abs(balance - lost) <= 1e-14L * E0,
+                 qPrintable(QStringLiteral("t = %1: E0 - E = %2, dissipated %3")
+                                .arg(double(t))
+                                .arg(double(balance / E0), 0, 'g', 17)
+                                .arg(double(lost / E0), 0, 'g', 17)));
+    }
+    // The share left at a current zero is the energy not in C1 over E0.
+    for (const QuenchInstant &zero : analysis.currentZeros) {
+        const LossyState x = response.at(zero.time);
+        QCOMPARE(double(zero.trapped),
+                 double((response.storedEnergy(x) - network.C1 * x.v1 * x.v1 / 2) / E0));
+    }
+}
+
+// Every local maximum of the share and every sign change of the C1 current that a scan of
+// 20,000 points sees is reported within one scan step, and no other; each reported peak is
+// the maximum of its neighbourhood and each zero a zero of the current to rounding.
+void TestLosses::peaksAndZerosAgainstDenseScan()
+{
+    const LossyNetwork network = currentNetwork();
+    const LossyResponse response(network);
+    const LossAnalysis analysis = analyzeLosses(network);
+    const int points = 20000;
+    const long double window = analysisWindow * network.transferTime;
+    const long double step = window / points;
+    std::vector<long double> share(points + 1), current(points + 1);
+    long double largestCurrent = 0;
+    for (int i = 0; i <= points; ++i) {
+        share[size_t(i)] = response.share(step * i);
+        current[size_t(i)] = response.c1Current(step * i)[0];
+        largestCurrent = std::max(largestCurrent, std::abs(current[size_t(i)]));
+    }
+    std::vector<long double> scannedPeaks, scannedZeros;
+    for (int i = 1; i < points; ++i)
+        if (share[size_t(i)] > share[size_t(i - 1)] && share[size_t(i)] >= share[size_t(i + 1)])
+            scannedPeaks.push_back(step * i);
+    for (int i = 1; i < points; ++i)
+        if ((current[size_t(i)] < 0) != (current[size_t(i + 1)] < 0)
+            && std::abs(current[size_t(i)]) > 1e-12L * largestCurrent)
+            scannedZeros.push_back(step * (i + 0.5L));
+    QCOMPARE(analysis.peaks.size(), scannedPeaks.size());
+    for (size_t i = 0; i < scannedPeaks.size(); ++i) {
+        const SharePeak &peak = analysis.peaks[i];
+        QVERIFY(std::abs(peak.time - scannedPeaks[i]) <= 1.01L * step);
+        for (const long double offset : { -1e-7L, 1e-7L })
+            QVERIFY(response.share(peak.time + offset * window) <= peak.share);
+        QCOMPARE(double(peak.share), double(response.share(peak.time)));
+    }
+    QCOMPARE(analysis.currentZeros.size(), scannedZeros.size());
+    for (size_t i = 0; i < scannedZeros.size(); ++i) {
+        const long double t = analysis.currentZeros[i].time;
+        QVERIFY(std::abs(t - scannedZeros[i]) <= step);
+        QVERIFY(std::abs(response.c1Current(t)[0]) <= 1e-15L * largestCurrent);
+    }
+    // The best is the largest of the peaks; the first is the first.
+    QVERIFY(analysis.best && analysis.first);
+    QCOMPARE(double(analysis.first->time), double(analysis.peaks.front().time));
+    for (const SharePeak &peak : analysis.peaks)
+        QVERIFY(peak.share <= analysis.best->share);
+    QCOMPARE(double(analysis.peaks[analysis.bestIndex - 1].share), double(analysis.best->share));
+}
+
+void TestLosses::losslessKeepsTheClosedForms_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("energyInL1");
+    for (const DesignProcedure &design : designProcedures)
+        for (const bool energyInL1 : { false, true })
+            QTest::addRow("%s %s", design.name, energyInL1 ? "L1" : "C1")
+                << int(design.kind) << energyInL1;
+}
+
+// R = 0: the waveforms are the synthesis's own, and the whole energy arrives at T. A tiny
+// resistance takes the eigen-decomposition instead, which must follow the same waveforms.
+void TestLosses::losslessKeepsTheClosedForms()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, energyInL1);
+    const DesignState state = designed(DesignKind(kind), energyInL1);
+    LossInputs zero;
+    zero.R1 = 0;
+    zero.R2 = 0;
+    const WaveformTable closed = sampleWaveforms(state, 300);
+    const WaveformTable lossless = lossyWaveforms(state, DesignKind(kind), zero, 300);
+    for (size_t i = 0; i < closed.t.size(); ++i) {
+        QCOMPARE(lossless.v1[i].value(), closed.v1[i].value());
+        QCOMPARE(lossless.i1[i].value(), closed.i1[i].value());
+        QCOMPARE(lossless.v2[i].value(), closed.v2[i].value());
+        QCOMPARE(lossless.i2[i].value(), closed.i2[i].value());
+    }
+
+    LossInputs tiny;
+    tiny.R1 = 1e-12L;
+    tiny.R2 = 1e-12L;
+    const WaveformTable nearly = lossyWaveforms(state, DesignKind(kind), tiny, 300);
+    const auto peak = [](const std::vector<Extended> &trace) {
+        long double largest = 0;
+        for (const Extended &x : trace)
+            largest = std::max(largest, std::abs(x.value()));
+        return largest;
+    };
+    const std::vector<Extended> WaveformTable::*traces[]
+        = { &WaveformTable::v1, &WaveformTable::i1, &WaveformTable::v2, &WaveformTable::i2 };
+    for (const auto trace : traces) {
+        const long double scale = peak(closed.*trace);
+        for (size_t i = 0; i < closed.t.size(); ++i)
+            QVERIFY(std::abs((nearly.*trace)[i].value() - (closed.*trace)[i].value())
+                    <= 1e-12L * scale);
+    }
+
+    const LossAnalysis analysis = analyzeLosses(lossyNetwork(DesignKind(kind), state, zero));
+    QVERIFY(std::abs(analysis.shareAtT - 1) <= 1e-15L);
+    QVERIFY(analysis.best);
+    QVERIFY(std::abs(analysis.best->share - 1) <= 1e-15L);
+    QVERIFY(std::abs(analysis.best->time - analysis.transferTime) <= 1e-9L * analysis.transferTime);
+    QCOMPARE(int(analysis.modes.size()), 2);
+    for (const ModeFigures &mode : analysis.modes)
+        QVERIFY(std::isinf(mode.quality));
+}
+
+// The figures the simulator agrees with to ten digits (see the simulator's test).
+void TestLosses::defaultLowPassWithQ100()
+{
+    const DesignState state = designed(DesignKind::LowPass, false);
+    const LossAnalysis a = analyzeLosses(lossyNetwork(DesignKind::LowPass, state, withQ(100, 100)));
+    QVERIFY(a.best);
+    QCOMPARE(a.bestIndex, size_t(2));
+    QVERIFY(std::abs(a.best->share - 0.9562821414L) < 1e-10L);
+    QVERIFY(std::abs(a.best->time - 15.827057141e-6L) < 1e-14L);
+    QVERIFY(a.bestQuench);
+    QVERIFY(std::abs(a.bestQuench->time - 15.832614390e-6L) < 1e-14L);
+    QCOMPARE(int(a.peaks.size()), 2);
+    QCOMPARE(int(a.currentZeros.size()), 3);
+}
+
+// The smallest Q2 reaches the target and a slightly smaller one does not; the halving load
+// halves; an unreachable target has no answer.
+void TestLosses::inverseAnswersMeetTheirTargets()
+{
+    const DesignState state = designed(DesignKind::LowPass, false);
+    LossInputs primary;
+    primary.Q1 = 200;
+    const LossyNetwork network = lossyNetwork(DesignKind::LowPass, state, primary);
+    const InverseAnswers answers = inverseAnswers(network, 0.9L);
+    QVERIFY(answers.smallestQ2 && answers.smallestEqualQ && answers.halvingLoad);
+    const auto bestWith = [&](long double Q1, long double Q2, long double load) {
+        LossyNetwork n = network;
+        if (Q1 > 0)
+            n.R1 = resistanceOfQ(n.L1, n.C1, Q1);
+        n.R2 = resistanceOfQ(n.L2, q2Capacitance(n), Q2);
+        n.rload = load;
+        return bestShare(n);
+    };
+    QVERIFY(bestWith(0, *answers.smallestQ2, 0) >= 0.9L);
+    QVERIFY(bestWith(0, *answers.smallestQ2 * (1 - 1e-9L), 0) < 0.9L);
+    QVERIFY(bestWith(*answers.smallestEqualQ, *answers.smallestEqualQ, 0) >= 0.9L);
+    QVERIFY(
+        bestWith(*answers.smallestEqualQ * (1 - 1e-9L), *answers.smallestEqualQ * (1 - 1e-9L), 0)
+        < 0.9L);
+    LossyNetwork loaded = network;
+    loaded.rload = *answers.halvingLoad;
+    QVERIFY(std::abs(bestShare(loaded) - answers.unloadedShare / 2) < 1e-9L);
+
+    LossInputs poor;
+    poor.Q1 = 3;
+    const InverseAnswers none
+        = inverseAnswers(lossyNetwork(DesignKind::LowPass, state, poor), 0.99L);
+    QVERIFY(!none.smallestQ2);
+    QVERIFY(none.smallestEqualQ);
+    QVERIFY_THROWS_EXCEPTION(LossInputError, inverseAnswers(network, 1.01L));
+}
+
+void TestLosses::refusedInputs_data()
+{
+    QTest::addColumn<int>("field");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("option");
+    QTest::newRow("negative R1") << 0 << -1.0 << "--R1";
+    QTest::newRow("NaN R2") << 2 << double(NAN) << "--R2";
+    QTest::newRow("Q1 = 0") << 1 << 0.0 << "--Q1";
+    QTest::newRow("negative Q2") << 3 << -5.0 << "--Q2";
+    QTest::newRow("infinite Q1") << 1 << double(INFINITY) << "--Q1";
+    QTest::newRow("load 0") << 4 << 0.0 << "--rload";
+    QTest::newRow("negative streamers") << 5 << -1e-12 << "--streamer";
+}
+
+void TestLosses::refusedInputs()
+{
+    QFETCH(int, field);
+    QFETCH(double, value);
+    QFETCH(QString, option);
+    LossInputs in;
+    std::optional<long double> *fields[] = { &in.R1, &in.Q1, &in.R2, &in.Q2, &in.rload };
+    if (field < 5)
+        *fields[field] = value;
+    else
+        in.streamer = value;
+    try {
+        checkLossInputs(in);
+        QFAIL("accepted");
+    } catch (const LossInputError &error) {
+        QCOMPARE(QString::fromStdString(error.option()), option);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestLosses)
+#include "tst_losses.moc"

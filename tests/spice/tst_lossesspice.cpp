@@ -1,0 +1,319 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Cross-check of the lossy analysis with the circuit simulator: the exported lossy netlist of
+// each design and mode, run by ngspice with tight tolerances, must reach the peaks of the
+// output share and the zeros of the C1 current at the instants and with the shares that the
+// closed form gives.
+#include "designs.h"
+#include "lossanalysis.h"
+#include "lossyresponse.h"
+#include "lossywaveforms.h"
+#include "netlist.h"
+#include "ngspice.h"
+
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <functional>
+
+namespace {
+
+// The digits the simulator reaches at a step of T / 100000 with the trapezoidal rule and
+// relative tolerances of 1e-12: about ten in the shares, and in the instants of the low-pass
+// and transformer networks; in the capacitive transformers, whose three capacitors form a
+// loop, its instants scatter by up to 1e-7 of T with the step and the tolerance.
+constexpr double shareTolerance = 2e-9; // of E0
+
+double timeTolerance(DesignKind kind)
+{
+    return capacitiveDesign(kind) ? 1e-7 : 2e-9; // of T
+}
+
+struct Case
+{
+    QString tag;
+    DesignKind kind;
+    LossyNetwork network;
+    long double initial = 0; // V on C1 or A in L1, as the netlist starts
+    spice::TransientRun run;
+    spice::Table table;
+    QString failure;
+};
+
+LossInputs lossesOf(long double Q1, long double Q2, long double load, long double streamer)
+{
+    LossInputs in;
+    in.Q1 = Q1;
+    in.Q2 = Q2;
+    if (load > 0)
+        in.rload = load;
+    in.streamer = streamer;
+    return in;
+}
+
+// Columns of the run's table.
+enum Column { V1, V2, I1, I2, IC1, IC2, IC3 };
+
+// The exported netlist with tight tolerances, steps of at most T / 100000 over 1.5 T, and a
+// control block that writes the simulator's own time points with the capacitor currents.
+QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &losses, double T,
+                  const QStringList &vectors)
+{
+    QString netlist
+        = QString::fromStdString(spiceNetlist(state, kind, {}, netlistLosses(state, kind, losses)));
+    const double tStop = 1.5 * T;
+    netlist.replace(QRegularExpression(QStringLiteral("\\.tran [^\\n]*\\n")),
+                    QStringLiteral(".options reltol=1e-12 abstol=1e-9 vntol=1e-9 chgtol=1e-18 "
+                                   "method=trap\n.tran %1 %2 0 %3 uic\n")
+                        .arg(tStop / 1000, 0, 'g', 17)
+                        .arg(tStop, 0, 'g', 17)
+                        .arg(T / 1e5, 0, 'g', 17));
+    netlist.replace(QRegularExpression(QStringLiteral("\\.four [^\\n]*\\n")), QString());
+    const QString list = vectors.join(' ');
+    netlist.replace(QStringLiteral(".end\n"),
+                    QStringLiteral(".control\nsave %1\nset wr_singlescale\nset wr_vecnames\n"
+                                   "option numdgt=17\nrun\nwrdata %2 %1\nquit\n.endc\n.end\n")
+                        .arg(list, spice::transientTableName));
+    return netlist;
+}
+
+// Four-point Lagrange interpolation of column(row) around rows first..first+3 at t.
+double interpolate(const spice::Table &table, size_t first, const std::function<double(size_t)> &y,
+                   double t)
+{
+    double sum = 0;
+    for (size_t i = first; i < first + 4; ++i) {
+        double weight = 1;
+        for (size_t j = first; j < first + 4; ++j)
+            if (j != i)
+                weight *= (t - table.time[j]) / (table.time[i] - table.time[j]);
+        sum += weight * y(i);
+    }
+    return sum;
+}
+
+// The sign change of f in the simulator's points nearest to `near`, located on the cubic
+// through the four points around it; NaN when none lies within `reach`.
+double crossingNear(const spice::Table &table, const std::function<double(size_t)> &f, double near,
+                    double reach)
+{
+    double best = NAN;
+    for (size_t k = 1; k + 2 < table.time.size(); ++k) {
+        if (std::abs(table.time[k] - near) > reach || (f(k) < 0) == (f(k + 1) < 0))
+            continue;
+        double low = table.time[k], high = table.time[k + 1];
+        const bool negativeLow = f(k) < 0;
+        for (int iteration = 0; iteration < 200 && low < high; ++iteration) {
+            const double mid = (low + high) / 2;
+            if (mid == low || mid == high)
+                break;
+            ((interpolate(table, k - 1, f, mid) < 0) == negativeLow ? low : high) = mid;
+        }
+        if (std::isnan(best) || std::abs(low - near) < std::abs(best - near))
+            best = low;
+    }
+    return best;
+}
+
+// The row before which t lies, so that rows first..first+3 surround it.
+size_t surrounding(const spice::Table &table, double t)
+{
+    const auto it = std::lower_bound(table.time.begin(), table.time.end(), t);
+    const size_t index = size_t(it - table.time.begin());
+    return std::clamp<size_t>(index, 2, table.time.size() - 2) - 2;
+}
+
+LossyState stateAt(const spice::Table &table, double t)
+{
+    const size_t first = surrounding(table, t);
+    const auto column = [&](int c) {
+        return interpolate(
+            table, first, [&](size_t row) { return table.columns[size_t(c)][row]; }, t);
+    };
+    return { column(V1), column(I1), column(V2), column(I2) };
+}
+
+// The simulator's own time points as wrdata wrote them (its first point lies a first step
+// after 0 when capacitor currents are saved): a header, then rows of numbers.
+QString readPoints(const spice::TransientRun &run, spice::Table &table)
+{
+    QFile file(QDir(run.directory).filePath(spice::transientTableName));
+    if (!file.open(QIODevice::ReadOnly))
+        return QStringLiteral("ngspice wrote no table:\n") + spice::readLog(run);
+    table = {};
+    table.columns.resize(size_t(run.vectors.size()));
+    file.readLine();
+    while (!file.atEnd()) {
+        const QList<QByteArray> fields = file.readLine().simplified().split(' ');
+        if (fields.size() != run.vectors.size() + 1)
+            continue;
+        table.time.push_back(fields[0].toDouble());
+        for (qsizetype c = 0; c < run.vectors.size(); ++c)
+            table.columns[size_t(c)].push_back(fields[c + 1].toDouble());
+    }
+    if (table.time.size() < 8 || table.time.back() < run.tStop * (1 - 1e-9))
+        return QStringLiteral("the table does not reach %1 s").arg(run.tStop);
+    return {};
+}
+
+} // namespace
+
+class TestLossesSpice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void peaksAndQuench_data();
+    void peaksAndQuench();
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<Case> m_cases;
+    double m_worstTime = 0;
+    double m_worstShare = 0;
+};
+
+void TestLossesSpice::initTestCase()
+{
+    if (spice::program().isEmpty())
+        QSKIP("ngspice is not installed");
+    QVERIFY(m_dir.isValid());
+    struct Row
+    {
+        DesignKind kind;
+        bool energyInL1;
+        const char *tag;
+        LossInputs losses;
+    };
+    std::vector<Row> rows;
+    for (const DesignProcedure &design : designProcedures)
+        for (const bool energyInL1 : { false, true })
+            rows.push_back({ design.kind, energyInL1, "Q 100", lossesOf(100, 100, 0, 0) });
+    rows.push_back(
+        { DesignKind::LowPass, false, "load and streamers", lossesOf(150, 300, 2e5L, 10e-12L) });
+    rows.push_back({ DesignKind::Transformer, true, "load", lossesOf(60, 250, 5e4L, 0) });
+    rows.push_back({ DesignKind::Symmetrical, false, "heavy", lossesOf(8, 12, 0, 0) });
+
+    std::vector<spice::TransientRun> runs;
+    for (const Row &row : rows) {
+        InputTexts texts;
+        if (row.energyInL1) {
+            texts.transferMode = TransferMode::EnergyInL1;
+            texts.l = "3";
+        }
+        DesignState state;
+        QVERIFY(designProcedure(row.kind).run(
+            state, texts, [](const std::string &) {}, ValueFileDestination { false, {} }));
+        Case c;
+        c.kind = row.kind;
+        c.tag = QStringLiteral("%1 %2 %3")
+                    .arg(designProcedure(row.kind).name, row.energyInL1 ? "L1" : "C1", row.tag);
+        c.network = lossyNetwork(row.kind, state, row.losses);
+        c.initial = row.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
+        const double T = double(c.network.transferTime);
+        c.run.directory = m_dir.filePath(QString::number(m_cases.size()));
+        QVERIFY(QDir().mkpath(c.run.directory));
+        c.run.vectors = { "v(in)", "v(out)", "i(l1)", "i(l2)", "@c1[i]", "@c2[i]" };
+        if (capacitiveDesign(row.kind))
+            c.run.vectors << "@c3[i]";
+        c.run.netlist = netlistOf(state, row.kind, row.losses, T, c.run.vectors);
+        c.run.tStop = 1.5 * T;
+        runs.push_back(c.run);
+        m_cases.push_back(c);
+    }
+    QElapsedTimer timer;
+    timer.start();
+    const QStringList errors = spice::runAll(runs, QThread::idealThreadCount(), 120000);
+    qInfo("ngspice: %zu lossy runs in %.1f s", runs.size(), timer.elapsed() / 1000.0);
+    for (size_t i = 0; i < m_cases.size(); ++i) {
+        m_cases[i].failure = errors[qsizetype(i)];
+        if (m_cases[i].failure.isEmpty())
+            m_cases[i].failure = readPoints(m_cases[i].run, m_cases[i].table);
+    }
+}
+
+void TestLossesSpice::peaksAndQuench_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < m_cases.size(); ++i)
+        QTest::newRow(m_cases[i].tag.toLatin1().constData()) << int(i);
+}
+
+// Each peak and each current zero of the closed form has the simulator's at the same
+// instant, with the same share.
+void TestLossesSpice::peaksAndQuench()
+{
+    QFETCH(int, index);
+    const Case &c = m_cases[size_t(index)];
+    QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
+    const LossyNetwork &n = c.network;
+    const LossyResponse response(n, c.initial);
+    const LossAnalysis analysis = analyzeLosses(n);
+    const spice::Table &table = c.table;
+    const double T = double(n.transferTime);
+    const double E0 = double(response.initialEnergy());
+    const auto col = [&](int column, size_t row) { return table.columns[size_t(column)][row]; };
+    // The slope of the output energy from the capacitor currents: C v' = i.
+    const auto slope = [&](size_t row) {
+        const double v1 = col(V1, row), v2 = col(V2, row);
+        switch (c.kind) {
+        case DesignKind::Asymmetrical:
+            return v2 * col(IC3, row);
+        case DesignKind::Symmetrical:
+            return (v1 - v2) * col(IC2, row) + v2 * col(IC3, row);
+        case DesignKind::LowPass:
+        case DesignKind::Transformer:
+            break;
+        }
+        return v2 * col(IC2, row);
+    };
+    QVERIFY(!analysis.peaks.empty());
+    for (const SharePeak &peak : analysis.peaks) {
+        const double t = crossingNear(table, slope, double(peak.time), T / 200);
+        QVERIFY2(!std::isnan(t), "the simulator has no peak there");
+        const double share = double(response.outputEnergy(stateAt(table, t))) / E0;
+        m_worstTime = std::max(m_worstTime, std::abs(t - double(peak.time)) / T);
+        m_worstShare = std::max(m_worstShare, std::abs(share - double(peak.share)));
+        QVERIFY2(std::abs(t - double(peak.time)) <= timeTolerance(c.kind) * T,
+                 qPrintable(QStringLiteral("peak at %1 s, simulated %2 s")
+                                .arg(double(peak.time), 0, 'g', 12)
+                                .arg(t, 0, 'g', 12)));
+        QVERIFY2(std::abs(share - double(peak.share)) <= shareTolerance,
+                 qPrintable(QStringLiteral("share %1, simulated %2")
+                                .arg(double(peak.share), 0, 'g', 12)
+                                .arg(share, 0, 'g', 12)));
+    }
+    const auto current = [&](size_t row) { return col(IC1, row); };
+    QVERIFY(!analysis.currentZeros.empty());
+    for (const QuenchInstant &zero : analysis.currentZeros) {
+        const double t = crossingNear(table, current, double(zero.time), T / 200);
+        QVERIFY2(!std::isnan(t), "the simulator's C1 current passes no zero there");
+        const LossyState x = stateAt(table, t);
+        const double trapped = double(response.storedEnergy(x) - response.c1Energy(x)) / E0;
+        m_worstTime = std::max(m_worstTime, std::abs(t - double(zero.time)) / T);
+        m_worstShare = std::max(m_worstShare, std::abs(trapped - double(zero.trapped)));
+        QVERIFY2(std::abs(t - double(zero.time)) <= timeTolerance(c.kind) * T,
+                 qPrintable(QStringLiteral("zero at %1 s, simulated %2 s")
+                                .arg(double(zero.time), 0, 'g', 12)
+                                .arg(t, 0, 'g', 12)));
+        // The trapped share falls at the dissipated power over E0 (C1's energy stands still
+        // at a zero of its current), so the instant's tolerance carries into it.
+        const double fall = double(response.dissipation(response.at(zero.time))) / E0;
+        QVERIFY2(std::abs(trapped - double(zero.trapped))
+                     <= shareTolerance + fall * timeTolerance(c.kind) * T,
+                 qPrintable(QStringLiteral("trapped %1, simulated %2")
+                                .arg(double(zero.trapped), 0, 'g', 12)
+                                .arg(trapped, 0, 'g', 12)));
+    }
+    if (index + 1 == int(m_cases.size()))
+        qInfo("worst agreement: instants %.2g of T, shares %.2g of E0", m_worstTime, m_worstShare);
+}
+
+QTEST_GUILESS_MAIN(TestLossesSpice)
+#include "tst_lossesspice.moc"
