@@ -8,6 +8,8 @@
 #include "engineering.h"
 #include "exitstatus.h"
 #include "latin1text.h"
+#include "lossoptions.h"
+#include "lossystress.h"
 #include "numbertext.h"
 #include "partstext.h"
 #include "stresserror.h"
@@ -27,6 +29,7 @@ struct StressCommandOptions
 {
     std::string design;
     DesignOptions inputs;
+    LossOptions losses;
     std::optional<std::string> bps;
     std::optional<std::string> quench;
     std::optional<std::string> mmc;
@@ -120,6 +123,28 @@ std::string cell(const std::string &text, int width)
     return std::string(size_t(std::max(0, width - characters)), ' ') + text;
 }
 
+// The energy each coil's resistance and the load take per bang (a lossy analysis).
+void printLosses(const StressResult &r, std::ostream &out)
+{
+    bool any = false;
+    for (const ElementStress &s : r.elements) {
+        if (!s.dissipated)
+            continue;
+        out << (any ? "" : "\nDissipated per bang:\n") << "  " << elementName(s.element) << " in "
+            << engineering(*s.resistance, "\xCE\xA9") << ": " << engineering(*s.dissipated, "J");
+        if (r.bps)
+            out << ", " << engineering(*s.dissipated * *r.bps, "W");
+        out << '\n';
+        any = true;
+    }
+    if (r.loadDissipated) {
+        out << "  load: " << engineering(*r.loadDissipated, "J");
+        if (r.bps)
+            out << ", " << engineering(*r.loadDissipated * *r.bps, "W");
+        out << '\n';
+    }
+}
+
 void printStress(const StressResult &r, const DesignState &state, DesignKind kind,
                  std::ostream &out)
 {
@@ -146,6 +171,7 @@ void printStress(const StressResult &r, const DesignState &state, DesignKind kin
             << cell(engineering(s.charge, "C"), 12) << cell(engineering(s.energy, "J"), 12)
             << (rms ? cell(engineering(*s.iRms, "A"), 12) : "") << '\n';
     }
+    printLosses(r, out);
 }
 
 void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream &out)
@@ -189,6 +215,8 @@ ordered_json stressJson(const StressResult &r)
         if (s.dissipated) {
             e["resistance_ohm"] = *s.resistance;
             e["dissipated_J"] = *s.dissipated;
+            if (r.bps)
+                e["dissipated_W"] = *s.dissipated * *r.bps;
         }
         elements[elementName(s.element)] = e;
     }
@@ -247,13 +275,15 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
                 throw StressUsageError("--mmc needs --bps: the rms current and the heating "
                                        "depend on the repetition rate");
         }
+        const LossInputs losses = options.losses.inputs();
         const DesignOutcome outcome
             = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {
             err << "tav4 stress: " << latin1ToUtf8(outcome.message) << '\n';
             return exitStatus(outcome.status);
         }
-        const StressResult stress = designStress(procedure.kind, outcome.state, settings);
+        const StressResult stress
+            = lossyDesignStress(procedure.kind, outcome.state, losses, settings);
         std::optional<BankPlan> plan;
         if (rating)
             plan = planBanks(procedure.kind, outcome.state, stress, rating->first, requirements);
@@ -266,6 +296,8 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
                 document["bps"] = *stress.bps;
                 document["power_W"] = *stress.power;
             }
+            if (stress.loadDissipated)
+                document["load_dissipated_J"] = *stress.loadDissipated;
             document["elements"] = stressJson(stress);
             if (plan)
                 document["mmc"] = planJson(*plan);
@@ -281,6 +313,9 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
     } catch (const StressUsageError &error) {
         // It quotes the option's text: its control characters never reach the terminal.
         err << "tav4 stress: " << shown(error.what()) << '\n';
+        return exitstatus::usage;
+    } catch (const LossError &error) {
+        err << "tav4 stress: " << error.what() << '\n';
         return exitstatus::usage;
     } catch (const StressError &error) {
         err << "tav4 stress: " << error.message() << '\n';
@@ -298,10 +333,12 @@ void addStressCommand(CLI::App &program, CommandContext &context)
     auto options = std::make_shared<StressCommandOptions>();
     CLI::App *command = program.add_subcommand(
         "stress",
-        "What each element of one design withstands in one bang: peak voltage and current, "
-        "dv/dt, di/dt, charge, energy and rms current, and the capacitor banks (--mmc)");
+        "What each element of one design withstands in one bang, with or without losses: "
+        "peak voltage and current, dv/dt, di/dt, charge, energy and rms current, and the "
+        "capacitor banks (--mmc)");
     addDesignArgument(*command, options->design)->required();
     options->inputs.addTo(*command);
+    options->losses.addTo(*command);
 
     const char *const group = "Stress";
     command->add_option("--bps", options->bps, "bangs per second: the rms currents and power")
@@ -329,7 +366,7 @@ void addStressCommand(CLI::App &program, CommandContext &context)
         ->type_name("PERCENT")
         ->group(group);
     command->add_flag("--json", options->json, "print one JSON document instead of the text");
-    command->footer(std::string(numberTextHelp)
+    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
                     + "\nCharge: the integral of |i| over the bang; energy: the most the element "
                       "holds.\nBanks: the fewest capacitors within every rating and the "
                       "tolerance, at most 1000.\nExit status: 0 done, 1 a floating-point fault "

@@ -39,6 +39,7 @@ struct StressResult
     double initialEnergy = 0; // J
     std::optional<double> bps; // 1/s
     std::optional<double> power; // W: the initial energy at the repetition rate
+    std::optional<double> loadDissipated; // J per bang in the load (a lossy analysis)
     std::vector<ElementStress> elements;
 };
 

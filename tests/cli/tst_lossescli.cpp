@@ -94,9 +94,9 @@ void TestLossesCli::exportsWithLosses()
     QVERIFY(table != fileBytes(QString::fromUtf8(plain)));
     QCOMPARE(table.count("\r\n"), 302);
     const QByteArray circuit = fileBytes(QString::fromUtf8(netlist));
-    for (const char *line : { "L1 in l1 ", "R1 l1 0 3.982775414205526e+01\n", "L2 out l2 ",
-                              "R2 l2 in 8.850612031567836e+01\n", "RLOAD out 0 1e+05\n",
-                              "CS out 0 5e-12 IC=0e+00\n" })
+    for (const char *line :
+         { "L1 in l1 ", "R1 l1 0 3.982775414205526e+01\n", "L2 out l2 ",
+           "R2 l2 in 8.850612031567836e+01\n", "RLOAD out 0 1e+05\n", "CS out 0 5e-12 IC=0e+00\n" })
         QVERIFY2(circuit.contains(line), line);
 }
 
@@ -124,7 +124,8 @@ void TestLossesCli::refused()
     QVERIFY(dir.isValid());
     const QString values = dir.filePath(u"vond4.val"_s);
     const QString table = dir.filePath(u"t.csv"_s);
-    const CliRun losses = runCli(utf8Arguments(QStringList { u"losses"_s, u"lowpass"_s } + arguments));
+    const CliRun losses
+        = runCli(utf8Arguments(QStringList { u"losses"_s, u"lowpass"_s } + arguments));
     QCOMPARE(losses.status, 2);
     QVERIFY2(losses.err.contains(message.toUtf8()), losses.err.constData());
     const CliRun design = runCli(utf8Arguments(

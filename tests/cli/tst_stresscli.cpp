@@ -5,6 +5,7 @@
 #include "clirun.h"
 #include "designednetwork.h"
 #include "elementstress.h"
+#include "lossystress.h"
 
 #include <QTest>
 
@@ -30,6 +31,7 @@ private slots:
     void json_data();
     void json();
     void banks();
+    void losses();
     void refused_data();
     void refused();
 };
@@ -44,11 +46,16 @@ void TestStressCli::defaultTable()
         "Stress of the low-pass design, energy in C1, v1 = 5.000 kV",
         "One bang: 15.83 µs, initial energy 12.50 mJ",
         "",
-        "element       value    |v| peak    |i| peak       |dv/dt|       |di/dt|      charge      energy",
-        "C1         1.000 nF    5.000 kV     1.358 A   1.358 kV/µs   492.5 mA/µs    10.63 µC    12.50 mJ",
-        "L1         15.86 mH    5.000 kV     1.031 A   1.358 kV/µs   315.2 mA/µs    8.000 µC    8.438 mJ",
-        "L2         28.20 mH    8.333 kV    814.6 mA   2.883 kV/µs   295.5 mA/µs    6.375 µC    9.356 mJ",
-        "C2         360.0 pF    8.333 kV    814.6 mA   2.263 kV/µs   295.5 mA/µs    6.375 µC    12.50 mJ",
+        "element       value    |v| peak    |i| peak       |dv/dt|       |di/dt|      charge      "
+        "energy",
+        "C1         1.000 nF    5.000 kV     1.358 A   1.358 kV/µs   492.5 mA/µs    10.63 µC    "
+        "12.50 mJ",
+        "L1         15.86 mH    5.000 kV     1.031 A   1.358 kV/µs   315.2 mA/µs    8.000 µC    "
+        "8.438 mJ",
+        "L2         28.20 mH    8.333 kV    814.6 mA   2.883 kV/µs   295.5 mA/µs    6.375 µC    "
+        "9.356 mJ",
+        "C2         360.0 pF    8.333 kV    814.6 mA   2.263 kV/µs   295.5 mA/µs    6.375 µC    "
+        "12.50 mJ",
     };
     QCOMPARE(run.outLines(), expected);
 }
@@ -99,9 +106,9 @@ void TestStressCli::json()
 // --mmc: the banks of C1 (and C2, C3 of the capacitive designs) as the core plans them.
 void TestStressCli::banks()
 {
-    const CliRun run = runStress({ "asymmetrical", "--bps", "10", "--mmc",
-                                   "C=1n,V=2k,Ipk=300,Irms=10,df=0.1%,dvdt=200", "--margin", "20",
-                                   "--json" });
+    const CliRun run
+        = runStress({ "asymmetrical", "--bps", "10", "--mmc",
+                      "C=1n,V=2k,Ipk=300,Irms=10,df=0.1%,dvdt=200", "--margin", "20", "--json" });
     QCOMPARE(run.status, 0);
     const nlohmann::json mmc = nlohmann::json::parse(run.out.toStdString())["mmc"];
     const DesignState state = designedState(DesignKind::Asymmetrical, false, 1, 2);
@@ -124,6 +131,39 @@ void TestStressCli::banks()
     // The mmc object leads with the bank of C1.
     QCOMPARE(mmc["series"].get<int>(), mmc["banks"]["C1"]["series"].get<int>());
     QCOMPARE(mmc["efficiency"].get<double>(), plan.efficiency);
+}
+
+// The loss options: the lossy stress of the core, each coil's resistance and dissipated
+// energy, the load's energy, and the power of each at the rate.
+void TestStressCli::losses()
+{
+    const CliRun run = runStress({ "symmetrical", "--Q1", "40", "--R2", "25", "--rload", "1M",
+                                   "--streamer", "3p", "--bps", "200", "--json" });
+    QCOMPARE(run.status, 0);
+    const nlohmann::json document = nlohmann::json::parse(run.out.toStdString());
+    const DesignState state = designedState(DesignKind::Symmetrical, false, 1, 2);
+    LossInputs inputs;
+    inputs.Q1 = 40;
+    inputs.R2 = 25;
+    inputs.rload = 1e6L;
+    inputs.streamer = 3e-12L;
+    const StressResult expected
+        = lossyDesignStress(DesignKind::Symmetrical, state, inputs, { 200.0L, {} });
+    for (const ElementStress &s : expected.elements) {
+        const nlohmann::json &e = document["elements"][elementName(s.element)];
+        QCOMPARE(e["i_peak_A"].get<double>(), s.iPeak);
+        QCOMPARE(e.contains("dissipated_J"), s.dissipated.has_value());
+        if (s.dissipated) {
+            QCOMPARE(e["resistance_ohm"].get<double>(), *s.resistance);
+            QCOMPARE(e["dissipated_J"].get<double>(), *s.dissipated);
+            QCOMPARE(e["dissipated_W"].get<double>(), *s.dissipated * 200);
+        }
+    }
+    QCOMPARE(document["elements"]["L2"]["resistance_ohm"].get<double>(), 25.0);
+    QCOMPARE(document["load_dissipated_J"].get<double>(), *expected.loadDissipated);
+    // Losses take energy out of the bang: less current than the lossless design.
+    const StressResult lossless = designStress(DesignKind::Symmetrical, state, {});
+    QVERIFY(expected.elements[0].iPeak < lossless.elements[0].iPeak);
 }
 
 void TestStressCli::refused_data()
@@ -149,6 +189,7 @@ void TestStressCli::refused_data()
     QTest::newRow("bangs overlap")        << QStringList { "lowpass", "--bps", "1M" } << 2 << "tav4 stress: At this repetition rate the bangs overlap: at most 63183.6 bangs per second\n";
     QTest::newRow("negative margin")      << QStringList { "lowpass", "--bps", "10", "--margin", "-5%", "--mmc", "C=1n," + good } << 2 << "tav4 stress: The safety margin must lie from 0 to 1000 %\n";
     QTest::newRow("quench not a time")    << QStringList { "lowpass", "--quench", "-1u" } << 2 << "tav4 stress: The quench instant must be a positive time\n";
+    QTest::newRow("zero quality factor")  << QStringList { "lowpass", "--Q1", "0" } << 2 << "tav4 stress: --Q1: the quality factor must be a finite number above 0\n";
     QTest::newRow("design faults")        << QStringList { "lowpass", "--L2", "0" } << 1 << "tav4 stress: Floating point division by zero.\n";
     QTest::newRow("pair refused")         << QStringList { "lowpass", "--l", "3" } << 3 << "tav4 stress: The difference between the multipliers must be odd\n";
     // clang-format on

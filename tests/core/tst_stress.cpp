@@ -6,6 +6,7 @@
 #include "designednetwork.h"
 #include "efficiency.h"
 #include "elementstress.h"
+#include "lossystress.h"
 #include "stresserror.h"
 #include "synthesis.h"
 
@@ -95,6 +96,8 @@ private slots:
     void designs_data();
     void designs();
     void repetitionRate();
+    void lossy_data();
+    void lossy();
     void refusedSettings_data();
     void refusedSettings();
     void plannerAgainstEveryString();
@@ -289,6 +292,67 @@ void TestStress::repetitionRate()
     QCOMPARE(quenched.duration, one.duration / 2);
     QVERIFY(quenched.elements[3].vPeak < one.elements[3].vPeak); // C2
     QCOMPARE(quenched.elements[0].vPeak, one.elements[0].vPeak); // C1 at the start
+}
+
+void TestStress::lossy_data()
+{
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<bool>("energyInL1");
+    for (const DesignProcedure &design : designProcedures) {
+        for (const bool inL1 : { false, true })
+            QTest::addRow("%s %s", design.name, inL1 ? "L1" : "C1") << int(design.kind) << inL1;
+    }
+}
+
+// With lossy coils, a load and streamers: the energy the coils and the load dissipate in the
+// bang (integrals of i^2 and v2^2 of the damped modes) is what the network lost by the end of
+// it, and the peaks are those of the lossy response sampled densely.
+void TestStress::lossy()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, energyInL1);
+    const DesignKind design = DesignKind(kind);
+    const DesignState state = designedState(design, energyInL1, 1, energyInL1 ? 3 : 2);
+    LossInputs inputs;
+    inputs.Q1 = 30;
+    inputs.Q2 = 80;
+    inputs.rload = 200e3L;
+    inputs.streamer = 5e-12L;
+    const StressResult result = lossyDesignStress(design, state, inputs, {});
+    const LossyNetwork network = lossyNetwork(design, state, inputs);
+    const LossyResponse response(network,
+                                 energyInL1 ? state.i1Initial.value() : state.v1Initial.value());
+    const long double lost
+        = response.initialEnergy() - response.storedEnergy(response.at(result.duration));
+    long double dissipated = *result.loadDissipated;
+    for (const ElementStress &s : result.elements) {
+        QCOMPARE(s.dissipated.has_value(), s.element == Element::L1 || s.element == Element::L2);
+        if (s.dissipated)
+            dissipated += *s.dissipated;
+    }
+    QVERIFY(lost > 0.01L * response.initialEnergy());
+    QVERIFY2(std::abs(dissipated - lost) <= 1e-9L * response.initialEnergy(),
+             qPrintable(QStringLiteral("dissipated %1 J, lost %2 J")
+                            .arg(double(dissipated), 0, 'g', 15)
+                            .arg(double(lost), 0, 'g', 15)));
+
+    long double v1 = 0, i1 = 0, v2 = 0, i2 = 0;
+    const int samples = 100000;
+    for (int n = 0; n <= samples; ++n) {
+        const LossyState x = response.at(result.duration * n / samples);
+        v1 = std::max(v1, std::abs(x.v1));
+        i1 = std::max(i1, std::abs(x.i1));
+        v2 = std::max(v2, std::abs(x.v2));
+        i2 = std::max(i2, std::abs(x.i2));
+    }
+    const auto near = [](double exact, long double sampled) {
+        return exact >= double(sampled) * (1 - 1e-12) && exact - sampled <= 1e-7L * exact;
+    };
+    QVERIFY(near(findStress(result, Element::C1)->vPeak, v1));
+    QVERIFY(near(findStress(result, Element::L1)->iPeak, i1));
+    QVERIFY(near(findStress(result, Element::L2)->iPeak, i2));
+    const bool capacitive = design == DesignKind::Asymmetrical || design == DesignKind::Symmetrical;
+    QVERIFY(near(findStress(result, capacitive ? Element::C3 : Element::C2)->vPeak, v2));
 }
 
 void TestStress::refusedSettings_data()
