@@ -216,7 +216,7 @@ std::string designFileText(const DesignFile &design, const DesignState *results)
     }
     Json file = Json::object();
     file["format"] = designFileFormat;
-    file["design"] = designProcedure(design.design).name;
+    file["design"] = designNames(design.design).name;
     file["mode"] = transferModeName(design.texts.transferMode);
     file["currents"] = currentUnitName(design.currentUnit);
     file["inputs"] = std::move(inputs);

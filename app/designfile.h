@@ -2,7 +2,7 @@
 // The design file (.tav4): a design's inputs saved as JSON, read back exactly as typed.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 #include "designstate.h"
 #include "faults.h"
 #include "readinputs.h"

@@ -17,7 +17,7 @@ namespace {
 
 struct BatchRow
 {
-    const DesignProcedure *design;
+    const DesignNames *design;
     InputTexts texts;
 };
 
@@ -27,7 +27,7 @@ struct BatchRow
 std::vector<BatchRow> listRows(bool acceptedOnly)
 {
     std::vector<BatchRow> rows;
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
             for (int k = 1; k <= 20; ++k) {
                 for (int l = 2; l <= 21; ++l) {
@@ -85,7 +85,7 @@ double coreRuns(const std::vector<BatchRow> &rows, size_t &lineCount)
             DesignState state;
             lines.clear();
             try {
-                row.design->run(state, row.texts, addLine, { false, {} });
+                designProcedure(row.design->kind)(state, row.texts, addLine, { false, {} });
             } catch (const Fault &) {
             }
             lineCount += lines.size();

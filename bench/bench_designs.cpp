@@ -23,9 +23,9 @@ struct DesignCase
     DesignKind kind;
     bool run(DesignState &state, const InputTexts &texts, const LogSink &addLine) const
     {
-        return designProcedure(kind).run(state, texts, addLine, {});
+        return designProcedure(kind)(state, texts, addLine, {});
     }
-    const char *fileName() const { return designProcedure(kind).valueFileName; }
+    const char *fileName() const { return designNames(kind).valueFileName; }
 };
 
 const DesignCase designCases[] = {

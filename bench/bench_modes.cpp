@@ -2,6 +2,7 @@
 // The mode table against the same design runs called one by one, and the mode table dialog's
 // fill: how long the window waits for its events at most while the table fills.
 #include "alternate.h"
+#include "designs.h"
 #include "mainwindow.h"
 #include "modetable.h"
 #include "modetabledialog.h"
@@ -34,7 +35,7 @@ bool directRuns(const std::vector<MultiplierPair> &pairs, bool synthesis, size_t
         texts.k = std::to_string(pair.k);
         texts.l = std::to_string(pair.l);
         DesignState state;
-        if (!designProcedure(tableDesign).run(state, texts, discardLines, { false, {} }))
+        if (!designProcedure(tableDesign)(state, texts, discardLines, { false, {} }))
             return false;
         if (synthesis)
             benchmark::DoNotOptimize(synthesizeWaveforms(state, CurrentUnit::Amperes).v2Peak);

@@ -11,6 +11,20 @@
 
 namespace {
 
+// The usage of the program names its second form, the design file that opens in the windows:
+// "Usage: tav4 [OPTIONS] [SUBCOMMAND]" and "   or: tav4 FILE.tav4".
+class ProgramFormatter : public CLI::Formatter
+{
+public:
+    std::string make_usage(const CLI::App *app, std::string name) const override
+    {
+        std::string usage = CLI::Formatter::make_usage(app, name);
+        if (!app->get_parent())
+            usage += "   or: " + app->get_name() + " FILE.tav4\n";
+        return usage;
+    }
+};
+
 // The subcommand that the parse reached last, for the usage of an error.
 const CLI::App *deepestCommand(const CLI::App &program)
 {
@@ -23,7 +37,7 @@ const CLI::App *deepestCommand(const CLI::App &program)
 int usageError(const CLI::App &program, const std::string &message, std::ostream &err)
 {
     const CLI::App *command = deepestCommand(program);
-    CLI::Formatter formatter;
+    const ProgramFormatter formatter;
     std::string name = command->get_name();
     if (command != &program)
         name = program.get_name() + " " + name;
@@ -55,6 +69,7 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     program.set_version_flag("--version", "tav4 " TAV4_VERSION, "print the version and exit");
     program.set_help_flag("-h,--help", "print this help and exit");
     program.require_subcommand(0, 1);
+    program.formatter(std::make_shared<ProgramFormatter>());
     program.footer("Exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage "
                    "error or an\nunusable number text (nothing ran), 3 a refused multiplier "
                    "pair.\nRun 'tav4 SUBCOMMAND --help' for the options of a subcommand.");

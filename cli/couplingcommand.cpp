@@ -6,7 +6,6 @@
 #include "designoptions.h"
 #include "exitstatus.h"
 #include "faults.h"
-#include "latin1text.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -117,7 +116,7 @@ int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &co
         out << resultJson(m, result).dump(2) << '\n';
     } else {
         for (const std::string &line : couplingReport(m, result))
-            out << latin1ToUtf8(line) << '\n';
+            out << line << '\n';
     }
     out.flush();
     if (!result.refusal.empty()) {

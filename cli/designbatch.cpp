@@ -14,6 +14,8 @@
 #include <cstdio>
 #include <fstream>
 #include <map>
+#include <string_view>
+#include <utility>
 
 namespace {
 
@@ -103,10 +105,8 @@ private:
         runRow(fields);
     }
 
-    void readHeader(std::vector<std::string> &names)
+    void readHeader(const std::vector<std::string> &names)
     {
-        if (!names.empty() && names.front().starts_with("\xEF\xBB\xBF")) // a UTF-8 byte order mark
-            names.front().erase(0, 3);
         std::map<std::string, bool> seen;
         for (const std::string &name : names) {
             const std::optional<ColumnRole> role = columnNamed(name);
@@ -132,7 +132,7 @@ private:
                     + std::to_string(m_columns.size()));
             return;
         }
-        const DesignProcedure *design = m_options.design;
+        const DesignNames *design = m_options.design;
         DesignInputTexts given;
         for (size_t i = 0; i < fields.size(); ++i) {
             const std::string &field = fields[i];
@@ -288,6 +288,8 @@ private:
     int m_status = exitstatus::ok;
 };
 
+constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
+
 // Blanks belong to the fields: a trailing blank in a number is for the strict check to see.
 int noBlanks(unsigned char)
 {
@@ -316,11 +318,20 @@ int runBatch(const BatchOptions &options, CommandContext &context)
     csv_set_space_func(&parser, noBlanks);
     Batch batch(options, context);
     char buffer[65536];
+    bool first = true;
     while (batch.usable() && *in) {
         in->read(buffer, sizeof buffer);
-        const auto size = static_cast<size_t>(in->gcount());
+        const char *start = buffer;
+        auto size = static_cast<size_t>(in->gcount());
+        // A UTF-8 byte order mark, as spreadsheets write it, goes before the parser sees it:
+        // in the first field it would keep a quoted name from being unquoted.
+        if (std::exchange(first, false)
+            && std::string_view(buffer, size).starts_with(byteOrderMark)) {
+            start += byteOrderMark.size();
+            size -= byteOrderMark.size();
+        }
         if (size > 0
-            && csv_parse(&parser, buffer, size, Batch::fieldEnded, Batch::rowEnded, &batch) != size)
+            && csv_parse(&parser, start, size, Batch::fieldEnded, Batch::rowEnded, &batch) != size)
             break;
     }
     if (batch.usable())

@@ -3,8 +3,8 @@
 #pragma once
 
 #include "commandcontext.h"
+#include "designkinds.h"
 #include "designoptions.h"
-#include "designs.h"
 
 #include <optional>
 #include <string>
@@ -16,7 +16,7 @@ struct BatchOptions
     bool report = false; // the report lines in each JSON Lines record
     std::optional<std::string> valueFolder; // one value file per row there; none without it
     bool asTyped = false;
-    const DesignProcedure *design = nullptr; // for rows without a design
+    const DesignNames *design = nullptr; // for rows without a design
     DesignInputs defaults; // for the inputs a row leaves out
 };
 

@@ -39,7 +39,7 @@ struct DesignCommandOptions
 // window, or the main window's defaults. Throws DesignFileError.
 struct StartingPoint
 {
-    const DesignProcedure *design = nullptr; // none: DESIGN is required
+    const DesignNames *design = nullptr; // none: DESIGN is required
     DesignInputs inputs;
 };
 
@@ -48,7 +48,7 @@ StartingPoint startingPoint(const DesignCommandOptions &options)
     StartingPoint start;
     if (!options.designFile.empty()) {
         const DesignFile file = readDesignFile(options.designFile);
-        start.design = &designProcedure(file.design);
+        start.design = &designNames(file.design);
         start.inputs.texts = file.texts;
         start.inputs.currents = file.currentUnit;
     }

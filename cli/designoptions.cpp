@@ -107,7 +107,7 @@ DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const cha
 CLI::Option *addDesignArgument(CLI::App &command, std::string &design)
 {
     std::vector<std::string> names;
-    for (const DesignProcedure &procedure : designProcedures)
+    for (const DesignNames &procedure : designKinds)
         names.emplace_back(procedure.name);
     return command
         .add_option("DESIGN", design, "lowpass, asymmetrical, symmetrical or transformer")

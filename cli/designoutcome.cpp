@@ -2,13 +2,14 @@
 #include "designoutcome.h"
 
 #include "designreport.h"
+#include "designs.h"
 #include "exitstatus.h"
 #include "faults.h"
 #include "latin1text.h"
 
 #include <nlohmann/json.hpp>
 
-DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
+DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
                         const ValueFileDestination &destination)
 {
     DesignOutcome outcome;
@@ -16,7 +17,7 @@ DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &input
     outcome.inputs = inputs;
     const LogSink addLine = [&outcome](const std::string &line) { outcome.report.push_back(line); };
     try {
-        if (!design.run(outcome.state, inputs.texts, addLine, destination)) {
+        if (!designProcedure(design.kind)(outcome.state, inputs.texts, addLine, destination)) {
             outcome.status = DesignStatus::Refused;
             outcome.message = outcome.report.back();
             outcome.report.pop_back();

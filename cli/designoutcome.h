@@ -2,8 +2,8 @@
 // One design run of the command line: what the window would log, the state, and the JSON.
 #pragma once
 
+#include "designkinds.h"
 #include "designoptions.h"
-#include "designs.h"
 #include "designstate.h"
 #include "valuefile.h"
 
@@ -17,7 +17,7 @@ enum class DesignStatus { Ok, Refused, Fault };
 
 struct DesignOutcome
 {
-    const DesignProcedure *design = nullptr;
+    const DesignNames *design = nullptr;
     DesignInputs inputs;
     DesignStatus status = DesignStatus::Ok;
     DesignState state; // from all zeros, as at the window's start
@@ -28,7 +28,7 @@ struct DesignOutcome
 
 // Runs the design as its button does, from a fresh state. Faults and file errors end the run
 // with the lines logged so far kept.
-DesignOutcome runDesign(const DesignProcedure &design, const DesignInputs &inputs,
+DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
                         const ValueFileDestination &destination);
 
 // The outcome as JSON members (see README, "Command line") added to `document`: design, mode,

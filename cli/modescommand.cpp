@@ -3,7 +3,9 @@
 #include "commandcontext.h"
 #include "designoptions.h"
 #include "exitstatus.h"
+#include "modecells.h"
 #include "modecolumns.h"
+#include "textcolumns.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -22,41 +24,29 @@ struct ModesCommandOptions
     bool json = false;
 };
 
-// Columns as wide as their widest cell, separated by two blanks; numbers with 6 digits.
+// Columns as wide as their widest cell, separated by two blanks; values with an SI prefix and
+// their unit, as the mode table of the window shows them.
 void printText(const ModeTable &table, std::ostream &out)
 {
     const std::vector<ModeColumn> columns = modeColumns(table.kind);
     std::vector<std::vector<std::string>> cells(table.rows.size() + 1);
     for (const ModeColumn column : columns)
-        cells[0].push_back(modeColumnTitle(column, table.energyInL1));
+        cells[0].push_back(modeColumnCaption(column));
     for (size_t r = 0; r < table.rows.size(); ++r) {
-        const ModeRow &row = table.rows[r];
-        for (const ModeColumn column : columns) {
-            const std::optional<Extended> value = modeColumnValue(row, column);
-            if (column == ModeColumn::K)
-                cells[r + 1].push_back(std::to_string(row.pair.k));
-            else if (column == ModeColumn::L)
-                cells[r + 1].push_back(std::to_string(row.pair.l));
-            else if (column == ModeColumn::FaultMessage)
-                cells[r + 1].push_back(row.fault);
-            else
-                cells[r + 1].push_back(value ? shortNumberText(*value, 6) : std::string());
-        }
+        for (const ModeColumn column : columns)
+            cells[r + 1].push_back(modeCellText(table.rows[r], column, table.energyInL1));
     }
     std::vector<size_t> widths(columns.size());
     for (const auto &line : cells) {
         for (size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], line[c].size());
+            widths[c] = std::max(widths[c], shownWidth(line[c]));
     }
     for (const auto &line : cells) {
         std::string text;
         for (size_t c = 0; c < line.size(); ++c) {
             // Numbers to the right, the fault message to the left; no trailing blanks.
-            const std::string padding(widths[c] - line[c].size(), ' ');
-            if (columns[c] == ModeColumn::FaultMessage)
-                text += (c ? "  " : "") + line[c];
-            else
-                text += (c ? "  " : "") + padding + line[c];
+            const bool left = columns[c] == ModeColumn::FaultMessage;
+            text += (c ? "  " : "") + padded(line[c], left ? 0 : widths[c]);
         }
         while (!text.empty() && text.back() == ' ')
             text.pop_back();
@@ -67,7 +57,7 @@ void printText(const ModeTable &table, std::ostream &out)
 nlohmann::ordered_json tableJson(const ModeTable &table, const DesignInputs &inputs, int32_t maxL)
 {
     nlohmann::ordered_json document;
-    document["design"] = designProcedure(table.kind).name;
+    document["design"] = designNames(table.kind).name;
     document["mode"] = transferModeName(inputs.texts.transferMode);
     document["max_l"] = maxL;
     nlohmann::ordered_json given;
@@ -139,8 +129,10 @@ void addModesCommand(CLI::App &program, CommandContext &context)
     command->footer(std::string(numberTextHelp)
                     + "\nThe rows are the pairs 1 <= k < l <= N that the mode accepts, the "
                       "multipliers of the\ndesign inputs being ignored; a pair whose design "
-                      "faults is listed with its fault.\nValues in SI units: F, H, Hz, s, V, "
-                      "A; the gain in V/V (energy in C1) or V/A (in L1).");
+                      "faults is listed with its fault.\nThe text shows values with an SI "
+                      "prefix and their unit (360.000 pF); --csv and --json\ngive them in SI "
+                      "units with every digit: F, H, Hz, s, V, A; the gain in V/V (energy in\n"
+                      "C1) or V/A (in L1).");
     command->callback([options, &context] {
         context.run = [options, &context] { return runModesCommand(*options, context); };
     });

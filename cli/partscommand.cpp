@@ -11,11 +11,11 @@
 #include "partstext.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
+#include "textcolumns.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
@@ -86,21 +86,6 @@ uint64_t wholeNumber(const std::string &option, const std::string &text)
     return value;
 }
 
-std::string line(const char *format, const std::string &a, const std::string &b = {},
-                 const std::string &c = {}, const std::string &d = {})
-{
-    char buffer[256];
-    std::snprintf(buffer, sizeof buffer, format, a.c_str(), b.c_str(), c.c_str(), d.c_str());
-    return buffer;
-}
-
-std::string microseconds(double seconds)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.4f \xC2\xB5s", seconds * 1e6);
-    return buffer;
-}
-
 ordered_json elementsJson(const RealNetwork &network)
 {
     ordered_json elements = ordered_json::object();
@@ -129,27 +114,32 @@ void printText(const Analyses &a, std::ostream &out)
     for (const Element element : elementsOf(n))
         out << "  " << elementName(element) << " = " << elementValueText(element, n.value(element))
             << '\n';
-    out << "Energy transfer time: " << microseconds(n.transferTime) << "\n\n";
+    out << "Energy transfer time: " << timeText(n.transferTime) << "\n\n";
 
     out << "Sensitivity, each element alone:\n";
-    out << line("  %-8s%8s%14s%16s\n", "element", "change", "efficiency", "time");
+    // Columns padded in characters: a time in µs takes one byte more than it shows.
+    const auto sensitivityLine = [&out](const std::string &element, const std::string &change,
+                                        const std::string &efficiency, const std::string &time) {
+        out << "  " << padded(element, 8, true) << padded(change, 8) << padded(efficiency, 14)
+            << padded(time, 16) << '\n';
+    };
+    sensitivityLine("element", "change", "efficiency", "time");
     for (const SensitivityRow &row : a.sensitivity) {
-        out << line("  %-8s%8s%14s%16s\n", elementName(row.element), changeText(row.change),
-                    row.result ? percentText(row.result->efficiency) : "k12 >= 1",
-                    row.result ? microseconds(row.result->time) : "");
+        sensitivityLine(elementName(row.element), changeText(row.change),
+                        row.result ? percentText(row.result->efficiency) : "k12 >= 1",
+                        row.result ? timeText(row.result->time) : "");
     }
-
     out << "\nWorst case over the " << a.worst.corners << " corners of the tolerances (";
     const std::vector<Element> elements = elementsOf(n);
     for (size_t i = 0; i < elements.size(); ++i)
         out << (i ? ", " : "") << elementName(elements[i]) << " \xC2\xB1"
             << changeText(a.tolerances.of(elements[i])).substr(1);
     out << "):\n  " << percentText(a.worst.worst.efficiency) << " at "
-        << microseconds(a.worst.worst.time) << " with";
+        << timeText(a.worst.worst.time) << " with";
     for (size_t i = 0; i < elements.size(); ++i)
         out << ' ' << elementName(elements[i]) << ' ' << changeText(a.worst.corner[i]);
-    out << "\n  transfer time " << microseconds(a.worst.shortestTime) << " to "
-        << microseconds(a.worst.longestTime) << '\n';
+    out << "\n  transfer time " << timeText(a.worst.shortestTime) << " to "
+        << timeText(a.worst.longestTime) << '\n';
 
     const MonteCarloResult &mc = a.samples;
     out << "\nMonte Carlo, " << a.monteCarlo.samples << " samples, "
@@ -157,24 +147,26 @@ void printText(const Analyses &a, std::ostream &out)
     out << "  minimum " << percentText(mc.minimum) << ", 1 % quantile " << percentText(mc.quantile1)
         << ", 5 % quantile " << percentText(mc.quantile5) << ", median " << percentText(mc.median)
         << '\n';
-    out << "  transfer time " << microseconds(mc.shortestTime) << " to "
-        << microseconds(mc.longestTime) << ", mean " << microseconds(mc.meanTime)
-        << ", standard deviation " << microseconds(mc.timeDeviation) << '\n';
+    out << "  transfer time " << timeText(mc.shortestTime) << " to " << timeText(mc.longestTime)
+        << ", mean " << timeText(mc.meanTime) << ", standard deviation "
+        << timeText(mc.timeDeviation) << '\n';
 
     const StandardValues &sv = a.standard;
     out << "\nStandard values (" << seriesName(sv.series) << "):\n";
-    out << line("  %-8s%14s%14s%14s", "element", "design", "lower", "upper") << "  chosen\n";
+    const int digits = seriesDigits(sv.series);
+    out << "  " << padded("element", 8, true) << padded("design", 14) << padded("lower", 14)
+        << padded("upper", 14) << "  chosen\n";
     for (const StandardValueRow &row : sv.rows) {
-        out << line("  %-8s%14s%14s%14s", elementName(row.element),
-                    elementValueText(row.element, row.design),
-                    elementValueText(row.element, row.lower),
-                    elementValueText(row.element, row.upper))
-            << "  " << elementValueText(row.element, row.chosen) << '\n';
+        out << "  " << padded(elementName(row.element), 8, true)
+            << padded(elementValueText(row.element, row.design), 14)
+            << padded(elementValueText(row.element, row.lower, digits), 14)
+            << padded(elementValueText(row.element, row.upper, digits), 14) << "  "
+            << elementValueText(row.element, row.chosen, digits) << '\n';
     }
     out << "  best of " << sv.combinations << " combinations: " << percentText(sv.best.efficiency)
-        << " at " << microseconds(sv.best.time) << '\n';
+        << " at " << timeText(sv.best.time) << '\n';
     out << "  L1 retuned to " << elementValueText(Element::L1, sv.retunedL1) << ": "
-        << percentText(sv.retuned.efficiency) << " at " << microseconds(sv.retuned.time) << '\n';
+        << percentText(sv.retuned.efficiency) << " at " << timeText(sv.retuned.time) << '\n';
 }
 
 ordered_json analysesJson(const Analyses &a, const std::string &design)
@@ -243,7 +235,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
-        const DesignProcedure &procedure = *designNamed(options.design);
+        const DesignNames &procedure = *designNamed(options.design);
         const DesignOutcome outcome
             = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {
@@ -269,8 +261,8 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
                 out << document.dump(2) << '\n';
             } else {
                 out << "Efficiency " << percentText(result.efficiency) << " at "
-                    << microseconds(result.time)
-                    << " (design: " << microseconds(changed.transferTime) << ")\n";
+                    << timeText(result.time) << " (design: " << timeText(changed.transferTime)
+                    << ")\n";
             }
             return exitstatus::ok;
         }

@@ -205,7 +205,7 @@ bool runCapacitiveDesign(const CapacitiveDesign &design, DesignState &s, const I
     }
 
     s.k12 = Extended(0);
-    SaveValues(s, designProcedure(design.kind).valueFileName, addLine, destination);
+    SaveValues(s, designNames(design.kind).valueFileName, addLine, destination);
     return true;
 }
 

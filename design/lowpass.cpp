@@ -107,6 +107,6 @@ bool runLowPassDesign(DesignState &s, const InputTexts &texts, const LogSink &ad
     // This network has neither C3 nor a coupled transformer.
     s.C3 = Extended(0);
     s.k12 = Extended(0);
-    SaveValues(s, designProcedure(DesignKind::LowPass).valueFileName, addLine, destination);
+    SaveValues(s, designNames(DesignKind::LowPass).valueFileName, addLine, destination);
     return true;
 }

@@ -118,6 +118,6 @@ bool runTransformerDesign(DesignState &state, const InputTexts &texts, const Log
     addLine("k12= " + FloatStr(state.k12, 15, 10));
 
     state.C3 = Extended(0);
-    SaveValues(state, designProcedure(DesignKind::Transformer).valueFileName, addLine, destination);
+    SaveValues(state, designNames(DesignKind::Transformer).valueFileName, addLine, destination);
     return true;
 }

@@ -2,7 +2,7 @@
 // The designed network as a SPICE netlist that runs in ngspice and reads in LTspice.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 #include "designstate.h"
 
 #include <string>

@@ -2,23 +2,20 @@
 // The coupling from measurements as report lines, for the dialog and the command line.
 #include "couplingreport.h"
 
+#include "engineering.h"
 #include "floatstr.h"
 
 namespace {
 
-// Hz below 1 kHz, kHz below 1 MHz, MHz above, with 4 decimals.
+// Measured frequencies carry 7 digits: 244.7000 kHz, 1.234567 MHz.
 std::string frequency(Extended hertz)
 {
-    if (abs(hertz) < Extended(1e3L))
-        return FloatStr(hertz, 1, 4) + " Hz";
-    if (abs(hertz) < Extended(1e6L))
-        return FloatStr(hertz * Extended(constants::milli), 1, 4) + " kHz";
-    return FloatStr(hertz / Extended(1e6L), 1, 4) + " MHz";
+    return EngineeringStr(double(hertz.value()), "Hz", 7);
 }
 
-std::string microhenry(Extended henries)
+std::string inductance(Extended henries)
 {
-    return FloatStr(henries * Extended(constants::micro), 1, 4) + " \xb5H";
+    return EngineeringStr(double(henries.value()), "H", 7);
 }
 
 std::string pairText(MultiplierPair pair)
@@ -50,7 +47,7 @@ std::vector<std::string> couplingReport(const CouplingMeasurement &m, const Coup
             + (p.k12Deviation < Extended(0) ? "" : "+") + FloatStr(p.k12Deviation, 1, 6)
             + "), f1 needed " + frequency(p.f1Needed) + ", L1 x " + FloatStr(p.L1Factor, 1, 6);
         if (m.L1 != Extended(0))
-            line += " = " + microhenry(p.L1Needed);
+            line += " = " + inductance(p.L1Needed);
         lines.push_back(line);
     }
     if (r.pairs.empty()) {
@@ -65,7 +62,7 @@ std::vector<std::string> couplingReport(const CouplingMeasurement &m, const Coup
     }
     std::string line = head + "L1 (or C1) x " + FloatStr(t.factor, 1, 6);
     if (m.L1 != Extended(0))
-        line += ", L1 = " + microhenry(t.L1);
+        line += ", L1 = " + inductance(t.L1);
     lines.push_back(line + ", f1 = " + frequency(t.f1) + "; then FA = " + frequency(t.fA)
                     + ", FB = " + frequency(t.fB));
     return lines;

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-// Latin-1 lines (the micro sign is "\xb5"): the refusal alone, or k12, the sum relation, FB/FA,
-// one line per nearest pair and the retuning of the nearest pair.
+// UTF-8 lines, values with an SI prefix and their unit (EngineeringStr): the refusal alone, or
+// k12, the sum relation, FB/FA, one line per nearest pair and the retuning of the nearest pair.
 std::vector<std::string> couplingReport(const CouplingMeasurement &measurement,
                                         const CouplingResult &result);

@@ -177,14 +177,6 @@ std::string exactNumberText(Extended value)
     return std::string(buffer, result.ptr);
 }
 
-std::string shortNumberText(Extended value, int digits)
-{
-    char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.value(),
-                                      std::chars_format::general, digits);
-    return std::string(buffer, result.ptr);
-}
-
 std::string modeTableCsv(const ModeTable &table, const std::vector<const ModeRow *> &rows)
 {
     const std::vector<ModeColumn> columns = modeColumns(table.kind);

@@ -41,10 +41,6 @@ std::optional<Extended> modeColumnValue(const ModeRow &row, ModeColumn column);
 // The shortest text that reads back as the same 80-bit value, whatever the locale ("1e-09").
 std::string exactNumberText(Extended value);
 
-// `digits` significant digits, the shorter of fixed and scientific form, whatever the locale
-// ("1.58625e-05", "423").
-std::string shortNumberText(Extended value, int digits);
-
 // A header line with the titles, then one line per row in the given order; fields separated by
 // commas, lines ended by LF, a field with a comma or quote quoted as RFC 4180 says.
 std::string modeTableCsv(const ModeTable &table, const std::vector<const ModeRow *> &rows);

@@ -2,6 +2,7 @@
 // The mode table: one design run for every multiplier pair a transfer mode accepts.
 #include "modetable.h"
 
+#include "designs.h"
 #include "faults.h"
 #include "synthesis.h"
 #include "valuefile.h"
@@ -39,8 +40,8 @@ ModeRow modeRow(DesignKind kind, const InputTexts &texts, MultiplierPair pair)
     pairTexts.l = std::to_string(pair.l);
     DesignState s;
     try {
-        if (!designProcedure(kind).run(s, pairTexts, discardLines,
-                                       ValueFileDestination { false, {} })) {
+        if (!designProcedure(kind)(s, pairTexts, discardLines,
+                                   ValueFileDestination { false, {} })) {
             row.fault = s.energyInL1 ? refusalEnergyInL1 : refusalEnergyInC1;
             return row;
         }

@@ -2,7 +2,7 @@
 // The mode table: one design run for every multiplier pair a transfer mode accepts.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 #include "readinputs.h"
 
 #include <cstdint>

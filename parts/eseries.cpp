@@ -88,3 +88,8 @@ SeriesNeighbours seriesNeighbours(double value, ESeries series)
     }
     return neighbours;
 }
+
+int seriesDigits(ESeries series)
+{
+    return seriesValues(series).front() >= 100 ? 3 : 2;
+}

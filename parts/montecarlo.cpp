@@ -13,7 +13,7 @@
 
 namespace {
 
-constexpr size_t blockSize = 256; // samples per generator
+constexpr size_t blockSize = monteCarloBlockSize;
 
 // The relative change of one element within +-tolerance.
 double draw(std::mt19937_64 &generator, Distribution distribution, double tolerance)
@@ -30,22 +30,15 @@ double draw(std::mt19937_64 &generator, Distribution distribution, double tolera
     }
 }
 
-void runBlock(const RealNetwork &network, const std::vector<Element> &elements,
-              const MonteCarloSettings &settings, size_t block, MonteCarloResult &result)
+void runBlock(const RealNetwork &network, const MonteCarloSettings &settings, size_t block,
+              MonteCarloResult &result)
 {
-    std::seed_seq seeds { uint32_t(settings.seed), uint32_t(settings.seed >> 32), uint32_t(block),
-                          uint32_t(uint64_t(block) >> 32) };
-    std::mt19937_64 generator(seeds);
+    const std::vector<RealNetwork> parts = monteCarloParts(network, settings, block);
     const size_t first = block * blockSize;
-    const size_t end = std::min(first + blockSize, settings.samples);
-    for (size_t sample = first; sample < end; ++sample) {
-        RealNetwork changed = network;
-        for (const Element element : elements)
-            changed.value(element)
-                *= 1 + draw(generator, settings.distribution, settings.tolerances.of(element));
-        const TransferEfficiency here = transferEfficiency(changed);
-        result.efficiency[sample] = here.efficiency;
-        result.time[sample] = here.time;
+    for (size_t i = 0; i < parts.size(); ++i) {
+        const TransferEfficiency here = transferEfficiency(parts[i]);
+        result.efficiency[first + i] = here.efficiency;
+        result.time[first + i] = here.time;
     }
 }
 
@@ -83,6 +76,27 @@ void summarize(MonteCarloResult &result)
 
 } // namespace
 
+std::vector<RealNetwork> monteCarloParts(const RealNetwork &network,
+                                         const MonteCarloSettings &settings, size_t block)
+{
+    std::seed_seq seeds { uint32_t(settings.seed), uint32_t(settings.seed >> 32), uint32_t(block),
+                          uint32_t(uint64_t(block) >> 32) };
+    std::mt19937_64 generator(seeds);
+    const std::vector<Element> elements = elementsOf(network);
+    const size_t first = block * blockSize;
+    const size_t end = std::min(first + blockSize, settings.samples);
+    std::vector<RealNetwork> parts;
+    parts.reserve(end > first ? end - first : 0);
+    for (size_t sample = first; sample < end; ++sample) {
+        RealNetwork changed = network;
+        for (const Element element : elements)
+            changed.value(element)
+                *= 1 + draw(generator, settings.distribution, settings.tolerances.of(element));
+        parts.push_back(changed);
+    }
+    return parts;
+}
+
 size_t quantileIndex(size_t count, double q)
 {
     const double rank = std::ceil(q * double(count));
@@ -104,7 +118,6 @@ std::optional<MonteCarloResult> monteCarlo(const RealNetwork &network,
                                            MonteCarloControl *control)
 {
     checkMonteCarloSettings(network, settings);
-    const std::vector<Element> elements = elementsOf(network);
     MonteCarloResult result;
     result.efficiency.resize(settings.samples);
     result.time.resize(settings.samples);
@@ -126,7 +139,7 @@ std::optional<MonteCarloResult> monteCarlo(const RealNetwork &network,
             const size_t block = nextBlock.fetch_add(1);
             if (block >= blocks)
                 return;
-            runBlock(network, elements, settings, block, result);
+            runBlock(network, settings, block, result);
             if (control) {
                 const size_t first = block * blockSize;
                 control->done += std::min(first + blockSize, settings.samples) - first;

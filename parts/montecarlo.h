@@ -48,6 +48,14 @@ struct MonteCarloResult
     double timeDeviation = 0; // s, standard deviation of the time
 };
 
+inline constexpr size_t monteCarloBlockSize = 256; // samples per generator
+
+// The parts of the samples of one block, samples block * monteCarloBlockSize on (fewer in the
+// last block): every element of `network` times 1 plus its drawn relative deviation. These
+// are the networks whose efficiencies monteCarlo gives.
+std::vector<RealNetwork> monteCarloParts(const RealNetwork &network,
+                                         const MonteCarloSettings &settings, size_t block);
+
 // Where, in `count` (at least 1) samples sorted ascending, lies the quantile q (in (0, 1]):
 // the smallest sample value with at least the share q of the samples at or below it.
 size_t quantileIndex(size_t count, double q);

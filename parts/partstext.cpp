@@ -2,57 +2,43 @@
 // Texts of the real-parts figures.
 #include "partstext.h"
 
-#include <algorithm>
-#include <cmath>
-#include <cstdio>
+#include "engineering.h"
+
+#include <charconv>
 
 namespace {
 
-std::string printed(const char *format, double value)
+// `precision` as printf takes it, but never a decimal comma: Qt sets the C library's locale.
+std::string printed(double value, std::chars_format format, int precision)
 {
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, format, value);
-    return buffer;
+    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return std::string(buffer, written.ptr);
 }
 
 } // namespace
 
-std::string siText(double value, const char *unit)
-{
-    static const char *const prefixes[] = { "p", "n", "\xC2\xB5", "m", "", "k", "M", "G" };
-    int index = 4;
-    if (value != 0 && std::isfinite(value)) {
-        const int exponent = int(std::floor(std::log10(std::abs(value)) / 3));
-        index = std::clamp(exponent + 4, 0, 7);
-    }
-    const double scaled = value / std::pow(1000.0, index - 4);
-    std::string text = printed("%.6g", scaled);
-    // 999.9996e-9 rounds to "1000": the next prefix reads better.
-    if (text == "1000" || text == "-1000") {
-        if (index < 7) {
-            ++index;
-            text = printed("%.6g", value / std::pow(1000.0, index - 4));
-        }
-    }
-    const std::string symbol = std::string(prefixes[index]) + unit;
-    return symbol.empty() ? text : text + " " + symbol;
-}
-
-std::string elementValueText(Element element, double value)
+std::string elementValueText(Element element, double value, int digits)
 {
     if (element == Element::k12)
-        return printed("%.6g", value);
-    return siText(value, isCapacitor(element) ? "F" : "H");
+        return printed(value, std::chars_format::general, digits);
+    return EngineeringStr(value, isCapacitor(element) ? "F" : "H", digits);
+}
+
+std::string timeText(double seconds)
+{
+    return EngineeringStr(seconds, "s", 6);
 }
 
 std::string percentText(double share)
 {
-    return printed("%.4f", 100 * share) + " %";
+    return printed(100 * share, std::chars_format::fixed, 4) + " %";
 }
 
 std::string changeText(double change)
 {
-    return printed("%+.3g", 100 * change) + " %";
+    const std::string number = printed(100 * change, std::chars_format::general, 3);
+    return (number.front() == '-' ? number : "+" + number) + " %";
 }
 
 const char *distributionName(Distribution distribution)

@@ -7,10 +7,11 @@
 
 #include <string>
 
-// 6 significant digits and an SI prefix from p to G, UTF-8: "15.8625 mH", "360 pF".
-std::string siText(double value, const char *unit);
-// An element's value with its unit ("F", "H", none for k12).
-std::string elementValueText(Element element, double value);
+// An element's value with `digits` significant digits, an SI prefix and its unit
+// (EngineeringStr), UTF-8: "15.8625 mH", "330 pF"; k12 has no unit and no prefix: "0.6".
+std::string elementValueText(Element element, double value, int digits = 6);
+// A time in seconds with 6 significant digits and an SI prefix: "15.8269 µs".
+std::string timeText(double seconds);
 // A share as percent with 4 decimals: "99.9952 %".
 std::string percentText(double share);
 // A relative change with its sign: "+5 %", "-0.5 %".

@@ -2,7 +2,8 @@
 // RealNetwork: one of the four networks with arbitrary element values, and its initial state.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
+#include "designstate.h"
 
 #include <array>
 #include <optional>

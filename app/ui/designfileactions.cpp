@@ -15,7 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMessageBox>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -73,7 +72,6 @@ DesignFileActions::DesignFileActions(TFtav &window, const DesignState &state)
     connect(m_open, &QAction::triggered, this, &DesignFileActions::openDesign);
     connect(m_save, &QAction::triggered, this, &DesignFileActions::saveDesign);
     connect(m_saveAs, &QAction::triggered, this, &DesignFileActions::saveDesignAs);
-    connect(&window, &TFtav::designRun, this, &DesignFileActions::designRun);
 
     m_savedInputs = windowDesign();
 }
@@ -81,7 +79,7 @@ DesignFileActions::DesignFileActions(TFtav &window, const DesignState &state)
 DesignFile DesignFileActions::windowDesign() const
 {
     DesignFile design;
-    design.design = m_design;
+    design.design = m_window.design();
     design.texts = m_window.inputTexts();
     design.currentUnit = CurrentUnit(m_window.RGr0->itemIndex());
     return design;
@@ -144,7 +142,7 @@ bool DesignFileActions::openDesignFile(const QString &fileName)
     // longer belongs to the inputs of a file.
     m_window.EL2Exit();
 
-    m_design = design.design;
+    m_window.setDesign(design.design);
     // What the window holds now, should an edit field have taken a text differently.
     m_savedInputs = windowDesign();
     fileNameChanged(fileName);
@@ -155,7 +153,7 @@ bool DesignFileActions::saveDesignFile(const QString &fileName)
 {
     const DesignFile design = windowDesign();
     // The results go with the inputs only while they belong to them.
-    const bool withResults = m_window.Bplot->isEnabled() && m_lastCompleted == m_design;
+    const bool withResults = m_window.currentDesign() == design.design;
     try {
         writeDesignFile(QFile::encodeName(fileName).toStdString(), design,
                         withResults ? &m_state : nullptr);
@@ -166,13 +164,6 @@ bool DesignFileActions::saveDesignFile(const QString &fileName)
     m_savedInputs = design;
     fileNameChanged(fileName);
     return true;
-}
-
-void DesignFileActions::designRun(DesignKind kind, bool completed)
-{
-    m_design = kind;
-    if (completed)
-        m_lastCompleted = kind;
 }
 
 void DesignFileActions::fileNameChanged(const QString &fileName)

@@ -8,7 +8,6 @@
 #include <QString>
 
 #include <functional>
-#include <optional>
 
 class QAction;
 class TFtav;
@@ -32,7 +31,8 @@ class DesignFileActions : public QObject
 public:
     DesignFileActions(TFtav &window, const DesignState &state);
 
-    // The design of the window now: the design last chosen or opened and the inputs.
+    // The design of the window now: the design on screen (last chosen or opened) and the
+    // inputs.
     DesignFile windowDesign() const;
     // True when the inputs, mode or unit differ from those last saved or opened (at start,
     // from the defaults).
@@ -57,7 +57,6 @@ public slots:
     void saveDesignAs();
 
 private:
-    void designRun(DesignKind kind, bool completed);
     void fileNameChanged(const QString &fileName);
 
     TFtav &m_window;
@@ -68,7 +67,5 @@ private:
     QAction *m_saveAs;
     QString m_fileName;
     QString m_folder; // where the dialogs open
-    DesignKind m_design = DesignKind::LowPass; // the design saved with the inputs
-    std::optional<DesignKind> m_lastCompleted; // the design of the state's last completed run
     DesignFile m_savedInputs; // as last saved or opened
 };

@@ -8,12 +8,9 @@
 #include "reporttext.h"
 #include "savefilechooser.h"
 #include "waveformcsv.h"
-#include "wavewindow.h"
 
 #include <QAction>
-#include <QEvent>
 #include <QFileInfo>
-#include <QPushButton>
 
 using namespace Qt::StringLiterals;
 
@@ -37,8 +34,7 @@ ExportActions::ExportActions(TFtav &window)
               &ExportActions::exportWaveforms);
     addAction("SavePlotAction", u"Save &plot as SVG/PNG\u2026"_s, &ExportActions::savePlot);
     addAction("SaveReportAction", u"Save &report\u2026"_s, &ExportActions::saveReport);
-    window.Bplot->installEventFilter(this);
-    followPlotButton();
+    follow(window.currentDesign());
 }
 
 QAction *ExportActions::addAction(const char *name, const QString &text,
@@ -51,27 +47,15 @@ QAction *ExportActions::addAction(const char *name, const QString &text,
     return action;
 }
 
-bool ExportActions::eventFilter(QObject *watched, QEvent *event)
+void ExportActions::follow(std::optional<DesignKind> design)
 {
-    // The window's own members are not touched for other events: the closing window sends its
-    // children hide events from QWidget's destructor, when TFtav is already gone.
-    if (event->type() == QEvent::EnabledChange && watched == m_window.Bplot)
-        followPlotButton();
-    return QObject::eventFilter(watched, event);
-}
-
-void ExportActions::followPlotButton()
-{
-    const bool enabled = m_window.Bplot->isEnabled();
     for (QAction *action : m_actions)
-        action->setEnabled(enabled);
-    if (TFwave *wave = m_window.waveWindow())
-        wave->savePlotAction()->setEnabled(enabled);
+        action->setEnabled(design.has_value());
 }
 
 QString ExportActions::proposedName(const char *suffix) const
 {
-    return QLatin1String(designProcedure(*m_window.lastDesign()).name) + QLatin1String(suffix);
+    return QLatin1String(designNames(*m_window.lastDesign()).name) + QLatin1String(suffix);
 }
 
 void ExportActions::exportNetlist()
@@ -110,8 +94,7 @@ void ExportActions::exportWaveforms()
 
 void ExportActions::savePlot()
 {
-    if (TFwave *wave = m_window.waveWindow())
-        wave->savePlot();
+    emit plotSaveRequested();
 }
 
 void ExportActions::saveReport()

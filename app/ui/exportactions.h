@@ -2,15 +2,20 @@
 // The exports of the File menu: netlist, waveforms as CSV, plot picture and report.
 #pragma once
 
+#include "designkinds.h"
+
 #include <QList>
 #include <QObject>
+
+#include <optional>
 
 class QAction;
 class TFtav;
 
 // Each export writes the last completed design (the state that Plot draws) through a
 // temporary file renamed into place; a failure keeps the earlier file and shows the fault
-// box. The actions, and Ctrl+S of the waveform window, are enabled exactly while Plot is.
+// box. The actions follow the design on screen, so they are enabled exactly while Plot is;
+// the plot picture is saved by whoever follows plotSaveRequested (the waveform window).
 class ExportActions : public QObject
 {
     Q_OBJECT
@@ -26,11 +31,12 @@ public:
     void savePlot();
     void saveReport();
 
-    // Follows Plot's state; called when the waveform window is attached, too.
-    void followPlotButton();
+    // The design on screen while its results belong to the inputs; none disables the actions.
+    void follow(std::optional<DesignKind> design);
 
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+signals:
+    // Save plot as SVG/PNG was chosen.
+    void plotSaveRequested();
 
 private:
     QAction *addAction(const char *name, const QString &text, void (ExportActions::*run)());

@@ -9,7 +9,6 @@
 #include "legibletext.h"
 #include "mainmenu.h"
 #include "radiogroup.h"
-#include "wavewindow.h"
 
 #include <QComboBox>
 #include <QFrame>
@@ -107,7 +106,7 @@ QPushButton *button(QWidget *parent, const char *name, int left, int top, int wi
 
 QString buttonTitle(DesignKind kind)
 {
-    return QString::fromLatin1(designProcedure(kind).title);
+    return QString::fromLatin1(designNames(kind).title);
 }
 
 } // namespace
@@ -232,12 +231,20 @@ void TFtav::setAboutNote(const QString &note)
     m_menu->setAboutNote(note);
 }
 
-void TFtav::setWaveWindow(TFwave *wave)
+ExportActions *TFtav::exportActions() const
 {
-    m_wave = wave;
-    if (m_wave)
-        m_wave->setAttribute(Qt::WA_QuitOnClose, false);
-    m_menu->exports()->followPlotButton();
+    return m_menu->exports();
+}
+
+std::optional<DesignKind> TFtav::currentDesign() const
+{
+    return Bplot->isEnabled() ? m_lastDesign : std::nullopt;
+}
+
+void TFtav::setDesign(DesignKind kind)
+{
+    m_design = kind;
+    emit designChanged(kind);
 }
 
 QStringList TFtav::initialLog()
@@ -305,25 +312,20 @@ InputTexts TFtav::inputTexts() const
 
 void TFtav::runDesign(DesignKind kind)
 {
-    bool completed = false;
+    setDesign(kind);
     runGuarded([&] {
         std::vector<std::string> report;
         const LogSink addLine = [this, &report](const std::string &line) {
             report.push_back(line);
             AddLine(fromLatin1(line));
         };
-        if (designProcedure(kind).run(m_state, inputTexts(), addLine, {})) {
-            // The exports follow Plot: their design is set before Plot enables them.
+        if (designProcedure(kind)(m_state, inputTexts(), addLine, {})) {
             m_lastDesign = kind;
             m_lastReport = std::move(report);
-            completed = true;
             Bplot->setEnabled(true);
-            if (m_wave)
-                m_wave->designCompleted();
             emit designCompleted(kind);
         }
     });
-    emit designRun(kind, completed);
 }
 
 void TFtav::Button1Click()
@@ -348,13 +350,15 @@ void TFtav::Button4Click()
 
 void TFtav::BplotClick()
 {
-    if (m_wave)
-        m_wave->showAndRaise();
+    emit plotRequested();
 }
 
 void TFtav::EL2Exit()
 {
+    if (!Bplot->isEnabled())
+        return;
     Bplot->setEnabled(false);
+    emit designStale();
 }
 
 void TFtav::RGLCClick()

@@ -2,7 +2,7 @@
 // TFtav: the main window with the inputs, the four design buttons, Plot and the log.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 #include "designstate.h"
 #include "readinputs.h"
 
@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+class ExportActions;
 class MainMenu;
 class QComboBox;
 class QFrame;
@@ -22,10 +23,13 @@ class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class RadioGroup;
-class TFwave;
 
 // The 29 controls lie on the client area below the menu bar, at the positions of the layout
 // relative to its top-left corner; the menu bar adds its height to the window.
+//
+// The window holds no other window: it says what happened through its signals (Plot pressed,
+// the design on screen changed, completed or became stale), and ProgramWindows connects them
+// to whoever follows. The accessors below are the one answer to "which design is on screen".
 class TFtav : public QMainWindow
 {
     Q_OBJECT
@@ -42,7 +46,14 @@ public:
     const DesignState &designState() const { return m_state; }
     std::optional<DesignKind> lastDesign() const { return m_lastDesign; }
     const std::vector<std::string> &lastReport() const { return m_lastReport; }
-    TFwave *waveWindow() const { return m_wave; }
+    // The last completed design while its results belong to the inputs on screen, that is
+    // while Plot is enabled; none otherwise.
+    std::optional<DesignKind> currentDesign() const;
+    // The design on screen: the one whose button was pressed last, or that setDesign set (the
+    // low-pass design at start).
+    DesignKind design() const { return m_design; }
+    // Makes `kind` the design on screen without running it, as opening a design file does.
+    void setDesign(DesignKind kind);
 
     // The File menu; further actions go before its first action (they open and save files)
     // or before its final Quit.
@@ -51,10 +62,8 @@ public:
     QMenu *toolsMenu();
     // A paragraph the About box shows after its own text; empty for none.
     void setAboutNote(const QString &note);
-
-    // The waveform window that Plot shows; it is hidden when the main window closes and does
-    // not keep the program running by itself.
-    void setWaveWindow(TFwave *wave);
+    // The exports of the File menu.
+    ExportActions *exportActions() const;
 
     // Appends one line at the end of the log, wherever the caret is, and shows it.
     void AddLine(const QString &text);
@@ -97,8 +106,16 @@ public:
     RadioGroup *RGr0;
 
 signals:
-    // A design run completed and Plot has just been enabled for it.
+    // Plot was pressed: the waveform window is to show the design state.
+    void plotRequested();
+    // The design on screen changed: a design button was pressed, or setDesign was called.
+    void designChanged(DesignKind kind);
+    // A run of `kind` completed: the design state holds its results and Plot has just been
+    // enabled for it (or stays enabled, now for this run).
     void designCompleted(DesignKind kind);
+    // An input changed after a completed run: the results no longer belong to the inputs on
+    // screen, and Plot has just been disabled.
+    void designStale();
 
 public slots:
     void Button1Click();
@@ -109,19 +126,14 @@ public slots:
     void EL2Exit();
     void RGLCClick();
 
-signals:
-    // After every press of a design button: completed when the run enabled Plot, false when
-    // it was refused or stopped on a fault.
-    void designRun(DesignKind kind, bool completed);
-
 private:
     void runDesign(DesignKind kind);
     // The initial voltage input for energy in C1, the initial current input for energy in L1.
     void enableInitialValueInput();
 
     DesignState &m_state;
-    TFwave *m_wave = nullptr;
     MainMenu *m_menu = nullptr;
+    DesignKind m_design = DesignKind::LowPass;
     std::optional<DesignKind> m_lastDesign;
     std::vector<std::string> m_lastReport; // Latin-1, as logged
 };

@@ -2,20 +2,43 @@
 #include "programwindows.h"
 
 #include "designfileactions.h"
+#include "exportactions.h"
 #include "modetools.h"
 #include "partsaction.h"
 #include "radiogroup.h"
 
+#include <QAction>
 #include <QApplication>
 
 ProgramWindows::ProgramWindows()
     : Ftav(m_state)
     , Fwave(m_state, [this] { return CurrentUnit(Ftav.RGr0->itemIndex()); })
 {
-    Ftav.setWaveWindow(&Fwave);
-    new ModeTools(Ftav); // owned by the main window
+    connectWaveWindow();
+    followDesignOnScreen(Ftav.exportActions(), &ExportActions::follow);
+    // The tools and the design-file actions belong to the main window. The mode tools and the
+    // design files ask it for the design on screen when they need it.
+    new ModeTools(Ftav);
     m_parts = new PartsAction(Ftav, m_state);
+    followDesignOnScreen(m_parts, &PartsAction::follow);
     m_designFiles = new DesignFileActions(Ftav, m_state);
+}
+
+void ProgramWindows::connectWaveWindow()
+{
+    // The waveform window does not keep the program running by itself: closing the main
+    // window ends it.
+    Fwave.setAttribute(Qt::WA_QuitOnClose, false);
+    QObject::connect(&Ftav, &TFtav::plotRequested, &Fwave, &TFwave::showAndRaise);
+    QObject::connect(&Ftav, &TFtav::designCompleted, &Fwave, &TFwave::designCompleted);
+    QObject::connect(Ftav.exportActions(), &ExportActions::plotSaveRequested, &Fwave,
+                     &TFwave::savePlot);
+    // Ctrl+S of the waveform window saves the plot while it belongs to the inputs on screen.
+    QAction *savePlot = Fwave.savePlotAction();
+    QObject::connect(&Ftav, &TFtav::designCompleted, savePlot,
+                     [savePlot] { savePlot->setEnabled(true); });
+    QObject::connect(&Ftav, &TFtav::designStale, savePlot,
+                     [savePlot] { savePlot->setEnabled(false); });
 }
 
 void nameApplication()

@@ -2,9 +2,14 @@
 // ProgramWindows: the one design state and the two windows on it, wired as the program runs.
 #pragma once
 
+#include "designkinds.h"
 #include "designstate.h"
 #include "mainwindow.h"
 #include "wavewindow.h"
+
+#include <QObject>
+
+#include <optional>
 
 class DesignFileActions;
 class PartsAction;
@@ -12,6 +17,9 @@ class PartsAction;
 // The state exists before either window and outlives both; the main window is made first
 // and the waveform window second, hidden, reading the unit from the main window's RGr0.
 // The waveform window goes first on destruction.
+//
+// This is the one place that knows every window: the main window's signals are connected
+// here to the waveform window, the exports, the tools and the design-file actions.
 class ProgramWindows
 {
 public:
@@ -28,6 +36,19 @@ public:
     DesignFileActions &designFiles() { return *m_designFiles; }
 
 private:
+    // Calls `follow` of `receiver` with the design on screen whenever it changes: the kind when
+    // a run completes, none when the inputs change after it.
+    template<typename Receiver>
+    void followDesignOnScreen(Receiver *receiver,
+                              void (Receiver::*follow)(std::optional<DesignKind>))
+    {
+        QObject::connect(&Ftav, &TFtav::designCompleted, receiver,
+                         [receiver, follow](DesignKind kind) { (receiver->*follow)(kind); });
+        QObject::connect(&Ftav, &TFtav::designStale, receiver,
+                         [receiver, follow] { (receiver->*follow)(std::nullopt); });
+    }
+    void connectWaveWindow();
+
     DesignState m_state;
     TFtav Ftav;
     TFwave Fwave;

@@ -149,6 +149,6 @@ void CouplingDialog::compute()
         result = couplingFromMeasurements(m);
     QStringList lines;
     for (const std::string &line : couplingReport(m, result))
-        lines << QString::fromLatin1(line);
+        lines << QString::fromStdString(line);
     Mreport->setPlainText(lines.join(u'\n'));
 }

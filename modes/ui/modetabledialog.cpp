@@ -52,7 +52,7 @@ ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
     designLabel->setObjectName(u"LdesignCaption"_s);
     CBdesign = new QComboBox(this);
     CBdesign->setObjectName(u"CBdesign"_s);
-    for (const DesignProcedure &design : designProcedures)
+    for (const DesignNames &design : designKinds)
         CBdesign->addItem(QString::fromLatin1(design.title));
     auto *limitLabel = new QLabel(u"Largest l"_s, this);
     limitLabel->setObjectName(u"LmaxLCaption"_s);
@@ -122,7 +122,7 @@ ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
 
 void ModeTableDialog::fill()
 {
-    m_kind = designProcedures[size_t(std::max(0, CBdesign->currentIndex()))].kind;
+    m_kind = designKinds[size_t(std::max(0, CBdesign->currentIndex()))].kind;
     m_texts = m_main.inputTexts();
     const bool energyInL1 = m_texts.transferMode == TransferMode::EnergyInL1;
     m_pairs = modePairs(energyInL1, SEmaxL->value());

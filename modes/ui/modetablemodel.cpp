@@ -2,6 +2,8 @@
 // ModeTableModel: the rows of a mode table for a QTableView, filled a few rows at a time.
 #include "modetablemodel.h"
 
+#include "modecells.h"
+
 #include <algorithm>
 #include <optional>
 
@@ -65,13 +67,11 @@ QVariant ModeTableModel::data(const QModelIndex &index, int role) const
     const std::optional<long double> number = cellNumber(r, c);
     switch (role) {
     case Qt::DisplayRole:
-        if (!number)
-            return QString();
-        if (c == ModeColumn::K || c == ModeColumn::L)
-            return QString::number(int(*number));
-        return QString::fromStdString(shortNumberText(Extended(*number), 7));
+        return QString::fromStdString(modeCellText(r, c, m_table.energyInL1));
     case Qt::ToolTipRole:
-        return number ? QString::fromStdString(exactNumberText(Extended(*number))) : QVariant();
+        if (c == ModeColumn::K || c == ModeColumn::L || !number)
+            return {};
+        return QString::fromStdString(modeCellExactText(r, c, m_table.energyInL1));
     case sortRole:
         return number ? QVariant(double(*number)) : QVariant();
     case Qt::TextAlignmentRole:
@@ -86,7 +86,7 @@ QVariant ModeTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromStdString(modeColumnTitle(column(section), m_table.energyInL1));
+    return QString::fromStdString(modeColumnCaption(column(section)));
 }
 
 void ModeTableModel::sort(int columnIndex, Qt::SortOrder order)

@@ -20,8 +20,9 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
-    // Display: numbers with 7 significant digits; sortRole: the number itself (k and l too);
-    // tool tip: the full 80-bit value.
+    // Display: values with an SI prefix and their unit (modeCellText); sortRole: the number
+    // itself (k and l too); tool tip: the full 80-bit value with its unit. The header names
+    // the columns without units: the cells carry them.
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // Stable; rows without a value in the column (faulted rows) stay last in either order.
@@ -29,7 +30,7 @@ public:
 
     const ModeRow &row(int index) const { return m_table.rows[size_t(index)]; }
     ModeColumn column(int index) const { return m_columns[size_t(index)]; }
-    // The header and the rows in the order shown.
+    // The header and the rows in the order shown, in SI base units with every digit.
     std::string csv() const { return modeTableCsv(m_table); }
 
     static constexpr int sortRole = Qt::UserRole;

@@ -37,7 +37,6 @@ ModeTools::ModeTools(TFtav &main)
     m_couplingAction = tools->addAction(u"&Coupling from measurements\u2026"_s);
     m_couplingAction->setObjectName(u"CouplingAction"_s);
     connect(m_couplingAction, &QAction::triggered, this, &ModeTools::showCoupling);
-    connect(&main, &TFtav::designCompleted, this, [this](DesignKind kind) { m_lastDesign = kind; });
 }
 
 ModeTableDialog *ModeTools::showModeTable()
@@ -47,7 +46,8 @@ ModeTableDialog *ModeTools::showModeTable()
     present(m_modeTable);
     {
         const QSignalBlocker quiet(m_modeTable->CBdesign); // one fill, below
-        m_modeTable->CBdesign->setCurrentIndex(int(m_lastDesign));
+        m_modeTable->CBdesign->setCurrentIndex(
+            int(m_main.lastDesign().value_or(DesignKind::LowPass)));
     }
     m_modeTable->fill();
     return m_modeTable;

@@ -3,7 +3,7 @@
 // dialogs, made on first use.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 
 #include <QObject>
 
@@ -35,5 +35,4 @@ private:
     QAction *m_couplingAction;
     ModeTableDialog *m_modeTable = nullptr;
     CouplingDialog *m_coupling = nullptr;
-    DesignKind m_lastDesign = DesignKind::LowPass;
 };

@@ -2,7 +2,8 @@
 // PartsAction: Tools > "Real parts…" of the main window, which opens the PartsDialog.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
+#include "designstate.h"
 
 #include <QObject>
 
@@ -12,8 +13,8 @@ class PartsDialog;
 class QAction;
 class TFtav;
 
-// The action is enabled exactly when Plot is: it follows the enabled state of Bplot, and
-// the dialog's Run with it. The one dialog is made on first use and raised afterwards.
+// The action follows the design on screen, so it is enabled exactly when Plot is, and the
+// dialog's Run with it. The one dialog is made on first use and raised afterwards.
 class PartsAction : public QObject
 {
     Q_OBJECT
@@ -25,14 +26,10 @@ public:
     PartsDialog *dialog() const { return m_dialog; } // null until first opened
 
     void open();
-
-protected:
-    bool eventFilter(QObject *watched, QEvent *event) override;
+    // The design on screen while its results belong to the inputs; none disables the action.
+    void follow(std::optional<DesignKind> design);
 
 private:
-    void follow(); // the availability of Plot
-    std::optional<DesignKind> available() const;
-
     TFtav &m_window;
     const DesignState &m_state;
     QAction *m_action;

@@ -22,6 +22,9 @@
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <cmath>
+#include <limits>
+
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -31,9 +34,9 @@ QString text(const std::string &utf8)
     return QString::fromStdString(utf8);
 }
 
-QString microseconds(double seconds)
+QString shownTime(double value)
 {
-    return QString::number(seconds * 1e6, 'f', 4) + u" \u00b5s"_s;
+    return text(timeText(value));
 }
 
 QTableWidget *table(const QString &name, const QStringList &headers)
@@ -48,18 +51,43 @@ QTableWidget *table(const QString &name, const QStringList &headers)
     return widget;
 }
 
-// A cell that sorts by its number, shown with 6 significant digits.
-QTableWidgetItem *numberItem(double value)
-{
-    auto *item = new QTableWidgetItem;
-    item->setData(Qt::DisplayRole, value);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
 QTableWidgetItem *textItem(const QString &value)
 {
     return new QTableWidgetItem(value);
+}
+
+// A cell that shows `shown` and sorts by `value`, with every digit of it in its tool tip.
+class NumberItem : public QTableWidgetItem
+{
+public:
+    NumberItem(double value, const QString &shown, const QString &unit)
+        : QTableWidgetItem(shown)
+    {
+        setData(Qt::UserRole, value);
+        if (std::isfinite(value))
+            setToolTip(QString::number(value, 'g', 17) + unit);
+        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    }
+
+    bool operator<(const QTableWidgetItem &other) const override
+    {
+        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
+    }
+};
+
+QTableWidgetItem *percentItem(double share)
+{
+    return new NumberItem(100 * share, text(percentText(share)), u" %"_s);
+}
+
+QTableWidgetItem *changeItem(double change)
+{
+    return new NumberItem(100 * change, text(changeText(change)), u" %"_s);
+}
+
+QTableWidgetItem *timeItem(double value)
+{
+    return new NumberItem(value, shownTime(value), u" s"_s);
 }
 
 } // namespace
@@ -144,8 +172,7 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
     runRow->addWidget(cancelButton);
 
     sensitivityTable
-        = table(u"SensitivityTable"_s,
-                { u"Element"_s, u"Change (%)"_s, u"Efficiency (%)"_s, u"Time (\u00b5s)"_s });
+        = table(u"SensitivityTable"_s, { u"Element"_s, u"Change"_s, u"Efficiency"_s, u"Time"_s });
     // Rows in the order of the analysis until a header is clicked.
     sensitivityTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     sensitivityTable->setSortingEnabled(true);
@@ -220,7 +247,7 @@ void PartsDialog::setDesign(std::optional<DesignKind> kind)
                 .arg(network.energyInL1 ? u"L1"_s : u"C1"_s)
                 .arg(m_state.k)
                 .arg(m_state.l)
-                .arg(microseconds(network.transferTime)));
+                .arg(shownTime(network.transferTime)));
         const std::vector<Element> present = elementsOf(network);
         for (const Element element : allElements)
             tolerances[size_t(element)]->setEnabled(
@@ -274,13 +301,15 @@ void PartsDialog::run()
     for (int r = 0; r < int(rows.size()); ++r) {
         const SensitivityRow &row = rows[size_t(r)];
         sensitivityTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
-        sensitivityTable->setItem(r, 1, numberItem(100 * row.change));
+        sensitivityTable->setItem(r, 1, changeItem(row.change));
         if (row.result) {
-            sensitivityTable->setItem(r, 2, numberItem(100 * row.result->efficiency));
-            sensitivityTable->setItem(r, 3, numberItem(row.result->time * 1e6));
+            sensitivityTable->setItem(r, 2, percentItem(row.result->efficiency));
+            sensitivityTable->setItem(r, 3, timeItem(row.result->time));
         } else {
-            sensitivityTable->setItem(r, 2, textItem(u"coupling \u2265 1"_s));
-            sensitivityTable->setItem(r, 3, textItem(QString()));
+            // No efficiency: below every other in a sorted column.
+            const double none = -std::numeric_limits<double>::infinity();
+            sensitivityTable->setItem(r, 2, new NumberItem(none, u"coupling \u2265 1"_s, {}));
+            sensitivityTable->setItem(r, 3, new NumberItem(none, QString(), {}));
         }
     }
     sensitivityTable->setSortingEnabled(true);
@@ -292,28 +321,36 @@ void PartsDialog::run()
     worstCaseLabel->setText(u"Worst case over the %1 corners of the tolerances: %2 at %3 (%4); "
                             "transfer time %5 to %6."_s.arg(worst.corners)
                                 .arg(text(percentText(worst.worst.efficiency)))
-                                .arg(microseconds(worst.worst.time))
+                                .arg(shownTime(worst.worst.time))
                                 .arg(corner.join(u", "_s))
-                                .arg(microseconds(worst.shortestTime))
-                                .arg(microseconds(worst.longestTime)));
+                                .arg(shownTime(worst.shortestTime))
+                                .arg(shownTime(worst.longestTime)));
 
     standardTable->setRowCount(int(standard.rows.size()));
     for (int r = 0; r < int(standard.rows.size()); ++r) {
         const StandardValueRow &row = standard.rows[size_t(r)];
         standardTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
         const double values[] = { row.design, row.lower, row.upper, row.chosen };
-        for (int c = 0; c < 4; ++c)
-            standardTable->setItem(r, c + 1,
-                                   textItem(text(elementValueText(row.element, values[c]))));
+        // The design value with 6 digits, the series values with the digits of the series.
+        for (int c = 0; c < 4; ++c) {
+            const int digits = c == 0 ? 6 : seriesDigits(standard.series);
+            const QString unit = row.element == Element::k12 ? QString()
+                : isCapacitor(row.element)                   ? u" F"_s
+                                                             : u" H"_s;
+            standardTable->setItem(
+                r, c + 1,
+                new NumberItem(values[c], text(elementValueText(row.element, values[c], digits)),
+                               unit));
+        }
     }
     standardLabel->setText(u"%1: best of the %2 combinations %3 at %4. L1 retuned to %5 gives %6 "
                            "at %7."_s.arg(QString::fromLatin1(seriesName(standard.series)))
                                .arg(standard.combinations)
                                .arg(text(percentText(standard.best.efficiency)))
-                               .arg(microseconds(standard.best.time))
+                               .arg(shownTime(standard.best.time))
                                .arg(text(elementValueText(Element::L1, standard.retunedL1)))
                                .arg(text(percentText(standard.retuned.efficiency)))
-                               .arg(microseconds(standard.retuned.time)));
+                               .arg(shownTime(standard.retuned.time)));
 
     m_settings = settings;
     m_control = std::make_unique<MonteCarloControl>();
@@ -379,8 +416,8 @@ void PartsDialog::poll()
                 .arg(m_settings.seed)
                 .arg(text(percentText(mc.minimum)), text(percentText(mc.quantile1)),
                      text(percentText(mc.quantile5)), text(percentText(mc.median)))
-                .arg(microseconds(mc.shortestTime), microseconds(mc.longestTime),
-                     microseconds(mc.meanTime), microseconds(mc.timeDeviation)));
+                .arg(shownTime(mc.shortestTime), shownTime(mc.longestTime), shownTime(mc.meanTime),
+                     shownTime(mc.timeDeviation)));
         histogram->setSamples(mc.efficiency);
         showStatus(u"Done in %1 s."_s.arg(seconds, 0, 'f', 2));
     }

@@ -2,7 +2,7 @@
 // PartsDialog: the real-parts analyses of the last completed design, in a non-modal dialog.
 #pragma once
 
-#include "designs.h"
+#include "designkinds.h"
 #include "montecarlo.h"
 
 #include <QDialog>

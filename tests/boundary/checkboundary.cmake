@@ -1,5 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Checks the wall between the core and the windows (run by CTest as a script).
+# Checks the wall between the core and the windows and the order of the floors (run by CTest
+# as a script).
 function(build target result output)
     execute_process(COMMAND ${CMAKE_COMMAND} --build ${BUILD_DIR} --target ${target}
         RESULT_VARIABLE code OUTPUT_VARIABLE out ERROR_VARIABLE out)
@@ -43,4 +44,87 @@ foreach(folder ${CORE_FOLDERS})
         endif()
     endforeach()
 endforeach()
-message(STATUS "the core is free of windows and Qt")
+# The floor of a folder; an include may run to the same floor or down, never up.
+function(floor_of folder result)
+    if(folder STREQUAL "app")
+        set(floor 0) # the ground: numbers, texts, faults, files
+    elseif(folder MATCHES "^(design|wave)$")
+        set(floor 1)
+    elseif(folder STREQUAL "cli")
+        set(floor 3)
+    elseif(folder MATCHES "/ui$")
+        set(floor 4)
+    elseif(folder STREQUAL "app/main")
+        set(floor 5)
+    else()
+        set(floor 2) # export, modes, parts and the other analyses
+    endif()
+    set(${result} ${floor} PARENT_SCOPE)
+endfunction()
+
+# Every include under `root` that climbs to a higher floor, and every include of another ui/
+# folder's header from app/ui outside ProgramWindows, one text each. A header is found by its
+# name in the folder that holds it.
+function(wrong_includes root core_folders result)
+    set(folders ${core_folders} cli app/main)
+    foreach(folder ${core_folders})
+        if(IS_DIRECTORY ${root}/${folder}/ui)
+            list(APPEND folders ${folder}/ui)
+        endif()
+    endforeach()
+    foreach(folder ${folders})
+        file(GLOB headers RELATIVE ${root}/${folder} ${root}/${folder}/*.h)
+        foreach(header ${headers})
+            set(home_${header} ${folder})
+        endforeach()
+    endforeach()
+    set(found "")
+    foreach(folder ${folders})
+        floor_of(${folder} floor)
+        file(GLOB sources ${root}/${folder}/*.h ${root}/${folder}/*.cpp)
+        foreach(source ${sources})
+            file(STRINGS ${source} lines REGEX "^#include \"")
+            foreach(line ${lines})
+                string(REGEX REPLACE "^#include \"([^\"]+)\".*" "\\1" header "${line}")
+                if(NOT DEFINED home_${header})
+                    continue()
+                endif()
+                set(home ${home_${header}})
+                floor_of(${home} header_floor)
+                if(header_floor GREATER floor)
+                    list(APPEND found "${source} climbs to ${home}/${header}")
+                elseif(folder STREQUAL "app/ui" AND home MATCHES "/ui$" AND NOT home STREQUAL
+                       "app/ui" AND NOT source MATCHES "/programwindows\\.(h|cpp)$")
+                    list(APPEND found "${source} reaches across to ${home}/${header}")
+                endif()
+            endforeach()
+        endforeach()
+    endforeach()
+    set(${result} "${found}" PARENT_SCOPE)
+endfunction()
+
+wrong_includes(${SOURCE_DIR} "${CORE_FOLDERS}" found)
+if(found)
+    list(JOIN found "\n" found)
+    message(FATAL_ERROR "includes against the floors:\n${found}")
+endif()
+
+# The check itself: a planted climbing include and a planted reach across the windows are
+# both found.
+set(planted ${BUILD_DIR}/tests/boundary/planted)
+file(REMOVE_RECURSE ${planted})
+file(WRITE ${planted}/app/plantedname.h "#include \"designs.h\"\n")
+file(WRITE ${planted}/design/designs.h "#include \"designkinds.h\"\n")
+file(WRITE ${planted}/app/designkinds.h "")
+file(WRITE ${planted}/app/ui/plantedmenu.cpp "#include \"wavewindow.h\"\n")
+file(WRITE ${planted}/wave/ui/wavewindow.h "#include \"faultreport.h\"\n")
+file(WRITE ${planted}/app/ui/faultreport.h "")
+file(WRITE ${planted}/app/ui/programwindows.cpp "#include \"wavewindow.h\"\n")
+wrong_includes(${planted} "app;design;wave" found)
+set(expected "${planted}/app/plantedname.h climbs to design/designs.h"
+    "${planted}/app/ui/plantedmenu.cpp reaches across to wave/ui/wavewindow.h")
+if(NOT found STREQUAL expected)
+    message(FATAL_ERROR "the floor check found \"${found}\" in the planted tree, not \"${expected}\"")
+endif()
+file(REMOVE_RECURSE ${planted})
+message(STATUS "the core is free of windows and Qt, and every include runs down the floors")

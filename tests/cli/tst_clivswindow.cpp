@@ -72,7 +72,7 @@ QList<Row> rows()
         { "C2", "33p", "33e-12" },  { "v1", "12k", "12e3" },     { "i1", "150m", "150e-3" },
     };
     QList<Row> table;
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         const DesignKind kind = design.kind;
         const auto name = [&](const char *what) {
             static QList<QByteArray> tags; // the rows keep pointers to their tags
@@ -193,7 +193,7 @@ void TestCliVsWindow::sameAsTheWindow()
 {
     QFETCH(int, row);
     const Row input = rows().at(row);
-    const DesignProcedure &design = designProcedure(input.kind);
+    const DesignNames &design = designNames(input.kind);
     QTemporaryDir windowFolder;
     QTemporaryDir cliFolder;
     QVERIFY(windowFolder.isValid() && cliFolder.isValid());

@@ -126,6 +126,9 @@ private slots:
     void batchRecordsInOrder();
     void batchCsvAndValueFiles();
     void batchDefaultsFromOptions();
+    void batchRecordsKeepNothingOfEarlierRows();
+    void batchFileWithByteOrderMark_data();
+    void batchFileWithByteOrderMark();
     void batchHeaderErrors_data();
     void batchHeaderErrors();
     void usageErrors_data();
@@ -155,7 +158,7 @@ void TestCommandLine::jsonEqualsDesignState_data()
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("mode");
     QTest::addColumn<QByteArrayList>("options");
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
             const QByteArrayList options = mode == TransferMode::EnergyInL1
                 ? QByteArrayList { "--k", "3", "--l", "5" }
@@ -174,7 +177,7 @@ void TestCommandLine::jsonEqualsDesignState()
     QFETCH(int, kind);
     QFETCH(int, mode);
     QFETCH(QByteArrayList, options);
-    const DesignProcedure &design = designProcedure(DesignKind(kind));
+    const DesignNames &design = designNames(DesignKind(kind));
     QByteArrayList arguments { "design", design.name,      "--mode", modeName(TransferMode(mode)),
                                "--json", "--no-value-file" };
     arguments += options;
@@ -285,7 +288,7 @@ void TestCommandLine::refusedTexts()
     QFETCH(QByteArray, option);
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, message);
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         const CliRun run = runCli({ "design", design.name, option, text });
         QCOMPARE(run.status, 2);
         QCOMPARE(run.out, QByteArray());
@@ -446,6 +449,65 @@ void TestCommandLine::batchDefaultsFromOptions()
         QCOMPARE(text(document.at("mode")), QString::fromUtf8("l1"));
         QCOMPARE(text(document.at("inputs").at("C2")), QString::fromUtf8("22e-12"));
     }
+}
+
+// Rows of one design and mode share the shape of their record, which is rewritten in place:
+// each record must still be the document of its row run alone, with nothing of the row
+// before it (the message of another fault, the values and value file of another run).
+void TestCommandLine::batchRecordsKeepNothingOfEarlierRows()
+{
+    QTemporaryDir files;
+    QVERIFY(files.isValid());
+    const QByteArray folder = files.path().toUtf8();
+    const QByteArray L2s[] = { "0", "-1", "28.2m", "20m" };
+    QByteArray rows = "design,L2\n";
+    for (const QByteArray &L2 : L2s)
+        rows += "lowpass," + L2 + '\n';
+    const CliRun run
+        = runCli({ "design", "--batch", "-", "--report", "--value-files", folder }, rows);
+    QCOMPARE(run.status, 0);
+    const QStringList records = run.outLines();
+    QCOMPARE(records.size(), int(std::size(L2s)));
+    for (size_t i = 0; i < std::size(L2s); ++i) {
+        json record = json::parse(records[int(i)].toStdString());
+        record.erase("row");
+        const QByteArray valueFile
+            = folder + "/000" + QByteArray::number(int(i) + 1) + "-vond4.val";
+        const CliRun single
+            = runCli({ "design", "lowpass", "--L2", L2s[i], "--json", "--value-file", valueFile });
+        QVERIFY2(record == json::parse(single.out.toStdString()), record.dump().c_str());
+    }
+    QCOMPARE(text(json::parse(records[0].toStdString()).at("message")),
+             QString::fromUtf8("Floating point division by zero."));
+    QCOMPARE(text(json::parse(records[1].toStdString()).at("message")),
+             QString::fromUtf8("Invalid floating point operation."));
+}
+
+void TestCommandLine::batchFileWithByteOrderMark_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::newRow("plain names") << QByteArray("design,k,l");
+    QTest::newRow("quoted names") << QByteArray("\"design\",\"k\",\"l\"");
+}
+
+// Spreadsheets start their UTF-8 CSV files with a byte order mark: the rows run all the same.
+void TestCommandLine::batchFileWithByteOrderMark()
+{
+    QFETCH(QByteArray, header);
+    const QString path = m_folder.filePath(QStringLiteral("rows.csv"));
+    QVERIFY(
+        writeFileBytes(path, "\xEF\xBB\xBF" + header + "\r\nlowpass,1,2\r\ntransformer,3,4\r\n"));
+    const CliRun run = runCli({ "design", "--batch", path.toUtf8() });
+    QFile::remove(path);
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    const QStringList records = run.outLines();
+    QCOMPARE(records.size(), 2);
+    const json first = json::parse(records[0].toStdString());
+    const json second = json::parse(records[1].toStdString());
+    QCOMPARE(text(first.at("status")), QString::fromUtf8("ok"));
+    QCOMPARE(text(second.at("design")), QString::fromUtf8("transformer"));
+    QCOMPARE(second.at("values").at("k").get<int>(), 3);
 }
 
 void TestCommandLine::batchHeaderErrors_data()

@@ -47,7 +47,7 @@ QStringList asOptions(const DesignFile &file)
     const InputTexts &t = file.texts;
     const auto text = [](const std::string &latin1) { return QString::fromLatin1(latin1); };
     return { u"design"_qs,
-             QString::fromLatin1(designProcedure(file.design).name),
+             QString::fromLatin1(designNames(file.design).name),
              u"--as-typed"_qs,
              u"--L2="_qs + text(t.L2),
              u"--C1="_qs + text(t.C1),
@@ -94,7 +94,7 @@ void TestDesignFileCli::runsTheFileAsTyped_data()
 {
     QTest::addColumn<DesignKind>("design");
     QTest::addColumn<TransferMode>("mode");
-    for (const DesignProcedure &procedure : designProcedures) {
+    for (const DesignNames &procedure : designKinds) {
         QTest::addRow("%s, energy in C1", procedure.name)
             << procedure.kind << TransferMode::EnergyInC1;
         QTest::addRow("%s, energy in L1", procedure.name)
@@ -108,7 +108,7 @@ void TestDesignFileCli::runsTheFileAsTyped()
     QFETCH(TransferMode, mode);
     const DesignFile file = sample(design, mode);
     writeDesignFile("sample.tav4", file);
-    const QString valueFile = QString::fromLatin1(designProcedure(design).valueFileName);
+    const QString valueFile = QString::fromLatin1(designNames(design).valueFileName);
 
     const CliRun typed = tav4(asOptions(file));
     QCOMPARE(typed.status, 0);

@@ -29,7 +29,7 @@ Run runTav4(const QString &folder, const QStringList &arguments)
 DesignState designed(DesignKind kind, const InputTexts &texts = {})
 {
     DesignState state;
-    if (!designProcedure(kind).run(state, texts, [](const std::string &) {}, { false, {} }))
+    if (!designProcedure(kind)(state, texts, [](const std::string &) {}, { false, {} }))
         qFatal("the design was refused");
     return state;
 }

@@ -80,10 +80,12 @@ void TestHeadless::statuses_data()
     QTest::addColumn<QByteArray>("out"); // a part of standard output; empty: none at all
     QTest::addColumn<QByteArray>("err"); // a part of standard error; empty: none at all
     QTest::addColumn<bool>("valueFile");
-    const QByteArray usage = "Usage: tav4 [OPTIONS] [SUBCOMMAND]\nTry 'tav4 --help'";
+    // The usage names both forms: the subcommands and the design file that opens the windows.
+    const QByteArray usage
+        = "Usage: tav4 [OPTIONS] [SUBCOMMAND]\n   or: tav4 FILE.tav4\nTry 'tav4 --help'";
     // clang-format off
     QTest::newRow("version")       << QStringList { "--version" } << 0 << QByteArray("tav4 1.0.0\n") << QByteArray() << false;
-    QTest::newRow("help")          << QStringList { "--help" } << 0 << QByteArray("Usage: tav4 [OPTIONS] [SUBCOMMAND]") << QByteArray() << false;
+    QTest::newRow("help")          << QStringList { "--help" } << 0 << QByteArray("Usage: tav4 [OPTIONS] [SUBCOMMAND]\n   or: tav4 FILE.tav4\n\n") << QByteArray() << false;
     QTest::newRow("design help")   << QStringList { "design", "--help" } << 0 << QByteArray("M is mega (1e6), not milli") << QByteArray() << false;
     QTest::newRow("Qt -geometry")  << QStringList { "-geometry", "300x200+10+10" } << 2 << QByteArray() << usage << false;
     QTest::newRow("Qt -reverse")   << QStringList { "-reverse" } << 2 << QByteArray() << usage << false;

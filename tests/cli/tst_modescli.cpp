@@ -84,10 +84,10 @@ void TestModesCli::modesStatuses()
     if (status == 0)
         QCOMPARE(
             QString::fromUtf8(r.out).section('\n', 0, 1),
-            "k  l       C2 (F)      L1 (H)  f1 (Hz)  f2 (Hz)  gain (V/V)  transfer time (s)  "
-            "v1 peak (V)  i1 peak (A)  v2 peak (V)  i2 peak (A)  fault\n"
-            "1  2      3.6e-10   0.0158625  31591.8  63183.6     1.66667        1.58269e-05        "
-            "-5000     -1.03142      8333.33     0.814495");
+            u"k  l          C2          L1           f1           f2         gain  transfer time  "
+            "  v1 peak   i1 peak   v2 peak   i2 peak  fault\n"
+            "1  2  360.000 pF  15.8625 mH  31.5918 kHz  63.1836 kHz  1.66667 V/V     15.8269 "
+            "\u00b5s  -5.000 kV  -1.031 A  8.333 kV  814.5 mA"_s);
 }
 
 void TestModesCli::couplingJson()

@@ -74,10 +74,10 @@ void TestPartsCommand::analysesText()
     const QStringList lines = QString::fromUtf8(run.out).split('\n');
     const QStringList head = {
         "Real parts of the low-pass design, energy in C1",
-        "  C1 = 1 nF",
+        "  C1 = 1.00000 nF",
         "  L1 = 15.8625 mH",
-        "  L2 = 28.2 mH",
-        "  C2 = 360 pF",
+        "  L2 = 28.2000 mH",
+        "  C2 = 360.000 pF",
         "Energy transfer time: 15.8269 \u00b5s",
         "",
         "Sensitivity, each element alone:",
@@ -88,7 +88,7 @@ void TestPartsCommand::analysesText()
     const QStringList tail = {
         "Standard values (E12):",
         "  element         design         lower         upper  chosen",
-        "  C2              360 pF        330 pF        390 pF  330 pF",
+        "  C2          360.000 pF        330 pF        390 pF  330 pF",
         "  L1          15.8625 mH         15 mH         18 mH  15 mH",
         "  best of 4 combinations: 99.7112 % at 15.3443 \u00b5s",
         "  L1 retuned to 14.9201 mH: 99.7130 % at 15.3311 \u00b5s",

@@ -158,6 +158,10 @@ void TestCoupling::refusals_data()
     QTest::newRow("FA above f2")  << u"120e3"_s << u"100e3"_s << u"110e3"_s << u"150e3"_s << band;
     QTest::newRow("FB below f2")  << u"100e3"_s << u"160e3"_s << u"80e3"_s << u"150e3"_s
         << u"FB >= max(f1, f2) fails: coupling moves the upper frequency above both resonances"_s;
+    // FA = f1 and FB = f2: the product at its least, the two sides uncoupled.
+    QTest::newRow("FA*FB equal to f1*f2") << u"100e3"_s << u"200e3"_s << u"100e3"_s << u"200e3"_s << QString();
+    QTest::newRow("FA*FB just below f1*f2") << u"100e3"_s << u"200e3"_s << u"99999.9999999"_s << u"200e3"_s
+        << u"FA*FB >= f1*f2 fails: 1 - k12^2 = (f1*f2)^2 / (FA*FB)^2 would exceed 1"_s;
     QTest::newRow("k12 squared negative") << u"100e3"_s << u"100e3"_s << u"50e3"_s << u"110e3"_s
         << u"FA*FB >= f1*f2 fails: 1 - k12^2 = (f1*f2)^2 / (FA*FB)^2 would exceed 1"_s;
     QTest::newRow("squares overflow") << u"1e3000"_s << u"1e3000"_s << u"1e2999"_s << u"1e3001"_s << u"Floating point overflow."_s;
@@ -183,7 +187,13 @@ void TestCoupling::refusals()
     const CouplingResult result = couplingFromMeasurements(m);
     QCOMPARE(QString::fromStdString(result.refusal), refusal);
     QCOMPARE(result.faulted, refusal.startsWith(u"Floating point"_s));
-    QVERIFY(result.pairs.empty());
+    if (refusal.isEmpty()) { // accepted at the boundary
+        QCOMPARE(result.k12.value(), 0.0L);
+        QCOMPARE(result.sumResidual.value(), 0.0L);
+        QVERIFY(!result.pairs.empty());
+    } else {
+        QVERIFY(result.pairs.empty());
+    }
 }
 
 void TestCoupling::retuning_data()
@@ -284,7 +294,7 @@ void TestCoupling::report()
     m.L1 = 405e-6L;
     QStringList lines;
     for (const std::string &line : couplingReport(m, couplingFromMeasurements(m)))
-        lines << QString::fromLatin1(line);
+        lines << QString::fromStdString(line);
     // clang-format off
     QCOMPARE(lines, QStringList({
         u"k12 = 0.589637"_s,
@@ -303,7 +313,7 @@ void TestCoupling::report()
     m.fA = 260e3L;
     lines.clear();
     for (const std::string &line : couplingReport(m, couplingFromMeasurements(m)))
-        lines << QString::fromLatin1(line);
+        lines << QString::fromStdString(line);
     QCOMPARE(lines,
              QStringList { u"Inconsistent measurements: FA <= min(f1, f2) fails: coupling "
                            "moves the lower frequency below both resonances"_s });

@@ -15,6 +15,7 @@
 Q_DECLARE_METATYPE(DesignKind)
 Q_DECLARE_METATYPE(TransferMode)
 Q_DECLARE_METATYPE(CurrentUnit)
+Q_DECLARE_METATYPE(DesignFile)
 
 class TestDesignFile : public QObject
 {
@@ -25,6 +26,8 @@ private slots:
     void writesTheDocumentedText();
     void roundTrip_data();
     void roundTrip();
+    void acceptsTheLimits_data();
+    void acceptsTheLimits();
     void refusesBadContents_data();
     void refusesBadContents();
     void refusesUnreadableFiles_data();
@@ -74,11 +77,11 @@ struct Run
 // One design run from a fresh state, as a button press of the window makes it.
 Run runDesign(const DesignFile &design, DesignState &state)
 {
-    const DesignProcedure &procedure = designProcedure(design.design);
+    const DesignNames &procedure = designNames(design.design);
     QFile::remove(QString::fromLatin1(procedure.valueFileName));
     Run run;
     try {
-        run.completed = procedure.run(
+        run.completed = designProcedure(design.design)(
             state, design.texts,
             [&run](const std::string &line) { run.lines << QByteArray::fromStdString(line); }, {});
     } catch (const Fault &fault) {
@@ -133,7 +136,7 @@ void TestDesignFile::roundTrip_data()
     QTest::addColumn<CurrentUnit>("unit");
     QTest::addColumn<QByteArray>("v1"); // Latin-1, as the window holds it
     QTest::addColumn<QByteArray>("a");
-    for (const DesignProcedure &procedure : designProcedures) {
+    for (const DesignNames &procedure : designKinds) {
         const QByteArray name(procedure.name);
         QTest::addRow("%s, energy in C1", name.constData())
             << procedure.kind << TransferMode::EnergyInC1 << CurrentUnit::Microamperes
@@ -174,6 +177,38 @@ void TestDesignFile::roundTrip()
     QCOMPARE(second.valueFile, first.valueFile);
     // Saved again, the file is the same to the byte.
     QCOMPARE(QByteArray::fromStdString(designFileText(opened, &after)), fileBytes(path));
+}
+
+void TestDesignFile::acceptsTheLimits_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DesignFile>("design");
+    DesignFile longest;
+    longest.texts.L2 = std::string(designTextMaxLength, '9');
+    // Two bytes each in the file, one character each in the input.
+    DesignFile micro;
+    micro.texts.v1 = std::string(designTextMaxLength, '\xb5');
+    const DesignFile defaults;
+    QByteArray largest = QByteArray::fromStdString(designFileText(defaults));
+    largest.insert(largest.size() - 1,
+                   QByteArray(qsizetype(designFileMaxBytes) - largest.size(), ' '));
+    QTest::newRow("input of 4096 characters")
+        << QByteArray::fromStdString(designFileText(longest)) << longest;
+    QTest::newRow("input of 4096 micro signs")
+        << QByteArray::fromStdString(designFileText(micro)) << micro;
+    QTest::newRow("file of exactly 1 MiB") << largest << defaults;
+}
+
+// What the writer writes at the limits reads back, from the bytes and from a file.
+void TestDesignFile::acceptsTheLimits()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(DesignFile, design);
+    QVERIFY(size_t(bytes.size()) <= designFileMaxBytes);
+    QCOMPARE(parseDesignFile(bytes.toStdString(), "limit.tav4"), design);
+    const QString path = m_folder.filePath(QStringLiteral("limit.tav4"));
+    QVERIFY(writeFileBytes(path, bytes));
+    QCOMPARE(readDesignFile(path.toStdString()), design);
 }
 
 void TestDesignFile::refusesBadContents_data()
@@ -253,6 +288,10 @@ void TestDesignFile::refusesBadContents_data()
            " hold; they take Latin-1 only"_qs;
     QTest::newRow("input longer than the limit") << with("\"1e-9\"", '"' + QByteArray(4097, '9') + '"')
         << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
+    QTest::newRow("input of 4097 micro signs") << with("\"1e-9\"", '"' + QByteArray(4097, '\xc2').replace("\xc2", "\xc2\xb5") + '"')
+        << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
+    QTest::newRow("1 MiB and one byte") << good + QByteArray(qsizetype(designFileMaxBytes) + 1 - good.size(), ' ')
+        << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("field of megabytes") << with("\"1e-9\"", '"' + QByteArray(3 << 20, '9') + '"')
         << u" is larger than 1 MiB, more than a design file can be"_qs;
     // clang-format on
@@ -277,6 +316,8 @@ void TestDesignFile::refusesUnreadableFiles_data()
     QTest::newRow("named pipe") << u"named pipe"_qs << u" is not a regular file"_qs;
     QTest::newRow("two megabytes")
         << u"two megabytes"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
+    QTest::newRow("1 MiB and one byte")
+        << u"1 MiB and one byte"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("no permission")
         << u"no permission"_qs << u" cannot be read: File access denied"_qs;
 }
@@ -296,6 +337,11 @@ void TestDesignFile::refusesUnreadableFiles()
         QCOMPARE(::mkfifo(name.c_str(), 0644), 0);
     else if (situation == u"two megabytes")
         QVERIFY(writeFileBytes(path, QByteArray(2 << 20, ' ') + defaultLowPassFile));
+    else if (situation == u"1 MiB and one byte")
+        QVERIFY(writeFileBytes(
+            path,
+            defaultLowPassFile
+                + QByteArray(qsizetype(designFileMaxBytes) + 1 - defaultLowPassFile.size(), ' ')));
     else if (situation == u"no permission")
         QVERIFY(writeFileBytes(path, defaultLowPassFile) && ::chmod(name.c_str(), 0) == 0);
 

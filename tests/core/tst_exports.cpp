@@ -25,7 +25,7 @@ namespace {
 DesignState designed(DesignKind kind, const InputTexts &texts = {})
 {
     DesignState state;
-    if (!designProcedure(kind).run(state, texts, [](const std::string &) {}, { false, {} }))
+    if (!designProcedure(kind)(state, texts, [](const std::string &) {}, { false, {} }))
         qFatal("the design was refused");
     return state;
 }
@@ -189,7 +189,7 @@ void TestExports::netlistPortableSyntax_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<int>("transferMode");
-    for (const DesignProcedure &procedure : designProcedures)
+    for (const DesignNames &procedure : designKinds)
         for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 })
             QTest::addRow("%s, %s", procedure.name, mode == TransferMode::EnergyInC1 ? "C1" : "L1")
                 << int(procedure.kind) << int(mode);

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// FloatStr, IntStr and the value-file number format, character for character.
+// FloatStr, IntStr, the value-file number format and EngineeringStr, character for character.
+#include "engineering.h"
 #include "floatstr.h"
+#include "partstext.h"
 
 #include <QTest>
 
@@ -19,6 +21,8 @@ private slots:
     void scientific();
     void intStr_data();
     void intStr();
+    void engineering_data();
+    void engineering();
     void commaLocale();
 };
 
@@ -143,6 +147,63 @@ void TestFloatStr::intStr()
     QCOMPARE(QString::fromStdString(IntStr(value)), text);
 }
 
+void TestFloatStr::engineering_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<QString>("unit");
+    QTest::addColumn<int>("digits");
+    QTest::addColumn<QString>("text");
+    const double inf = std::numeric_limits<double>::infinity();
+    // The rounding rows name the side of the tie where the binary value lies: 999.95e-12 is
+    // 999.950000000000000469...e-12, 999.95e-15 is 999.949999999999999952...e-15.
+    // clang-format off
+    QTest::newRow("pico")                 << 1e-12       << "F"  << 4  << "1.000 pF";
+    QTest::newRow("360 pF")               << 360e-12     << "F"  << 4  << "360.0 pF";
+    QTest::newRow("nano")                 << 4.7e-9      << "F"  << 2  << "4.7 nF";
+    QTest::newRow("micro")                << 423e-6      << "H"  << 7  << "423.0000 \u00b5H";
+    QTest::newRow("milli")                << 15.8625e-3  << "H"  << 6  << "15.8625 mH";
+    QTest::newRow("none")                 << 1.66667     << "V/V" << 6 << "1.66667 V/V";
+    QTest::newRow("kilo")                 << 31591.8     << "Hz" << 6  << "31.5918 kHz";
+    QTest::newRow("mega")                 << 22e6        << "\u03a9" << 3 << "22.0 M\u03a9";
+    QTest::newRow("giga")                 << 1.5e9       << "Hz" << 4  << "1.500 GHz";
+    QTest::newRow("below giga's end")     << 999e9       << "Hz" << 3  << "999 GHz";
+    QTest::newRow("999.95 pF to 1.000 nF") << 999.95e-12 << "F"  << 4  << "1.000 nF";
+    QTest::newRow("999.9499 pF stays")    << 999.9499e-12 << "F" << 4  << "999.9 pF";
+    QTest::newRow("999.95 m to no prefix") << 0.99995    << "V"  << 4  << "1.000 V";
+    QTest::newRow("999.96 MHz to GHz")    << 999.96e6    << "Hz" << 4  << "1.000 GHz";
+    QTest::newRow("99.996 to 100.0")      << 99.996e-6   << "s"  << 4  << "100.0 \u00b5s";
+    QTest::newRow("negative")             << -8333.33    << "V"  << 4  << "-8.333 kV";
+    QTest::newRow("negative to next")     << -999.96e-12 << "F"  << 4  << "-1.000 nF";
+    QTest::newRow("negative milli")       << -0.8145     << "A"  << 4  << "-814.5 mA";
+    QTest::newRow("zero")                 << 0.0         << "F"  << 4  << "0 F";
+    QTest::newRow("negative zero")        << -0.0        << "H"  << 6  << "0 H";
+    QTest::newRow("zeros fill the whole") << 123456.0    << "Hz" << 2  << "120 kHz";
+    QTest::newRow("one digit")            << 0.5         << "V"  << 1  << "500 mV";
+    QTest::newRow("below every prefix")   << 1.5e-15     << "F"  << 4  << "1.500e-15 F";
+    QTest::newRow("below pico, tie below") << 999.95e-15 << "F"  << 4  << "9.999e-13 F";
+    QTest::newRow("rounded up into pico") << 999.96e-15  << "F"  << 4  << "1.000 pF";
+    QTest::newRow("above every prefix")   << 1e12        << "Hz" << 4  << "1.000e12 Hz";
+    QTest::newRow("rounded up past giga") << 999.96e9    << "Hz" << 4  << "1.000e12 Hz";
+    QTest::newRow("negative, outside")    << -2.5e-20    << "A"  << 2  << "-2.5e-20 A";
+    QTest::newRow("no unit")              << 0.6         << ""   << 3  << "600 m";
+    QTest::newRow("17 digits")            << 0.1         << "s"  << 17 << "100.00000000000001 ms";
+    QTest::newRow("digits above 17")      << 0.1         << "s"  << 40 << "100.00000000000001 ms";
+    QTest::newRow("digits below 1")       << 1234.0      << "V"  << 0  << "1 kV";
+    QTest::newRow("nan")                  << std::nan("") << "V" << 4  << "nan V";
+    QTest::newRow("inf")                  << inf         << "V"  << 4  << "inf V";
+    QTest::newRow("-inf")                 << -inf        << "V"  << 4  << "-inf V";
+    // clang-format on
+}
+
+void TestFloatStr::engineering()
+{
+    QFETCH(double, value);
+    QFETCH(QString, unit);
+    QFETCH(int, digits);
+    QFETCH(QString, text);
+    QCOMPARE(QString::fromStdString(EngineeringStr(value, unit.toStdString(), digits)), text);
+}
+
 // The window's application object sets the C library's locale from the environment; a comma
 // as its decimal point must not reach the report numbers.
 void TestFloatStr::commaLocale()
@@ -163,10 +224,16 @@ void TestFloatStr::commaLocale()
     const std::string below10 = FloatStr(0.5L, 15, 10);
     const std::string from10 = FloatStr(31.5918L, 15, 4);
     const std::string valueFile = ValueFileNumber(Extended(1e-9L));
+    const std::string engineering = EngineeringStr(31591.8, "Hz", 6);
+    const std::string share = percentText(0.999952);
+    const std::string change = changeText(-0.005);
     std::setlocale(LC_NUMERIC, previous.c_str());
     QCOMPARE(QString::fromStdString(below10), QStringLiteral("   0.5000000000"));
     QCOMPARE(QString::fromStdString(from10), QStringLiteral("        31.5918"));
     QCOMPARE(QString::fromStdString(valueFile), QStringLiteral(" 1.00000000000000E-0009"));
+    QCOMPARE(QString::fromStdString(engineering), QStringLiteral("31.5918 kHz"));
+    QCOMPARE(QString::fromStdString(share), QStringLiteral("99.9952 %"));
+    QCOMPARE(QString::fromStdString(change), QStringLiteral("-0.5 %"));
 }
 
 QTEST_GUILESS_MAIN(TestFloatStr)

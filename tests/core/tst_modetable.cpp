@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The mode table: its pairs, its rows against single design runs, its faults and its CSV.
+#include "designs.h"
 #include "faults.h"
 #include "modecolumns.h"
 #include "modetable.h"
@@ -28,8 +29,8 @@ SingleRun singleRun(DesignKind kind, InputTexts texts, MultiplierPair pair)
     texts.l = std::to_string(pair.l);
     SingleRun run;
     try {
-        const bool completed = designProcedure(kind).run(run.state, texts,
-                                                         [](const std::string &) {}, { false, {} });
+        const bool completed
+            = designProcedure(kind)(run.state, texts, [](const std::string &) {}, { false, {} });
         if (!completed)
             run.fault = u"refused"_s;
         else
@@ -138,7 +139,7 @@ void TestModeTable::rowsEqualSingleRuns_data()
     QTest::addColumn<int>("mode");
     QTest::addColumn<QString>("a");
     QTest::addColumn<bool>("someFault"); // some rows fault and some complete
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 }) {
             QTest::addRow("%s, %s", design.name,
                           mode == TransferMode::EnergyInC1 ? "C1 to C2" : "L1 to C2")
@@ -245,7 +246,7 @@ void TestModeTable::faultingRows()
 void TestModeTable::columns()
 {
     QStringList titles;
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         QStringList row;
         for (const ModeColumn column : modeColumns(design.kind))
             row << QString::fromStdString(

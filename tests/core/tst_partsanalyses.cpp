@@ -80,6 +80,8 @@ private slots:
     void monteCarloSummary();
     void monteCarloQuantilesOfOneUniformPart_data() { addDesignRows(); }
     void monteCarloQuantilesOfOneUniformPart();
+    void monteCarloDraws_data();
+    void monteCarloDraws();
     void monteCarloCancelled();
     void badSettings_data();
     void badSettings();
@@ -259,6 +261,68 @@ void TestPartsAnalyses::monteCarloQuantilesOfOneUniformPart()
                                 .arg(shareAtOrBelow(y))));
     }
     QVERIFY(result.minimum >= std::min(efficiency(-0.10), efficiency(0.10)) - 1e-12);
+}
+
+void TestPartsAnalyses::monteCarloDraws_data()
+{
+    QTest::addColumn<int>("distribution");
+    QTest::addColumn<double>("deviation"); // the standard deviation of a draw over the tolerance
+    // Normal with the tolerance at 3 sigma, the parts beyond it screened out: the normal
+    // truncated at +-3, sigma^2 (1 - 2*3*phi(3) / (2*Phi(3) - 1)).
+    const double phi3 = std::exp(-4.5) / std::sqrt(2 * M_PI);
+    const double inside = std::erf(3 / std::sqrt(2.0));
+    QTest::newRow("normal") << int(Distribution::Normal) << std::sqrt(1 - 6 * phi3 / inside) / 3;
+    QTest::newRow("uniform") << int(Distribution::Uniform) << 1 / std::sqrt(3.0);
+}
+
+// The drawn deviations themselves: each element's spread as its distribution has it, none
+// beyond its tolerance, and the efficiencies of the Monte Carlo those of these very parts.
+void TestPartsAnalyses::monteCarloDraws()
+{
+    QFETCH(int, distribution);
+    QFETCH(double, deviation);
+    const RealNetwork network = designedNetwork(DesignKind::Transformer, false, 1, 2);
+    MonteCarloSettings settings;
+    settings.distribution = Distribution(distribution);
+    settings.tolerances.of(Element::L1) = 0.10;
+    settings.tolerances.of(Element::C2) = 0.01;
+    settings.tolerances.of(Element::k12) = 0.02;
+    settings.samples = 20000;
+    settings.seed = 5;
+    std::vector<RealNetwork> parts;
+    for (size_t block = 0; parts.size() < settings.samples; ++block) {
+        const std::vector<RealNetwork> more = monteCarloParts(network, settings, block);
+        QVERIFY(!more.empty());
+        parts.insert(parts.end(), more.begin(), more.end());
+    }
+    QCOMPARE(parts.size(), settings.samples);
+
+    const double n = double(parts.size());
+    for (const Element element : elementsOf(network)) {
+        const double tolerance = settings.tolerances.of(element);
+        double sum = 0, squares = 0, largest = 0;
+        for (const RealNetwork &part : parts) {
+            const double change = part.value(element) / network.value(element) - 1;
+            sum += change;
+            squares += change * change;
+            largest = std::max(largest, std::abs(change));
+        }
+        const double mean = sum / n;
+        const double spread = std::sqrt(squares / n - mean * mean);
+        const QByteArray what = QByteArray(elementName(element)) + ": standard deviation "
+            + QByteArray::number(spread / tolerance) + " of the tolerance, largest "
+            + QByteArray::number(largest / tolerance);
+        // The spread of 20,000 draws is within about 0.5 % of its own; the mean within 0.7 %
+        // of the spread.
+        QVERIFY2(std::abs(spread / (deviation * tolerance) - 1) < 0.03, what);
+        QVERIFY2(std::abs(mean) < 0.03 * deviation * tolerance, what);
+        QVERIFY2(largest <= tolerance * (1 + 1e-12), what);
+        QVERIFY2(largest > 0.9 * tolerance, what); // and they reach out to it
+    }
+
+    const MonteCarloResult result = *monteCarlo(network, settings, 2);
+    for (size_t sample = 0; sample < parts.size(); sample += 97)
+        QCOMPARE(result.efficiency[sample], transferEfficiency(parts[sample]).efficiency);
 }
 
 void TestPartsAnalyses::monteCarloCancelled()

@@ -36,7 +36,7 @@ void addDesignRows()
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("l");
     QTest::addColumn<QString>("a");
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const bool energyInL1 : { false, true }) {
             const auto addPair = [&](Pair pair) {
                 const QStringList shares = capacitive(design.kind)

@@ -134,7 +134,7 @@ void TestPartsSpice::initTestCase()
         QFAIL("ngspice is not installed; the circuit-simulator cross-check needs it "
               "(Debian package ngspice, installed by tools/install-deps.sh test)");
     QVERIFY(m_dir.isValid());
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const bool energyInL1 : { false, true }) {
             for (const Pair pair : energyInL1
                      ? std::vector<Pair>(std::begin(pairsEnergyInL1), std::end(pairsEnergyInL1))

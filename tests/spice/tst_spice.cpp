@@ -235,9 +235,8 @@ void TestSpice::initTestCase()
         if (!c.a.isEmpty())
             texts.a = c.a.toStdString();
         try {
-            if (!designProcedure(c.design->kind)
-                     .run(c.state, texts, [&c](const std::string &line) { c.log.push_back(line); },
-                          {}))
+            if (!designProcedure(c.design->kind)(
+                    c.state, texts, [&c](const std::string &line) { c.log.push_back(line); }, {}))
                 c.failure = QStringLiteral("the design did not complete: \"%1\"")
                                 .arg(c.log.empty() ? QString() : QString::fromLatin1(c.log.back()));
             else

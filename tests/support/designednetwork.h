@@ -20,7 +20,7 @@ inline DesignState designedState(DesignKind kind, bool energyInL1, int k, int l,
     texts.a = a;
     texts.transferMode = energyInL1 ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
     DesignState state;
-    if (!designProcedure(kind).run(
+    if (!designProcedure(kind)(
             state, texts, [](const std::string &) {}, ValueFileDestination { false, {} }))
         throw std::invalid_argument("the design refused the multipliers");
     return state;

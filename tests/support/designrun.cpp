@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designrun.h"
 
+#include "designs.h"
 #include "faults.h"
 
 #include <QFile>
@@ -21,7 +22,7 @@ DesignRunResult runDesign(DesignKind kind, const InputTexts &texts, const Design
     const LogSink addLine
         = [&run](const std::string &line) { run.lines << QByteArray::fromStdString(line); };
     try {
-        run.completed = designProcedure(kind).run(run.state, texts, addLine, destination);
+        run.completed = designProcedure(kind)(run.state, texts, addLine, destination);
     } catch (const Fault &fault) {
         run.fault = QString::fromStdString(withFullStop(fault.message()));
         run.floatingPointFault = dynamic_cast<const FloatFault *>(&fault) != nullptr;

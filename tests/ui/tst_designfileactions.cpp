@@ -208,8 +208,7 @@ void TestDesignFileActions::roundTrip()
     designButton(button)->click();
     QVERIFY2(m_main->Bplot->isEnabled(), qPrintable(m_faults.join(u' ')));
     const QStringList report = logLinesFrom(logStart);
-    const QString valueFile
-        = QString::fromLatin1(designProcedures[size_t(button - 1)].valueFileName);
+    const QString valueFile = QString::fromLatin1(designKinds[size_t(button - 1)].valueFileName);
     const QByteArray values = fileBytes(valueFile);
     QString saved = windowState(*m_main);
 

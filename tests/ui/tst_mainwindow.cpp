@@ -142,6 +142,7 @@ private slots:
     void inputTexts();
     void plotProtocol_data();
     void plotProtocol();
+    void designOnScreen();
     void transferModeSwitch();
     void refusedRun_data();
     void refusedRun();
@@ -557,6 +558,47 @@ void TestMainWindow::plotProtocol()
     action(*m_main);
     QCOMPARE(m_main->Bplot->isEnabled(), enabledAfter);
     QCOMPARE(m_faults.size(), faults);
+}
+
+// The signals say what happened, once each, and the accessors answer the same: the design
+// pressed, the run that completed, the inputs that changed after it, Plot.
+void TestMainWindow::designOnScreen()
+{
+    TFtav &main = *m_main;
+    QSignalSpy changed(&main, &TFtav::designChanged);
+    QSignalSpy completed(&main, &TFtav::designCompleted);
+    QSignalSpy stale(&main, &TFtav::designStale);
+    QSignalSpy plot(&main, &TFtav::plotRequested);
+    QCOMPARE(main.design(), DesignKind::LowPass);
+    QCOMPARE(main.currentDesign(), std::nullopt);
+
+    main.Button4->click();
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed.at(0).at(0).value<DesignKind>(), DesignKind::Transformer);
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(completed.at(0).at(0).value<DesignKind>(), DesignKind::Transformer);
+    QCOMPARE(main.currentDesign(), DesignKind::Transformer);
+    main.Bplot->click();
+    QCOMPARE(plot.size(), 1);
+
+    main.EL2->setText(QStringLiteral("30e-3"));
+    main.EC1->setText(QStringLiteral("2e-9")); // already stale: said once
+    QCOMPARE(stale.size(), 1);
+    QCOMPARE(main.currentDesign(), std::nullopt);
+    QCOMPARE(main.lastDesign(), DesignKind::Transformer);
+
+    main.CBl->setEditText(QStringLiteral("3")); // k = 1, l = 3: refused, nothing completes
+    main.Button2->click();
+    QCOMPARE(changed.size(), 2);
+    QCOMPARE(main.design(), DesignKind::Asymmetrical);
+    QCOMPARE(completed.size(), 1);
+    QCOMPARE(main.lastDesign(), DesignKind::Transformer);
+
+    main.setDesign(DesignKind::Symmetrical);
+    QCOMPARE(changed.size(), 3);
+    QCOMPARE(main.design(), DesignKind::Symmetrical);
+    QCOMPARE(stale.size(), 1);
+    QCOMPARE(m_faults, QStringList());
 }
 
 void TestMainWindow::transferModeSwitch()

@@ -23,6 +23,8 @@
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <algorithm>
+
 using namespace Qt::StringLiterals;
 
 class TestModeTools : public QObject, private WindowFixture
@@ -137,11 +139,18 @@ void TestModeTools::rowsOfTheInputsOnScreen()
     const ModeTable expected = buildModeTable(DesignKind::Transformer, m_main->inputTexts(), 21);
     QCOMPARE(dialog->model()->rowCount(), int(expected.rows.size()));
     QCOMPARE(dialog->model()->csv(), modeTableCsv(expected));
-    // The shown cell of L1 for the first pair, 1,3.
-    QCOMPARE(dialog->model()->index(0, 2).data().toString(),
-             QString::fromStdString(shortNumberText(expected.rows[0].L1, 7)));
-    QCOMPARE(dialog->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(),
-             u"L1 (H)"_s);
+    // The cells of the first pair, 1,3, as engineers read them, every digit in the tool tip;
+    // the header names the column without a unit, the cells carry it.
+    const QModelIndex L1 = dialog->model()->index(0, 2);
+    QCOMPARE(L1.data().toString(), u"265.886 \u00b5H"_s);
+    QCOMPARE(L1.data(Qt::ToolTipRole).toString(), u"0.00026588571428571428575 H"_s);
+    QCOMPARE(dialog->model()->index(0, 3).data().toString(), u"0.755929"_s); // k12
+    QCOMPARE(dialog->model()->index(0, 4).data().toString(), u"178.202 kHz"_s);
+    QCOMPARE(dialog->model()->index(0, 6).data().toString(), u"3.47645 kV/A"_s);
+    QCOMPARE(dialog->model()->index(0, 7).data().toString(), u"1.40290 \u00b5s"_s);
+    QCOMPARE(dialog->model()->index(0, 11).data().toString(), u"-988.6 mA"_s);
+    QCOMPARE(dialog->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), u"L1"_s);
+    QCOMPARE(dialog->model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), u"gain"_s);
 }
 
 void TestModeTools::sorting()
@@ -160,11 +169,21 @@ void TestModeTools::sorting()
         QTest::mouseClick(header->viewport(), Qt::LeftButton, {}, centre);
         QCOMPARE(header->sortIndicatorSection(), f1Column);
         QCOMPARE(header->sortIndicatorOrder(), order);
-        for (int row = 1; row < model->rowCount(); ++row) {
+        QStringList shown;
+        for (int row = 0; row < model->rowCount(); ++row) {
+            shown << model->index(row, f1Column).data().toString();
+            if (row == 0)
+                continue;
             const long double before = model->row(row - 1).f1.value();
             const long double after = model->row(row).f1.value();
             QVERIFY(order == Qt::AscendingOrder ? before <= after : before >= after);
         }
+        // By value, not by the text, where "105 kHz" would come before "31.6 kHz".
+        QStringList byText = shown;
+        byText.sort();
+        if (order == Qt::DescendingOrder)
+            std::reverse(byText.begin(), byText.end());
+        QVERIFY(shown != byText);
     }
     // The shown cells follow the rows.
     QCOMPARE(model->index(0, 0).data().toInt(), model->row(0).pair.k);
@@ -180,7 +199,7 @@ void TestModeTools::sortingKeepsFaultsLast()
     rows[1].pair = { 2, 3 };
     rows[1].fault = "Floating point overflow.";
     rows[2].pair = { 1, 4 };
-    rows[2].L1 = 1e-3L;
+    rows[2].L1 = 999e-6L; // "999.000 µH", after "2.00000 mH" as text
     rows[3].pair = { 3, 4 };
     rows[3].L1 = 3e-3L;
     model.append(rows);
@@ -192,6 +211,10 @@ void TestModeTools::sortingKeepsFaultsLast()
     };
     model.sort(2, Qt::AscendingOrder); // L1
     QCOMPARE(order(), u"1,4 1,2 3,4 2,3"_s);
+    QStringList shown;
+    for (int row = 0; row < model.rowCount(); ++row)
+        shown << model.index(row, 2).data().toString();
+    QCOMPARE(shown, (QStringList { u"999.000 \u00b5H"_s, u"2.00000 mH"_s, u"3.00000 mH"_s, {} }));
     model.sort(2, Qt::DescendingOrder);
     QCOMPARE(order(), u"3,4 1,2 1,4 2,3"_s);
     model.sort(int(modeColumns(DesignKind::Transformer).size()) - 1, Qt::DescendingOrder);
@@ -272,26 +295,33 @@ void TestModeTools::coupling_data()
     QTest::addColumn<int>("source");
     QTest::addColumn<QStringList>("texts"); // f1, f2, L1, C1, L2, C2, FA, FB
     QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("pairLine"); // the line of the nearest pair, when there is one
 
     QTest::newRow("resonances") << int(CouplingDialog::Resonances)
                                 << QStringList { "250.1k", "244.7k", "405u",   "",
                                                  "",       "",       "196.1k", "386.4k" }
-                                << u"k12 = 0.589637"_s;
+                                << u"k12 = 0.589637"_s
+                                << u"  1,2: FB/FA off by -1.4788 %, k12 needed 0.600000 (off by "
+                                   "-0.010363), f1 needed 244.7000 kHz, L1 x 1.044623 = "
+                                   "423.0722 \u00b5H"_s;
     QTest::newRow("element values")
         << int(CouplingDialog::Elements)
         << QStringList { "", "", "423u", "1n", "28.2m", "15p", "193.4595k", "386.9189k" }
-        << u"k12 = 0.600000"_s;
+        << u"k12 = 0.600000"_s
+        << u"  1,2: FB/FA off by -0.0000 %, k12 needed 0.600000 (off by +0.000000), f1 needed "
+           "244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s;
     QTest::newRow("unusable text")
         << int(CouplingDialog::Resonances)
         << QStringList { "250,1k", "244.7k", "", "", "", "", "196.1k", "386.4k" }
-        << u"f1: unusable character ',' at position 4"_s;
+        << u"f1: unusable character ',' at position 4"_s << QString();
     QTest::newRow("empty FB") << int(CouplingDialog::Resonances)
                               << QStringList { "250.1k", "244.7k", "", "", "", "", "196.1k", "" }
-                              << u"FB: no number"_s;
+                              << u"FB: no number"_s << QString();
     QTest::newRow("inconsistent")
         << int(CouplingDialog::Resonances)
         << QStringList { "250.1k", "244.7k", "", "", "", "", "386.4k", "196.1k" }
-        << u"Inconsistent measurements: FA < FB fails: FA is the lower of the two split frequencies"_s;
+        << u"Inconsistent measurements: FA < FB fails: FA is the lower of the two split frequencies"_s
+        << QString();
 }
 
 void TestModeTools::coupling()
@@ -299,6 +329,7 @@ void TestModeTools::coupling()
     QFETCH(int, source);
     QFETCH(QStringList, texts);
     QFETCH(QString, firstLine);
+    QFETCH(QString, pairLine);
     m_main->RGLC->setItemIndex(int(TransferMode::EnergyInL1));
     m_main->findChild<QAction *>(u"CouplingAction"_s)->trigger();
     auto *dialog = m_main->findChild<CouplingDialog *>();
@@ -311,6 +342,8 @@ void TestModeTools::coupling()
     for (int i = 0; i < texts.size(); ++i)
         edits[i]->setText(texts.at(i));
     QCOMPARE(dialog->Mreport->toPlainText().section('\n', 0, 0), firstLine);
+    if (!pairLine.isEmpty())
+        QCOMPARE(dialog->Mreport->toPlainText().section('\n', 4, 4), pairLine);
 }
 
 QTEST_MAIN(TestModeTools)

@@ -149,7 +149,10 @@ void TestPartsDialog::valuesEnteredRunResultShown()
     for (int r = 0; r < int(rows.size()); ++r) {
         QCOMPARE(dialog->sensitivityTable->item(r, 0)->text(),
                  QString::fromLatin1(elementName(rows[size_t(r)].element)));
-        QCOMPARE(dialog->sensitivityTable->item(r, 2)->data(Qt::DisplayRole).toDouble(),
+        const QTableWidgetItem *efficiency = dialog->sensitivityTable->item(r, 2);
+        QCOMPARE(efficiency->text(),
+                 QString::fromStdString(percentText(rows[size_t(r)].result->efficiency)));
+        QCOMPARE(efficiency->data(Qt::UserRole).toDouble(),
                  100 * rows[size_t(r)].result->efficiency);
     }
     const WorstCase worst = worstCase(network, settings.tolerances);
@@ -158,7 +161,7 @@ void TestPartsDialog::valuesEnteredRunResultShown()
                      .arg(QString::fromStdString(percentText(worst.worst.efficiency)))),
              qPrintable(dialog->worstCaseLabel->text()));
 
-    const QStringList expected[] = { { "C2", "360 pF", "330 pF", "390 pF", "330 pF" },
+    const QStringList expected[] = { { "C2", "360.000 pF", "330 pF", "390 pF", "330 pF" },
                                      { "L1", "15.8625 mH", "15 mH", "18 mH", "15 mH" } };
     QCOMPARE(dialog->standardTable->rowCount(), 2);
     for (int r = 0; r < 2; ++r)
@@ -179,10 +182,18 @@ void TestPartsDialog::sensitivitySortable()
     table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder); // as a header click
     QCOMPARE(table->rowCount(), 5 * 8);
     for (int r = 1; r < table->rowCount(); ++r)
-        QVERIFY(table->item(r - 1, 2)->data(Qt::DisplayRole).toDouble()
-                <= table->item(r, 2)->data(Qt::DisplayRole).toDouble());
+        QVERIFY(table->item(r - 1, 2)->data(Qt::UserRole).toDouble()
+                <= table->item(r, 2)->data(Qt::UserRole).toDouble());
+    // By value, not by the text: "+10 %" comes first, though "+5 %" is after it as text.
     table->horizontalHeader()->setSortIndicator(1, Qt::DescendingOrder);
-    QCOMPARE(table->item(0, 1)->data(Qt::DisplayRole).toDouble(), 10.0);
+    QCOMPARE(table->item(0, 1)->text(), QStringLiteral("+10 %"));
+    QCOMPARE(table->item(5, 1)->text(), QStringLiteral("+5 %"));
+    QCOMPARE(table->item(0, 1)->data(Qt::UserRole).toDouble(), 10.0);
+    // The time column by value across prefixes of the same unit.
+    table->horizontalHeader()->setSortIndicator(3, Qt::AscendingOrder);
+    for (int r = 1; r < table->rowCount(); ++r)
+        QVERIFY(table->item(r - 1, 3)->data(Qt::UserRole).toDouble()
+                <= table->item(r, 3)->data(Qt::UserRole).toDouble());
 }
 
 // A k12 tolerance that reaches a coupling of 1 is refused with its message; nothing runs and

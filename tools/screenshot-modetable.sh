@@ -1,0 +1,44 @@
+#!/usr/bin/env bash
+# SPDX-License-Identifier: GPL-3.0-or-later
+# Photographs Tools > Mode table after the default transformer-coupled design, sorted by k12
+# from the strongest coupling down: the built program on a virtual X display (:95), written to
+# docs/modetable.png.
+# Usage: tools/screenshot-modetable.sh (after a build in build/)
+set -euo pipefail
+display=95 script=screenshot-modetable.sh screen=1400x800x24
+source "$(dirname "$0")/xvfb-display.sh"
+
+# Value files would land in the folder the program starts from: the scratch folder.
+(cd "$scratch" && exec "$program" >"$scratch/tav4.log" 2>&1) &
+pids+=($!)
+find_window() {
+    local found=""
+    for _ in $(seq 50); do
+        found="$(xdotool search --name "$1" 2>/dev/null | head -n 1)" && [ -n "$found" ] && break
+        sleep 0.1
+    done
+    [ -n "$found" ] || { echo "$script: no window \"$1\" appeared" >&2; exit 1; }
+    echo "$found"
+}
+main="$(find_window 'multiple resonance networks')"
+sleep 1
+# No window manager: the window lies where it asks to be. Press "Transformer-coupled network"
+# (the middle of Button4, below the menu bar), then Tools > Mode table with the keyboard.
+eval "$(xdotool getwindowgeometry --shell "$main")"
+xdotool mousemove --sync $((X + 100)) $((Y + 18 + 172)) click 1
+sleep 0.5
+xdotool key --window "$main" alt+t
+sleep 0.5
+xdotool key m
+table="$(find_window '^Mode table$')"
+xdotool windowsize --sync "$table" 1000 520
+sleep 2 # the 110 rows fill in slices, then the columns fit their contents
+# Two clicks on the k12 heading (the fourth column, its middle 184 pixels from the left of the
+# dialog as the columns fit these contents) sort it from the strongest coupling down.
+eval "$(xdotool getwindowgeometry --shell "$table")"
+xdotool mousemove --sync $((X + 184)) $((Y + 49)) click 1
+sleep 0.5
+xdotool click 1
+sleep 1
+import -window "$table" "$top/docs/modetable.png"
+echo "$top/docs/modetable.png"
