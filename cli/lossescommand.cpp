@@ -85,7 +85,7 @@ std::string quality(long double value)
 
 struct LossesRun
 {
-    const DesignProcedure *design = nullptr;
+    const DesignNames *design = nullptr;
     LossyNetwork network;
     LossAnalysis analysis;
     std::optional<InverseAnswers> inverse;

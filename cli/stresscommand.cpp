@@ -257,7 +257,7 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
-        const DesignProcedure &procedure = *designNamed(options.design);
+        const DesignNames &procedure = *designNamed(options.design);
         StressSettings settings;
         if (options.bps)
             settings.bps = number("--bps", *options.bps);

@@ -37,6 +37,7 @@ StressResult lossyDesignStress(DesignKind kind, const DesignState &state, const 
         }
     }
     if (network.rload > 0)
-        result.loadDissipated = double(nodes.v2.integralOfSquare(0, result.duration) / network.rload);
+        result.loadDissipated
+            = double(nodes.v2.integralOfSquare(0, result.duration) / network.rload);
     return result;
 }

@@ -6,6 +6,7 @@
 #include "modetools.h"
 #include "partsaction.h"
 #include "radiogroup.h"
+#include "stressaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -22,6 +23,7 @@ ProgramWindows::ProgramWindows()
     m_parts = new PartsAction(Ftav, m_state);
     followDesignOnScreen(m_parts, &PartsAction::follow);
     m_designFiles = new DesignFileActions(Ftav, m_state);
+    followDesignOnScreen(new StressAction(Ftav, m_state), &StressAction::follow);
 }
 
 void ProgramWindows::connectWaveWindow()

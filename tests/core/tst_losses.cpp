@@ -26,7 +26,7 @@ DesignState designed(DesignKind kind, bool energyInL1)
         texts.l = "3";
     }
     DesignState state;
-    if (!designProcedure(kind).run(
+    if (!designProcedure(kind)(
             state, texts, [](const std::string &) {}, ValueFileDestination { false, {} }))
         qFatal("the design refused its defaults");
     return state;
@@ -68,7 +68,7 @@ void addCaseRows()
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("energyInL1");
     QTest::addColumn<int>("losses");
-    for (const DesignProcedure &design : designProcedures)
+    for (const DesignNames &design : designKinds)
         for (const bool energyInL1 : { false, true })
             for (size_t i = 0; i < lossCases().size(); ++i)
                 QTest::addRow("%s %s %s", design.name, energyInL1 ? "L1" : "C1", lossCases()[i].tag)
@@ -222,7 +222,7 @@ void TestLosses::losslessKeepsTheClosedForms_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("energyInL1");
-    for (const DesignProcedure &design : designProcedures)
+    for (const DesignNames &design : designKinds)
         for (const bool energyInL1 : { false, true })
             QTest::addRow("%s %s", design.name, energyInL1 ? "L1" : "C1")
                 << int(design.kind) << energyInL1;

@@ -177,7 +177,7 @@ void TestStress::designs_data()
     QTest::addColumn<bool>("energyInL1");
     QTest::addColumn<int>("k");
     QTest::addColumn<int>("l");
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const auto &[inL1, k, l] : { std::tuple { false, 1, 2 }, std::tuple { false, 3, 4 },
                                           std::tuple { true, 1, 3 }, std::tuple { true, 3, 5 } })
             QTest::addRow("%s %s %d:%d", design.name, inL1 ? "L1" : "C1", k, l)
@@ -298,7 +298,7 @@ void TestStress::lossy_data()
 {
     QTest::addColumn<int>("kind");
     QTest::addColumn<bool>("energyInL1");
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const bool inL1 : { false, true })
             QTest::addRow("%s %s", design.name, inL1 ? "L1" : "C1") << int(design.kind) << inL1;
     }

@@ -192,7 +192,7 @@ void TestLossesSpice::initTestCase()
         LossInputs losses;
     };
     std::vector<Row> rows;
-    for (const DesignProcedure &design : designProcedures)
+    for (const DesignNames &design : designKinds)
         for (const bool energyInL1 : { false, true })
             rows.push_back({ design.kind, energyInL1, "Q 100", lossesOf(100, 100, 0, 0) });
     rows.push_back(
@@ -208,12 +208,12 @@ void TestLossesSpice::initTestCase()
             texts.l = "3";
         }
         DesignState state;
-        QVERIFY(designProcedure(row.kind).run(
+        QVERIFY(designProcedure(row.kind)(
             state, texts, [](const std::string &) {}, ValueFileDestination { false, {} }));
         Case c;
         c.kind = row.kind;
         c.tag = QStringLiteral("%1 %2 %3")
-                    .arg(designProcedure(row.kind).name, row.energyInL1 ? "L1" : "C1", row.tag);
+                    .arg(designNames(row.kind).name, row.energyInL1 ? "L1" : "C1", row.tag);
         c.network = lossyNetwork(row.kind, state, row.losses);
         c.initial = row.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
         const double T = double(c.network.transferTime);

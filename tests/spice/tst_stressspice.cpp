@@ -72,7 +72,7 @@ void TestStressSpice::initTestCase()
     if (spice::program().isEmpty())
         QSKIP("ngspice is not installed");
     QVERIFY(m_dir.isValid());
-    for (const DesignProcedure &design : designProcedures) {
+    for (const DesignNames &design : designKinds) {
         for (const bool inL1 : { false, true }) {
             Case c;
             c.kind = design.kind;
