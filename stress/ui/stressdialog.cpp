@@ -107,10 +107,10 @@ void fillElements(QTableWidget *t, const StressResult &r)
         t->setItem(row, 2, item(s.vPeak, "V"));
         t->setItem(row, 3, item(s.iPeak, "A"));
         // Slopes per microsecond, as data sheets give them; the tool tip in SI units.
-        t->setItem(row, 4, numberItem(s.dvdtMax, engineering(s.dvdtMax * 1e-6, "V/\u00b5s"),
-                                      u"V/s"_s));
-        t->setItem(row, 5, numberItem(s.didtMax, engineering(s.didtMax * 1e-6, "A/\u00b5s"),
-                                      u"A/s"_s));
+        t->setItem(row, 4,
+                   numberItem(s.dvdtMax, engineering(s.dvdtMax * 1e-6, "V/\u00b5s"), u"V/s"_s));
+        t->setItem(row, 5,
+                   numberItem(s.didtMax, engineering(s.didtMax * 1e-6, "A/\u00b5s"), u"A/s"_s));
         t->setItem(row, 6, item(s.charge, "C"));
         t->setItem(row, 7, item(s.energy, "J"));
         t->setItem(row, 8, s.iRms ? item(*s.iRms, "A") : new QTableWidgetItem);
@@ -130,15 +130,17 @@ void fillBanks(QTableWidget *t, const BankPlan &plan)
         t->setItem(row, 1, size);
         t->setItem(row, 2, item(b.capacitance, "F"));
         t->setItem(row, 3, item(b.designed, "F"));
-        t->setItem(row, 4,
-                   numberItem(100 * b.deviation,
-                              (b.deviation >= 0 ? u"+"_s : QString()) + text(percentText(b.deviation)),
-                              u"%"_s));
+        t->setItem(
+            row, 4,
+            numberItem(100 * b.deviation,
+                       (b.deviation >= 0 ? u"+"_s : QString()) + text(percentText(b.deviation)),
+                       u"%"_s));
         t->setItem(row, 5, item(b.voltagePerCapacitor, "V"));
         t->setItem(row, 6, item(b.heatingPerCapacitor, "W"));
         t->setItem(row, 7,
-                   new QTableWidgetItem(u"%1, %2"_s.arg(QString::fromLatin1(bankLimitName(b.seriesLimit)),
-                                                         QString::fromLatin1(bankLimitName(b.parallelLimit)))));
+                   new QTableWidgetItem(
+                       u"%1, %2"_s.arg(QString::fromLatin1(bankLimitName(b.seriesLimit)),
+                                       QString::fromLatin1(bankLimitName(b.parallelLimit)))));
     }
 }
 
@@ -240,13 +242,12 @@ QWidget *StressDialog::createBankInputs()
 void StressDialog::createTables()
 {
     elementTable = table(u"ElementTable"_s,
-                         { u"Element"_s, u"Value"_s, u"|v| peak"_s, u"|i| peak"_s,
-                           u"|dv/dt|"_s, u"|di/dt|"_s, u"Charge"_s, u"Energy"_s,
-                           u"I rms"_s, u"Dissipated"_s });
+                         { u"Element"_s, u"Value"_s, u"|v| peak"_s, u"|i| peak"_s, u"|dv/dt|"_s,
+                           u"|di/dt|"_s, u"Charge"_s, u"Energy"_s, u"I rms"_s, u"Dissipated"_s });
     bankTable = table(u"BankTable"_s,
-                      { u"Element"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s,
-                        u"Design"_s, u"Off by"_s, u"V per capacitor"_s,
-                        u"Heating per capacitor"_s, u"Set by (series, parallel)"_s });
+                      { u"Element"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s, u"Design"_s,
+                        u"Off by"_s, u"V per capacitor"_s, u"Heating per capacitor"_s,
+                        u"Set by (series, parallel)"_s });
     bankTable->setMaximumHeight(150);
     bankLabel = new QLabel;
     bankLabel->setObjectName(u"BankLabel"_s);
@@ -266,12 +267,12 @@ void StressDialog::setDesign(std::optional<DesignKind> kind)
     const QString start = m_state.energyInL1
         ? u"L1, i1 = "_s + engineering(double(m_state.i1Initial.value()), "A")
         : u"C1, v1 = "_s + engineering(double(m_state.v1Initial.value()), "V");
-    designLabel->setText(u"%1 design, mode %2,%3, energy in %4; energy transfer time %5"_s
-                             .arg(title)
-                             .arg(m_state.k)
-                             .arg(m_state.l)
-                             .arg(start)
-                             .arg(engineering(double(energyTransferTime(m_state).value()), "s")));
+    designLabel->setText(
+        u"%1 design, mode %2,%3, energy in %4; energy transfer time %5"_s.arg(title)
+            .arg(m_state.k)
+            .arg(m_state.l)
+            .arg(start)
+            .arg(engineering(double(energyTransferTime(m_state).value()), "s")));
 }
 
 void StressDialog::showStatus(const QString &message, bool error)
@@ -320,27 +321,29 @@ void StressDialog::compute()
         bankLabel->clear();
         if (plan) {
             fillBanks(bankTable, *plan);
-            bankLabel->setText(u"Transfer efficiency with the banks' capacitances: %1 (designed %2)"_s
-                                   .arg(text(percentText(plan->efficiency)),
-                                        text(percentText(plan->designedEfficiency))));
+            bankLabel->setText(
+                u"Transfer efficiency with the banks' capacitances: %1 (designed %2)"_s.arg(
+                    text(percentText(plan->efficiency)),
+                    text(percentText(plan->designedEfficiency))));
         }
         QString status = u"One bang of %1, initial energy %2"_s.arg(
             engineering(result.duration, "s"), engineering(result.initialEnergy, "J"));
         if (result.power)
             status += u"; %1 at the rate"_s.arg(engineering(*result.power, "W"));
         if (result.loadDissipated)
-            status += u"; the load takes %1 per bang"_s.arg(engineering(*result.loadDissipated, "J"));
+            status
+                += u"; the load takes %1 per bang"_s.arg(engineering(*result.loadDissipated, "J"));
         showStatus(status + u"."_s);
     } catch (const InputError &error) {
-        showStatus(text(error.what()), true);
+        showStatus(text(withFullStop(error.what())), true);
     } catch (const LossInputError &error) {
         // The message names the command line's option: the dialog's field goes by its name.
         std::string message = error.what();
         if (message.rfind("--", 0) == 0)
             message.erase(0, 2);
-        showStatus(text(message), true);
+        showStatus(text(withFullStop(message)), true);
     } catch (const LossError &error) {
-        showStatus(text(error.what()), true);
+        showStatus(text(withFullStop(error.what())), true);
     } catch (const Fault &fault) {
         showStatus(text(withFullStop(fault.message())), true);
     }
