@@ -180,7 +180,7 @@ StressDialog::StressDialog(const DesignState &state, QWidget *parent)
     layout->addWidget(elementTable, 1);
     layout->addWidget(bankTable);
     layout->addWidget(bankLabel);
-    resize(900, 640);
+    resize(900, 700);
     setDesign(std::nullopt);
 }
 
@@ -248,7 +248,14 @@ void StressDialog::createTables()
                       { u"Element"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s, u"Design"_s,
                         u"Off by"_s, u"V per capacitor"_s, u"Heating per capacitor"_s,
                         u"Set by (series, parallel)"_s });
-    bankTable->setMaximumHeight(150);
+    // Room for the five elements and the three banks of the capacitive designs.
+    const auto rows = [](QTableWidget *t, int count) {
+        return t->horizontalHeader()->sizeHint().height()
+            + count * t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth() + 2;
+    };
+    elementTable->setMinimumHeight(rows(elementTable, 5));
+    bankTable->setMinimumHeight(rows(bankTable, 3));
+    bankTable->setMaximumHeight(rows(bankTable, 3));
     bankLabel = new QLabel;
     bankLabel->setObjectName(u"BankLabel"_s);
     bankLabel->setWordWrap(true);

@@ -109,15 +109,18 @@ void TestStressDialog::elementsAndBanksShown()
     dialog->dvdt->setText("200");
     dialog->margin->setText("20");
     dialog->computeButton->click();
-    QVERIFY2(!dialog->statusLabel->text().contains("must"), qPrintable(dialog->statusLabel->text()));
+    QVERIFY2(!dialog->statusLabel->text().contains("must"),
+             qPrintable(dialog->statusLabel->text()));
 
     LossInputs losses;
     losses.Q1 = 200;
     const StressResult stress
         = lossyDesignStress(DesignKind::Asymmetrical, *m_state, losses, { 10.0L, {} });
     QCOMPARE(dialog->elementTable->rowCount(), 5);
-    const QStringList c1 { "C1", "1.000 nF", QString::fromStdString(EngineeringStr(stress.elements[0].vPeak, "V", 4)),
-                           QString::fromStdString(EngineeringStr(stress.elements[0].iPeak, "A", 4)) };
+    const QStringList c1 {
+        "C1", "1.000 nF", QString::fromStdString(EngineeringStr(stress.elements[0].vPeak, "V", 4)),
+        QString::fromStdString(EngineeringStr(stress.elements[0].iPeak, "A", 4))
+    };
     for (int column = 0; column < c1.size(); ++column)
         QCOMPARE(dialog->elementTable->item(0, column)->text(), c1[column]);
     QCOMPARE(dialog->elementTable->item(1, 9)->text(),
