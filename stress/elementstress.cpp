@@ -11,13 +11,16 @@
 
 namespace {
 
-constexpr long double longestQuench = 1000; // transfer times
+constexpr long double longestQuench = 100; // transfer times
 
+// The figure as a double for the reports; one beyond its range (a huge initial value) is
+// refused rather than shown as infinite.
 double finite(long double x, const char *what)
 {
-    if (!std::isfinite(x))
+    const double value = double(x);
+    if (!std::isfinite(value))
         throw StressError(std::string("The ") + what + " of the bang is beyond the number range");
-    return double(x);
+    return value;
 }
 
 ElementStress stressOf(const ElementWaveform &w, long double duration)
@@ -48,7 +51,7 @@ void checkStressSettings(const StressSettings &settings, long double transferTim
         if (!positiveFinite(*settings.quench))
             throw StressError("The quench instant must be a positive time");
         if (*settings.quench > longestQuench * transferTime)
-            throw StressError("The quench instant lies beyond 1000 energy transfer times");
+            throw StressError("The quench instant lies beyond 100 energy transfer times");
     }
     if (settings.bps) {
         if (!positiveFinite(*settings.bps))

@@ -44,7 +44,7 @@ struct StressResult
 };
 
 // Throws StressError for a repetition rate or quench instant that is not positive and finite,
-// bangs that overlap (bps times the bang longer than 1), or a quench instant beyond 1000
+// bangs that overlap (bps times the bang longer than 1), or a quench instant beyond 100
 // transfer times.
 void checkStressSettings(const StressSettings &settings, long double transferTime);
 

@@ -357,7 +357,7 @@ void TestStress::lossy()
 
 void TestStress::refusedSettings_data()
 {
-    QTest::addColumn<double>("bps"); // -1: none
+    QTest::addColumn<double>("bps"); // -1: none; -2: none, with v1 = 1e2000 V
     QTest::addColumn<double>("quench"); // 0: none
     QTest::addColumn<QString>("message");
     const double nan = std::nan("");
@@ -367,7 +367,8 @@ void TestStress::refusedSettings_data()
     QTest::newRow("NaN rate")        << nan   << 0.0 << "The repetition rate must be a positive number of bangs per second";
     QTest::newRow("bangs overlap")   << 1e5   << 0.0 << "At this repetition rate the bangs overlap: at most 63183.6 bangs per second";
     QTest::newRow("negative quench") << 10.0  << -1e-6 << "The quench instant must be a positive time";
-    QTest::newRow("quench too late") << -1.0  << 1.0 << "The quench instant lies beyond 1000 energy transfer times";
+    QTest::newRow("beyond the range") << -2.0 << 0.0 << "The voltage of the bang is beyond the number range";
+    QTest::newRow("quench too late") << -1.0  << 1.0 << "The quench instant lies beyond 100 energy transfer times";
     // clang-format on
 }
 
@@ -376,7 +377,11 @@ void TestStress::refusedSettings()
     QFETCH(double, bps);
     QFETCH(double, quench);
     QFETCH(QString, message);
-    const DesignState state = designedState(DesignKind::LowPass, false, 1, 2);
+    DesignState state = designedState(DesignKind::LowPass, false, 1, 2);
+    if (bps == -2) { // an initial voltage that the design takes, but no double holds
+        state.v1Initial = 1e2000L;
+        bps = -1;
+    }
     StressSettings settings;
     if (bps != -1)
         settings.bps = bps;
