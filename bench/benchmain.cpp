@@ -69,6 +69,11 @@ std::vector<figures::Figure> figureList()
           "Parts/MonteCarlo_all_cores_vs_one", 0, "cpu_s", "against_cpu_s", "cpu_ratio" },
         { "The dialog's run of 10,000 samples against one design run (Button1 click)",
           "Parts/Dialog_10000_vs_design" },
+        { "Element stress of the default low-pass design, exact, against its waveforms sampled "
+          "at 100,000 points a period",
+          "Stress/Exact_vs_sampled" },
+        { "Element stress of the default low-pass design against one synthesis of the plot",
+          "Stress/Exact_vs_synthesis" },
     };
 }
 
