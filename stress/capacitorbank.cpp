@@ -7,6 +7,7 @@
 #include "engineering.h"
 #include "stresserror.h"
 
+#include <cfloat>
 #include <cmath>
 #include <string>
 
@@ -41,7 +42,7 @@ bool rmsOk(const Needs &n, int p)
 template<class Ok> int smallestCount(long double ratio, Ok ok)
 {
     const long double estimate = std::ceil(ratio);
-    int n = estimate > maxBankCapacitors ? maxBankCapacitors + 1 : std::max(1, int(estimate));
+    int n = !(estimate <= maxBankCapacitors) ? maxBankCapacitors + 1 : std::max(1, int(estimate));
     while (n > 1 && ok(n - 1))
         --n;
     while (n <= maxBankCapacitors && !ok(n))
@@ -79,16 +80,21 @@ const char *bankLimitName(BankLimit limit)
 
 void checkRating(const CapacitorRating &r, const BankRequirements &q)
 {
-    const auto require = [](bool ok, const char *message) {
+    const auto require = [](bool ok, const std::string &message) {
         if (!ok)
             throw StressError(message);
     };
-    require(positiveFinite(r.capacitance), "The capacitance C of the capacitor must be positive");
-    require(positiveFinite(r.voltage), "The rated voltage V of the capacitor must be positive");
-    require(positiveFinite(r.peakCurrent),
-            "The peak current Ipk of the capacitor must be positive");
-    require(positiveFinite(r.rmsCurrent), "The rms current Irms of the capacitor must be positive");
-    require(positiveFinite(r.dvdt), "The dv/dt rating of the capacitor must be positive");
+    // The figures of the banks are doubles: a rating beyond their range is refused too.
+    const auto rating = [&require](long double x, const std::string &what) {
+        require(positiveFinite(x), "The " + what + " of the capacitor must be positive");
+        require(positiveFinite(double(x)) && double(x) >= DBL_MIN,
+                "The " + what + " of the capacitor lies beyond the number range");
+    };
+    rating(r.capacitance, "capacitance C");
+    rating(r.voltage, "rated voltage V");
+    rating(r.peakCurrent, "peak current Ipk");
+    rating(r.rmsCurrent, "rms current Irms");
+    rating(r.dvdt, "dv/dt rating");
     require(r.esr.has_value() != r.dissipationFactor.has_value(),
             "Give the capacitor's ESR (esr=) or its dissipation factor (df=), one of them");
     if (r.esr)
@@ -143,8 +149,10 @@ CapacitorBank planBank(const ElementStress &stress, const CapacitorRating &ratin
         // The p that brings the bank within the tolerance, from below.
         const long double low
             = s * (long double)stress.value * (1 - requirements.tolerance) / rating.capacitance;
-        int p = std::max(pMin, int(std::max(1.0L, std::floor(low)) - 1));
-        for (; (long long)s * p <= maxBankCapacitors; ++p) {
+        const long double start = std::max((long double)pMin, std::floor(low) - 1);
+        if (!(start * s <= maxBankCapacitors))
+            continue; // too many in parallel for the capacitance
+        for (int p = int(start); (long long)s * p <= maxBankCapacitors; ++p) {
             if (bestS != 0 && s * p > bestS * bestP)
                 break;
             if (withinTolerance(stress, rating, requirements, s, p)) {

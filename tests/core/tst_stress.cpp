@@ -512,6 +512,7 @@ void TestStress::refusedRatings_data()
     QTest::newRow("negative V")      << "V"    << -2e3  << "The rated voltage V of the capacitor must be positive";
     QTest::newRow("NaN Ipk")         << "Ipk"  << nan   << "The peak current Ipk of the capacitor must be positive";
     QTest::newRow("infinite Irms")   << "Irms" << inf   << "The rms current Irms of the capacitor must be positive";
+    QTest::newRow("C beyond a double") << "C" << -1.0 << "The capacitance C of the capacitor lies beyond the number range";
     QTest::newRow("zero dvdt")       << "dvdt" << 0.0   << "The dv/dt rating of the capacitor must be positive";
     QTest::newRow("negative ESR")    << "esr"  << -1.0  << "The ESR of the capacitor must be 0 or more";
     QTest::newRow("ESR and DF")      << "df"   << 0.001 << "Give the capacitor's ESR (esr=) or its dissipation factor (df=), one of them";
@@ -538,7 +539,9 @@ void TestStress::refusedRatings()
         { "dvdt", &rating.dvdt },           { "margin", &requirements.margin },
         { "tol", &requirements.tolerance },
     };
-    if (field == "esr")
+    if (field == "C" && value == -1.0)
+        rating.capacitance = 1e-4000L; // a long double, but no double
+    else if (field == "esr")
         rating.esr = value;
     else if (field == "df")
         rating.dissipationFactor = value;
