@@ -3,6 +3,7 @@
 // network (whole process runs), the Monte Carlo on all cores against one thread, and the
 // dialog's run of 10,000 samples against one design run in the main window.
 #include "alternate.h"
+#include "designs.h"
 #include "montecarlo.h"
 #include "partsaction.h"
 #include "partsdialog.h"

@@ -23,6 +23,14 @@ Complex expm1(Complex w)
     return { std::expm1(x) * std::cos(y) + cosMinusOne, std::exp(x) * std::sin(y) };
 }
 
+// exp(z t); a sinusoid (Re z = 0) takes no real exponential.
+Complex exponential(Complex z, long double t)
+{
+    const long double turn = z.imag() * t;
+    const long double size = z.real() == 0 ? 1 : std::exp(z.real() * t);
+    return { size * std::cos(turn), size * std::sin(turn) };
+}
+
 // The integral of exp(z t) over [a, b].
 Complex integralOfExponential(Complex z, long double a, long double b)
 {
@@ -48,9 +56,6 @@ public:
         : m_f(f)
         , m_scale(scale)
     {
-        m_d[0] = f.derivative();
-        for (size_t n = 1; n < m_d.size(); ++n)
-            m_d[n] = m_d[n - 1].derivative();
     }
 
     void search(long double a, long double b, long double fa, long double fb, int depth)
@@ -61,26 +66,25 @@ public:
             takeSignChange(a, b, fa, fb);
             return;
         }
-        if (m_f.bound(a, b) <= m_scale)
+        const std::array<long double, 5> bounds = boundsOn(a, b);
+        if (bounds[0] <= m_scale)
             return;
-        const long double fm = m_f.at(m);
-        const long double d1 = m_d[0].at(m), d2 = m_d[1].at(m), d3 = m_d[2].at(m);
+        const std::array<long double, 4> at = valuesAt(m);
+        const long double fm = at[0], d1 = at[1], d2 = at[2], d3 = at[3];
         // |f'| and |f''| on [a, b] from their Taylor expansions about m with a bound of the
         // remainder: tight where the interval is short, so that a double root (f and f' both
         // 0, as a coil current at the end of the transfer) costs a few intervals per halving.
-        const long double slopeBound
-            = std::abs(d1) + std::abs(d2) * h + m_d[2].bound(a, b) * h * h / 2;
+        const long double slopeBound = std::abs(d1) + std::abs(d2) * h + bounds[3] * h * h / 2;
         if (std::abs(fm) > safety * slopeBound * h)
             return;
-        if (slopeBound * h <= noise * m_f.bound(a, b) || depth == maxDepth) {
+        if (slopeBound * h <= noise * bounds[0] || depth == maxDepth) {
             // f changes over the bracket by less than the rounding of its value: its roots
             // here cannot be told apart, and the bracket's middle stands for them.
             takeSignChange(a, b, fa, fb);
             unresolved.push_back(m);
             return;
         }
-        const long double curvatureBound
-            = std::abs(d2) + std::abs(d3) * h + m_d[3].bound(a, b) * h * h / 2;
+        const long double curvatureBound = std::abs(d2) + std::abs(d3) * h + bounds[4] * h * h / 2;
         if (std::abs(d1) > safety * curvatureBound * h) {
             takeSignChange(a, b, fa, fb);
             return;
@@ -93,6 +97,37 @@ public:
     std::vector<long double> unresolved;
 
 private:
+    // f and its first three derivatives at t, one exponential per term.
+    std::array<long double, 4> valuesAt(long double t) const
+    {
+        std::array<long double, 4> values {};
+        for (const ExponentialTerm &term : m_f.terms()) {
+            Complex e = term.amplitude * exponential(term.rate, t);
+            for (long double &value : values) {
+                value += e.real();
+                e *= term.rate;
+            }
+        }
+        return values;
+    }
+
+    // Bounds of |f| to |f''''| on [a, b] from the magnitudes of the terms.
+    std::array<long double, 5> boundsOn(long double a, long double b) const
+    {
+        std::array<long double, 5> bounds {};
+        for (const ExponentialTerm &term : m_f.terms()) {
+            const long double decay = term.rate.real();
+            long double g = std::abs(term.amplitude)
+                * (decay == 0 ? 1 : std::exp(decay * (decay > 0 ? b : a)));
+            const long double speed = std::abs(term.rate);
+            for (long double &bound : bounds) {
+                bound += g;
+                g *= speed;
+            }
+        }
+        return bounds;
+    }
+
     void takeSignChange(long double a, long double b, long double fa, long double fb)
     {
         if ((fa < 0 && fb > 0) || (fa > 0 && fb < 0))
@@ -108,14 +143,15 @@ private:
         long double low = a, high = b, t = a + (b - a) / 2;
         const bool risingFromLow = fa < 0;
         for (int iteration = 0; iteration < 200; ++iteration) {
-            const long double ft = m_f.at(t);
+            const std::array<long double, 4> at = valuesAt(t);
+            const long double ft = at[0];
             if (ft == 0)
                 return t;
             if ((ft < 0) == risingFromLow)
                 low = t;
             else
                 high = t;
-            const long double slope = m_d[0].at(t);
+            const long double slope = at[1];
             long double next = slope != 0 ? t - ft / slope : low;
             if (!(next > low && next < high))
                 next = low + (high - low) / 2;
@@ -127,7 +163,6 @@ private:
     }
 
     const ExponentialSum &m_f;
-    std::array<ExponentialSum, 4> m_d; // the first to the fourth derivative
     long double m_scale;
 };
 
@@ -148,7 +183,7 @@ long double ExponentialSum::at(long double t) const
 {
     long double sum = 0;
     for (const ExponentialTerm &term : m_terms)
-        sum += (term.amplitude * std::exp(term.rate * t)).real();
+        sum += (term.amplitude * exponential(term.rate, t)).real();
     return sum;
 }
 
