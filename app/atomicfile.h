@@ -1,12 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Writing a whole file so that a failure leaves the earlier file as it was.
+// The one writer of the program's files: whole files that a failure never leaves half
+// written, and special files that are written, never replaced.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-// Writes `bytes` to a new temporary file in the folder of `path` and renames it over `path`.
-// Any failure removes the temporary file, keeps what was at `path`, and throws FileError
-// with the system's error number. The new file gets the permissions of a newly created file
-// (0666 less the umask).
+// Writes `bytes` as the whole content of `path`:
+// - a regular file or a new name: a new temporary file in the same folder, renamed over the
+//   path, so that a failure keeps what was there; a replaced file keeps its permission bits
+//   (and its owner and group where the system allows), a new one gets 0666 less the umask;
+// - a symbolic link stays a link: the file at its end is written so (a chain of links is
+//   followed; a dangling link creates the file it names);
+// - anything else (a character device, a FIFO, a socket, /dev/stdout, /dev/fd/N, which lead
+//   to a file already open) is opened and written in place, never replaced (a regular file
+//   reached through /proc gets the bytes at its end); a FIFO that no one reads fails at once
+//   instead of waiting for a reader.
+// Throws FileError with the system's text; a temporary file never stays behind, even when
+// SIGINT, SIGTERM, SIGHUP or SIGXFSZ ends the program during the write.
 void writeFileAtomically(const std::string &path, std::string_view bytes);

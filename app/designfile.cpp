@@ -5,6 +5,7 @@
 #include "floatstr.h"
 #include "inputnames.h"
 #include "latin1text.h"
+#include "numbertext.h"
 #include "valuefile.h"
 
 #include <nlohmann/json.hpp>
@@ -19,6 +20,11 @@
 #include <vector>
 
 namespace {
+
+// Thrown by the parse at the first object or array nested too deep.
+struct TooDeep
+{
+};
 
 // Keys in the order they are written; the order is kept on writing only.
 using Json = nlohmann::ordered_json;
@@ -39,6 +45,21 @@ constexpr std::array<TextField, 8> textFields { {
     { "C2", &InputTexts::C2 },
     { "v1", &InputTexts::v1 },
     { "i1", &InputTexts::i1 },
+} };
+
+struct LossField
+{
+    const char *key;
+    std::optional<std::string> LossTexts::*text;
+};
+
+constexpr std::array<LossField, 6> lossFields { {
+    { "R1", &LossTexts::R1 },
+    { "Q1", &LossTexts::Q1 },
+    { "R2", &LossTexts::R2 },
+    { "Q2", &LossTexts::Q2 },
+    { "rload", &LossTexts::rload },
+    { "streamer", &LossTexts::streamer },
 } };
 
 // A refusal of the file `name`; `problem` continues the sentence after the quoted name.
@@ -89,7 +110,8 @@ std::string placeOf(std::string_view bytes, size_t position)
     return "line " + std::to_string(lines + 1) + ", column " + std::to_string(column);
 }
 
-// Parses JSON, refusing an object that holds a key twice (the parser would keep one silently).
+// Parses JSON, refusing an object that holds a key twice (the parser would keep one silently)
+// and nesting deeper than designFileMaxDepth, at the first bracket too deep.
 Json parseJson(std::string_view bytes, const std::string &name)
 {
     struct OpenObject
@@ -99,18 +121,27 @@ Json parseJson(std::string_view bytes, const std::string &name)
         std::string lastKey;
     };
     std::vector<OpenObject> openObjects;
+    size_t depth = 0; // objects and arrays open
     std::string repeatedKey;
     const Json::parser_callback_t noteKeys = [&](int, Json::parse_event_t event, Json &parsed) {
         switch (event) {
         case Json::parse_event_t::object_start:
-            openObjects.push_back(
-                { {},
-                  openObjects.empty() ? ""
-                                      : openObjects.back().path + openObjects.back().lastKey + ".",
-                  {} });
+        case Json::parse_event_t::array_start:
+            if (++depth > designFileMaxDepth)
+                throw TooDeep {};
+            if (event == Json::parse_event_t::object_start)
+                openObjects.push_back({ {},
+                                        openObjects.empty() ? ""
+                                                            : openObjects.back().path
+                                                + openObjects.back().lastKey + ".",
+                                        {} });
             break;
         case Json::parse_event_t::object_end:
+            --depth;
             openObjects.pop_back();
+            break;
+        case Json::parse_event_t::array_end:
+            --depth;
             break;
         case Json::parse_event_t::key: {
             OpenObject &object = openObjects.back();
@@ -124,6 +155,9 @@ Json parseJson(std::string_view bytes, const std::string &name)
         }
         return true;
     };
+    // The parser takes a NUL byte for the end of the text and would not see what follows.
+    if (const size_t nul = bytes.find('\0'); nul != std::string_view::npos)
+        refuse(name, "is not JSON: a NUL byte at " + placeOf(bytes, nul + 1));
     Json json;
     try {
         json = Json::parse(bytes.begin(), bytes.end(), noteKeys);
@@ -137,6 +171,10 @@ Json parseJson(std::string_view bytes, const std::string &name)
                    + placeOf(bytes, error.byte));
     } catch (const Json::exception &) {
         refuse(name, "is not JSON: it holds a number beyond the range of numbers");
+    } catch (const TooDeep &) {
+        refuse(name,
+               "nests objects and arrays more than " + std::to_string(designFileMaxDepth)
+                   + " deep, deeper than a design file does");
     }
     if (!repeatedKey.empty())
         refuse(name, "holds the field " + quote(repeatedKey) + " twice");
@@ -201,6 +239,32 @@ auto chosen(const Json &file, const char *key, Named named, const char *what, co
                + known);
 }
 
+// The "losses" object: strict number texts under the keys of lossFields.
+LossTexts lossTexts(const Json &losses, const std::string &name)
+{
+    if (!losses.is_object())
+        refuseField(name, "losses", "is not an object");
+    std::array<std::string_view, lossFields.size()> keys;
+    std::transform(lossFields.begin(), lossFields.end(), keys.begin(),
+                   [](const LossField &field) { return std::string_view(field.key); });
+    refuseUnknownKeys(losses, keys, "losses.", name);
+    LossTexts texts;
+    for (const LossField &lossField : lossFields) {
+        const auto member = losses.find(lossField.key);
+        if (member == losses.end())
+            continue;
+        const std::string path = "losses." + std::string(lossField.key);
+        const std::string &text = textOf(*member, path, name);
+        if (text.size() > designTextMaxLength)
+            refuseField(name, path,
+                        "is longer than " + std::to_string(designTextMaxLength) + " characters");
+        if (!checkDecimalText(text).passed())
+            refuseField(name, path, "holds " + quote(text) + ", which is no number text");
+        texts.*lossField.text = text;
+    }
+    return texts;
+}
+
 } // namespace
 
 std::string designFileText(const DesignFile &design, const DesignState *results)
@@ -214,12 +278,23 @@ std::string designFileText(const DesignFile &design, const DesignState *results)
                                   + " characters, more than a design file holds");
         inputs[field.key] = latin1ToUtf8(text);
     }
+    Json losses = Json::object();
+    for (const LossField &field : lossFields) {
+        if (const std::optional<std::string> &text = design.losses.*field.text) {
+            if (text->size() > designTextMaxLength || !checkDecimalText(*text).passed())
+                throw DesignFileError("the loss " + std::string(field.key)
+                                      + " is no number text that a design file holds");
+            losses[field.key] = *text;
+        }
+    }
     Json file = Json::object();
     file["format"] = designFileFormat;
     file["design"] = designNames(design.design).name;
     file["mode"] = transferModeName(design.texts.transferMode);
     file["currents"] = currentUnitName(design.currentUnit);
     file["inputs"] = std::move(inputs);
+    if (design.losses.any())
+        file["losses"] = std::move(losses);
     if (results) {
         Json values = Json::object();
         for (const auto &[element, value] : valueFileEntries(*results)) {
@@ -239,8 +314,8 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     if (!file.is_object())
         refuse(name, "is not a JSON object");
     checkFormat(file, name);
-    constexpr std::array<std::string_view, 6> topKeys { "format",   "design", "mode",
-                                                        "currents", "inputs", "results" };
+    constexpr std::array<std::string_view, 7> topKeys { "format", "design",  "mode",  "currents",
+                                                        "inputs", "results", "losses" };
     refuseUnknownKeys(file, topKeys, "", name);
 
     DesignFile design;
@@ -271,6 +346,8 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
                         "is longer than " + std::to_string(designTextMaxLength) + " characters");
         design.texts.*textField.text = std::move(*latin1);
     }
+    if (const auto losses = file.find("losses"); losses != file.end())
+        design.losses = lossTexts(*losses, name);
     return design;
 }
 
@@ -279,14 +356,14 @@ DesignFile readDesignFile(const std::string &path)
     // O_NONBLOCK: a named pipe without a writer is refused at once instead of blocking.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
-        refuse(path, "cannot be read: " + fileErrorMessage(errno));
+        refuse(path, "cannot be read: " + systemErrorMessage(errno));
     std::string bytes;
     try {
         struct stat info
         {
         };
         if (::fstat(fd, &info) != 0)
-            refuse(path, "cannot be read: " + fileErrorMessage(errno));
+            refuse(path, "cannot be read: " + systemErrorMessage(errno));
         if (S_ISDIR(info.st_mode))
             refuse(path, "is a folder, not a design file");
         if (!S_ISREG(info.st_mode))
@@ -300,7 +377,7 @@ DesignFile readDesignFile(const std::string &path)
             if (n < 0 && errno == EINTR)
                 continue;
             if (n < 0)
-                refuse(path, "cannot be read: " + fileErrorMessage(errno));
+                refuse(path, "cannot be read: " + systemErrorMessage(errno));
             if (n == 0)
                 break;
             bytes.append(buffer, static_cast<size_t>(n));

@@ -8,16 +8,28 @@
 #include "readinputs.h"
 
 #include <cstddef>
+#include <optional>
 #include <string>
 #include <string_view>
 
+// The loss inputs of a design as number texts (UTF-8, each a strict number text: plain or
+// with one SI prefix); an empty one was not given.
+struct LossTexts
+{
+    std::optional<std::string> R1, Q1, R2, Q2, rload, streamer;
+
+    bool any() const { return R1 || Q1 || R2 || Q2 || rload || streamer; }
+    friend bool operator==(const LossTexts &, const LossTexts &) = default;
+};
+
 // What a design file holds: the design, and the texts, mode and unit of the main window's
-// inputs as typed (Latin-1, as the window holds them).
+// inputs as typed (Latin-1, as the window holds them), and the losses when it has them.
 struct DesignFile
 {
     DesignKind design = DesignKind::LowPass;
     InputTexts texts;
     CurrentUnit currentUnit = defaultCurrentUnit;
+    LossTexts losses {};
 
     friend bool operator==(const DesignFile &, const DesignFile &) = default;
 };
@@ -30,9 +42,14 @@ public:
     using Fault::Fault;
 };
 
-inline constexpr int designFileFormat = 1; // the version this program writes and reads
+// The version this program writes and reads. The "losses" object is optional in it: a file
+// without one reads as a design without losses.
+inline constexpr int designFileFormat = 1;
 inline constexpr size_t designFileMaxBytes = 1024 * 1024;
 inline constexpr size_t designTextMaxLength = 4096; // characters of one input text
+// Objects and arrays nested in one another: the file's object and "inputs" or "results" in it
+// need two; deeper files are refused as soon as the parse reaches the bracket too deep.
+inline constexpr size_t designFileMaxDepth = 3;
 
 // The text of the file: UTF-8 JSON ending in a line break. With `results` (the design state of
 // a completed run of these inputs) it adds the element values of the value file for readers;

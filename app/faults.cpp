@@ -2,6 +2,9 @@
 #include "faults.h"
 
 #include <cerrno>
+#include <clocale>
+#include <cstring>
+#include <locale.h>
 
 FloatFault::FloatFault(FloatFaultKind kind)
     : Fault(floatFaultMessage(kind))
@@ -13,6 +16,17 @@ FileError::FileError(int errorNumber)
     : Fault(fileErrorMessage(errorNumber))
     , m_errorNumber(errorNumber)
 {
+}
+
+FileError::FileError(int errorNumber, const std::string &message)
+    : Fault(message)
+    , m_errorNumber(errorNumber)
+{
+}
+
+FileError FileError::fromSystem(int errorNumber)
+{
+    return FileError(errorNumber, systemErrorMessage(errorNumber));
 }
 
 ExportRefused::ExportRefused(ExportRefusalKind kind)
@@ -65,6 +79,15 @@ std::string fileErrorMessage(int errorNumber)
     default:
         return "I/O error " + std::to_string(errorNumber);
     }
+}
+
+std::string systemErrorMessage(int errorNumber)
+{
+    // The C locale's texts: the windows set the user's locale, the command line none.
+    static const locale_t c = ::newlocale(LC_ALL_MASK, "C", locale_t(nullptr));
+    if (c != locale_t(nullptr))
+        return ::strerror_l(errorNumber, c);
+    return "I/O error " + std::to_string(errorNumber);
 }
 
 std::string withFullStop(const std::string &message)

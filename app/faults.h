@@ -28,11 +28,16 @@ private:
     FloatFaultKind m_kind;
 };
 
-// An I/O error of the value file; carries the system's error number.
+// An I/O error; carries the system's error number. The value file's errors read as the
+// value file always has (fileErrorMessage); the program's other files say the system's own
+// text (systemErrorMessage).
 class FileError : public Fault
 {
 public:
     explicit FileError(int errorNumber);
+    FileError(int errorNumber, const std::string &message);
+    // The error with the system's text ("No space left on device").
+    static FileError fromSystem(int errorNumber);
     int errorNumber() const { return m_errorNumber; }
 
 private:
@@ -55,6 +60,8 @@ private:
 std::string floatFaultMessage(FloatFaultKind kind);
 std::string exportRefusalMessage(ExportRefusalKind kind);
 std::string fileErrorMessage(int errorNumber);
+// The system's text of an error number, in English whatever the locale of the messages.
+std::string systemErrorMessage(int errorNumber);
 
 // The text of the fault box: a full stop follows a message ending in a character above '.'.
 std::string withFullStop(const std::string &message);

@@ -69,6 +69,13 @@ std::vector<figures::Figure> figureList()
           "Parts/MonteCarlo_all_cores_vs_one", 0, "cpu_s", "against_cpu_s", "cpu_ratio" },
         { "The dialog's run of 10,000 samples against one design run (Button1 click)",
           "Parts/Dialog_10000_vs_design" },
+        { "One lossy analysis (peaks, current zeros, modes) against an ngspice transient of its "
+          "lossy netlist at ten digits",
+          "Losses/analysis_vs_ngspice/iterations:4", 0.001, "per_analysis_s", "against_s",
+          "ratio_per_item" },
+        { "Monte Carlo sample with losses against one without",
+          "Losses/MonteCarlo_lossy_vs_lossless/iterations:6", 3, "per_item_s",
+          "against_per_item_s" },
         { "Element stress of the default low-pass design, exact, against its waveforms sampled "
           "at 100,000 points a period",
           "Stress/Exact_vs_sampled" },

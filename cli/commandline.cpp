@@ -2,12 +2,18 @@
 #include "commandline.h"
 
 #include "commandcontext.h"
+#include "descriptorbuffer.h"
+#include "designoptions.h"
 #include "exitstatus.h"
+#include "faults.h"
 
 #include <CLI/CLI.hpp>
 
+#include <cerrno>
 #include <iostream>
+#include <new>
 #include <string_view>
+#include <unistd.h>
 
 namespace {
 
@@ -41,10 +47,43 @@ int usageError(const CLI::App &program, const std::string &message, std::ostream
     std::string name = command->get_name();
     if (command != &program)
         name = program.get_name() + " " + name;
-    err << program.get_name() << ": " << message << '\n'
+    err << program.get_name() << ": " << shown(message) << '\n'
         << formatter.make_usage(command, name) << "Try '" << name
         << " --help' for more information.\n";
     return exitstatus::usage;
+}
+
+// Standard output, flushed: a write that failed (a full disk, a closed pipe with SIGPIPE
+// ignored) is an error of the run, as it is for the tools of the system.
+int checkedOutput(int status, const CommandLineStreams &streams)
+{
+    streams.out.flush();
+    if (streams.out)
+        return status;
+    const auto *buffer = dynamic_cast<const DescriptorBuffer *>(streams.out.rdbuf());
+    const int error = buffer && buffer->error() != 0 ? buffer->error() : EIO;
+    streams.err << "tav4: standard output: " << withFullStop(systemErrorMessage(error)) << '\n';
+    return status == exitstatus::ok ? exitstatus::fault : status;
+}
+
+// The parse and the run of the subcommand.
+int parseAndRun(CLI::App &program, CommandContext &context, int argc, char **argv)
+{
+    const CommandLineStreams &streams = context.streams;
+    try {
+        program.parse(argc, argv);
+    } catch (const CLI::Success &done) { // --help and --version
+        // They end the parse before the arguments that follow are checked.
+        if (program.remaining_size(true) > 0)
+            return usageError(program, CLI::ExtrasError(program.remaining(true)).what(),
+                              streams.err);
+        return program.exit(done, streams.out, streams.err);
+    } catch (const CLI::ParseError &error) {
+        return usageError(program, error.what(), streams.err);
+    }
+    if (!context.run)
+        return usageError(program, "a subcommand is required", streams.err);
+    return context.run();
 }
 
 } // namespace
@@ -82,22 +121,24 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addLossesCommand(program, context);
     addStressCommand(program, context);
 
+    // Every exception ends here as a message and an exit status, never as an abort.
+    int status = exitstatus::fault;
     try {
-        program.parse(argc, argv);
-    } catch (const CLI::Success &done) { // --help and --version
-        return program.exit(done, streams.out, streams.err);
-    } catch (const CLI::ParseError &error) {
-        return usageError(program, error.what(), streams.err);
+        status = parseAndRun(program, context, argc, argv);
+    } catch (const std::bad_alloc &) {
+        streams.err << "tav4: out of memory\n";
+    } catch (const std::exception &error) {
+        streams.err << "tav4: " << shown(withFullStop(error.what())) << '\n';
+    } catch (...) {
+        streams.err << "tav4: an unknown error\n";
     }
-    if (!context.run)
-        return usageError(program, "a subcommand is required", streams.err);
-    const int status = context.run();
-    streams.out.flush();
-    return status;
+    return checkedOutput(status, streams);
 }
 
 int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks)
 {
     std::ios::sync_with_stdio(false);
-    return runCommandLine(argc, argv, hooks, { std::cin, std::cout, std::cerr });
+    DescriptorBuffer standardOutput(STDOUT_FILENO);
+    std::ostream out(&standardOutput);
+    return runCommandLine(argc, argv, hooks, { std::cin, out, std::cerr });
 }

@@ -10,6 +10,7 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -24,9 +25,16 @@ struct CouplingCommandOptions
     bool json = false;
 };
 
+// A number of the JSON document: a value beyond the range of a double faults as the
+// arithmetic does, instead of becoming JSON's null.
 double number(Extended value)
 {
-    return double(value.value());
+    const double number = double(value.value());
+    if (std::isnan(number))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    if (std::isinf(number))
+        throw FloatFault(FloatFaultKind::Overflow);
+    return number;
 }
 
 nlohmann::ordered_json resultJson(const CouplingMeasurement &m, const CouplingResult &r)
@@ -110,13 +118,21 @@ int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &co
         context.streams.err << "tav4 coupling: " << withFullStop(fault.message()) << '\n';
         return exitstatus::fault;
     }
-    if (result.refusal.empty())
-        result = couplingFromMeasurements(m);
-    if (options.json) {
-        out << resultJson(m, result).dump(2) << '\n';
-    } else {
-        for (const std::string &line : couplingReport(m, result))
-            out << line << '\n';
+    try {
+        if (result.refusal.empty())
+            result = couplingFromMeasurements(m);
+        // Built whole before it is printed, so that a fault prints nothing of it.
+        std::string text;
+        if (options.json) {
+            text = resultJson(m, result).dump(2) + '\n';
+        } else {
+            for (const std::string &line : couplingReport(m, result))
+                text += line + '\n';
+        }
+        out << text;
+    } catch (const Fault &fault) {
+        context.streams.err << "tav4 coupling: " << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
     }
     out.flush();
     if (!result.refusal.empty()) {

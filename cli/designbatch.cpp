@@ -9,6 +9,7 @@
 #include <csv.h>
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <cerrno>
 #include <charconv>
 #include <cstdio>
@@ -45,9 +46,21 @@ std::optional<ColumnRole> columnNamed(std::string_view name)
 
 const auto replaceInvalid = nlohmann::json::error_handler_t::replace;
 
-// A CSV field: as it is when it needs no quotes, else quoted by libcsv.
-std::string csvField(const std::string &text)
+// The text with each ill-formed UTF-8 sequence replaced by U+FFFD, as JSON Lines records are.
+std::string validUtf8(const std::string &text)
 {
+    if (std::all_of(text.begin(), text.end(), [](char c) { return (unsigned char)c < 0x80; }))
+        return text; // ASCII, as nearly every field is
+    const std::string quoted = nlohmann::json(text).dump(-1, ' ', false, replaceInvalid);
+    if (quoted.size() == text.size() + 2 && quoted.compare(1, text.size(), text) == 0)
+        return text;
+    return nlohmann::json::parse(quoted).get<std::string>();
+}
+
+// A CSV field in UTF-8: as it is when it needs no quotes, else quoted by libcsv.
+std::string csvField(const std::string &utf8)
+{
+    const std::string text = validUtf8(utf8);
     if (text.find_first_of(",\"\r\n") == std::string::npos
         && (text.empty() || (text.front() != ' ' && text.back() != ' ')))
         return text;
@@ -84,7 +97,7 @@ public:
     }
     static void rowEnded(int, void *batch) { static_cast<Batch *>(batch)->endRow(); }
 
-    // False once the header is unusable: the rest is not read.
+    // False once the header is unusable or standard output fails: the rest is not read.
     bool usable() const { return m_status == exitstatus::ok; }
     bool headerSeen() const { return m_headerSeen; }
     int status() const { return m_status; }
@@ -112,7 +125,7 @@ private:
             const std::optional<ColumnRole> role = columnNamed(name);
             if (!role || seen[name]) {
                 m_err << "tav4 design: " << (role ? "a second column " : "unknown column ") << '"'
-                      << latin1ToUtf8(utf8ToLatin1(name))
+                      << shown(latin1ToUtf8(utf8ToLatin1(name)))
                       << "\" in the batch header; the columns are design, mode, L2, C1, k, l, "
                          "a, C2, v1, i1, currents\n";
                 m_status = exitstatus::usage;
@@ -167,7 +180,7 @@ private:
         try {
             inputs = designInputs(given, m_options.asTyped, "", m_options.defaults);
         } catch (const DesignInputError &error) {
-            invalid(error.what());
+            invalid(error.message());
             return;
         }
         ValueFileDestination destination;
@@ -178,7 +191,9 @@ private:
             destination.path = *m_options.valueFolder + '/' + number + design->valueFileName;
             destination.atomic = true;
         }
-        write(runDesign(*design, inputs, destination));
+        DesignOutcome outcome = runDesign(*design, inputs, destination);
+        requireDoubleRange(outcome);
+        write(outcome);
     }
 
     void invalid(const std::string &message)
@@ -269,10 +284,14 @@ private:
     }
 
 public:
+    // A failed write (a full disk, a reader gone with SIGPIPE ignored) ends the batch; the
+    // command line reports it.
     void flush()
     {
         m_out.write(m_buffer.data(), std::streamsize(m_buffer.size()));
         m_buffer.clear();
+        if (!m_out)
+            m_status = exitstatus::fault;
     }
 
 private:
@@ -305,8 +324,8 @@ int runBatch(const BatchOptions &options, CommandContext &context)
     if (options.source != "-") {
         file.open(options.source, std::ios::binary);
         if (!file) {
-            context.streams.err << "tav4 design: " << options.source << ": "
-                                << withFullStop(fileErrorMessage(errno)) << '\n';
+            context.streams.err << "tav4 design: " << shown(options.source) << ": "
+                                << withFullStop(systemErrorMessage(errno)) << '\n';
             return exitstatus::fault;
         }
         in = &file;
@@ -316,6 +335,9 @@ int runBatch(const BatchOptions &options, CommandContext &context)
     if (csv_init(&parser, 0) != 0)
         return exitstatus::fault;
     csv_set_space_func(&parser, noBlanks);
+    // A field's buffer grows by this much at a time (by 128 bytes otherwise: a cell of
+    // megabytes would be copied thousands of times).
+    csv_set_blk_size(&parser, 65536);
     Batch batch(options, context);
     char buffer[65536];
     bool first = true;
@@ -340,10 +362,12 @@ int runBatch(const BatchOptions &options, CommandContext &context)
     const bool readError = in->bad();
     csv_free(&parser);
     if (readError) {
-        context.streams.err << "tav4 design: " << options.source << ": cannot be read\n";
+        context.streams.err << "tav4 design: " << shown(options.source) << ": cannot be read\n";
         return exitstatus::fault;
     }
     context.streams.out.flush();
+    if (batch.status() == exitstatus::fault)
+        return exitstatus::fault; // standard output failed: reported at the end of the run
     if (batch.usable() && !batch.headerSeen()) {
         context.streams.err << "tav4 design: the batch has no header row\n";
         return exitstatus::usage;

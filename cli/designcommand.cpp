@@ -7,6 +7,7 @@
 #include "designoptions.h"
 #include "designoutcome.h"
 #include "exitstatus.h"
+#include "filearguments.h"
 #include "latin1text.h"
 #include "lossoptions.h"
 #include "synthesis.h"
@@ -41,6 +42,7 @@ struct StartingPoint
 {
     const DesignNames *design = nullptr; // none: DESIGN is required
     DesignInputs inputs;
+    LossTexts losses;
 };
 
 StartingPoint startingPoint(const DesignCommandOptions &options)
@@ -51,10 +53,19 @@ StartingPoint startingPoint(const DesignCommandOptions &options)
         start.design = &designNames(file.design);
         start.inputs.texts = file.texts;
         start.inputs.currents = file.currentUnit;
+        start.losses = file.losses;
     }
     if (!options.design.empty())
         start.design = designNamed(options.design);
     return start;
+}
+
+// The outputs that go to standard output ("-") in place of the report: exports and the
+// saved design file.
+int standardOutputs(const DesignCommandOptions &options)
+{
+    return exportsToStandardOutput(options.exports)
+        + (isStandardOutput(options.saveDesign) ? 1 : 0);
 }
 
 int runOne(const DesignCommandOptions &options, const StartingPoint &start, CommandContext &context)
@@ -62,15 +73,27 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     const DesignInputs inputs
         = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
     // Checked before the design runs, so that a refused loss writes nothing.
+    const LossOptions losses = options.losses.over(start.losses);
     DesignExportOptions exports = options.exports;
-    exports.losses = options.losses.inputs();
+    exports.losses = losses.inputs();
+    if (exports.losses.any()) {
+        // Losses the designed network cannot take are refused before the value file is
+        // written: a run in memory first.
+        const DesignOutcome probe
+            = runDesign(*start.design, inputs, ValueFileDestination { false, {} });
+        if (probe.status == DesignStatus::Ok)
+            lossyNetwork(probe.design->kind, probe.state, exports.losses);
+    }
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
-    const DesignOutcome outcome = runDesign(*start.design, inputs, destination);
+    DesignOutcome outcome = runDesign(*start.design, inputs, destination);
 
     std::ostream &out = context.streams.out;
-    if (options.json) {
+    if (standardOutputs(options) > 0) {
+        // The export or the design file is all that standard output carries.
+    } else if (options.json) {
+        requireDoubleRange(outcome);
         nlohmann::ordered_json document;
         addOutcomeJson(document, outcome);
         out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
@@ -84,10 +107,13 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
     }
     if (!options.saveDesign.empty()) {
         // The inputs of the run whatever its outcome; its element values when it completed.
-        const DesignFile file { start.design->kind, inputs.texts, inputs.currents };
+        const DesignFile file { start.design->kind, inputs.texts, inputs.currents, losses.texts() };
+        const DesignState *results = outcome.status == DesignStatus::Ok ? &outcome.state : nullptr;
         try {
-            writeDesignFile(options.saveDesign, file,
-                            outcome.status == DesignStatus::Ok ? &outcome.state : nullptr);
+            if (isStandardOutput(options.saveDesign))
+                writeOutputFile(options.saveDesign, designFileText(file, results), out);
+            else
+                writeDesignFile(options.saveDesign, file, results);
         } catch (const DesignFileError &error) {
             context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
             return outcome.status == DesignStatus::Ok ? exitstatus::fault
@@ -118,7 +144,7 @@ int runDesignCommand(const DesignCommandOptions &options, CommandContext &contex
         return runBatch(batch, context);
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 design", error, context.streams.err);
-    } catch (const LossInputError &error) {
+    } catch (const LossError &error) {
         context.streams.err << "tav4 design: " << error.what() << '\n';
         return exitstatus::usage;
     } catch (const DesignFileError &error) {
@@ -144,24 +170,24 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
     CLI::Option *valueFile = command->add_option(
         "--value-file", options->valueFile,
         "write the value file to PATH instead of the design's own file in the current folder");
-    valueFile->type_name("PATH");
+    refuseEmptyName(valueFile)->type_name("PATH");
     CLI::Option *noValueFile
         = command->add_flag("--no-value-file", options->noValueFile, "write no value file");
     noValueFile->excludes(valueFile);
 
     const char *const fileGroup = "Design files";
-    command
-        ->add_option("--file", options->designFile,
-                     "start from the design file FILE: its design (unless DESIGN is given), its "
-                     "mode, unit and input texts, read as the main window reads typed text; the "
-                     "options override them")
+    refuseEmptyName(command->add_option(
+                        "--file", options->designFile,
+                        "start from the design file FILE: its design (unless DESIGN is given), its "
+                        "mode, unit and input texts, read as the main window reads typed text; the "
+                        "options override them"))
         ->type_name("FILE")
         ->group(fileGroup);
     CLI::Option *saveDesign
         = command
               ->add_option("--save-design", options->saveDesign,
-                           "save the design, mode, unit and input texts of the run to the design "
-                           "file FILE, with the element values when the run completed")
+                           "save the design, mode, unit, input texts and losses of the run to the "
+                           "design file FILE, with the element values when the run completed")
               ->type_name("FILE")
               ->group(fileGroup);
 
@@ -181,7 +207,8 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         = command
               ->add_option("--csv", options->exports.csv,
                            "write the waveforms as a CSV table to FILE (t, v1, i1, v2, i2 in "
-                           "seconds, volts and amperes); in a batch, without FILE: print one CSV "
+                           "seconds, volts and amperes; - for standard output); in a batch, "
+                           "without FILE: print one CSV "
                            "row per row instead")
               ->type_name("[FILE]")
               ->expected(0, 1);
@@ -191,10 +218,10 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         ->needs(batch)
         ->excludes("--csv")
         ->group(batchGroup);
-    command
-        ->add_option("--value-files", options->valueFolder,
-                     "write each row's value file into DIR as NNNN-FILE (NNNN the row number); "
-                     "by default a batch writes none")
+    refuseEmptyName(command->add_option(
+                        "--value-files", options->valueFolder,
+                        "write each row's value file into DIR as NNNN-FILE (NNNN the row number); "
+                        "by default a batch writes none"))
         ->type_name("DIR")
         ->needs(batch)
         ->group(batchGroup);
@@ -203,7 +230,8 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
     CLI::Option *netlist = command
                                ->add_option("--netlist", options->exports.netlist,
                                             "write the designed network as a SPICE netlist for "
-                                            "ngspice and LTspice to FILE")
+                                            "ngspice and LTspice to FILE (- for standard "
+                                            "output)")
                                ->type_name("FILE")
                                ->group(exportGroup);
     command
@@ -238,15 +266,21 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         ->group(exportGroup);
     for (CLI::Option *option : { netlist, svg, png })
         option->excludes(batch);
+    for (CLI::Option *option : { saveDesign, batch, csv, netlist, svg, png })
+        refuseEmptyName(option);
     options->losses.addTo(*command);
 
-    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
-                    + " They change the\n--csv table and the --netlist only."
-                    + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
-                      "give the\ndefaults of the rows and DESIGN the design of rows without "
-                      "one.\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
-                      "usage error or an\nunusable number text (nothing ran), 3 a refused "
-                      "multiplier pair.");
+    command->footer(
+        std::string(numberTextHelp) + "\n" + lossOptionsHelp
+        + " They change the\n--csv table and the --netlist only."
+        + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
+          "give the\ndefaults of the rows and DESIGN the design of rows without "
+          "one.\nAn export or --save-design to FILE - goes to standard output in place of the "
+          "report:\none of them at most, and not with --json.\nExit status: 0 done, 1 a "
+          "floating-point "
+          "fault or a file error, 2 a "
+          "usage error or an\nunusable number text (nothing ran), 3 a refused "
+          "multiplier pair.");
 
     command->callback([options, &context, csv, samples] {
         if (options->batch.empty() && options->design.empty() && options->designFile.empty())
@@ -275,6 +309,14 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         } else if (csv->count() > 0 && exports.csv.empty()) {
             throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
         }
+        if (standardOutputs(*options) > 1)
+            throw CLI::ValidationError(
+                "-",
+                "two outputs to standard output; it takes one export or --save-design, in "
+                "place of the report");
+        if (standardOutputs(*options) > 0 && options->json)
+            throw CLI::ValidationError("--json",
+                                       "cannot share standard output with an export to -");
         int width = 0;
         int height = 0;
         if (!exports.size.empty() && exports.svg.empty() && exports.png.empty())

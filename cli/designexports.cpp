@@ -1,9 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designexports.h"
 
-#include "atomicfile.h"
+#include "designoptions.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "filearguments.h"
 #include "lossywaveforms.h"
 #include "netlist.h"
 #include "waveformcsv.h"
@@ -33,6 +34,14 @@ bool parsePictureSize(const std::string &text, int &width, int &height)
         && parseSide(std::string_view(text).substr(x + 1), height);
 }
 
+int exportsToStandardOutput(const DesignExportOptions &options)
+{
+    int count = 0;
+    for (const std::string *path : { &options.netlist, &options.csv, &options.svg, &options.png })
+        count += isStandardOutput(*path) ? 1 : 0;
+    return count;
+}
+
 int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &outcome,
                        CommandContext &context)
 {
@@ -47,19 +56,22 @@ int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &
             writing = &options.netlist;
             NetlistOptions netlist;
             netlist.controlBlock = options.control;
-            netlist.waveformFile = waveformFileFor(options.netlist);
+            netlist.waveformFile
+                = waveformFileFor(isStandardOutput(options.netlist) ? "" : options.netlist);
             const NetlistLosses losses = options.losses.any()
                 ? netlistLosses(state, outcome.design->kind, options.losses)
                 : NetlistLosses {};
-            writeFileAtomically(options.netlist,
-                                spiceNetlist(state, outcome.design->kind, netlist, losses));
+            writeOutputFile(options.netlist,
+                            spiceNetlist(state, outcome.design->kind, netlist, losses),
+                            context.streams.out);
         }
         if (!options.csv.empty()) {
             writing = &options.csv;
-            writeFileAtomically(options.csv,
-                                options.losses.any() ? waveformCsv(lossyWaveforms(
-                                    state, outcome.design->kind, options.losses, options.samples))
-                                                     : waveformCsv(state, options.samples));
+            writeOutputFile(options.csv,
+                            options.losses.any() ? waveformCsv(lossyWaveforms(
+                                state, outcome.design->kind, options.losses, options.samples))
+                                                 : waveformCsv(state, options.samples),
+                            context.streams.out);
         }
         for (const auto &[path, svg] : { std::pair(&options.svg, true), { &options.png, false } }) {
             if (path->empty())
@@ -70,14 +82,14 @@ int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &
             }
             writing = path;
             picture.svg = svg;
-            writeFileAtomically(*path, context.hooks.plotPicture(state, picture));
+            writeOutputFile(*path, context.hooks.plotPicture(state, picture), context.streams.out);
         }
     } catch (const Fault &fault) {
-        context.streams.err << "tav4 design: " << *writing << ": " << withFullStop(fault.message())
-                            << '\n';
+        context.streams.err << "tav4 design: " << shown(*writing) << ": "
+                            << withFullStop(fault.message()) << '\n';
         return exitstatus::fault;
     } catch (const LossError &error) {
-        context.streams.err << "tav4 design: " << *writing << ": " << error.what() << '\n';
+        context.streams.err << "tav4 design: " << shown(*writing) << ": " << error.what() << '\n';
         return exitstatus::fault;
     }
     return exitstatus::ok;

@@ -25,9 +25,12 @@ struct DesignExportOptions
 // The picture size of "WxH" (1 to 16384 pixels each side); false for any other text.
 bool parsePictureSize(const std::string &text, int &width, int &height);
 
-// Writes each export asked for, in the order netlist, CSV, SVG, PNG, each through a temporary
-// file renamed into place. The first failure (a refused netlist, a file error, a fault of the
-// drawing, a network the losses cannot take) is reported on the error stream with the file's name
-// and ends the exports: returns 1; 0 when all were written.
+// How many exports go to standard output ("-").
+int exportsToStandardOutput(const DesignExportOptions &options);
+
+// Writes each export asked for, in the order netlist, CSV, SVG, PNG, each through
+// writeFileAtomically, or to standard output for "-". The first failure (a refused netlist, a file
+// error, a fault of the drawing, a network the losses cannot take) is reported on the error stream
+// with the file's name and ends the exports: returns 1; 0 when all were written.
 int writeDesignExports(const DesignExportOptions &options, const DesignOutcome &outcome,
                        CommandContext &context);

@@ -29,6 +29,7 @@ const char *const numberTextHelp
 DesignInputError::DesignInputError(std::string input, std::string text, std::string problem,
                                    std::optional<NumberTextCheck> check)
     : std::runtime_error(input + " \"" + text + "\": " + problem)
+    , m_message(input + " \"" + text + "\": " + problem)
     , m_input(std::move(input))
     , m_text(std::move(text))
     , m_check(std::move(check))
@@ -37,17 +38,27 @@ DesignInputError::DesignInputError(std::string input, std::string text, std::str
 
 std::string shown(const std::string &text)
 {
-    std::string visible = text;
-    for (char &c : visible) {
-        if (static_cast<unsigned char>(c) < 0x20 || c == '\x7F')
-            c = '?';
+    std::string visible;
+    visible.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const auto c = static_cast<unsigned char>(text[i]);
+        if (c < 0x20 || c == 0x7F) {
+            visible += '?';
+        } else if (c == 0xC2 && i + 1 < text.size()
+                   && static_cast<unsigned char>(text[i + 1]) >= 0x80
+                   && static_cast<unsigned char>(text[i + 1]) <= 0x9F) {
+            visible += '?'; // U+0080 to U+009F, the C1 controls in UTF-8
+            ++i;
+        } else {
+            visible += text[i];
+        }
     }
     return visible;
 }
 
 int reportInputError(const char *command, const DesignInputError &error, std::ostream &err)
 {
-    err << command << ": " << shown(error.what()) << '\n';
+    err << command << ": " << shown(error.message()) << '\n';
     if (error.check()) {
         const std::string &text = error.text();
         size_t column = 0; // characters before the unusable one

@@ -53,18 +53,22 @@ class DesignInputError : public std::runtime_error
 public:
     DesignInputError(std::string input, std::string text, std::string problem,
                      std::optional<NumberTextCheck> check = {});
+    // The whole message, also past a NUL in the text (what() ends there).
+    const std::string &message() const { return m_message; }
     const std::string &input() const { return m_input; }
     const std::string &text() const { return m_text; }
     // The number check that failed; empty for a mode or a unit.
     const std::optional<NumberTextCheck> &check() const { return m_check; }
 
 private:
+    std::string m_message;
     std::string m_input;
     std::string m_text;
     std::optional<NumberTextCheck> m_check;
 };
 
-// The text with each control character as '?', so that a message never drives the terminal.
+// The text with each control character (C0, DEL and, in UTF-8, C1) as '?', so that a message
+// never drives the terminal.
 std::string shown(const std::string &text);
 
 // Writes "<command>: <message>" to err, then the text with a caret under the first unusable

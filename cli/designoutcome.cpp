@@ -9,6 +9,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <cmath>
+
 DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
                         const ValueFileDestination &destination)
 {
@@ -67,7 +69,7 @@ const ValueField valueFields[] = {
     TAV4_FIELD(C3, Scope::Always),
     TAV4_FIELD(k12, Scope::Always),
     TAV4_FIELD(w0, Scope::Always),
-    // Hz, in plain 80-bit arithmetic: beyond the range they are infinite, JSON's null.
+    // Hz, in plain 80-bit arithmetic: beyond the range they are infinite, a fault in JSON.
     { "f0", Scope::Always,
       [](const DesignState &s) { return s.w0.value() * constants::invTwoPi; } },
     { "f1", Scope::Always,
@@ -145,6 +147,19 @@ const std::vector<const char *> &outcomeValueNames()
         return all;
     }();
     return names;
+}
+
+void requireDoubleRange(DesignOutcome &outcome)
+{
+    for (const OutcomeValue &value : outcomeValues(outcome)) {
+        const double number = double(value.value);
+        if (!std::isfinite(number)) {
+            outcome.status = DesignStatus::Fault;
+            outcome.message = withFullStop(floatFaultMessage(
+                std::isnan(number) ? FloatFaultKind::InvalidOperation : FloatFaultKind::Overflow));
+            return;
+        }
+    }
 }
 
 void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outcome, bool withReport)

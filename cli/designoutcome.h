@@ -31,6 +31,11 @@ struct DesignOutcome
 DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
                         const ValueFileDestination &destination);
 
+// A completed outcome whose values are not all finite doubles, the numbers of JSON and of a
+// batch's CSV, becomes a floating-point fault as the window's conversion of a text beyond the
+// range: "Floating point overflow." (or "Invalid floating point operation." for a NaN).
+void requireDoubleRange(DesignOutcome &outcome);
+
 // The outcome as JSON members (see README, "Command line") added to `document`: design, mode,
 // currents, inputs, status, message, values (SI units, only when the run completed), report
 // (when withReport) and value_file.

@@ -2,6 +2,7 @@
 // tav4 losses: the energy a design delivers with lossy coils and a load, the instants to
 // quench it, its lossy modes and the inverse questions.
 #include "commandcontext.h"
+#include "designfile.h"
 #include "designoptions.h"
 #include "designoutcome.h"
 #include "engineering.h"
@@ -31,6 +32,7 @@ struct LossesCommandOptions
     LossOptions losses;
     std::string halfcycles = "0";
     std::optional<std::string> target;
+    std::string designFile; // --file: the design, inputs and losses the options start from
     bool json = false;
 };
 
@@ -204,14 +206,25 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
-        const DesignInputs inputs = options.inputs.inputs();
-        const LossInputs losses = options.losses.inputs();
+        DesignInputs start;
+        LossOptions lossOptions = options.losses;
+        LossesRun run;
+        if (!options.designFile.empty()) {
+            const DesignFile file = readDesignFile(options.designFile);
+            run.design = &designKinds[size_t(file.design)];
+            start.texts = file.texts;
+            start.currents = file.currentUnit;
+            lossOptions = options.losses.over(file.losses);
+        }
+        if (!options.design.empty())
+            run.design = designNamed(options.design);
+        const DesignInputs inputs
+            = designInputs(options.inputs.given, options.inputs.asTyped, "--", start);
+        const LossInputs losses = lossOptions.inputs();
         const size_t halfcycles = wholeOption("--halfcycles", options.halfcycles);
         std::optional<long double> target;
         if (options.target)
             target = readDecimalOption("--target", *options.target).value();
-        LossesRun run;
-        run.design = designNamed(options.design);
         const DesignOutcome outcome
             = runDesign(*run.design, inputs, ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {
@@ -229,6 +242,9 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
         return exitstatus::ok;
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 losses", error, err);
+    } catch (const DesignFileError &error) {
+        err << "tav4 losses: " << shown(withFullStop(error.message())) << '\n';
+        return exitstatus::usage;
     } catch (const LossesUsageError &error) {
         err << "tav4 losses: " << shown(error.what()) << '\n';
         return exitstatus::usage;
@@ -250,7 +266,7 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
         "losses",
         "The energy one design delivers with lossy coils and a load: the peaks of the output "
         "share, the instants to quench, the lossy modes and the quality needed for a target");
-    addDesignArgument(*command, options->design)->required();
+    addDesignArgument(*command, options->design);
     options->inputs.addTo(*command);
     options->losses.addTo(*command);
     const char *const group = "Analysis";
@@ -266,6 +282,13 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
                      "smallest Q2, the smallest equal Q, the load that halves the share")
         ->type_name("SHARE")
         ->group(group);
+    command
+        ->add_option("--file", options->designFile,
+                     "start from the design file FILE: its design (unless DESIGN is given), its "
+                     "mode, input texts and losses, read as the main window reads typed text; the "
+                     "options override them")
+        ->type_name("FILE")
+        ->group("Design files");
     command->add_flag("--json", options->json, "print one JSON document instead of the text");
     command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
                     + "\nWindow: 0 < t <= 1.5 T, T the lossless design's energy transfer time; "
@@ -273,6 +296,8 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
                       "fault of the design, 2 a usage error or a\nrefused loss or target "
                       "(nothing ran), 3 a refused multiplier pair.");
     command->callback([options, &context] {
+        if (options->design.empty() && options->designFile.empty())
+            throw CLI::RequiredError("DESIGN");
         context.run = [options, &context] { return runLossesCommand(*options, context); };
     });
 }

@@ -64,3 +64,15 @@ LossInputs LossOptions::inputs() const
     checkLossInputs(inputs);
     return inputs;
 }
+
+LossOptions LossOptions::over(const LossTexts &file) const
+{
+    LossOptions merged;
+    merged.R1 = R1 || Q1 ? R1 : file.R1;
+    merged.Q1 = R1 || Q1 ? Q1 : file.Q1;
+    merged.R2 = R2 || Q2 ? R2 : file.R2;
+    merged.Q2 = R2 || Q2 ? Q2 : file.Q2;
+    merged.rload = rload ? rload : file.rload;
+    merged.streamer = streamer ? streamer : file.streamer;
+    return merged;
+}

@@ -2,6 +2,7 @@
 // The loss options of the subcommands: --R1 or --Q1, --R2 or --Q2, --rload, --streamer.
 #pragma once
 
+#include "designfile.h"
 #include "lossynetwork.h"
 
 #include <optional>
@@ -21,6 +22,11 @@ struct LossOptions
     // The strictly read and checked inputs: throws DesignInputError for a text that is no
     // number, LossInputError for a value no network can have; both name the option.
     LossInputs inputs() const;
+
+    // The texts a design file stores, and these options over the texts of a file (each
+    // option given replaces the file's; R1 replaces the file's Q1 and so on).
+    LossTexts texts() const { return { R1, Q1, R2, Q2, rload, streamer }; }
+    LossOptions over(const LossTexts &file) const;
 };
 
 // The help lines on the losses, for a subcommand's footer.

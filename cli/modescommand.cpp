@@ -3,6 +3,7 @@
 #include "commandcontext.h"
 #include "designoptions.h"
 #include "exitstatus.h"
+#include "faults.h"
 #include "modecells.h"
 #include "modecolumns.h"
 #include "textcolumns.h"
@@ -11,6 +12,7 @@
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -69,20 +71,29 @@ nlohmann::ordered_json tableJson(const ModeTable &table, const DesignInputs &inp
     nlohmann::ordered_json rows = nlohmann::ordered_json::array();
     for (const ModeRow &row : table.rows) {
         nlohmann::ordered_json record;
+        // A value beyond the range of a double, JSON's numbers, is null, and the row's fault
+        // says why.
+        std::string fault = row.fault;
         for (const ModeColumn column : modeColumns(table.kind)) {
             const std::string key = modeColumnKey(column);
-            if (column == ModeColumn::K)
+            if (column == ModeColumn::K) {
                 record[key] = row.pair.k;
-            else if (column == ModeColumn::L)
+            } else if (column == ModeColumn::L) {
                 record[key] = row.pair.l;
-            else if (column == ModeColumn::FaultMessage)
-                record[key] = row.fault.empty() ? nlohmann::ordered_json()
-                                                : nlohmann::ordered_json(row.fault);
-            else if (const std::optional<Extended> value = modeColumnValue(row, column))
-                record[key] = double(value->value());
-            else
+            } else if (column == ModeColumn::FaultMessage) {
+                record[key] = nullptr; // set below, in its place
+            } else if (const std::optional<Extended> value = modeColumnValue(row, column)) {
+                const double number = double(value->value());
+                record[key] = std::isfinite(number) ? nlohmann::ordered_json(number) : nullptr;
+                if (!std::isfinite(number) && fault.empty())
+                    fault = withFullStop(floatFaultMessage(FloatFaultKind::Overflow));
+            } else {
                 record[key] = nullptr;
+            }
         }
+        const std::string faultKey = modeColumnKey(ModeColumn::FaultMessage);
+        if (record.contains(faultKey) && !fault.empty())
+            record[faultKey] = fault;
         rows.push_back(record);
     }
     document["rows"] = rows;

@@ -3,8 +3,11 @@
 #include "commandcontext.h"
 #include "designoptions.h"
 #include "designoutcome.h"
+#include "engineering.h"
 #include "exitstatus.h"
 #include "latin1text.h"
+#include "lossoptions.h"
+#include "lossyefficiency.h"
 #include "montecarlo.h"
 #include "numbertext.h"
 #include "partserror.h"
@@ -31,8 +34,9 @@ struct PartsCommandOptions
     std::string distribution = "uniform";
     std::string samples = "10000";
     std::string seed = "1";
-    unsigned threads = 0;
+    std::string threads = "0";
     std::vector<std::string> with; // NAME=VALUE
+    LossOptions losses; // of every network analysed
     bool json = false;
 };
 
@@ -86,12 +90,52 @@ uint64_t wholeNumber(const std::string &option, const std::string &text)
     return value;
 }
 
+// --threads: 0 (one per core) to maxThreads, in decimal digits only.
+unsigned threadCount(const std::string &text)
+{
+    constexpr uint64_t maxThreads = 1024;
+    const uint64_t threads = wholeNumber("--threads", text);
+    if (threads > maxThreads)
+        throw PartsUsageError("--threads \"" + text + "\": at most " + std::to_string(maxThreads)
+                              + " threads");
+    return unsigned(threads);
+}
+
+// The elements of NAME=VALUE assignments, each named once.
+void refuseRepeated(const std::string &option, const std::string &text, std::vector<Element> &named,
+                    Element element)
+{
+    if (std::find(named.begin(), named.end(), element) != named.end())
+        throw PartsUsageError(option + " \"" + text + "\": " + elementName(element)
+                              + " is given twice");
+    named.push_back(element);
+}
+
 ordered_json elementsJson(const RealNetwork &network)
 {
     ordered_json elements = ordered_json::object();
     for (const Element element : elementsOf(network))
         elements[elementName(element)] = network.value(element);
     return elements;
+}
+
+ordered_json lossesJson(const RealLosses &losses)
+{
+    return { { "R1_ohm", losses.R1 },
+             { "R2_ohm", losses.R2 },
+             { "rload_ohm", losses.rload > 0 ? ordered_json(losses.rload) : ordered_json(nullptr) },
+             { "streamer_F", losses.streamer } };
+}
+
+// "Losses: R1 = ..., R2 = ..., load ..., streamers ..." of a network with losses; empty without.
+std::string lossesLine(const RealLosses &losses)
+{
+    if (!losses.any())
+        return {};
+    return "Losses: R1 = " + EngineeringStr(losses.R1, "\xCE\xA9", 6)
+        + ", R2 = " + EngineeringStr(losses.R2, "\xCE\xA9", 6) + ", load "
+        + (losses.rload > 0 ? EngineeringStr(losses.rload, "\xCE\xA9", 6) : std::string("none"))
+        + ", streamers " + EngineeringStr(losses.streamer, "F", 4) + "\n";
 }
 
 struct Analyses
@@ -114,7 +158,8 @@ void printText(const Analyses &a, std::ostream &out)
     for (const Element element : elementsOf(n))
         out << "  " << elementName(element) << " = " << elementValueText(element, n.value(element))
             << '\n';
-    out << "Energy transfer time: " << timeText(n.transferTime) << "\n\n";
+    out << "Energy transfer time: " << timeText(n.transferTime) << '\n';
+    out << lossesLine(n.losses) << '\n';
 
     out << "Sensitivity, each element alone:\n";
     // Columns padded in characters: a time in µs takes one byte more than it shows.
@@ -177,6 +222,8 @@ ordered_json analysesJson(const Analyses &a, const std::string &design)
     document["mode"] = n.energyInL1 ? "l1" : "c1";
     document["elements"] = elementsJson(n);
     document["transfer_time_s"] = n.transferTime;
+    if (n.losses.any())
+        document["losses"] = lossesJson(n.losses);
     ordered_json tolerances = ordered_json::object();
     for (const Element element : elementsOf(n))
         tolerances[elementName(element)] = a.tolerances.of(element);
@@ -235,6 +282,8 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     try {
+        const LossInputs losses = options.losses.inputs();
+        const unsigned threads = threadCount(options.threads);
         const DesignNames &procedure = *designNamed(options.design);
         const DesignOutcome outcome
             = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
@@ -244,20 +293,24 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
         }
         Analyses a;
         a.network = networkFromDesign(procedure.kind, outcome.state);
+        a.network.losses = realLosses(a.network, losses);
 
         if (!options.with.empty()) {
             RealNetwork changed = a.network;
+            std::vector<Element> named;
             for (const std::string &text : options.with) {
                 const auto [element, value] = assignment("--with", text, a.network, false);
+                refuseRepeated("--with", text, named, element);
                 changed.value(element) = value;
             }
             const TransferEfficiency result = transferEfficiency(changed);
             if (options.json) {
                 ordered_json document { { "design", procedure.name },
                                         { "mode", changed.energyInL1 ? "l1" : "c1" },
-                                        { "elements", elementsJson(changed) },
-                                        { "efficiency", result.efficiency },
-                                        { "time_s", result.time } };
+                                        { "elements", elementsJson(changed) } };
+                if (changed.losses.any())
+                    document["losses"] = lossesJson(changed.losses);
+                document.update({ { "efficiency", result.efficiency }, { "time_s", result.time } });
                 out << document.dump(2) << '\n';
             } else {
                 out << "Efficiency " << percentText(result.efficiency) << " at "
@@ -267,8 +320,10 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
             return exitstatus::ok;
         }
 
+        std::vector<Element> named;
         for (const std::string &text : options.tolerances) {
             const auto [element, value] = assignment("--tol", text, a.network, true);
+            refuseRepeated("--tol", text, named, element);
             a.tolerances.of(element) = value;
         }
         const std::optional<ESeries> series = seriesFromName(options.series);
@@ -285,7 +340,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
 
         a.sensitivity = sensitivity(a.network);
         a.worst = worstCase(a.network, a.tolerances);
-        a.samples = *monteCarlo(a.network, a.monteCarlo, options.threads);
+        a.samples = *monteCarlo(a.network, a.monteCarlo, threads);
         a.standard = standardValues(a.network, a.series);
         if (options.json)
             out << analysesJson(a, procedure.name).dump(2) << '\n';
@@ -300,6 +355,9 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
         return exitstatus::usage;
     } catch (const PartsError &error) {
         err << "tav4 parts: " << error.message() << '\n';
+        return exitstatus::usage;
+    } catch (const LossError &error) {
+        err << "tav4 parts: " << error.what() << '\n';
         return exitstatus::usage;
     } catch (const Fault &fault) {
         err << "tav4 parts: " << withFullStop(fault.message()) << '\n';
@@ -344,8 +402,8 @@ void addPartsCommand(CLI::App &program, CommandContext &context)
         ->group(group);
     command
         ->add_option("--threads", options->threads,
-                     "threads of the Monte Carlo run (default 0: one per core); the figures do "
-                     "not depend on it")
+                     "threads of the Monte Carlo run (default 0: one per core; at most 1024); the "
+                     "figures do not depend on it")
         ->type_name("N")
         ->group(group);
     command
@@ -354,8 +412,11 @@ void addPartsCommand(CLI::App &program, CommandContext &context)
                      "C2=390p --with L1=15.5m; prints only the efficiency and its time")
         ->type_name("NAME=VALUE")
         ->group(group);
+    options->losses.addTo(*command);
     command->add_flag("--json", options->json, "print one JSON document instead of the text");
-    command->footer(std::string(numberTextHelp)
+    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
+                    + " A Q is taken with\nthe designed values; the resistances stay as the "
+                      "parts vary."
                     + "\nEfficiency: the largest share of the initial energy in the output "
                       "capacitance within\n0.5 to 1.5 times the design's energy transfer time.\n"
                       "Exit status: 0 done, 1 a floating-point fault of the design, 2 a usage "

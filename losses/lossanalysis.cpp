@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <complex>
 
 namespace {
 
@@ -36,16 +37,53 @@ std::vector<Real> windowGrid(const LossyResponse &response, Real window)
     return grid;
 }
 
-// Roots within the window that are not the start itself (where the slopes vanish by the
-// initial state and only rounding gives them a sign).
-template<class F, class S>
-std::vector<Root<Real>> windowRoots(const F &f, const S &slope, const std::vector<Real> &grid)
+// The state and its first three derivatives at every grid point, each mode's exponential
+// stepped by its growth over one step (the grid only brackets the roots; they are refined on
+// the closed form).
+struct GridStates
 {
-    std::vector<std::array<Real, 2>> values(grid.size());
-    for (size_t i = 0; i < grid.size(); ++i)
-        values[i] = f(grid[i]);
-    std::vector<Root<Real>> roots = scanRoots<Real>(f, slope, grid, values);
-    const Real start = grid.back() * 1e-9L;
+    std::vector<Real> t;
+    std::vector<std::array<LossState, 4>> x;
+};
+
+GridStates gridStates(const LossyResponse &r, std::vector<Real> grid)
+{
+    GridStates g;
+    g.t = std::move(grid);
+    g.x.resize(g.t.size());
+    const Real h = g.t.size() > 1 ? g.t[1] - g.t[0] : 0;
+    for (const LossyMode &mode : r.modes()) {
+        const std::complex<Real> step = std::exp(mode.lambda * h);
+        std::complex<Real> z = 1;
+        for (size_t i = 0; i < g.t.size(); ++i) {
+            if (i % 256 == 0)
+                z = std::exp(mode.lambda * g.t[i]);
+            std::complex<Real> w = z;
+            for (LossState &x : g.x[i]) {
+                x.v1 += (mode.amplitude[0] * w).real();
+                x.i1 += (mode.amplitude[1] * w).real();
+                x.v2 += (mode.amplitude[2] * w).real();
+                x.i2 += (mode.amplitude[3] * w).real();
+                w *= mode.lambda;
+            }
+            z *= step;
+        }
+    }
+    return g;
+}
+
+// Roots within the window that are not the start itself (where the slopes vanish by the
+// initial state and only rounding gives them a sign). atGrid gives f and its slope from the
+// grid's states.
+template<class F, class S, class G>
+std::vector<Root<Real>> windowRoots(const F &f, const S &slope, const GridStates &grid,
+                                    const G &atGrid)
+{
+    std::vector<std::array<Real, 2>> values(grid.t.size());
+    for (size_t i = 0; i < grid.t.size(); ++i)
+        values[i] = atGrid(grid.x[i]);
+    std::vector<Root<Real>> roots = scanRoots<Real>(f, slope, grid.t, values);
+    const Real start = grid.t.back() * 1e-9L;
     std::erase_if(roots, [start](const Root<Real> &root) { return root.t <= start; });
     return roots;
 }
@@ -62,43 +100,50 @@ Derivatives derivativesAt(const LossyResponse &r, Real t)
     return d;
 }
 
-std::vector<SharePeak> peaksOf(const LossyResponse &r, const std::vector<Real> &grid)
+// The share's slope and curvature (times E0) of the states x, x', x'', and the curvature and
+// its slope.
+std::array<Real, 2> shareSlope(const LossyResponse &r, const LossState *x)
+{
+    return { r.outputForm(x[0], x[1]), r.outputForm(x[1], x[1]) + r.outputForm(x[0], x[2]) };
+}
+
+std::array<Real, 2> shareCurvature(const LossyResponse &r, const LossState *x)
+{
+    return { r.outputForm(x[1], x[1]) + r.outputForm(x[0], x[2]),
+             3 * r.outputForm(x[1], x[2]) + r.outputForm(x[0], x[3]) };
+}
+
+std::vector<SharePeak> peaksOf(const LossyResponse &r, const GridStates &grid)
 {
     const Real energy = r.initialEnergy();
-    // The share's slope and curvature (times E0), and the curvature and its slope.
-    const auto slope = [&](Real t) {
-        const Derivatives d = derivativesAt(r, t);
-        return std::array<Real, 2> { r.outputForm(d.x[0], d.x[1]),
-                                     r.outputForm(d.x[1], d.x[1]) + r.outputForm(d.x[0], d.x[2]) };
-    };
-    const auto curvature = [&](Real t) {
-        const Derivatives d = derivativesAt(r, t);
-        return std::array<Real, 2> { r.outputForm(d.x[1], d.x[1]) + r.outputForm(d.x[0], d.x[2]),
-                                     3 * r.outputForm(d.x[1], d.x[2])
-                                         + r.outputForm(d.x[0], d.x[3]) };
-    };
+    const auto slope = [&](Real t) { return shareSlope(r, derivativesAt(r, t).x); };
+    const auto curvature = [&](Real t) { return shareCurvature(r, derivativesAt(r, t).x); };
+    const auto atGrid = [&](const std::array<LossState, 4> &x) { return shareSlope(r, x.data()); };
     std::vector<SharePeak> peaks;
-    for (const Root<Real> &root : windowRoots(slope, curvature, grid)) {
+    for (const Root<Real> &root : windowRoots(slope, curvature, grid, atGrid)) {
         if (!root.rising)
             peaks.push_back({ root.t, r.outputEnergy(r.at(root.t)) / energy });
     }
     return peaks;
 }
 
-std::vector<QuenchInstant> zerosOf(const LossyResponse &r, const std::vector<Real> &grid)
+std::vector<QuenchInstant> zerosOf(const LossyResponse &r, const GridStates &grid)
 {
     const Real energy = r.initialEnergy();
+    // C1's current over C1 (v1') and its slope, and that slope and its own.
     const auto current = [&](Real t) {
-        LossState x[3];
-        r.derivatives(t, x, 3);
-        return std::array<Real, 2> { x[1].v1, x[2].v1 };
+        const Derivatives d = derivativesAt(r, t);
+        return std::array<Real, 2> { d.x[1].v1, d.x[2].v1 };
     };
     const auto currentSlope = [&](Real t) {
         const Derivatives d = derivativesAt(r, t);
         return std::array<Real, 2> { d.x[2].v1, d.x[3].v1 };
     };
+    const auto atGrid = [](const std::array<LossState, 4> &x) {
+        return std::array<Real, 2> { x[1].v1, x[2].v1 };
+    };
     std::vector<QuenchInstant> zeros;
-    for (const Root<Real> &root : windowRoots(current, currentSlope, grid)) {
+    for (const Root<Real> &root : windowRoots(current, currentSlope, grid, atGrid)) {
         const LossState x = r.at(root.t);
         zeros.push_back({ root.t, (r.storedEnergy(x) - r.c1Energy(x)) / energy });
     }
@@ -120,7 +165,8 @@ std::optional<size_t> bestOf(const std::vector<SharePeak> &peaks, size_t halfcyc
 LossAnalysis analyzeLosses(const LossyNetwork &network, size_t halfcycles)
 {
     const LossyResponse response(network);
-    const std::vector<Real> grid = windowGrid(response, analysisWindow * network.transferTime);
+    const GridStates grid
+        = gridStates(response, windowGrid(response, analysisWindow * network.transferTime));
     LossAnalysis a;
     a.R1 = network.R1;
     a.R2 = network.R2;
@@ -148,7 +194,9 @@ LossAnalysis analyzeLosses(const LossyNetwork &network, size_t halfcycles)
 std::vector<SharePeak> sharePeaks(const LossyNetwork &network)
 {
     const LossyResponse response(network);
-    return peaksOf(response, windowGrid(response, analysisWindow * network.transferTime));
+    return peaksOf(
+        response,
+        gridStates(response, windowGrid(response, analysisWindow * network.transferTime)));
 }
 
 long double bestShare(const LossyNetwork &network, size_t halfcycles)

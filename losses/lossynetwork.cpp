@@ -6,6 +6,7 @@
 #include "valuefile.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
@@ -81,6 +82,44 @@ long double qOfResistance(long double L, long double C, long double R)
     return std::sqrt(L / C) / R;
 }
 
+namespace {
+
+std::string ohms(long double value)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, "%.6Lg ohms", value);
+    return text;
+}
+
+// Losses beyond these bounds make the network's time scales differ by more than a million:
+// the eigen-decomposition would lose the digits of the slow modes, and the coil or the
+// output is as good as open or shorted anyway.
+constexpr long double largestSpread = 1e6L;
+
+void checkResolvable(const LossyNetwork &n, const LossInputs &in)
+{
+    const long double Z1 = std::sqrt(n.L1 / n.C1), Z2 = std::sqrt(n.L2 / q2Capacitance(n));
+    if (n.R1 > largestSpread * Z1)
+        throw LossInputError(in.R1 ? "--R1" : "--Q1",
+                             "the loss of L1 lies beyond what the analysis resolves: at most "
+                                 + ohms(largestSpread * Z1) + " (a Q1 from 1e-6)");
+    if (n.R2 > largestSpread * Z2)
+        throw LossInputError(in.R2 ? "--R2" : "--Q2",
+                             "the loss of L2 lies beyond what the analysis resolves: at most "
+                                 + ohms(largestSpread * Z2) + " (a Q2 from 1e-6)");
+    if (n.rload > 0 && n.rload < Z2 / largestSpread)
+        throw LossInputError("--rload",
+                             "the load shorts the output beyond what the analysis "
+                             "resolves: at least "
+                                 + ohms(Z2 / largestSpread));
+    if (n.streamer > largestSpread * q2Capacitance(n))
+        throw LossInputError("--streamer",
+                             "the streamers exceed a million times the output "
+                             "capacitance, beyond what the analysis resolves");
+}
+
+} // namespace
+
 void applyLosses(LossyNetwork &n, const LossInputs &in)
 {
     checkLossInputs(in);
@@ -88,6 +127,7 @@ void applyLosses(LossyNetwork &n, const LossInputs &in)
     n.R2 = in.R2 ? *in.R2 : in.Q2 ? resistanceOfQ(n.L2, q2Capacitance(n), *in.Q2) : 0;
     n.rload = in.rload && std::isfinite(*in.rload) ? *in.rload : 0;
     n.streamer = in.streamer;
+    checkResolvable(n, in);
 }
 
 LossyNetwork lossyNetwork(DesignKind kind, const DesignState &s, const LossInputs &inputs)

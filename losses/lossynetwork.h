@@ -102,7 +102,10 @@ long double resistanceOfQ(long double L, long double C, long double Q);
 long double qOfResistance(long double L, long double C, long double R);
 
 // The elements of a network without losses, then the losses of `inputs` (checked, throws
-// LossInputError). With zero losses a completed design keeps its closed forms.
+// LossInputError, also for losses that make the network's time scales differ by more than a
+// million: R above 1e6 sqrt(L/C), a Q below 1e-6, a load below 1e-6 sqrt(L2/C), streamers
+// above 1e6 times the output capacitance). With zero losses a completed design keeps its
+// closed forms.
 LossyNetwork lossyNetwork(DesignKind kind, const DesignState &state, const LossInputs &inputs);
 void applyLosses(LossyNetwork &network, const LossInputs &inputs);
 

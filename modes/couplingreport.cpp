@@ -3,19 +3,31 @@
 #include "couplingreport.h"
 
 #include "engineering.h"
+#include "faults.h"
 #include "floatstr.h"
 
+#include <cmath>
+
 namespace {
+
+// A shown value beyond the range of a double is an overflow, as in the other reports.
+double shown(Extended value)
+{
+    const double number = double(value.value());
+    if (!std::isfinite(number))
+        throw FloatFault(FloatFaultKind::Overflow);
+    return number;
+}
 
 // Measured frequencies carry 7 digits: 244.7000 kHz, 1.234567 MHz.
 std::string frequency(Extended hertz)
 {
-    return EngineeringStr(double(hertz.value()), "Hz", 7);
+    return EngineeringStr(shown(hertz), "Hz", 7);
 }
 
 std::string inductance(Extended henries)
 {
-    return EngineeringStr(double(henries.value()), "H", 7);
+    return EngineeringStr(shown(henries), "H", 7);
 }
 
 std::string pairText(MultiplierPair pair)

@@ -3,6 +3,7 @@
 // for its fastest term, then each promising grid maximum refined by safeguarded Newton steps.
 #include "efficiency.h"
 
+#include "lossyefficiency.h"
 #include "response.h"
 
 #include <algorithm>
@@ -142,6 +143,8 @@ TransferEfficiency refine(const Share &share, double a, double b, double start, 
 
 TransferEfficiency transferEfficiency(const RealNetwork &network)
 {
+    if (network.losses.any())
+        return lossyTransferEfficiency(network);
     const NetworkResponse response(network);
     const Share share(response);
     const double lo = 0.5 * network.transferTime;

@@ -12,5 +12,6 @@ struct TransferEfficiency
 };
 
 // The largest output share within 0.5 to 1.5 times the network's transferTime, and its time,
-// both to a relative 1e-9 or better. Throws PartsError for values that are not physical.
+// both to a relative 1e-9 or better; with the network's losses when it has any. Throws
+// PartsError for values that are not physical.
 TransferEfficiency transferEfficiency(const RealNetwork &network);

@@ -19,6 +19,15 @@ const char *elementName(Element element); // "C1", ..., "k12"
 std::optional<Element> elementFromName(std::string_view name);
 bool isCapacitor(Element element);
 
+// The losses of a real network (ohms, farads), fixed while the elements vary: R1 and R2 in
+// series with L1 and L2, a load and the streamers across the output capacitor; 0: none.
+struct RealLosses
+{
+    double R1 = 0, R2 = 0, rload = 0, streamer = 0;
+
+    bool any() const { return R1 != 0 || R2 != 0 || rload != 0 || streamer != 0; }
+};
+
 // Units: farads, henries; k12 has none. The energy starts in C1 (the capacitive networks:
 // C1 and C2 both at v1 with v2 = 0) or in L1, as the design's mode says.
 struct RealNetwork
@@ -27,6 +36,7 @@ struct RealNetwork
     bool energyInL1 = false;
     std::array<double, 6> values {}; // by Element
     double transferTime = 0; // s: the design's, pi/w0 (energy in C1) or pi/(2*w0) (in L1)
+    RealLosses losses; // none: the lossless network of the closed-form response
 
     double value(Element element) const { return values[size_t(element)]; }
     double &value(Element element) { return values[size_t(element)]; }

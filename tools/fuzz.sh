@@ -28,7 +28,8 @@ fuzz_one() {
     if [ "$target" = floatstr ]; then
         options+=(-max_len=11) # 10 bytes of the value and the format byte
     elif [ "$target" = designfile ]; then
-        options+=(-dict="$top/tests/fuzz/designfile.dict")
+        # Inputs up to one byte beyond the reader's 1 MiB limit.
+        options+=(-dict="$top/tests/fuzz/designfile.dict" -max_len=1048577)
     else
         options+=(-dict="$top/tests/fuzz/text.dict")
     fi

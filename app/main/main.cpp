@@ -2,6 +2,7 @@
 // tav4: design of 4th-order multiple resonance networks.
 #include "commandline.h"
 #include "designfileactions.h"
+#include "paintthreads.h"
 #include "plotpicture.h"
 #include "programwindows.h"
 
@@ -21,6 +22,7 @@ int openWindows(char *programName, const char *designFile)
     char *qtArgv[] = { programName, nullptr };
     QApplication app(qtArgc, qtArgv);
     nameApplication();
+    startPaintThreads();
 
     ProgramWindows windows;
     windows.mainWindow().show();

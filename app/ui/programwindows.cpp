@@ -3,6 +3,7 @@
 
 #include "designfileactions.h"
 #include "exportactions.h"
+#include "lossesaction.h"
 #include "modetools.h"
 #include "partsaction.h"
 #include "radiogroup.h"
@@ -22,6 +23,7 @@ ProgramWindows::ProgramWindows()
     new ModeTools(Ftav);
     m_parts = new PartsAction(Ftav, m_state);
     followDesignOnScreen(m_parts, &PartsAction::follow);
+    followDesignOnScreen(new LossesAction(Ftav, m_state), &LossesAction::follow);
     m_designFiles = new DesignFileActions(Ftav, m_state);
     followDesignOnScreen(new StressAction(Ftav, m_state), &StressAction::follow);
 }

@@ -2,6 +2,8 @@
 #include "partsdialog.h"
 
 #include "efficiencyhistogram.h"
+#include "lossyefficiency.h"
+#include "numbertext.h"
 #include "partserror.h"
 #include "partstext.h"
 #include "sensitivity.h"
@@ -15,6 +17,7 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
+#include <QLineEdit>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QSpinBox>
@@ -24,6 +27,7 @@
 
 #include <cmath>
 #include <limits>
+#include <tuple>
 
 using namespace Qt::StringLiterals;
 
@@ -143,13 +147,23 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
     seed->setObjectName(u"Seed"_s);
     seed->setRange(0, std::numeric_limits<int>::max());
     seed->setValue(1);
+    // The coils' quality factors: the analyses then take the efficiency with these losses.
+    lossQ1 = new QLineEdit;
+    lossQ1->setObjectName(u"LossQ1"_s);
+    lossQ1->setPlaceholderText(u"lossless"_s);
+    lossQ2 = new QLineEdit;
+    lossQ2->setObjectName(u"LossQ2"_s);
+    lossQ2->setPlaceholderText(u"lossless"_s);
     auto *settingsForm = new QFormLayout;
     settingsForm->addRow(u"&Series:"_s, series);
     settingsForm->addRow(u"&Distribution:"_s, distribution);
     settingsForm->addRow(u"Sa&mples:"_s, samples);
     settingsForm->addRow(u"S&eed:"_s, seed);
+    settingsForm->addRow(u"Q of L&1:"_s, lossQ1);
+    settingsForm->addRow(u"Q of L&2:"_s, lossQ2);
     for (QWidget *field : { static_cast<QWidget *>(series), static_cast<QWidget *>(distribution),
-                            static_cast<QWidget *>(samples), static_cast<QWidget *>(seed) })
+                            static_cast<QWidget *>(samples), static_cast<QWidget *>(seed),
+                            static_cast<QWidget *>(lossQ1), static_cast<QWidget *>(lossQ2) })
         field->setAccessibleName(qobject_cast<QLabel *>(settingsForm->labelForField(field))
                                      ->text()
                                      .remove('&')
@@ -274,7 +288,29 @@ void PartsDialog::run()
 {
     if (!m_kind || m_control)
         return;
-    const RealNetwork network = networkFromDesign(*m_kind, m_state);
+    RealNetwork network = networkFromDesign(*m_kind, m_state);
+    try {
+        LossInputs losses;
+        for (const auto &[edit, Q, name] : { std::tuple(lossQ1, &losses.Q1, "Q of L1"),
+                                             std::tuple(lossQ2, &losses.Q2, "Q of L2") }) {
+            const std::string typed = edit->text().trimmed().toStdString();
+            if (typed.empty())
+                continue;
+            const NumberTextCheck check = checkDecimalText(typed);
+            if (!check.passed())
+                throw LossInputError(name, describeNumberTextFault(typed, check));
+            *Q = readDecimalText(typed).value();
+        }
+        network.losses = realLosses(network, losses);
+    } catch (const LossInputError &error) {
+        QString message = text(error.what());
+        message.replace(u"--Q1"_s, u"Q of L1"_s).replace(u"--Q2"_s, u"Q of L2"_s);
+        showStatus(message, true);
+        return;
+    } catch (const Fault &fault) {
+        showStatus(text(fault.message()) + u"."_s, true);
+        return;
+    }
     MonteCarloSettings settings;
     for (const Element element : allElements)
         settings.tolerances.of(element) = tolerances[size_t(element)]->value() / 100;

@@ -19,6 +19,7 @@ class EfficiencyHistogram;
 class QComboBox;
 class QDoubleSpinBox;
 class QLabel;
+class QLineEdit;
 class QProgressBar;
 class QPushButton;
 class QSpinBox;
@@ -47,6 +48,8 @@ public:
     QComboBox *distribution;
     QSpinBox *samples;
     QSpinBox *seed;
+    QLineEdit *lossQ1; // quality factors of the coils; empty: lossless
+    QLineEdit *lossQ2;
     QPushButton *runButton;
     QPushButton *cancelButton;
     QProgressBar *progress;

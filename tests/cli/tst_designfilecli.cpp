@@ -151,8 +151,8 @@ void TestDesignFileCli::badFileRunsNothing()
     const std::pair<QString, QByteArray> cases[] = {
         { u"bad.tav4"_qs, "tav4 design: Design file \"bad.tav4\" is format 2, written by a newer"
                           " tav4; this tav4 reads format 1.\n" },
-        { u"missing.tav4"_qs, "tav4 design: Design file \"missing.tav4\" cannot be read: File not"
-                              " found.\n" },
+        { u"missing.tav4"_qs, "tav4 design: Design file \"missing.tav4\" cannot be read: No such"
+                              " file or directory.\n" },
     };
     // clang-format on
     for (const auto &[name, message] : cases) {
@@ -209,7 +209,7 @@ void TestDesignFileCli::failedSaveKeepsEarlierFile()
     QCOMPARE(failed.status, 1);
     QVERIFY(failed.out.endsWith("Values saved as vond4.val\n"));
     QCOMPARE(failed.err,
-             QByteArray("tav4 design: Design file \"kept.tav4\" was not saved: I/O error 27.\n"));
+             QByteArray("tav4 design: Design file \"kept.tav4\" was not saved: File too large.\n"));
     QCOMPARE(fileBytes(u"kept.tav4"_qs), earlier);
 }
 

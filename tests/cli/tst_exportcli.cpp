@@ -134,9 +134,9 @@ void TestExportCli::failures_data()
     QTest::newRow("k12 outside 0..1") << QStringList { "design", "transformer", "--k", "3", "--l", "2", "--netlist", "n.cir" }
         << "" << 1 << QByteArray("tav4 design: n.cir: No netlist: the coupling coefficient k12 must lie between 0 and 1.\n");
     QTest::newRow("directory in the way") << QStringList { "design", "lowpass", "--csv", "n.cir" }
-        << "directory" << 1 << QByteArray("tav4 design: n.cir: File access denied.\n");
+        << "directory" << 1 << QByteArray("tav4 design: n.cir: Is a directory.\n");
     QTest::newRow("missing folder") << QStringList { "design", "lowpass", "--png", "no/n.cir" }
-        << "" << 1 << QByteArray("tav4 design: no/n.cir: File not found.\n");
+        << "" << 1 << QByteArray("tav4 design: no/n.cir: No such file or directory.\n");
     QTest::newRow("paint fault: all traces zero") << QStringList { "design", "lowpass", "--v1", "0", "--svg", "n.cir" }
         << "" << 1 << QByteArray("tav4 design: n.cir: Floating point division by zero.\n");
     QTest::newRow("refused pair: no export") << QStringList { "design", "lowpass", "--l", "3", "--netlist", "n.cir" }
@@ -181,7 +181,7 @@ void TestExportCli::fullDiskKeepsEarlierFile()
     std::signal(SIGXFSZ, previous);
 
     QCOMPARE(run.status, 1);
-    QCOMPARE(run.err, QByteArray("tav4 design: w.csv: I/O error 27.\n"));
+    QCOMPARE(run.err, QByteArray("tav4 design: w.csv: File too large.\n"));
     QCOMPARE(fileBytes(path), QByteArray("earlier\n"));
     QCOMPARE(
         QDir(m_folder->path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),

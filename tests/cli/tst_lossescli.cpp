@@ -22,6 +22,8 @@ private slots:
     void jsonFields();
     void text();
     void exportsWithLosses();
+    void partsWithLosses();
+    void designFileKeepsTheLosses();
     void refused_data();
     void refused();
 };
@@ -100,6 +102,57 @@ void TestLossesCli::exportsWithLosses()
         QVERIFY2(circuit.contains(line), line);
 }
 
+// tav4 parts takes the same losses: with the designed parts its efficiency is the best peak
+// of tav4 losses, and its analyses name the losses.
+void TestLossesCli::partsWithLosses()
+{
+    const CliRun parts = runCli(
+        { "parts", "lowpass", "--Q1", "100", "--Q2", "100", "--with", "C2=360p", "--json" });
+    QCOMPARE(parts.status, 0);
+    const CliRun losses = runCli({ "losses", "lowpass", "--Q1", "100", "--Q2", "100", "--json" });
+    const nlohmann::json p = nlohmann::json::parse(parts.out.toStdString());
+    const nlohmann::json l = nlohmann::json::parse(losses.out.toStdString());
+    QVERIFY(std::abs(p["efficiency"].get<double>() - l["best"]["share"].get<double>()) < 1e-12);
+    QCOMPARE(p["losses"]["R1_ohm"].get<double>(), l["R_ohm"][0].get<double>());
+    const CliRun text = runCli(
+        { "parts", "lowpass", "--Q1", "100", "--Q2", "100", "--rload", "1M", "--samples", "200" });
+    QCOMPARE(text.status, 0);
+    QVERIFY(text.outLines().contains(
+        u"Losses: R1 = 39.8278 \u03a9, R2 = 88.5061 \u03a9, load 1.00000 M\u03a9, streamers 0 F"_s));
+    QCOMPARE(runCli({ "parts", "lowpass", "--Q1", "-3" }).status, 2);
+}
+
+// tav4 design --save-design keeps the losses, and tav4 losses --file and tav4 design --file
+// read them back; an option given over the file replaces the file's.
+void TestLossesCli::designFileKeepsTheLosses()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray file = dir.filePath(u"lossy.tav4"_s).toUtf8();
+    QCOMPARE(runCli({ "design", "symmetrical", "--no-value-file", "--Q1", "80", "--R2", "12.5",
+                      "--rload", "300k", "--save-design", file })
+                 .status,
+             0);
+    QVERIFY(fileBytes(QString::fromUtf8(file))
+                .contains("\"losses\": {\n        \"Q1\": \"80\",\n        \"R2\": \"12.5\",\n"
+                          "        \"rload\": \"300k\"\n    }"));
+    const CliRun fromFile = runCli({ "losses", "--file", file, "--json" });
+    const CliRun fromOptions = runCli(
+        { "losses", "symmetrical", "--Q1", "80", "--R2", "12.5", "--rload", "300k", "--json" });
+    QCOMPARE(fromFile.status, 0);
+    QCOMPARE(fromFile.out, fromOptions.out);
+    const CliRun over = runCli({ "losses", "--file", file, "--R1", "3", "--json" });
+    QCOMPARE(nlohmann::json::parse(over.out.toStdString())["R_ohm"][0].get<double>(), 3.0);
+    const QByteArray table = dir.filePath(u"t.csv"_s).toUtf8();
+    const QByteArray again = dir.filePath(u"u.csv"_s).toUtf8();
+    QCOMPARE(runCli({ "design", "--file", file, "--no-value-file", "--csv", table }).status, 0);
+    QCOMPARE(runCli({ "design", "symmetrical", "--no-value-file", "--csv", again, "--Q1", "80",
+                      "--R2", "12.5", "--rload", "300k" })
+                 .status,
+             0);
+    QCOMPARE(fileBytes(QString::fromUtf8(table)), fileBytes(QString::fromUtf8(again)));
+}
+
 void TestLossesCli::refused_data()
 {
     QTest::addColumn<QStringList>("arguments");
@@ -111,6 +164,8 @@ void TestLossesCli::refused_data()
     QTest::newRow("load 0")      << QStringList { "--rload", "0" } << "--rload: the load must be a number of ohms above 0";
     QTest::newRow("R2 and Q2")   << QStringList { "--R2", "5", "--Q2", "5" } << "--R2 excludes --Q2";
     QTest::newRow("streamers")   << QStringList { "--streamer", "-1p" } << "--streamer: the capacitance must be a finite number from 0";
+    QTest::newRow("R1 beyond")   << QStringList { "--R1", "1e300" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.98278e+09 ohms (a Q1 from 1e-6)";
+    QTest::newRow("load shorts") << QStringList { "--rload", "1e-300" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.00885061 ohms";
     // clang-format on
 }
 

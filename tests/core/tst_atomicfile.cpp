@@ -4,13 +4,17 @@
 #include "atomicfile.h"
 #include "faults.h"
 #include "filebytes.h"
+#include "temporaryfiles.h"
 
 #include <QDir>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QTest>
 
+#include <csignal>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 class TestAtomicFile : public QObject
 {
@@ -20,6 +24,8 @@ private slots:
     void replacesWhole();
     void failureKeepsEarlierFile_data();
     void failureKeepsEarlierFile();
+    void signalRemovesTemporaryFile_data();
+    void signalRemovesTemporaryFile();
 };
 
 namespace {
@@ -52,9 +58,9 @@ void TestAtomicFile::failureKeepsEarlierFile_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("message");
-    QTest::newRow("directory in the way") << u"directory"_qs << u"File access denied"_qs;
-    QTest::newRow("missing folder") << u"missing folder"_qs << u"File not found"_qs;
-    QTest::newRow("read-only folder") << u"read-only folder"_qs << u"File access denied"_qs;
+    QTest::newRow("directory in the way") << u"directory"_qs << u"Is a directory"_qs;
+    QTest::newRow("missing folder") << u"missing folder"_qs << u"No such file or directory"_qs;
+    QTest::newRow("read-only folder") << u"read-only folder"_qs << u"Permission denied"_qs;
 }
 
 void TestAtomicFile::failureKeepsEarlierFile()
@@ -95,6 +101,43 @@ void TestAtomicFile::failureKeepsEarlierFile()
     }
     QCOMPARE(QString::fromLatin1(fault), message);
     QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden), before);
+}
+
+void TestAtomicFile::signalRemovesTemporaryFile_data()
+{
+    QTest::addColumn<int>("signal");
+    QTest::newRow("SIGINT") << SIGINT;
+    QTest::newRow("SIGTERM") << SIGTERM;
+    QTest::newRow("SIGHUP") << SIGHUP;
+    QTest::newRow("SIGXFSZ") << SIGXFSZ;
+}
+
+// A child holds a temporary file and gets the signal: the file is gone, and the child ended
+// by the signal itself, as it would without the handler.
+void TestAtomicFile::signalRemovesTemporaryFile()
+{
+    QFETCH(int, signal);
+    QTemporaryDir folder;
+    const std::string path = folder.filePath(QStringLiteral(".out.tav4-00000000")).toStdString();
+    const std::string other = folder.filePath(QStringLiteral("other")).toStdString();
+    QVERIFY(writeFileBytes(QString::fromStdString(path), "partial"));
+    QVERIFY(writeFileBytes(QString::fromStdString(other), "kept"));
+    const pid_t child = ::fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        // The test's own handlers give way to the program's.
+        ::signal(signal, SIG_DFL);
+        removeTemporaryFilesOnSignals();
+        const TemporaryFileGuard guard(path);
+        ::raise(signal);
+        ::_exit(0);
+    }
+    int status = 0;
+    QCOMPARE(::waitpid(child, &status, 0), child);
+    QVERIFY(WIFSIGNALED(status));
+    QCOMPARE(WTERMSIG(status), signal);
+    QVERIFY(!QFile::exists(QString::fromStdString(path)));
+    QCOMPARE(fileBytes(QString::fromStdString(other)), QByteArray("kept"));
 }
 
 QTEST_GUILESS_MAIN(TestAtomicFile)

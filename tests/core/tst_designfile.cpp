@@ -162,6 +162,12 @@ void TestDesignFile::roundTrip()
     saved.texts.v1 = v1.toStdString();
     saved.texts.a = a.toStdString();
     saved.texts.C2 = "2.2e-9"; // couples the transformer below 1 in both modes
+    if (mode == TransferMode::EnergyInL1) { // and the losses, kept as typed
+        saved.losses.Q1 = "150";
+        saved.losses.R2 = "12.5";
+        saved.losses.rload = "1M";
+        saved.losses.streamer = "5p";
+    }
 
     DesignState before;
     const Run first = runDesign(saved, before);
@@ -234,8 +240,16 @@ void TestDesignFile::refusesBadContents_data()
     QTest::newRow("number beyond range") << with("\"format\": 1", "\"format\": 1e400")
         << u" is not JSON: it holds a number beyond the range of numbers"_qs;
     QTest::newRow("array") << QByteArray("[1, 2]") << u" is not a JSON object"_qs;
-    QTest::newRow("deeply nested") << QByteArray(200000, '[') + QByteArray(200000, ']')
-        << u" is not a JSON object"_qs;
+    QTest::newRow("deeply nested arrays") << QByteArray(200000, '[') + QByteArray(200000, ']')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("four levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": []}},")
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    QTest::newRow("three levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": 1}},")
+        << u" has the field \"x\", which this tav4 does not know"_qs;
+    QTest::newRow("NUL and garbage after the JSON") << good + QByteArray("\0garbage{", 9)
+        << u" is not JSON: a NUL byte at line 17, column 1"_qs;
     QTest::newRow("no format") << with("\"format\": 1,", "")
         << u" has no \"format\" field"_qs;
     QTest::newRow("format as text") << with("\"format\": 1", "\"format\": \"1\"")
@@ -294,6 +308,14 @@ void TestDesignFile::refusesBadContents_data()
         << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("field of megabytes") << with("\"1e-9\"", '"' + QByteArray(3 << 20, '9') + '"')
         << u" is larger than 1 MiB, more than a design file can be"_qs;
+    QTest::newRow("losses as text") << with("\"inputs\": {", "\"losses\": \"Q1=5\", \"inputs\": {")
+        << u": the \"losses\" field is not an object"_qs;
+    QTest::newRow("loss no number") << with("\"inputs\": {", "\"losses\": {\"Q2\": \"high\"}, \"inputs\": {")
+        << u": the \"losses.Q2\" field holds \"high\", which is no number text"_qs;
+    QTest::newRow("loss as number") << with("\"inputs\": {", "\"losses\": {\"R1\": 5}, \"inputs\": {")
+        << u": the \"losses.R1\" field is not a text"_qs;
+    QTest::newRow("unknown loss") << with("\"inputs\": {", "\"losses\": {\"R3\": \"5\"}, \"inputs\": {")
+        << u" has the field \"losses.R3\", which this tav4 does not know"_qs;
     // clang-format on
 }
 
@@ -309,9 +331,9 @@ void TestDesignFile::refusesUnreadableFiles_data()
 {
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("problem");
-    QTest::newRow("missing") << u"missing"_qs << u" cannot be read: File not found"_qs;
+    QTest::newRow("missing") << u"missing"_qs << u" cannot be read: No such file or directory"_qs;
     QTest::newRow("missing folder")
-        << u"missing folder"_qs << u" cannot be read: File not found"_qs;
+        << u"missing folder"_qs << u" cannot be read: No such file or directory"_qs;
     QTest::newRow("folder") << u"folder"_qs << u" is a folder, not a design file"_qs;
     QTest::newRow("named pipe") << u"named pipe"_qs << u" is not a regular file"_qs;
     QTest::newRow("two megabytes")
@@ -319,7 +341,7 @@ void TestDesignFile::refusesUnreadableFiles_data()
     QTest::newRow("1 MiB and one byte")
         << u"1 MiB and one byte"_qs << u" is larger than 1 MiB, more than a design file can be"_qs;
     QTest::newRow("no permission")
-        << u"no permission"_qs << u" cannot be read: File access denied"_qs;
+        << u"no permission"_qs << u" cannot be read: Permission denied"_qs;
 }
 
 void TestDesignFile::refusesUnreadableFiles()
@@ -363,9 +385,9 @@ void TestDesignFile::failedSaveKeepsEarlierFile_data()
     QTest::addColumn<QString>("situation");
     QTest::addColumn<QString>("problem");
     QTest::newRow("folder in the way")
-        << u"folder in the way"_qs << u" was not saved: File access denied"_qs;
+        << u"folder in the way"_qs << u" was not saved: Is a directory"_qs;
     QTest::newRow("read-only folder")
-        << u"read-only folder"_qs << u" was not saved: File access denied"_qs;
+        << u"read-only folder"_qs << u" was not saved: Permission denied"_qs;
     QTest::newRow("text beyond the limit")
         << u"text beyond the limit"_qs
         << u" was not saved: the text of L2 is longer than 4096 characters, more than a design"

@@ -5,8 +5,10 @@
 #include "designs.h"
 #include "lossanalysis.h"
 #include "lossinverse.h"
+#include "lossyefficiency.h"
 #include "lossyresponse.h"
 #include "lossywaveforms.h"
+#include "realnetwork.h"
 #include "synthesis.h"
 
 #include <QTest>
@@ -134,6 +136,8 @@ private slots:
     void losslessKeepsTheClosedForms();
     void defaultLowPassWithQ100();
     void inverseAnswersMeetTheirTargets();
+    void realPartsWithLosses_data() { addCaseRows(); }
+    void realPartsWithLosses();
     void refusedInputs_data();
     void refusedInputs();
 };
@@ -326,6 +330,34 @@ void TestLosses::inverseAnswersMeetTheirTargets()
     QVERIFY(!none.smallestQ2);
     QVERIFY(none.smallestEqualQ);
     QVERIFY_THROWS_EXCEPTION(LossInputError, inverseAnswers(network, 1.01L));
+}
+
+// The efficiency of real parts with losses (double precision, its own grid) is the best peak
+// of the lossy analysis within 0.5 to 1.5 T, for the network with its elements changed.
+void TestLosses::realPartsWithLosses()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, energyInL1);
+    QFETCH(int, losses);
+    RealNetwork real = networkFromDesign(DesignKind(kind), designed(DesignKind(kind), energyInL1));
+    real.losses = realLosses(real, lossCases()[size_t(losses)].inputs);
+    real.value(Element::C2) *= 1.03;
+    real.value(Element::L1) *= 0.98;
+    const TransferEfficiency efficiency = lossyTransferEfficiency(real);
+    const LossAnalysis analysis = analyzeLosses(lossyNetworkOf(real));
+    SharePeak best { 0, -1 };
+    for (const SharePeak &peak : analysis.peaks)
+        if (peak.time >= 0.5L * analysis.transferTime && peak.share > best.share)
+            best = peak;
+    // A window end that the share still rises to (or falls from) is the window's best.
+    for (const long double end : { 0.5L, 1.5L }) {
+        const long double t = end * analysis.transferTime;
+        const long double share = LossyResponse(lossyNetworkOf(real)).share(t);
+        if (share > best.share)
+            best = { t, share };
+    }
+    QVERIFY(std::abs(efficiency.efficiency - double(best.share)) <= 1e-12);
+    QVERIFY(std::abs(efficiency.time - double(best.time)) <= 1e-9 * double(analysis.transferTime));
 }
 
 void TestLosses::refusedInputs_data()

@@ -282,7 +282,7 @@ void TestDesignFileActions::badFileChangesNothing_data()
     };
     // clang-format off
     QTest::newRow("missing file") << QByteArray("<missing>")
-        << u" cannot be read: File not found."_qs;
+        << u" cannot be read: No such file or directory."_qs;
     QTest::newRow("folder") << QByteArray("<folder>") << u" is a folder, not a design file."_qs;
     QTest::newRow("not JSON") << QByteArray("L2=1e-3\n")
         << u" is not JSON: a syntax error at line 1, column 1."_qs;
@@ -295,6 +295,8 @@ void TestDesignFileActions::badFileChangesNothing_data()
            " symmetrical and transformer."_qs;
     QTest::newRow("missing input") << with("\"v1\": \"5000\",", "")
         << u" has no \"inputs.v1\" field."_qs;
+    QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does."_qs;
     QTest::newRow("input as number") << with("\"1e-9\"", "1e-9")
         << u": the \"inputs.C1\" field is not a text."_qs;
     QTest::newRow("mode as number") << with("\"c1\"", "0")
@@ -420,7 +422,7 @@ void TestDesignFileActions::failedSaveKeepsEarlierFile()
     std::signal(SIGXFSZ, previousHandler);
 
     QCOMPARE(m_faults,
-             QStringList { u"Design file \""_qs + path + u"\" was not saved: I/O error 27."_qs });
+             QStringList { u"Design file \""_qs + path + u"\" was not saved: File too large."_qs });
     QCOMPARE(fileBytes(path), earlier);
     QCOMPARE(QDir(m_folder.path()).entryList(QDir::AllEntries | QDir::Hidden), folderBefore);
     // Not saved, so still changed.

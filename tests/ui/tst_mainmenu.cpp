@@ -284,10 +284,10 @@ void TestMainMenu::exportFailureKeepsEarlierFile_data()
     QTest::addColumn<bool>("directory");
     QTest::addColumn<QString>("message");
     // clang-format off
-    QTest::newRow("netlist onto a directory") << "ExportNetlistAction" << true  << "File access denied.";
-    QTest::newRow("CSV, disk full")           << "ExportCsvAction"     << false << "I/O error 27.";
-    QTest::newRow("plot, disk full")          << "SavePlotAction"      << false << "I/O error 27.";
-    QTest::newRow("report onto a directory")  << "SaveReportAction"    << true  << "File access denied.";
+    QTest::newRow("netlist onto a directory") << "ExportNetlistAction" << true  << "Is a directory.";
+    QTest::newRow("CSV, disk full")           << "ExportCsvAction"     << false << "File too large.";
+    QTest::newRow("plot, disk full")          << "SavePlotAction"      << false << "File too large.";
+    QTest::newRow("report onto a directory")  << "SaveReportAction"    << true  << "Is a directory.";
     // clang-format on
 }
 

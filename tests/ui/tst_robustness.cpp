@@ -5,6 +5,7 @@
 #include "expectedreports.h"
 #include "faultreport.h"
 #include "mainwindow.h"
+#include "paintthreads.h"
 #include "radiogroup.h"
 #include "wavewindow.h"
 #include "windowfixture.h"
@@ -22,6 +23,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextBlock>
+#include <QThreadPool>
 
 #include <csignal>
 #include <fcntl.h>
@@ -149,6 +151,7 @@ private slots:
     void fileError_data();
     void fileError();
     void valueFileIntoPipe();
+    void designRunWithoutFreeDescriptors();
 
 private:
     RunResult press(int button);
@@ -608,6 +611,37 @@ void TestRobustness::valueFileIntoPipe()
     received.truncate(n);
     QCOMPARE(received, defaultValueFile);
     QFile::remove("vond4.val");
+}
+
+// With every file descriptor in use, a design run reports its value file's error and the
+// window paints on: neither the run nor the paint after it starts a thread, whose event loop
+// would need a descriptor (GLib ends the program when it gets none).
+void TestRobustness::designRunWithoutFreeDescriptors()
+{
+#ifdef TAV4_SANITIZERS
+    QSKIP("the sanitizers check memory through a pipe of their own, which needs descriptors");
+#endif
+    // As at the program's start: no thread in the pool, then the program's own start of them.
+    QThreadPool::globalInstance()->waitForDone();
+    startPaintThreads();
+    const auto threads = [] {
+        return QDir(QStringLiteral("/proc/self/task"))
+            .entryList(QDir::Dirs | QDir::NoDotAndDotDot)
+            .size();
+    };
+    const qsizetype before = threads();
+    rlimit old {};
+    QCOMPARE(::getrlimit(RLIMIT_NOFILE, &old), 0);
+    rlimit none = old;
+    none.rlim_cur = 3; // standard input, output and error are open: no new descriptor
+    QCOMPARE(::setrlimit(RLIMIT_NOFILE, &none), 0);
+    const RunResult run = press(1);
+    // A paint of the whole window: its large areas are filled on the pool's threads.
+    QImage painted(m_main->size(), QImage::Format_ARGB32_Premultiplied);
+    m_main->render(&painted);
+    ::setrlimit(RLIMIT_NOFILE, &old);
+    QCOMPARE(run.faults, QStringList { "Too many open files." });
+    QCOMPARE(threads(), before);
 }
 
 QTEST_MAIN(TestRobustness)

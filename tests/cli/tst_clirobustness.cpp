@@ -1,0 +1,602 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The real binary against hostile places and inputs: every writer (the four exports, a saved
+// design, the value files of a batch) onto every kind of destination, the faults of last
+// resort (never an abort), a failed standard output, signals during a write, and the smaller
+// faults of odd inputs.
+#include "designfile.h"
+#include "designs.h"
+#include "filebytes.h"
+#include "netlist.h"
+#include "processrun.h"
+#include "waveformcsv.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QTest>
+
+#include <csignal>
+#include <fcntl.h>
+#include <grp.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <thread>
+#include <unistd.h>
+
+namespace {
+
+enum class Writer { Netlist, Csv, Svg, Png, SaveDesign, BatchValueFile };
+enum class Place {
+    Regular,
+    NewName,
+    Link,
+    ChainOfLinks,
+    DanglingLink,
+    CharacterDevice,
+    FifoWithReader,
+    StandardOutput,
+    ProcLink,
+    ProcLinkToFile,
+    ReadOnlyFolder,
+    FullDevice
+};
+
+const char *const batchValueFile = "vals/0001-vond4.val"; // the low-pass design's name
+
+// The arguments that make `writer` write to `path` (relative to the run's folder).
+QStringList argumentsFor(Writer writer, const QString &path)
+{
+    const QStringList design { "design", "lowpass", "--no-value-file" };
+    switch (writer) {
+    case Writer::Netlist:
+        return design + QStringList { "--netlist", path };
+    case Writer::Csv:
+        return design + QStringList { "--csv", path };
+    case Writer::Svg:
+        return design + QStringList { "--svg", path };
+    case Writer::Png:
+        return design + QStringList { "--png", path };
+    case Writer::SaveDesign:
+        return design + QStringList { "--save-design", path };
+    case Writer::BatchValueFile:
+        return { "design", "lowpass", "--batch", "rows.csv", "--value-files", "vals" };
+    }
+    return {};
+}
+
+// How the child is set up between fork and exec.
+enum class Child { AsIs, AsNobody, SmallAddressSpace, ClosedPipeOut, FullOut, FileOut, SmallFiles };
+
+const char *fullDevice = nullptr; // for Child::FullOut: a node like /dev/full
+const char *const outputFile = "stdout.txt"; // for Child::FileOut, in the run's folder
+
+struct Run : ProcessRun
+{
+    int signal = 0; // the signal that ended it; status is -1 then
+};
+
+void setUpChild(Child setup)
+{
+    switch (setup) {
+    case Child::AsIs:
+        break;
+    case Child::AsNobody:
+        if (::geteuid() == 0) {
+            constexpr uid_t nobody = 65534;
+            if (::setgroups(0, nullptr) != 0 || ::setgid(nobody) != 0 || ::setuid(nobody) != 0)
+                ::_exit(99);
+        }
+        break;
+    case Child::SmallAddressSpace: {
+        const rlimit limit { 200 << 20, 200 << 20 };
+        ::setrlimit(RLIMIT_AS, &limit);
+        break;
+    }
+    case Child::ClosedPipeOut: {
+        // Standard output a pipe that no one reads any more, SIGPIPE ignored: writes fail.
+        ::signal(SIGPIPE, SIG_IGN);
+        int ends[2];
+        if (::pipe(ends) != 0 || ::dup2(ends[1], 1) < 0)
+            ::_exit(99);
+        ::close(ends[0]);
+        ::close(ends[1]);
+        break;
+    }
+    case Child::FullOut: {
+        const int fd = ::open(fullDevice, O_WRONLY);
+        if (fd < 0 || ::dup2(fd, 1) < 0)
+            ::_exit(99);
+        ::close(fd);
+        break;
+    }
+    case Child::FileOut: {
+        const int fd = ::open(outputFile, O_WRONLY | O_CREAT | O_TRUNC, 0666);
+        if (fd < 0 || ::dup2(fd, 1) < 0)
+            ::_exit(99);
+        ::close(fd);
+        break;
+    }
+    case Child::SmallFiles: {
+        // Files may not grow beyond 200 bytes; SIGXFSZ keeps its default action.
+        ::signal(SIGXFSZ, SIG_DFL);
+        const rlimit limit { 200, RLIM_INFINITY };
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        break;
+    }
+    }
+}
+
+Run runTav4(const QString &folder, const QStringList &arguments, Child setup = Child::AsIs,
+            const QByteArray &input = {})
+{
+    QProcess process;
+    process.setWorkingDirectory(folder);
+    process.setChildProcessModifier([setup] { setUpChild(setup); });
+    process.start(QStringLiteral(TAV4_BINARY), arguments);
+    process.write(input);
+    process.closeWriteChannel();
+    Run run;
+    if (!process.waitForFinished(20000))
+        return run;
+    run.out = process.readAllStandardOutput();
+    run.err = process.readAllStandardError();
+    if (process.exitStatus() != QProcess::NormalExit)
+        run.signal = process.exitCode();
+    else
+        run.status = process.exitCode();
+    return run;
+}
+
+// Reads a FIFO from before the writer opens it until every writer closed it.
+class FifoReader
+{
+public:
+    explicit FifoReader(const QString &path)
+    {
+        m_fd = ::open(QFile::encodeName(path).constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+        // A writer of our own keeps the FIFO open until the run is over, so that the reader
+        // sees no end before the program opens it.
+        m_keeper = ::open(QFile::encodeName(path).constData(), O_WRONLY | O_CLOEXEC);
+        ::fcntl(m_fd, F_SETFL, ::fcntl(m_fd, F_GETFL) & ~O_NONBLOCK);
+        m_thread = std::thread([this] {
+            char buffer[65536];
+            ssize_t n;
+            while ((n = ::read(m_fd, buffer, sizeof buffer)) > 0)
+                m_bytes.append(buffer, int(n));
+        });
+    }
+    ~FifoReader() { finish(); }
+    QByteArray finish()
+    {
+        if (m_keeper >= 0) {
+            ::close(m_keeper);
+            m_keeper = -1;
+            m_thread.join();
+            ::close(m_fd);
+        }
+        return m_bytes;
+    }
+
+private:
+    int m_fd = -1;
+    int m_keeper = -1;
+    std::thread m_thread;
+    QByteArray m_bytes;
+};
+
+bool isRoot()
+{
+    return ::geteuid() == 0;
+}
+
+QByteArray linkTarget(const QString &path)
+{
+    char target[4096];
+    const ssize_t n = ::readlink(QFile::encodeName(path).constData(), target, sizeof target);
+    return n < 0 ? QByteArray("(no link)") : QByteArray(target, int(n));
+}
+
+mode_t modeOf(const QString &path)
+{
+    struct stat info
+    {
+    };
+    return ::lstat(QFile::encodeName(path).constData(), &info) == 0 ? info.st_mode : 0;
+}
+
+} // namespace
+
+class TestCliRobustness : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void destinations_data();
+    void destinations();
+    void neverAnAbort_data();
+    void neverAnAbort();
+    void failedStandardOutput_data();
+    void failedStandardOutput();
+    void signalDuringAWriteRemovesTheTemporaryFile();
+
+private:
+    // The bytes each writer gives, from a run into a new name of a folder of its own.
+    QMap<int, QByteArray> m_expected;
+    QByteArray m_report; // of the design run
+};
+
+void TestCliRobustness::initTestCase()
+{
+    DesignState state;
+    QVERIFY(
+        designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {}, { false, {} }));
+    m_expected[int(Writer::Csv)] = QByteArray::fromStdString(waveformCsv(state, 300));
+    m_expected[int(Writer::SaveDesign)] = QByteArray::fromStdString(
+        designFileText({ DesignKind::LowPass, InputTexts {}, defaultCurrentUnit }, &state));
+    // The pictures and the value file from runs into new names; checked elsewhere.
+    for (const Writer writer : { Writer::Svg, Writer::Png, Writer::BatchValueFile }) {
+        QTemporaryDir folder;
+        QVERIFY(QDir(folder.path()).mkdir("vals"));
+        QVERIFY(writeFileBytes(folder.filePath("rows.csv"), "L2\n28.2m\n"));
+        const QString path = writer == Writer::BatchValueFile ? batchValueFile : "ref";
+        const ProcessRun run = runTav4(folder.path(), argumentsFor(writer, path));
+        QCOMPARE(run.status, 0);
+        m_expected[int(writer)] = fileBytes(folder.filePath(path));
+        QVERIFY(m_expected[int(writer)].size() > 20);
+    }
+    QVERIFY(m_expected[int(Writer::BatchValueFile)].startsWith("C2 "));
+    QTemporaryDir folder;
+    const ProcessRun run = runTav4(folder.path(), { "design", "lowpass", "--no-value-file" });
+    QCOMPARE(run.status, 0);
+    m_report = run.out;
+    QVERIFY(m_report.startsWith("Initial energy in C1\n"));
+}
+
+void TestCliRobustness::destinations_data()
+{
+    QTest::addColumn<Writer>("writer");
+    QTest::addColumn<Place>("place");
+    const std::pair<Writer, const char *> writers[] = {
+        { Writer::Netlist, "--netlist" },
+        { Writer::Csv, "--csv" },
+        { Writer::Svg, "--svg" },
+        { Writer::Png, "--png" },
+        { Writer::SaveDesign, "--save-design" },
+        { Writer::BatchValueFile, "batch value file" },
+    };
+    const std::pair<Place, const char *> places[] = {
+        { Place::Regular, "regular file" },
+        { Place::NewName, "new name" },
+        { Place::Link, "link" },
+        { Place::ChainOfLinks, "chain of links" },
+        { Place::DanglingLink, "dangling link" },
+        { Place::CharacterDevice, "character device" },
+        { Place::FifoWithReader, "FIFO with a reader" },
+        { Place::StandardOutput, "-" },
+        { Place::ProcLink, "link to /proc/self/fd/1" },
+        { Place::ProcLinkToFile, "link to /proc/self/fd/1 of a file" },
+        { Place::ReadOnlyFolder, "read-only folder" },
+        { Place::FullDevice, "full device" },
+    };
+    for (const auto &[writer, writerName] : writers) {
+        for (const auto &[place, placeName] : places) {
+            // A batch's value files are named by the batch: never standard output.
+            if (writer == Writer::BatchValueFile
+                && (place == Place::StandardOutput || place == Place::ProcLink
+                    || place == Place::ProcLinkToFile))
+                continue;
+            QTest::addRow("%s onto %s", writerName, placeName) << writer << place;
+        }
+    }
+}
+
+void TestCliRobustness::destinations()
+{
+    QFETCH(Writer, writer);
+    QFETCH(Place, place);
+    if ((place == Place::CharacterDevice || place == Place::FullDevice) && !isRoot())
+        QSKIP("making a device node needs root");
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = scratch.path();
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const bool batch = writer == Writer::BatchValueFile;
+    QVERIFY(QDir(folder).mkdir("vals"));
+    QVERIFY(writeFileBytes(folder + "/rows.csv", "L2\n28.2m\n"));
+    const QString name = batch ? QString(batchValueFile) : QStringLiteral("out");
+    const QString path = folder + '/' + name;
+    const QString target = folder + "/real"; // where a link leads
+    const QByteArray encoded = QFile::encodeName(path);
+
+    QByteArray expected = m_expected.value(int(writer));
+    if (writer == Writer::Netlist) {
+        DesignState state;
+        QVERIFY(designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {},
+                                                     { false, {} }));
+        expected = QByteArray::fromStdString(
+            spiceNetlist(state, DesignKind::LowPass,
+                         { false, waveformFileFor(place == Place::StandardOutput ? "" : "out") }));
+    }
+
+    std::unique_ptr<FifoReader> reader;
+    switch (place) {
+    case Place::Regular:
+    case Place::ReadOnlyFolder:
+        QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
+        QVERIFY(::chmod(encoded.constData(), 0640) == 0);
+        break;
+    case Place::NewName:
+    case Place::StandardOutput:
+        break;
+    case Place::Link:
+        QVERIFY(writeFileBytes(target, "earlier\n"));
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), encoded.constData()) == 0);
+        break;
+    case Place::ChainOfLinks:
+        QVERIFY(writeFileBytes(target, "earlier\n"));
+        // A relative link, then an absolute one.
+        QVERIFY(::symlink("real", QFile::encodeName(folder + "/middle").constData()) == 0);
+        QVERIFY(::symlink(QFile::encodeName(folder + "/middle").constData(), encoded.constData())
+                == 0);
+        break;
+    case Place::DanglingLink:
+        QVERIFY(::symlink(QFile::encodeName(target).constData(), encoded.constData()) == 0);
+        break;
+    case Place::CharacterDevice:
+        QVERIFY(::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 3)) == 0);
+        break;
+    case Place::FullDevice:
+        QVERIFY(::mknod(encoded.constData(), S_IFCHR | 0666, makedev(1, 7)) == 0);
+        break;
+    case Place::FifoWithReader:
+        QVERIFY(::mkfifo(encoded.constData(), 0666) == 0);
+        reader = std::make_unique<FifoReader>(path);
+        break;
+    case Place::ProcLink:
+    case Place::ProcLinkToFile:
+        QVERIFY(::symlink("/proc/self/fd/1", encoded.constData()) == 0);
+        break;
+    }
+    if (place == Place::ReadOnlyFolder)
+        QVERIFY(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0555) == 0);
+
+    const QString argumentPath = place == Place::StandardOutput ? QStringLiteral("-") : name;
+    const Child setup = place == Place::ReadOnlyFolder ? Child::AsNobody
+        : place == Place::ProcLinkToFile               ? Child::FileOut
+                                                       : Child::AsIs;
+    const ProcessRun run = runTav4(folder, argumentsFor(writer, argumentPath), setup);
+    ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
+    const QByteArray fromFifo = reader ? reader->finish() : QByteArray();
+
+    // No temporary file stays behind.
+    for (const QString &entry :
+         QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+        QVERIFY2(!entry.contains(".tav4-"), qPrintable(entry));
+
+    // The failures: the status, the message and the earlier file.
+    const char *problem = place == Place::ReadOnlyFolder ? "Permission denied."
+        : place == Place::FullDevice                     ? "No space left on device."
+                                                         : nullptr;
+    if (problem) {
+        if (batch) {
+            QCOMPARE(run.status, 0); // the row carries the fault
+            QCOMPARE(run.err, QByteArray());
+            QVERIFY2(run.out.contains("\"status\":\"fault\",\"message\":\"" + QByteArray(problem)
+                                      + "\""),
+                     run.out.constData());
+        } else {
+            QCOMPARE(run.status, 1);
+            const QByteArray message = writer == Writer::SaveDesign
+                ? "tav4 design: Design file \"out\" was not saved: " + QByteArray(problem)
+                : "tav4 design: out: " + QByteArray(problem);
+            QCOMPARE(run.err, message + '\n');
+        }
+        if (place == Place::ReadOnlyFolder) {
+            QCOMPARE(fileBytes(path), QByteArray("earlier, a longer text than some\n"));
+        } else {
+            QVERIFY(S_ISCHR(modeOf(path)));
+        }
+        return;
+    }
+
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    // "-" takes the place of the report; a link to the open standard output adds to it.
+    if (!batch && place != Place::ProcLinkToFile)
+        QCOMPARE(run.out,
+                 place == Place::StandardOutput ? expected
+                     : place == Place::ProcLink ? m_report + expected
+                                                : m_report);
+    switch (place) {
+    case Place::Regular:
+        QCOMPARE(fileBytes(path), expected);
+        QCOMPARE(modeOf(path) & 07777, mode_t(0640));
+        break;
+    case Place::NewName:
+        QCOMPARE(fileBytes(path), expected);
+        break;
+    case Place::Link:
+    case Place::DanglingLink:
+        QCOMPARE(linkTarget(path), QFile::encodeName(target));
+        QCOMPARE(fileBytes(target), expected);
+        break;
+    case Place::ChainOfLinks:
+        QCOMPARE(linkTarget(path), QFile::encodeName(folder + "/middle"));
+        QCOMPARE(linkTarget(folder + "/middle"), QByteArray("real"));
+        QCOMPARE(fileBytes(target), expected);
+        break;
+    case Place::CharacterDevice:
+        QVERIFY(S_ISCHR(modeOf(path)));
+        break;
+    case Place::FifoWithReader:
+        QVERIFY(S_ISFIFO(modeOf(path)));
+        QCOMPARE(fromFifo, expected);
+        break;
+    case Place::StandardOutput:
+        QVERIFY(!QFileInfo::exists(folder + "/-"));
+        break;
+    case Place::ProcLink:
+        QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
+        break;
+    case Place::ProcLinkToFile:
+        // After the report, as through a pipe.
+        QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
+        QCOMPARE(fileBytes(folder + '/' + outputFile), m_report + expected);
+        break;
+    case Place::ReadOnlyFolder:
+    case Place::FullDevice:
+        break;
+    }
+}
+
+// Odd inputs and the faults of last resort: a message and status 1 or 2, never an abort (134);
+// control characters never reach the terminal.
+void TestCliRobustness::neverAnAbort_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QByteArray>("input");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QByteArray>("err"); // the start of standard error
+    QTest::addColumn<QByteArray>("out"); // a part of standard output
+    const QStringList coupling { "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa",
+                                 "196.1k",   "--fb", "386.4k", "--L1", "1e4932" };
+    const QByteArray overflow = "tav4 coupling: Floating point overflow.\n";
+    // clang-format off
+    QTest::newRow("coupling: an overflow of L1") << coupling << QByteArray() << 1 << overflow << QByteArray();
+    QTest::newRow("coupling: the same in JSON") << coupling + QStringList { "--json" } << QByteArray() << 1 << overflow << QByteArray();
+    QTest::newRow("parts: --threads beyond any machine") << QStringList { "parts", "transformer", "--samples", "10000000", "--threads", "4294967295" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --threads \"4294967295\": at most 1024 threads\n") << QByteArray();
+    QTest::newRow("parts: --threads ''") << QStringList { "parts", "lowpass", "--threads", "" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --threads \"\": a whole number from 0 is expected\n") << QByteArray();
+    QTest::newRow("parts: --threads 0x10") << QStringList { "parts", "lowpass", "--threads", "0x10" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --threads \"0x10\": a whole number from 0 is expected\n") << QByteArray();
+    QTest::newRow("parts: --threads ' 1'") << QStringList { "parts", "lowpass", "--threads", " 1" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --threads \" 1\": a whole number from 0 is expected\n") << QByteArray();
+    QTest::newRow("parts: --with C2 twice") << QStringList { "parts", "lowpass", "--with", "C2=1n", "--with", "C2=2n" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --with \"C2=2n\": C2 is given twice\n") << QByteArray();
+    QTest::newRow("parts: --tol k12 twice") << QStringList { "parts", "transformer", "--tol", "k12=1", "--tol", "k12=2%" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --tol \"k12=2%\": k12 is given twice\n") << QByteArray();
+    QTest::newRow("--version x") << QStringList { "--version", "x" } << QByteArray()
+        << 2 << QByteArray("tav4: The following argument was not expected: x\n") << QByteArray();
+    QTest::newRow("design --help --bogus") << QStringList { "design", "--help", "--bogus" } << QByteArray()
+        << 2 << QByteArray("tav4: The following argument was not expected: --bogus\n") << QByteArray();
+    QTest::newRow("--save-design ''") << QStringList { "design", "lowpass", "--save-design", "" } << QByteArray()
+        << 2 << QByteArray("tav4: --save-design: an empty name names no file\n") << QByteArray();
+    QTest::newRow("--value-file ''") << QStringList { "design", "lowpass", "--value-file", "" } << QByteArray()
+        << 2 << QByteArray("tav4: --value-file: an empty name names no file\n") << QByteArray();
+    QTest::newRow("--value-files ''") << QStringList { "design", "--batch", "-", "--value-files", "" } << QByteArray("L2\n")
+        << 2 << QByteArray("tav4: --value-files: an empty name names no file\n") << QByteArray();
+    QTest::newRow("two exports to -") << QStringList { "design", "lowpass", "--csv", "-", "--netlist", "-" } << QByteArray()
+        << 2 << QByteArray("tav4: -: two outputs to standard output; it takes one export or --save-design, in place of the report\n") << QByteArray();
+    QTest::newRow("an export to - beside --json") << QStringList { "design", "lowpass", "--json", "--save-design", "-" } << QByteArray()
+        << 2 << QByteArray("tav4: --json: cannot share standard output with an export to -\n") << QByteArray();
+    QTest::newRow("a control sequence as --mode") << QStringList { "design", "lowpass", "--mode", "\x1b[31m\xc2\x9b" } << QByteArray()
+        << 2 << QByteArray("tav4: --mode: ?[31m? not in {c1,l1}\n") << QByteArray();
+    QTest::newRow("a control sequence in an export's name") << QStringList { "design", "lowpass", "--no-value-file", "--csv", "no\x1b[2J/w.csv" } << QByteArray()
+        << 1 << QByteArray("tav4 design: no?[2J/w.csv: No such file or directory.\n") << QByteArray();
+    QTest::newRow("a control sequence in a batch's name") << QStringList { "design", "--batch", "no\x07.csv" } << QByteArray()
+        << 1 << QByteArray("tav4 design: no?.csv: No such file or directory.\n") << QByteArray();
+    QTest::newRow("a control sequence in a batch header") << QStringList { "design", "--batch", "-" } << QByteArray("L2,\x1b]0;x\x07\n")
+        << 2 << QByteArray("tav4 design: unknown column \"?]0;x?\" in the batch header") << QByteArray();
+    QTest::newRow("a NUL in a batch cell") << QStringList { "design", "lowpass", "--batch", "-" } << QByteArray("L2\n1\0x\n", 8)
+        << 0 << QByteArray() << QByteArray("\"message\":\"L2 \\\"1\\u0000x\\\": ");
+    QTest::newRow("invalid UTF-8 in batch CSV") << QStringList { "design", "--batch", "-", "--csv" } << QByteArray("design\n\xff\n")
+        << 0 << QByteArray() << QByteArray("1,invalid,\"design \"\"\xef\xbf\xbd\"\":");
+    QTest::newRow("values beyond doubles in JSON") << QStringList { "design", "lowpass", "--L2", "1e400", "--no-value-file", "--json" } << QByteArray()
+        << 1 << QByteArray("Floating point overflow.\n") << QByteArray("\"status\": \"fault\",\n  \"message\": \"Floating point overflow.\"");
+    QTest::newRow("values beyond doubles in a batch") << QStringList { "design", "lowpass", "--batch", "-" } << QByteArray("L2\n1e400\n")
+        << 0 << QByteArray() << QByteArray("\"status\":\"fault\",\"message\":\"Floating point overflow.\",\"values\":null");
+    QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
+        << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
+#ifndef TAV4_SANITIZERS
+    QTest::newRow("out of memory") << QStringList { "parts", "lowpass", "--samples", "10000000", "--threads", "1" } << QByteArray("memory")
+        << 1 << QByteArray("tav4: out of memory\n") << QByteArray();
+#endif
+    // clang-format on
+}
+
+void TestCliRobustness::neverAnAbort()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QByteArray, input);
+    QFETCH(int, status);
+    QFETCH(QByteArray, err);
+    QFETCH(QByteArray, out);
+    QTemporaryDir folder;
+    const bool lowMemory = input == "memory";
+    const Run run
+        = runTav4(folder.path(), arguments, lowMemory ? Child::SmallAddressSpace : Child::AsIs,
+                  lowMemory ? QByteArray() : input);
+    QVERIFY2(run.err.startsWith(err), run.err.constData());
+    QCOMPARE(run.status, status);
+    QVERIFY2(run.out.contains(out), run.out.constData());
+    QVERIFY(!run.err.contains('\x1b'));
+}
+
+// Standard output that fails (a full device, a reader gone with SIGPIPE ignored): a message
+// and status 1 for every subcommand, --help and --version.
+void TestCliRobustness::failedStandardOutput_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<Child>("setup");
+    const QStringList commands[] = {
+        { "design", "lowpass", "--no-value-file" },
+        { "design", "lowpass", "--no-value-file", "--json" },
+        { "design", "lowpass", "--no-value-file", "--csv", "-" },
+        { "modes", "symmetrical" },
+        { "coupling", "--f1", "250k", "--f2", "245k", "--fa", "196k", "--fb", "386k" },
+        { "parts", "lowpass", "--samples", "100" },
+        { "--help" },
+        { "--version" },
+        { "design", "--help" },
+    };
+    for (const QStringList &command : commands)
+        QTest::addRow("%s > full", qPrintable(command.join(' '))) << command << Child::FullOut;
+    QTest::addRow("a batch into a closed pipe")
+        << QStringList { "design", "lowpass", "--batch", "rows.csv" } << Child::ClosedPipeOut;
+}
+
+void TestCliRobustness::failedStandardOutput()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(Child, setup);
+    QTemporaryDir folder;
+    const QByteArray full = QFile::encodeName(folder.filePath("full"));
+    if (setup == Child::FullOut) {
+        if (!isRoot())
+            QSKIP("making a device node needs root");
+        QVERIFY(::mknod(full.constData(), S_IFCHR | 0666, makedev(1, 7)) == 0);
+        fullDevice = full.constData();
+    }
+    // Rows enough to fill the pipe many times over.
+    QVERIFY(
+        writeFileBytes(folder.filePath("rows.csv"), "L2\n" + QByteArray("28.2m\n").repeated(5000)));
+    const Run run = runTav4(folder.path(), arguments, setup);
+    QCOMPARE(run.err,
+             setup == Child::FullOut
+                 ? QByteArray("tav4: standard output: No space left on device.\n")
+                 : QByteArray("tav4: standard output: Broken pipe.\n"));
+    QCOMPARE(run.status, 1);
+}
+
+// SIGXFSZ as a file grows beyond the limit ends the program with its own status, and the
+// handler has removed the temporary file; the earlier file is kept.
+void TestCliRobustness::signalDuringAWriteRemovesTheTemporaryFile()
+{
+    QTemporaryDir folder;
+    QVERIFY(writeFileBytes(folder.filePath("w.csv"), "earlier\n"));
+    const Run run
+        = runTav4(folder.path(), { "design", "lowpass", "--no-value-file", "--csv", "w.csv" },
+                  Child::SmallFiles);
+    QCOMPARE(run.status, -1);
+    QCOMPARE(run.signal, SIGXFSZ);
+    QCOMPARE(fileBytes(folder.filePath("w.csv")), QByteArray("earlier\n"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::NoDotAndDotDot),
+             QStringList { "w.csv" });
+}
+
+QTEST_GUILESS_MAIN(TestCliRobustness)
+#include "tst_clirobustness.moc"
