@@ -14,7 +14,7 @@
 
 namespace {
 
-DesignState defaultLowPass()
+DesignState stressedLowPass()
 {
     DesignState state;
     runLowPassDesign(
@@ -51,7 +51,7 @@ double sampledStress(const DesignState &state, int intervals)
 
 void exactAgainstSampled(benchmark::State &bench)
 {
-    const DesignState state = defaultLowPass();
+    const DesignState state = stressedLowPass();
     double sink = 0;
     alternate(
         bench,
@@ -66,7 +66,7 @@ void exactAgainstSampled(benchmark::State &bench)
 
 void exactAgainstSynthesis(benchmark::State &bench)
 {
-    DesignState state = defaultLowPass();
+    DesignState state = stressedLowPass();
     double sink = 0;
     alternate(
         bench,
