@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The element stress against the circuit simulator: each design's exported netlist run by
-// ngspice from the mode's initial state, the peaks of every element's voltage and current and
-// the largest dv/dt over the bang read from the simulated waveforms.
+// ngspice from the mode's initial state, without losses and with them, the peaks of every
+// element's voltage and current and the largest dv/dt over the bang read from the simulated
+// waveforms.
 #include "designednetwork.h"
 #include "elementstress.h"
+#include "lossystress.h"
+#include "lossywaveforms.h"
 #include "netlist.h"
 #include "ngspice.h"
 
@@ -22,6 +25,7 @@ struct Case
     QString tag;
     DesignKind kind;
     DesignState state;
+    LossInputs losses; // none: the lossless design
     spice::TransientRun run;
     spice::Table table;
     QString failure;
@@ -72,16 +76,30 @@ void TestStressSpice::initTestCase()
     if (spice::program().isEmpty())
         QSKIP("ngspice is not installed");
     QVERIFY(m_dir.isValid());
+    // Each design and mode without losses, and from C1 with lossy coils, a load and
+    // streamers (the exported netlist then holds R1, R2, RLOAD and CS).
+    LossInputs lossy;
+    lossy.Q1 = 50;
+    lossy.Q2 = 100;
+    lossy.rload = 1e6L;
+    lossy.streamer = 2e-12L;
     for (const DesignNames &design : designKinds) {
-        for (const bool inL1 : { false, true }) {
+        for (const int variant : { 0, 1, 2 }) {
+            const bool inL1 = variant == 1;
             Case c;
             c.kind = design.kind;
-            c.tag = QStringLiteral("%1 %2").arg(design.name, inL1 ? "L1 1:3" : "C1 1:2");
+            c.tag = QStringLiteral("%1 %2").arg(design.name,
+                                                variant == 0       ? "C1 1:2"
+                                                    : variant == 1 ? "L1 1:3"
+                                                                   : "C1 1:2 lossy");
             c.state = designedState(design.kind, inL1, 1, inL1 ? 3 : 2);
+            if (variant == 2)
+                c.losses = lossy;
             c.run.directory = m_dir.filePath(QString::number(m_cases.size()));
             QVERIFY(QDir().mkpath(c.run.directory));
             c.run.netlist = QString::fromStdString(
-                spiceNetlist(c.state, c.kind, { true, spice::transientTableName }));
+                spiceNetlist(c.state, c.kind, { true, spice::transientTableName },
+                             netlistLosses(c.state, c.kind, c.losses)));
             c.run.vectors = { "v(in)", "i(l1)", "v(out)", "i(l2)" };
             c.run.tStop = double(2 * 3.14159265358979323846L / c.state.w0.value());
             m_cases.push_back(std::move(c));
@@ -112,7 +130,7 @@ void TestStressSpice::elements()
     QFETCH(int, index);
     const Case &c = m_cases[size_t(index)];
     QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
-    const StressResult stress = designStress(c.kind, c.state, {});
+    const StressResult stress = lossyDesignStress(c.kind, c.state, c.losses, {});
     const spice::Table &t = c.table;
     // The table is resampled on equal steps; the bang ends at one of them.
     const double h = t.time[1] - t.time[0];
