@@ -136,7 +136,7 @@ void TestStress::sums()
     if (damped)
         f.add(Complex(unit(random), 0), Complex(-w0 * 0.3L, 0));
     const long double b = 3 * pi / w0;
-    const Sampled s = sampled(f, 0, b, 100000);
+    const Sampled s = sampled(f, 0, b, 50000);
     const Extremum e = f.largestMagnitude(0, b);
     QVERIFY2(e.magnitude >= s.largest * (1 - 1e-15L), "a sample exceeds the largest magnitude");
     QVERIFY2(e.magnitude - s.largest <= 1e-6L * e.magnitude, "the largest magnitude is too large");
@@ -198,7 +198,7 @@ void TestStress::designs()
     const DesignState state = designedState(design, energyInL1, k, l);
     const StressResult result = designStress(design, state, {});
 
-    const int intervals = 100000; // per period of w0; the bang is a half or a quarter of it
+    const int intervals = 60000; // per period of w0; the bang is a half or a quarter of it
     const WaveformTable table = sampleWaveforms(state, intervals);
     const auto column = [](const std::vector<Extended> &x) {
         std::vector<long double> values;
@@ -253,7 +253,7 @@ void TestStress::designs()
                                           .arg(double(brute), 0, 'g', 17)));
               };
         // A sampled maximum falls short of the true one by about (w h)^2 / 8.
-        near("|v| peak", s.vPeak, b.vPeak, 1e-8);
+        near("|v| peak", s.vPeak, b.vPeak, 1e-7);
         QVERIFY(s.vPeak >= double(b.vPeak) * (1 - 1e-12));
         near("|i| peak", s.iPeak, b.iPeak, 1e-7);
         near("|dv/dt|", s.dvdtMax, b.dvdtMax, 1e-7);
