@@ -22,7 +22,7 @@ template<class T> struct BasicLossyState
 template<class T> struct BasicLossyMode
 {
     std::complex<T> lambda; // 1/s
-    std::array<std::complex<T>, 4> amplitude; // of v1, i1, v2, i2 per unit initial value
+    std::array<std::complex<T>, 4> amplitude; // of v1, i1, v2, i2 from the initial value given
 
     T frequency() const; // Hz: Im lambda / 2 pi
     T quality() const; // |lambda| / (-2 Re lambda); infinite without loss
@@ -43,7 +43,8 @@ public:
 
     // The state (order 0) or its order-th time derivative at t (s from the initial state).
     State at(T t, int order = 0) const;
-    // The state and its first count - 1 derivatives at t into out[0..count-1].
+    // The state and its first count - 1 derivatives at t into out[0..count-1], count 1 to 4;
+    // one exponential per mode for all of them.
     void derivatives(T t, State *out, int count) const;
     const std::vector<Mode> &modes() const { return m_modes; }
 

@@ -149,6 +149,17 @@ void LossesDialog::createInputs()
     connect(analyseButton, &QPushButton::clicked, this, &LossesDialog::analyse);
     for (QLineEdit *edit : { primaryValue, secondaryValue, loadValue, streamerValue, targetValue })
         connect(edit, &QLineEdit::returnPressed, this, &LossesDialog::analyse);
+    const std::pair<QWidget *, const char *> names[]
+        = { { primaryKind, "Loss of L1 as" },
+            { primaryValue, "Loss of L1" },
+            { secondaryKind, "Loss of L2 as" },
+            { secondaryValue, "Loss of L2" },
+            { loadValue, "Load across the output" },
+            { streamerValue, "Streamers in pF" },
+            { halfcycles, "Best of the first N peaks" },
+            { targetValue, "Target share" } };
+    for (const auto &[widget, name] : names)
+        widget->setAccessibleName(tr(name));
 }
 
 void LossesDialog::createResults()
