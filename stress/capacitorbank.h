@@ -66,8 +66,9 @@ long double capacitorEsr(const CapacitorRating &rating, long double w);
 bool meetsLimits(const ElementStress &stress, const CapacitorRating &rating,
                  const BankRequirements &requirements, int series, int parallel);
 
-// The bank of the fewest capacitors (at most maxBankCapacitors) that meets every limit, the
-// one nearest the designed capacitance among those of that size, then the fewer in series.
+// The bank of the fewest capacitors (at most maxBankCapacitors) that meets every limit with a
+// capacitance within the tolerance of the designed one; among banks of that size the one
+// nearest the designed capacitance, then the fewer in series.
 // The stress needs its rms current (a repetition rate). `w` (rad/s) turns a dissipation
 // factor into an ESR. Throws StressError when no bank within the size meets them, saying
 // which limit fails.
