@@ -90,6 +90,11 @@ std::vector<figures::Figure> figureList()
           "Coils/Fit_vs_design" },
         { "The coils dialog's answer to an edit against one design run (Button4 click)",
           "Coils/Dialog_edit_vs_design" },
+        { "Element stress of the default low-pass design, exact, against its waveforms sampled "
+          "at 100,000 points a period",
+          "Stress/Exact_vs_sampled" },
+        { "Element stress of the default low-pass design against one synthesis of the plot",
+          "Stress/Exact_vs_synthesis" },
     };
 }
 

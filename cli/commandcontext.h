@@ -30,3 +30,4 @@ void addHigherOrderDesignCommands(CLI::App &design, CommandContext &context);
 void addHigherOrderModesCommands(CLI::App &modes, CommandContext &context);
 void addLossesCommand(CLI::App &program, CommandContext &context);
 void addCoilCommand(CLI::App &program, CommandContext &context);
+void addStressCommand(CLI::App &program, CommandContext &context);

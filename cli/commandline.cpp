@@ -124,6 +124,7 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addPartsCommand(program, context);
     addLossesCommand(program, context);
     addCoilCommand(program, context);
+    addStressCommand(program, context);
 
     // Every exception ends here as a message and an exit status, never as an abort.
     int status = exitstatus::fault;

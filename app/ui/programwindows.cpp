@@ -9,6 +9,7 @@
 #include "modetools.h"
 #include "partsaction.h"
 #include "radiogroup.h"
+#include "stressaction.h"
 
 #include <QAction>
 #include <QApplication>
@@ -32,6 +33,7 @@ ProgramWindows::ProgramWindows()
     // A design file carries the coils of the dialog once it was opened.
     m_designFiles->setExtras({ [this] { return m_coils->coilTexts(); },
                                [this](const CoilTexts &texts) { m_coils->setCoilTexts(texts); } });
+    followDesignOnScreen(new StressAction(Ftav, m_state), &StressAction::follow);
 }
 
 void ProgramWindows::connectWaveWindow()

@@ -213,7 +213,7 @@ void TestLossesSpice::initTestCase()
         Case c;
         c.kind = row.kind;
         c.tag = QStringLiteral("%1 %2 %3")
-                    .arg(designKinds[size_t(row.kind)].name, row.energyInL1 ? "L1" : "C1", row.tag);
+                    .arg(designNames(row.kind).name, row.energyInL1 ? "L1" : "C1", row.tag);
         c.network = lossyNetwork(row.kind, state, row.losses);
         c.initial = row.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
         const double T = double(c.network.transferTime);

@@ -10,8 +10,9 @@
 #include <stdexcept>
 #include <string>
 
-inline RealNetwork designedNetwork(DesignKind kind, bool energyInL1, int k, int l,
-                                   const std::string &a = "0.5")
+// The design state of that run.
+inline DesignState designedState(DesignKind kind, bool energyInL1, int k, int l,
+                                 const std::string &a = "0.5")
 {
     InputTexts texts;
     texts.k = std::to_string(k);
@@ -21,5 +22,11 @@ inline RealNetwork designedNetwork(DesignKind kind, bool energyInL1, int k, int 
     DesignState state;
     if (!designProcedure(kind)(state, texts, discardLines, ValueFileDestination { false, {} }))
         throw std::invalid_argument("the design refused the multipliers");
-    return networkFromDesign(kind, state);
+    return state;
+}
+
+inline RealNetwork designedNetwork(DesignKind kind, bool energyInL1, int k, int l,
+                                   const std::string &a = "0.5")
+{
+    return networkFromDesign(kind, designedState(kind, energyInL1, k, l, a));
 }

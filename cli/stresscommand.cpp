@@ -1,0 +1,378 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// tav4 stress: what each element of one design withstands per bang, and the capacitor banks.
+#include "bankplan.h"
+#include "commandcontext.h"
+#include "designoptions.h"
+#include "designoutcome.h"
+#include "elementstress.h"
+#include "engineering.h"
+#include "exitstatus.h"
+#include "latin1text.h"
+#include "lossoptions.h"
+#include "lossystress.h"
+#include "numbertext.h"
+#include "partstext.h"
+#include "stresserror.h"
+
+#include <CLI/CLI.hpp>
+#include <nlohmann/json.hpp>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+
+namespace {
+
+using nlohmann::ordered_json;
+
+struct StressCommandOptions
+{
+    std::string design;
+    DesignOptions inputs;
+    LossOptions losses;
+    std::optional<std::string> bps;
+    std::optional<std::string> quench;
+    std::optional<std::string> mmc;
+    std::optional<std::string> margin;
+    bool json = false;
+};
+
+// A bad option value: the message, exit status 2, nothing ran.
+class StressUsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// How a number reads: plain, in percent ("5" and "5%" are 0.05), or a ratio that may be
+// written in percent ("0.001" and "0.1%" are 0.001).
+enum class Reading { Plain, Percent, RatioOrPercent };
+
+long double number(const std::string &option, const std::string &text,
+                   Reading reading = Reading::Plain)
+{
+    std::string digits = text;
+    bool percent = reading == Reading::Percent;
+    if (reading != Reading::Plain && !digits.empty() && digits.back() == '%') {
+        digits.pop_back();
+        percent = true;
+    }
+    const NumberTextCheck check = checkDecimalText(digits);
+    if (!check.passed())
+        throw StressUsageError(option + " \"" + text
+                               + "\": " + describeNumberTextFault(digits, check));
+    const long double value = readDecimalText(digits).value();
+    return percent ? value / 100 : value;
+}
+
+// "C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200" (dvdt in V/us; df= in place of esr=; tol=
+// the capacitance tolerance in percent).
+std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
+{
+    const char *const required[] = { "C", "V", "Ipk", "Irms", "dvdt" };
+    const char *const known[] = { "C", "V", "Ipk", "Irms", "esr", "df", "dvdt", "tol" };
+    std::map<std::string, long double> values;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string item = text.substr(start, comma - start);
+        const size_t equals = item.find('=');
+        const std::string name = item.substr(0, equals);
+        if (equals == std::string::npos
+            || std::find(std::begin(known), std::end(known), name) == std::end(known))
+            throw StressUsageError("--mmc \"" + item
+                                   + "\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt "
+                                     "tol");
+        if (values.count(name))
+            throw StressUsageError("--mmc: " + name + " is given twice");
+        const Reading reading = name == "tol" ? Reading::Percent
+            : name == "df"                    ? Reading::RatioOrPercent
+                                              : Reading::Plain;
+        values[name] = number("--mmc " + name, item.substr(equals + 1), reading);
+        start = comma + 1;
+    }
+    for (const char *name : required) {
+        if (!values.count(name))
+            throw StressUsageError(std::string("--mmc: the capacitor's ") + name + "= is missing");
+    }
+    CapacitorRating rating;
+    rating.capacitance = values["C"];
+    rating.voltage = values["V"];
+    rating.peakCurrent = values["Ipk"];
+    rating.rmsCurrent = values["Irms"];
+    rating.dvdt = values["dvdt"] * 1e6L; // V/us to V/s
+    if (values.count("esr"))
+        rating.esr = values["esr"];
+    if (values.count("df"))
+        rating.dissipationFactor = values["df"];
+    const long double tolerance = values.count("tol") ? values["tol"] : 0.05L;
+    return { rating, tolerance };
+}
+
+std::string engineering(double value, const char *unit)
+{
+    return EngineeringStr(value, unit, 4);
+}
+
+std::string cell(const std::string &text, int width)
+{
+    // Widths count characters: the micro sign is two bytes in UTF-8.
+    int characters = 0;
+    for (const char c : text)
+        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
+    return std::string(size_t(std::max(0, width - characters)), ' ') + text;
+}
+
+// The energy each coil's resistance and the load take per bang (a lossy analysis).
+void printLosses(const StressResult &r, std::ostream &out)
+{
+    bool any = false;
+    for (const ElementStress &s : r.elements) {
+        if (!s.dissipated)
+            continue;
+        out << (any ? "" : "\nDissipated per bang:\n") << "  " << elementName(s.element) << " in "
+            << engineering(*s.resistance, "\xCE\xA9") << ": " << engineering(*s.dissipated, "J");
+        if (r.bps)
+            out << ", " << engineering(*s.dissipated * *r.bps, "W");
+        out << '\n';
+        any = true;
+    }
+    if (r.loadDissipated) {
+        out << "  load: " << engineering(*r.loadDissipated, "J");
+        if (r.bps)
+            out << ", " << engineering(*r.loadDissipated * *r.bps, "W");
+        out << '\n';
+    }
+}
+
+void printStress(const StressResult &r, const DesignState &state, DesignKind kind,
+                 std::ostream &out)
+{
+    out << "Stress of the " << networkTitle(kind) << " design, energy in "
+        << (state.energyInL1 ? "L1, i1 = " + engineering(double(state.i1Initial.value()), "A")
+                             : "C1, v1 = " + engineering(double(state.v1Initial.value()), "V"))
+        << '\n';
+    out << "One bang: " << engineering(r.duration, "s") << ", initial energy "
+        << engineering(r.initialEnergy, "J");
+    if (r.bps)
+        out << "; " << engineering(*r.bps, "bangs/s") << ", " << engineering(*r.power, "W");
+    out << "\n\n";
+    const bool rms = r.bps.has_value();
+    out << "element" << cell("value", 12) << cell("|v| peak", 12) << cell("|i| peak", 12)
+        << cell("|dv/dt|", 14) << cell("|di/dt|", 14) << cell("charge", 12) << cell("energy", 12)
+        << (rms ? cell("i rms", 12) : "") << '\n';
+    for (const ElementStress &s : r.elements) {
+        std::string name = elementName(s.element);
+        name.resize(7, ' ');
+        out << name << cell(engineering(s.value, isCapacitor(s.element) ? "F" : "H"), 12)
+            << cell(engineering(s.vPeak, "V"), 12) << cell(engineering(s.iPeak, "A"), 12)
+            << cell(engineering(s.dvdtMax * 1e-6, "V/\xC2\xB5s"), 14)
+            << cell(engineering(s.didtMax * 1e-6, "A/\xC2\xB5s"), 14)
+            << cell(engineering(s.charge, "C"), 12) << cell(engineering(s.energy, "J"), 12)
+            << (rms ? cell(engineering(*s.iRms, "A"), 12) : "") << '\n';
+    }
+    printLosses(r, out);
+}
+
+void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream &out)
+{
+    out << "\nCapacitor banks of " << engineering(double(rating.capacitance), "F") << ", "
+        << engineering(double(rating.voltage), "V") << ":\n";
+    for (const CapacitorBank &b : plan.banks) {
+        out << "  " << elementName(b.element) << ": " << b.series << " in series x " << b.parallel
+            << " in parallel = " << b.count() << " capacitors, " << engineering(b.capacitance, "F")
+            << " for " << engineering(b.designed, "F") << " (" << (b.deviation >= 0 ? "+" : "")
+            << percentText(b.deviation) << ")\n";
+        out << "      per capacitor " << engineering(b.voltagePerCapacitor, "V") << " peak, "
+            << engineering(b.peakCurrentPerCapacitor, "A") << " peak, "
+            << engineering(b.rmsCurrentPerCapacitor, "A") << " rms, "
+            << engineering(b.dvdtPerCapacitor * 1e-6, "V/\xC2\xB5s") << ", heating "
+            << engineering(b.heatingPerCapacitor, "W") << " in " << engineering(b.esr, "\xCE\xA9")
+            << '\n';
+        out << "      series set by " << bankLimitName(b.seriesLimit) << ", parallel by "
+            << bankLimitName(b.parallelLimit) << '\n';
+    }
+    out << "  Efficiency with the banks " << percentText(plan.efficiency) << " (designed "
+        << percentText(plan.designedEfficiency) << ")\n";
+}
+
+ordered_json stressJson(const StressResult &r)
+{
+    ordered_json elements = ordered_json::object();
+    for (const ElementStress &s : r.elements) {
+        ordered_json e { { "value", s.value },
+                         { "v_peak_V", s.vPeak },
+                         { "v_peak_time_s", s.vPeakTime },
+                         { "i_peak_A", s.iPeak },
+                         { "i_peak_time_s", s.iPeakTime },
+                         { "dvdt_max_V_per_s", s.dvdtMax },
+                         { "didt_max_A_per_s", s.didtMax },
+                         { "charge_C", s.charge },
+                         { "energy_J", s.energy },
+                         { "i_squared_integral_A2s", s.currentSquared } };
+        if (s.iRms)
+            e["i_rms_A"] = *s.iRms;
+        if (s.dissipated) {
+            e["resistance_ohm"] = *s.resistance;
+            e["dissipated_J"] = *s.dissipated;
+            if (r.bps)
+                e["dissipated_W"] = *s.dissipated * *r.bps;
+        }
+        elements[elementName(s.element)] = e;
+    }
+    return elements;
+}
+
+ordered_json planJson(const BankPlan &plan)
+{
+    ordered_json banks = ordered_json::object();
+    for (const CapacitorBank &b : plan.banks)
+        banks[elementName(b.element)]
+            = { { "series", b.series },
+                { "parallel", b.parallel },
+                { "capacitors", b.count() },
+                { "capacitance_F", b.capacitance },
+                { "designed_F", b.designed },
+                { "deviation", b.deviation },
+                { "voltage_per_capacitor_V", b.voltagePerCapacitor },
+                { "peak_current_per_capacitor_A", b.peakCurrentPerCapacitor },
+                { "rms_current_per_capacitor_A", b.rmsCurrentPerCapacitor },
+                { "dvdt_per_capacitor_V_per_s", b.dvdtPerCapacitor },
+                { "esr_ohm", b.esr },
+                { "heating_W_per_capacitor", b.heatingPerCapacitor },
+                { "bank_esr_ohm", b.bankEsr },
+                { "deciding_limit",
+                  { { "series", bankLimitName(b.seriesLimit) },
+                    { "parallel", bankLimitName(b.parallelLimit) } } } };
+    ordered_json mmc = banks.contains("C1") ? banks["C1"] : ordered_json::object();
+    mmc["banks"] = banks;
+    mmc["designed_efficiency"] = plan.designedEfficiency;
+    mmc["efficiency"] = plan.efficiency;
+    mmc["efficiency_time_s"] = plan.efficiencyTime;
+    return mmc;
+}
+
+int runStressCommand(const StressCommandOptions &options, CommandContext &context)
+{
+    std::ostream &out = context.streams.out;
+    std::ostream &err = context.streams.err;
+    try {
+        const DesignNames &procedure = *designNamed(options.design);
+        StressSettings settings;
+        if (options.bps)
+            settings.bps = number("--bps", *options.bps);
+        if (options.quench)
+            settings.quench = number("--quench", *options.quench);
+        std::optional<std::pair<CapacitorRating, long double>> rating;
+        BankRequirements requirements;
+        if (options.margin)
+            requirements.margin = number("--margin", *options.margin, Reading::Percent);
+        if (options.mmc) {
+            rating = capacitorRating(*options.mmc);
+            requirements.tolerance = rating->second;
+            checkRating(rating->first, requirements);
+            if (!settings.bps)
+                throw StressUsageError("--mmc needs --bps: the rms current and the heating "
+                                       "depend on the repetition rate");
+        }
+        const LossInputs losses = options.losses.inputs();
+        const DesignOutcome outcome
+            = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
+        if (outcome.status != DesignStatus::Ok) {
+            err << "tav4 stress: " << latin1ToUtf8(outcome.message) << '\n';
+            return exitStatus(outcome.status);
+        }
+        const StressResult stress
+            = lossyDesignStress(procedure.kind, outcome.state, losses, settings);
+        std::optional<BankPlan> plan;
+        if (rating)
+            plan = planBanks(procedure.kind, outcome.state, stress, rating->first, requirements);
+        if (options.json) {
+            ordered_json document { { "design", procedure.name },
+                                    { "mode", outcome.state.energyInL1 ? "l1" : "c1" },
+                                    { "duration_s", stress.duration },
+                                    { "initial_energy_J", stress.initialEnergy } };
+            if (stress.bps) {
+                document["bps"] = *stress.bps;
+                document["power_W"] = *stress.power;
+            }
+            if (stress.loadDissipated)
+                document["load_dissipated_J"] = *stress.loadDissipated;
+            document["elements"] = stressJson(stress);
+            if (plan)
+                document["mmc"] = planJson(*plan);
+            out << document.dump(2) << '\n';
+        } else {
+            printStress(stress, outcome.state, procedure.kind, out);
+            if (plan)
+                printPlan(*plan, rating->first, out);
+        }
+        return exitstatus::ok;
+    } catch (const DesignInputError &error) {
+        return reportInputError("tav4 stress", error, err);
+    } catch (const StressUsageError &error) {
+        // It quotes the option's text: its control characters never reach the terminal.
+        err << "tav4 stress: " << shown(error.what()) << '\n';
+        return exitstatus::usage;
+    } catch (const LossError &error) {
+        err << "tav4 stress: " << error.what() << '\n';
+        return exitstatus::usage;
+    } catch (const StressError &error) {
+        err << "tav4 stress: " << error.message() << '\n';
+        return exitstatus::usage;
+    } catch (const Fault &fault) {
+        err << "tav4 stress: " << withFullStop(fault.message()) << '\n';
+        return exitstatus::fault;
+    }
+}
+
+} // namespace
+
+void addStressCommand(CLI::App &program, CommandContext &context)
+{
+    auto options = std::make_shared<StressCommandOptions>();
+    CLI::App *command = program.add_subcommand(
+        "stress",
+        "What each element of one design withstands in one bang, with or without losses: "
+        "peak voltage and current, dv/dt, di/dt, charge, energy and rms current, and the "
+        "capacitor banks (--mmc)");
+    addDesignArgument(*command, options->design)->required();
+    options->inputs.addTo(*command);
+    options->losses.addTo(*command);
+
+    const char *const group = "Stress";
+    command->add_option("--bps", options->bps, "bangs per second: the rms currents and power")
+        ->type_name("N")
+        ->group(group);
+    command
+        ->add_option("--quench", options->quench,
+                     "end of the bang in seconds from its start (default: the energy transfer "
+                     "time)")
+        ->type_name("TIME")
+        ->group(group);
+    command
+        ->add_option(
+            "--mmc", options->mmc,
+            "one capacitor's data sheet: C in farads, V rated DC volts, Ipk and Irms "
+            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/us; "
+            "optional tol, the bank's capacitance tolerance in percent (default 5); "
+            "needs --bps")
+        ->type_name("C=..,V=..,Ipk=..,Irms=..,esr=..,dvdt=..")
+        ->group(group);
+    command
+        ->add_option("--margin", options->margin,
+                     "safety margin in percent: every stress times (1 + margin) within the "
+                     "ratings (default 0)")
+        ->type_name("PERCENT")
+        ->group(group);
+    command->add_flag("--json", options->json, "print one JSON document instead of the text");
+    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
+                    + "\nCharge: the integral of |i| over the bang; energy: the most the element "
+                      "holds.\nBanks: the fewest capacitors within every rating and the "
+                      "tolerance, at most 1000.\nExit status: 0 done, 1 a floating-point fault "
+                      "of the design, 2 a usage error or a\nrefused rating, rate or bank "
+                      "(nothing ran), 3 a refused multiplier pair.");
+    command->callback([options, &context] {
+        context.run = [options, &context] { return runStressCommand(*options, context); };
+    });
+}

@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The banks of a design and their efficiency through the real-parts response.
+#include "bankplan.h"
+
+#include "efficiency.h"
+#include "partserror.h"
+#include "stresserror.h"
+
+#include <algorithm>
+#include <cmath>
+
+std::vector<Element> bankElements(DesignKind kind, const DesignState &state)
+{
+    if (kind == DesignKind::Asymmetrical || kind == DesignKind::Symmetrical) {
+        if (state.C3.value() != 0)
+            return { Element::C1, Element::C2, Element::C3 };
+        return { Element::C1, Element::C2 };
+    }
+    return { Element::C1 };
+}
+
+BankPlan planBanks(DesignKind kind, const DesignState &state, const StressResult &stress,
+                   const CapacitorRating &rating, const BankRequirements &requirements)
+{
+    // The lower natural angular frequency (rad/s): the larger ESR of a dissipation factor.
+    const long double w = std::min(std::abs((long double)state.k), std::abs((long double)state.l))
+        * std::abs(state.w0.value());
+    BankPlan plan;
+    RealNetwork network = networkFromDesign(kind, state);
+    try {
+        plan.designedEfficiency = transferEfficiency(network).efficiency;
+        for (const Element element : bankElements(kind, state)) {
+            const ElementStress *s = findStress(stress, element);
+            if (!s)
+                continue;
+            plan.banks.push_back(planBank(*s, rating, requirements, w));
+            network.value(element) = plan.banks.back().capacitance;
+        }
+        const TransferEfficiency withBanks = transferEfficiency(network);
+        plan.efficiency = withBanks.efficiency;
+        plan.efficiencyTime = withBanks.time;
+    } catch (const PartsError &error) {
+        throw StressError(error.message());
+    }
+    return plan;
+}

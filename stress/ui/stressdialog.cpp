@@ -1,0 +1,357 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "stressdialog.h"
+
+#include "bankplan.h"
+#include "engineering.h"
+#include "lossystress.h"
+#include "numbertext.h"
+#include "partstext.h"
+#include "stresserror.h"
+#include "valuefile.h"
+
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <stdexcept>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+QString text(const std::string &utf8)
+{
+    return QString::fromStdString(utf8);
+}
+
+QString engineering(double value, const char *unit)
+{
+    return text(EngineeringStr(value, unit, 4));
+}
+
+// A text of the dialog that is no number: the message names the input.
+class InputError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+// The number in `edit`, none when it is empty; `scale` turns it into SI units (1e-2 for
+// percent, 1e6 for V/us).
+std::optional<long double> number(const QLineEdit *edit, long double scale = 1)
+{
+    const std::string typed = edit->text().trimmed().toStdString();
+    if (typed.empty())
+        return std::nullopt;
+    const NumberTextCheck check = checkDecimalText(typed);
+    if (!check.passed())
+        throw InputError(edit->accessibleName().toStdString() + " \"" + typed
+                         + "\": " + describeNumberTextFault(typed, check));
+    return readDecimalText(typed).value() * scale;
+}
+
+long double required(const QLineEdit *edit, long double scale = 1)
+{
+    const std::optional<long double> value = number(edit, scale);
+    if (!value)
+        throw InputError(edit->accessibleName().toStdString()
+                         + " of the capacitor is missing: give all of its data or none");
+    return *value;
+}
+
+QTableWidget *table(const QString &name, const QStringList &headers)
+{
+    auto *widget = new QTableWidget(0, int(headers.size()));
+    widget->setObjectName(name);
+    widget->setHorizontalHeaderLabels(headers);
+    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    widget->setSelectionBehavior(QAbstractItemView::SelectRows);
+    widget->verticalHeader()->setVisible(false);
+    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
+    widget->horizontalHeader()->setStretchLastSection(true);
+    return widget;
+}
+
+// A cell that shows `shown`, with every digit of `value` in its tool tip.
+QTableWidgetItem *numberItem(double value, const QString &shown, const QString &unit)
+{
+    auto *item = new QTableWidgetItem(shown);
+    if (std::isfinite(value))
+        item->setToolTip(QString::number(value, 'g', 17) + u" "_s + unit);
+    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    return item;
+}
+
+QTableWidgetItem *item(double value, const char *unit, double toolTipScale = 1,
+                       const char *toolTipUnit = nullptr)
+{
+    return numberItem(value * toolTipScale, engineering(value, unit),
+                      QString::fromUtf8(toolTipUnit ? toolTipUnit : unit));
+}
+
+void fillElements(QTableWidget *t, const StressResult &r)
+{
+    t->setRowCount(int(r.elements.size()));
+    for (int row = 0; row < int(r.elements.size()); ++row) {
+        const ElementStress &s = r.elements[size_t(row)];
+        const char *unit = isCapacitor(s.element) ? "F" : "H";
+        t->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(elementName(s.element))));
+        t->setItem(row, 1, item(s.value, unit));
+        t->setItem(row, 2, item(s.vPeak, "V"));
+        t->setItem(row, 3, item(s.iPeak, "A"));
+        // Slopes per microsecond, as data sheets give them; the tool tip in SI units.
+        t->setItem(row, 4,
+                   numberItem(s.dvdtMax, engineering(s.dvdtMax * 1e-6, "V/\u00b5s"), u"V/s"_s));
+        t->setItem(row, 5,
+                   numberItem(s.didtMax, engineering(s.didtMax * 1e-6, "A/\u00b5s"), u"A/s"_s));
+        t->setItem(row, 6, item(s.charge, "C"));
+        t->setItem(row, 7, item(s.energy, "J"));
+        t->setItem(row, 8, s.iRms ? item(*s.iRms, "A") : new QTableWidgetItem);
+        t->setItem(row, 9, s.dissipated ? item(*s.dissipated, "J") : new QTableWidgetItem);
+    }
+}
+
+void fillBanks(QTableWidget *t, const BankPlan &plan)
+{
+    t->setRowCount(int(plan.banks.size()));
+    for (int row = 0; row < int(plan.banks.size()); ++row) {
+        const CapacitorBank &b = plan.banks[size_t(row)];
+        t->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(elementName(b.element))));
+        auto *size = new QTableWidgetItem(
+            u"%1 \u00d7 %2 = %3"_s.arg(b.series).arg(b.parallel).arg(b.count()));
+        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        t->setItem(row, 1, size);
+        t->setItem(row, 2, item(b.capacitance, "F"));
+        t->setItem(row, 3, item(b.designed, "F"));
+        t->setItem(
+            row, 4,
+            numberItem(100 * b.deviation,
+                       (b.deviation >= 0 ? u"+"_s : QString()) + text(percentText(b.deviation)),
+                       u"%"_s));
+        t->setItem(row, 5, item(b.voltagePerCapacitor, "V"));
+        t->setItem(row, 6, item(b.heatingPerCapacitor, "W"));
+        t->setItem(row, 7,
+                   new QTableWidgetItem(
+                       u"%1, %2"_s.arg(QString::fromLatin1(bankLimitName(b.seriesLimit)),
+                                       QString::fromLatin1(bankLimitName(b.parallelLimit)))));
+    }
+}
+
+} // namespace
+
+StressDialog::StressDialog(const DesignState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(u"StressDialog"_s);
+    setWindowTitle(u"Stress and capacitor bank"_s);
+    setModal(false);
+
+    designLabel = new QLabel;
+    designLabel->setObjectName(u"DesignLabel"_s);
+    designLabel->setWordWrap(true);
+    auto *inputs = new QHBoxLayout;
+    inputs->addWidget(createStressInputs());
+    inputs->addWidget(createBankInputs());
+
+    computeButton = new QPushButton(u"&Compute"_s);
+    computeButton->setObjectName(u"ComputeButton"_s);
+    computeButton->setDefault(true);
+    connect(computeButton, &QPushButton::clicked, this, &StressDialog::compute);
+    statusLabel = new QLabel;
+    statusLabel->setObjectName(u"StatusLabel"_s);
+    statusLabel->setWordWrap(true);
+    auto *computeRow = new QHBoxLayout;
+    computeRow->addWidget(computeButton);
+    computeRow->addWidget(statusLabel, 1);
+
+    createTables();
+    auto *layout = new QVBoxLayout(this);
+    layout->addWidget(designLabel);
+    layout->addLayout(inputs);
+    layout->addLayout(computeRow);
+    layout->addWidget(elementTable, 1);
+    layout->addWidget(bankTable);
+    layout->addWidget(bankLabel);
+    resize(900, 700);
+    setDesign(std::nullopt);
+}
+
+QLineEdit *StressDialog::field(const QString &name, const QString &accessible,
+                               const QString &placeholder)
+{
+    auto *edit = new QLineEdit;
+    edit->setObjectName(name);
+    edit->setAccessibleName(accessible);
+    edit->setPlaceholderText(placeholder);
+    connect(edit, &QLineEdit::returnPressed, this, &StressDialog::compute);
+    return edit;
+}
+
+QWidget *StressDialog::createStressInputs()
+{
+    auto *box = new QGroupBox(u"Bang"_s);
+    auto *form = new QFormLayout(box);
+    bps = field(u"Bps"_s, u"Bangs per second"_s, u"none: one bang"_s);
+    quench = field(u"Quench"_s, u"Quench instant"_s, u"the energy transfer time"_s);
+    Q1 = field(u"Q1"_s, u"Q1"_s, u"lossless"_s);
+    Q2 = field(u"Q2"_s, u"Q2"_s, u"lossless"_s);
+    rload = field(u"Rload"_s, u"Load"_s, u"none"_s);
+    streamer = field(u"Streamer"_s, u"Streamer capacitance"_s, u"none"_s);
+    form->addRow(u"&Bangs per second:"_s, bps);
+    form->addRow(u"&Quench at (s):"_s, quench);
+    form->addRow(u"Q of L&1:"_s, Q1);
+    form->addRow(u"Q of L&2:"_s, Q2);
+    form->addRow(u"&Load (\u03a9):"_s, rload);
+    form->addRow(u"S&treamers (F):"_s, streamer);
+    return box;
+}
+
+QWidget *StressDialog::createBankInputs()
+{
+    auto *box = new QGroupBox(u"Capacitor of the banks"_s);
+    auto *form = new QFormLayout(box);
+    capacitance = field(u"BankC"_s, u"Capacitance"_s, u"none: no banks"_s);
+    ratedVoltage = field(u"BankV"_s, u"Rated voltage"_s, QString());
+    peakCurrent = field(u"BankIpk"_s, u"Peak current"_s, QString());
+    rmsCurrent = field(u"BankIrms"_s, u"RMS current"_s, QString());
+    esr = field(u"BankEsr"_s, u"ESR"_s, u"or the dissipation factor"_s);
+    dissipationFactor = field(u"BankDf"_s, u"Dissipation factor"_s, u"or the ESR"_s);
+    dvdt = field(u"BankDvdt"_s, u"dv/dt rating"_s, QString());
+    margin = field(u"Margin"_s, u"Safety margin"_s, u"0"_s);
+    tolerance = field(u"Tolerance"_s, u"Capacitance tolerance"_s, u"5"_s);
+    form->addRow(u"C (F):"_s, capacitance);
+    form->addRow(u"Rated DC (V):"_s, ratedVoltage);
+    form->addRow(u"I peak (A):"_s, peakCurrent);
+    form->addRow(u"I rms (A):"_s, rmsCurrent);
+    form->addRow(u"ESR (\u03a9):"_s, esr);
+    form->addRow(u"Dissipation factor:"_s, dissipationFactor);
+    form->addRow(u"dv/dt (V/\u00b5s):"_s, dvdt);
+    form->addRow(u"Safety margin (%):"_s, margin);
+    form->addRow(u"Tolerance (%):"_s, tolerance);
+    return box;
+}
+
+void StressDialog::createTables()
+{
+    elementTable = table(u"ElementTable"_s,
+                         { u"Element"_s, u"Value"_s, u"|v| peak"_s, u"|i| peak"_s, u"|dv/dt|"_s,
+                           u"|di/dt|"_s, u"Charge"_s, u"Energy"_s, u"I rms"_s, u"Dissipated"_s });
+    bankTable = table(u"BankTable"_s,
+                      { u"Element"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s, u"Design"_s,
+                        u"Off by"_s, u"V per capacitor"_s, u"Heating per capacitor"_s,
+                        u"Set by (series, parallel)"_s });
+    // Room for the five elements and the three banks of the capacitive designs.
+    const auto rows = [](QTableWidget *t, int count) {
+        return t->horizontalHeader()->sizeHint().height()
+            + count * t->verticalHeader()->defaultSectionSize() + 2 * t->frameWidth() + 2;
+    };
+    elementTable->setMinimumHeight(rows(elementTable, 5));
+    bankTable->setMinimumHeight(rows(bankTable, 3));
+    bankTable->setMaximumHeight(rows(bankTable, 3));
+    bankLabel = new QLabel;
+    bankLabel->setObjectName(u"BankLabel"_s);
+    bankLabel->setWordWrap(true);
+}
+
+void StressDialog::setDesign(std::optional<DesignKind> kind)
+{
+    m_kind = kind;
+    computeButton->setEnabled(kind.has_value());
+    if (!kind) {
+        designLabel->setText(u"No completed design: run a design first."_s);
+        return;
+    }
+    QString title = text(networkTitle(*kind));
+    title[0] = title[0].toUpper();
+    const QString start = m_state.energyInL1
+        ? u"L1, i1 = "_s + engineering(double(m_state.i1Initial.value()), "A")
+        : u"C1, v1 = "_s + engineering(double(m_state.v1Initial.value()), "V");
+    designLabel->setText(
+        u"%1 design, mode %2,%3, energy in %4; energy transfer time %5"_s.arg(title)
+            .arg(m_state.k)
+            .arg(m_state.l)
+            .arg(start)
+            .arg(engineering(double(energyTransferTime(m_state).value()), "s")));
+}
+
+void StressDialog::showStatus(const QString &message, bool error)
+{
+    statusLabel->setText(message);
+    statusLabel->setStyleSheet(error ? u"color: #c00000"_s : QString());
+}
+
+void StressDialog::compute()
+{
+    if (!m_kind)
+        return;
+    try {
+        StressSettings settings;
+        settings.bps = number(bps);
+        settings.quench = number(quench);
+        LossInputs losses;
+        losses.Q1 = number(Q1);
+        losses.Q2 = number(Q2);
+        losses.rload = number(rload);
+        losses.streamer = number(streamer).value_or(0);
+        std::optional<CapacitorRating> rating;
+        BankRequirements requirements;
+        requirements.margin = number(margin, 0.01L).value_or(0);
+        requirements.tolerance = number(tolerance, 0.01L).value_or(0.05L);
+        if (number(capacitance)) {
+            rating = CapacitorRating {};
+            rating->capacitance = required(capacitance);
+            rating->voltage = required(ratedVoltage);
+            rating->peakCurrent = required(peakCurrent);
+            rating->rmsCurrent = required(rmsCurrent);
+            rating->esr = number(esr);
+            rating->dissipationFactor = number(dissipationFactor);
+            rating->dvdt = required(dvdt, 1e6L);
+            checkRating(*rating, requirements);
+            if (!settings.bps)
+                throw InputError("The banks need the bangs per second: the rms current and the "
+                                 "heating depend on them");
+        }
+        const StressResult result = lossyDesignStress(*m_kind, m_state, losses, settings);
+        std::optional<BankPlan> plan;
+        if (rating)
+            plan = planBanks(*m_kind, m_state, result, *rating, requirements);
+        fillElements(elementTable, result);
+        bankTable->setRowCount(0);
+        bankLabel->clear();
+        if (plan) {
+            fillBanks(bankTable, *plan);
+            bankLabel->setText(
+                u"Transfer efficiency with the banks' capacitances: %1 (designed %2)"_s.arg(
+                    text(percentText(plan->efficiency)),
+                    text(percentText(plan->designedEfficiency))));
+        }
+        QString status = u"One bang of %1, initial energy %2"_s.arg(
+            engineering(result.duration, "s"), engineering(result.initialEnergy, "J"));
+        if (result.power)
+            status += u"; %1 at the rate"_s.arg(engineering(*result.power, "W"));
+        if (result.loadDissipated)
+            status
+                += u"; the load takes %1 per bang"_s.arg(engineering(*result.loadDissipated, "J"));
+        showStatus(status + u"."_s);
+    } catch (const InputError &error) {
+        showStatus(text(withFullStop(error.what())), true);
+    } catch (const LossInputError &error) {
+        // The message names the command line's option: the dialog's field goes by its name.
+        std::string message = error.what();
+        if (message.rfind("--", 0) == 0)
+            message.erase(0, 2);
+        showStatus(text(withFullStop(message)), true);
+    } catch (const LossError &error) {
+        showStatus(text(withFullStop(error.what())), true);
+    } catch (const Fault &fault) {
+        showStatus(text(withFullStop(fault.message())), true);
+    }
+}

@@ -1,0 +1,181 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The element stress against the circuit simulator: each design's exported netlist run by
+// ngspice from the mode's initial state, without losses and with them, the peaks of every
+// element's voltage and current and the largest dv/dt over the bang read from the simulated
+// waveforms.
+#include "designednetwork.h"
+#include "elementstress.h"
+#include "lossystress.h"
+#include "lossywaveforms.h"
+#include "netlist.h"
+#include "ngspice.h"
+
+#include <QDir>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QThread>
+
+#include <cmath>
+#include <vector>
+
+namespace {
+
+struct Case
+{
+    QString tag;
+    DesignKind kind;
+    DesignState state;
+    LossInputs losses; // none: the lossless design
+    spice::TransientRun run;
+    spice::Table table;
+    QString failure;
+};
+
+// The table's columns, in the order of the exported control block.
+enum Column { V1, I1, V2, I2 };
+
+struct Simulated
+{
+    double vPeak = 0, iPeak = 0, dvdtMax = 0;
+};
+
+// Over the samples up to `last`: |v|, |i| (a capacitor's C dv/dt) and |dv/dt|, the slopes
+// from central differences, second-order one-sided at the start.
+Simulated simulated(const std::vector<double> &v, const std::vector<double> *coilCurrent, double C,
+                    double h, size_t last)
+{
+    Simulated s;
+    for (size_t m = 0; m <= last; ++m) {
+        const double slope
+            = m == 0 ? (-3 * v[0] + 4 * v[1] - v[2]) / (2 * h) : (v[m + 1] - v[m - 1]) / (2 * h);
+        s.vPeak = std::max(s.vPeak, std::abs(v[m]));
+        s.iPeak = std::max(s.iPeak, std::abs(coilCurrent ? (*coilCurrent)[m] : C * slope));
+        s.dvdtMax = std::max(s.dvdtMax, std::abs(slope));
+    }
+    return s;
+}
+
+} // namespace
+
+class TestStressSpice : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void elements_data();
+    void elements();
+
+private:
+    QTemporaryDir m_dir;
+    std::vector<Case> m_cases;
+};
+
+void TestStressSpice::initTestCase()
+{
+    if (spice::program().isEmpty())
+        QSKIP("ngspice is not installed");
+    QVERIFY(m_dir.isValid());
+    // Each design and mode without losses, and from C1 with lossy coils, a load and
+    // streamers (the exported netlist then holds R1, R2, RLOAD and CS).
+    LossInputs lossy;
+    lossy.Q1 = 50;
+    lossy.Q2 = 100;
+    lossy.rload = 1e6L;
+    lossy.streamer = 2e-12L;
+    for (const DesignNames &design : designKinds) {
+        for (const int variant : { 0, 1, 2 }) {
+            const bool inL1 = variant == 1;
+            Case c;
+            c.kind = design.kind;
+            c.tag = QStringLiteral("%1 %2").arg(design.name,
+                                                variant == 0       ? "C1 1:2"
+                                                    : variant == 1 ? "L1 1:3"
+                                                                   : "C1 1:2 lossy");
+            c.state = designedState(design.kind, inL1, 1, inL1 ? 3 : 2);
+            if (variant == 2)
+                c.losses = lossy;
+            c.run.directory = m_dir.filePath(QString::number(m_cases.size()));
+            QVERIFY(QDir().mkpath(c.run.directory));
+            c.run.netlist = QString::fromStdString(
+                spiceNetlist(c.state, c.kind, { true, spice::transientTableName },
+                             netlistLosses(c.state, c.kind, c.losses)));
+            c.run.vectors = { "v(in)", "i(l1)", "v(out)", "i(l2)" };
+            c.run.tStop = double(2 * 3.14159265358979323846L / c.state.w0.value());
+            m_cases.push_back(std::move(c));
+        }
+    }
+    std::vector<spice::TransientRun> runs;
+    for (const Case &c : m_cases)
+        runs.push_back(c.run);
+    const QStringList errors = spice::runAll(runs, QThread::idealThreadCount(), 60000);
+    for (size_t n = 0; n < m_cases.size(); ++n) {
+        m_cases[n].failure = errors[qsizetype(n)];
+        if (m_cases[n].failure.isEmpty())
+            m_cases[n].failure = spice::readTable(m_cases[n].run, m_cases[n].table);
+    }
+}
+
+void TestStressSpice::elements_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t n = 0; n < m_cases.size(); ++n)
+        QTest::newRow(qPrintable(m_cases[n].tag)) << int(n);
+}
+
+// Every element's |v| and |i| peaks and largest |dv/dt| within 0.01 % of the simulated ones
+// (they agree to about 1e-5: the simulator's steps and its resampling).
+void TestStressSpice::elements()
+{
+    QFETCH(int, index);
+    const Case &c = m_cases[size_t(index)];
+    QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
+    const StressResult stress = lossyDesignStress(c.kind, c.state, c.losses, {});
+    const spice::Table &t = c.table;
+    // The table is resampled on equal steps; the bang ends at one of them.
+    const double h = t.time[1] - t.time[0];
+    const size_t last = size_t(std::lround(stress.duration / h));
+    QVERIFY(std::abs(t.time[last] - stress.duration) <= 1e-6 * stress.duration);
+    std::vector<double> across(t.time.size());
+    for (size_t m = 0; m < across.size(); ++m)
+        across[m] = t.columns[V1][m] - t.columns[V2][m];
+
+    const bool lowPass = c.kind == DesignKind::LowPass;
+    const bool capacitive = c.kind == DesignKind::Asymmetrical || c.kind == DesignKind::Symmetrical;
+    for (const ElementStress &s : stress.elements) {
+        const std::vector<double> *v = &t.columns[V1], *i = nullptr;
+        double C = s.value;
+        switch (s.element) {
+        case Element::L1:
+            i = &t.columns[I1];
+            break;
+        case Element::L2:
+            v = lowPass ? &across : &t.columns[V2];
+            i = &t.columns[I2];
+            break;
+        case Element::C2:
+            v = capacitive ? &across : &t.columns[V2];
+            break;
+        case Element::C3:
+            v = &t.columns[V2];
+            break;
+        case Element::C1:
+        case Element::k12:
+            break;
+        }
+        const Simulated sim = simulated(*v, i, C, h, last);
+        const auto near = [&s](const char *what, double exact, double spice) {
+            QVERIFY2(std::abs(exact - spice) <= 1e-4 * exact,
+                     qPrintable(QStringLiteral("%1 %2: %3, the simulator %4")
+                                    .arg(elementName(s.element), what)
+                                    .arg(exact, 0, 'g', 10)
+                                    .arg(spice, 0, 'g', 10)));
+        };
+        near("|v| peak", s.vPeak, sim.vPeak);
+        near("|i| peak", s.iPeak, sim.iPeak);
+        near("|dv/dt|", s.dvdtMax, sim.dvdtMax);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestStressSpice)
+#include "tst_stressspice.moc"
