@@ -43,7 +43,7 @@ refused rating, rate, bank or text, tav4.Refused for a refused multiplier pair a
 tav4.Fault for a design that faults.)";
 
 const char *const specText
-    = R"(A coil's geometry (primary, secondary) is a dict, "kind" first, or its text:
+    = R"(A coil's geometry (primary, secondary) is a dict with its "kind", or its text:
 {"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5m", "wire": "0.4m"} is
 "solenoid:diameter=0.1,turns=800,pitch=0.5m,wire=0.4m"; {"kind": "spiral",
 "inner_diameter": 0.15, "turns": 8, "pitch": "12m", "wire": "6m"} (or "helix", or "cone"

@@ -27,7 +27,11 @@ ints and texts with the same names, in SI units.
 Numbers are given as float or int, or as texts read as the command line reads its options
 (28.2e-3, or with one SI prefix: 28.2m, 1n; M is mega). A refused multiplier pair raises
 tav4.Refused, a floating-point fault tav4.Fault and an unusable text ValueError, each with the
-program's message. Nothing is written unless asked (value_file=PATH).)";
+program's message. Nothing is written unless asked (value_file=PATH).
+
+The functions: design (also of the higher-order networks magnifier, ladder6 and ladder8),
+waveforms, modes, coupling, parts, losses, stress, coil_secondary, coil_primary,
+coil_coupling, coil_topload, coil_fit, and run for any subcommand.)";
 
 const char *const designDoc = R"(Run one design, as its button in the main window does.
 
