@@ -18,6 +18,15 @@ std::string itemName(std::string name)
     return name;
 }
 
+// A name or value that holds a separator would add or cut items of the text.
+const std::string &checkedPart(const char *option, const std::string &part)
+{
+    if (const size_t at = part.find_first_of(",:="); at != std::string::npos)
+        throw py::value_error(std::string(option) + ": \"" + part + "\" holds '" + part[at]
+                              + "', which separates the items");
+    return part;
+}
+
 std::string itemsText(const char *option, const py::dict &items)
 {
     std::string head;
@@ -25,8 +34,8 @@ std::string itemsText(const char *option, const py::dict &items)
     for (const auto &[key, value] : items) {
         if (value.is_none())
             continue; // left out, as a keyword None is
-        const std::string name = py::str(key).cast<std::string>();
-        const std::string item = argumentText(option, value).value_or("");
+        const std::string name = checkedPart(option, py::str(key).cast<std::string>());
+        const std::string item = checkedPart(option, argumentText(option, value).value_or(""));
         if (name == "kind") {
             head = item + ":";
             continue;

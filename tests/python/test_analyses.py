@@ -6,6 +6,7 @@ import json
 import os
 import re
 import subprocess
+import threading
 
 import pytest
 
@@ -149,6 +150,43 @@ def test_failures_carry_the_programs_messages(call, arguments, error, start, tmp
     assert str(raised.value).startswith(start)
     if error is not ValueError:
         assert raised.value.result == (json.loads(out) if out else None)
+
+
+@pytest.mark.parametrize("call,start", [
+    (lambda: tav4.stress("lowpass", bps=1, mmc={"C": "1u,V=5000"}),
+     "mmc: \"1u,V=5000\" holds ','"),
+    (lambda: tav4.coil_coupling(primary={"kind": "spiral:x", "turns": 8}, secondary=SECONDARY,
+                                height=0), "primary: \"spiral:x\" holds ':'"),
+    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5m", wire="0.4m",
+                                 topload={"kind": "sphere", "diameter=1": 1}),
+     "topload: \"diameter=1\" holds '='"),
+])
+def test_an_item_cannot_add_items(call, start):
+    with pytest.raises(ValueError) as raised:
+        call()
+    assert str(raised.value).startswith(start)
+
+
+def test_concurrent_analyses_from_threads():
+    calls = [lambda: tav4.losses("lowpass", Q1=100, Q2=200, target=0.9),
+             lambda: tav4.stress("transformer", Q1=50, bps=10),
+             lambda: tav4.design("ladder8", k=1, l=2, m=3, n=4),
+             lambda: tav4.coil_fit("transformer", k=17, l=20, secondary=SECONDARY,
+                                   primary=FIT_PRIMARY)]
+    expected = [call() for call in calls]
+    found = []
+
+    def work(offset):
+        for round_ in range(6):
+            index = (offset + round_) % len(calls)
+            found.append((index, calls[index]()))
+
+    threads = [threading.Thread(target=work, args=(offset,)) for offset in range(6)]
+    for thread in threads:
+        thread.start()
+    for thread in threads:
+        thread.join()
+    assert len(found) == 36 and all(result == expected[index] for index, result in found)
 
 
 def test_a_fit_refusal_keeps_both_lines_and_the_nearest_mode():
