@@ -18,7 +18,8 @@ inline std::string shownWithin(long double limit, bool largest)
     long double shown = std::strtold(text, nullptr);
     if (largest ? shown > limit : shown < limit) {
         // One unit of the sixth digit back towards the accepted side.
-        const long double unit = std::pow(10.0L, std::strtol(std::strchr(text, 'e') + 1, nullptr, 10) - 5);
+        const long double unit
+            = std::pow(10.0L, std::strtol(std::strchr(text, 'e') + 1, nullptr, 10) - 5);
         shown += largest ? -unit : unit;
     }
     std::snprintf(text, sizeof text, "%.6Lg", shown);
