@@ -16,7 +16,7 @@ CoilsAction::CoilsAction(TFtav &window, const DesignState &state)
     , m_state(state)
     , m_design(window.currentDesign())
 {
-    m_action = window.toolsMenu()->addAction(u"&Coils\u2026"_s);
+    m_action = window.toolsMenu()->addAction(u"C&oils\u2026"_s);
     m_action->setObjectName(u"CoilsAction"_s);
     connect(m_action, &QAction::triggered, this, &CoilsAction::open);
 }

@@ -255,10 +255,16 @@ void LossesDialog::createLayout()
     form->addRow(tr("&Target share"), targetValue);
     form->addRow(analyseButton);
 
+    // The network has four states, so at most two lossy modes: their table is as high as two
+    // rows, never scrolled; the peaks and the zeros share the rest.
+    const int rowsHeight = 2 * modesTable->verticalHeader()->defaultSectionSize();
+    modesTable->setFixedHeight(modesTable->horizontalHeader()->sizeHint().height() + rowsHeight
+                               + 2 * modesTable->frameWidth());
+    modesTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *tables = new QVBoxLayout;
-    tables->addWidget(peaksTable, 2);
-    tables->addWidget(zerosTable, 2);
-    tables->addWidget(modesTable, 1);
+    tables->addWidget(peaksTable, 1);
+    tables->addWidget(zerosTable, 1);
+    tables->addWidget(modesTable);
 
     auto *left = new QVBoxLayout;
     left->addWidget(designLabel);
