@@ -48,7 +48,8 @@ size_t wholeOption(const std::string &option, const std::string &text)
     size_t value = 0;
     bool digits = !text.empty();
     for (const char c : text) {
-        if (c < '0' || c > '9' || value > (SIZE_MAX - 9) / 10) {
+        // Up to SIZE_MAX itself: the next digit fits when value * 10 + digit <= SIZE_MAX.
+        if (c < '0' || c > '9' || value > (SIZE_MAX - size_t(c - '0')) / 10) {
             digits = false;
             break;
         }
@@ -80,8 +81,9 @@ std::string quality(long double value)
 {
     if (std::isinf(value))
         return "inf";
+    // In long double: a Q from a resistance of 1e-310 ohms lies beyond the range of a double.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6g", double(value));
+    std::snprintf(buffer, sizeof buffer, "%.6Lg", value);
     return buffer;
 }
 

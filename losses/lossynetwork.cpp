@@ -3,6 +3,7 @@
 // lossless design.
 #include "lossynetwork.h"
 
+#include "limittext.h"
 #include "valuefile.h"
 
 #include <cmath>
@@ -20,6 +21,10 @@ void checkQuality(const char *option, const std::optional<long double> &Q)
 {
     if (Q && !(*Q > 0 && std::isfinite(*Q)))
         throw LossInputError(option, "the quality factor must be a finite number above 0");
+    if (Q && *Q > highestLossQuality)
+        throw LossInputError(option,
+                             "the quality factor lies beyond what the analysis resolves: at most "
+                             "1e12 (leave it out for a lossless coil)");
 }
 
 DesignedForms designedForms(const DesignState &s)
@@ -84,11 +89,15 @@ long double qOfResistance(long double L, long double C, long double R)
 
 namespace {
 
-std::string ohms(long double value)
+// The bound of a refusal in ohms, rounded towards the accepted side.
+std::string mostOhms(long double value)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.6Lg ohms", value);
-    return text;
+    return shownAtMost(value) + " ohms";
+}
+
+std::string leastOhms(long double value)
+{
+    return shownAtLeast(value) + " ohms";
 }
 
 // Losses beyond these bounds make the network's time scales differ by more than a million:
@@ -102,16 +111,22 @@ void checkResolvable(const LossyNetwork &n, const LossInputs &in)
     if (n.R1 > largestSpread * Z1)
         throw LossInputError(in.R1 ? "--R1" : "--Q1",
                              "the loss of L1 lies beyond what the analysis resolves: at most "
-                                 + ohms(largestSpread * Z1) + " (a Q1 from 1e-6)");
+                                 + mostOhms(largestSpread * Z1) + " (a Q1 from 1e-6)");
     if (n.R2 > largestSpread * Z2)
         throw LossInputError(in.R2 ? "--R2" : "--Q2",
                              "the loss of L2 lies beyond what the analysis resolves: at most "
-                                 + ohms(largestSpread * Z2) + " (a Q2 from 1e-6)");
+                                 + mostOhms(largestSpread * Z2) + " (a Q2 from 1e-6)");
     if (n.rload > 0 && n.rload < Z2 / largestSpread)
         throw LossInputError("--rload",
                              "the load shorts the output beyond what the analysis "
                              "resolves: at least "
-                                 + ohms(Z2 / largestSpread));
+                                 + leastOhms(Z2 / largestSpread));
+    if (n.rload > highestLossQuality * Z2)
+        throw LossInputError("--rload",
+                             "the load is as good as open beyond what the analysis resolves: at "
+                             "most "
+                                 + mostOhms(highestLossQuality * Z2)
+                                 + " (leave it out for no load)");
     if (n.streamer > largestSpread * q2Capacitance(n))
         throw LossInputError("--streamer",
                              "the streamers exceed a million times the output "
