@@ -100,18 +100,6 @@ void TestMainMenu::menus()
                             QString::fromUtf8("Save &plot as SVG/PNG…"),
                             QString::fromUtf8("Save &report…"), "-", "&Quit" }));
     QVERIFY(actionTexts(m_main->toolsMenu()).contains(QStringLiteral("&Real parts\u2026")));
-    // Each menu's items are taken by their mnemonic keys: no two of one menu share a key.
-    for (QMenu *menu : { m_main->fileMenu(), m_main->toolsMenu() }) {
-        QStringList keys;
-        for (const QString &text : actionTexts(menu)) {
-            const qsizetype mark = text.indexOf(u'&');
-            if (mark < 0 || mark + 1 >= text.size())
-                continue;
-            const QString key = text.mid(mark + 1, 1).toLower();
-            QVERIFY2(!keys.contains(key), qPrintable(text + QStringLiteral(" repeats a key")));
-            keys.append(key);
-        }
-    }
     QCOMPARE(m_main->findChild<QAction *>("QuitAction")->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(actionTexts(m_main->findChild<QMenu *>("HelpMenu")), QStringList { "&About tav4" });
     // Each item of a menu has a mnemonic of its own: one key press takes it.
