@@ -2,41 +2,20 @@
 #include "netlist.h"
 
 #include "exactint.h"
+#include "exportnumbers.h"
 #include "floatstr.h"
 
-#include <charconv>
-#include <cmath>
 #include <cstdlib>
 #include <string_view>
-#include <system_error>
 
 namespace {
-
-// The shortest exponent notation that reads back as the double nearest to the 80-bit value,
-// the double a simulator computes with. Never a scale letter (SPICE reads "M" as milli).
-std::string number(double value)
-{
-    if (!std::isfinite(value))
-        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
-    char digits[40];
-    const auto [end, error]
-        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
-    if (error != std::errc())
-        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
-    return std::string(digits, end);
-}
-
-std::string number(Extended value)
-{
-    return number(static_cast<double>(value.value()));
-}
 
 std::string element(std::string_view name, std::string_view plus, std::string_view minus,
                     Extended value, Extended initial)
 {
     std::string line(name);
     line.append(" ").append(plus).append(" ").append(minus).append(" ");
-    return line + number(value) + " IC=" + number(initial) + "\n";
+    return line + spiceNumber(value) + " IC=" + spiceNumber(initial) + "\n";
 }
 
 // Every character outside letters, digits, '.', '-' and '_' made '_': one plain word for the
@@ -98,7 +77,7 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
     std::string out = "* tav4: " + std::string(networkName(kind)) + ", mode " + mode
         + ", energy in " + (inL1 ? "L1" : "C1") + " transferred to the output\n";
     out += "* Node in carries v1, node out v2; i(L1) is i1 and i(L2) is i2 of the plot.\n";
-    out += "* The energy reaches the output at t = " + number(transfer) + " s.\n";
+    out += "* The energy reaches the output at t = " + spiceNumber(transfer) + " s.\n";
     // A coil with a series resistance ends in its own node, the resistance going on from there.
     const auto coil
         = [&](const char *name, const char *plus, const char *minus, Extended value,
@@ -106,7 +85,7 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
               if (R == 0)
                   return element(name, plus, minus, value, initial);
               return element(name, plus, between, value, initial) + resistor + " " + between + " "
-                  + minus + " " + number(Extended(R)) + "\n";
+                  + minus + " " + spiceNumber(Extended(R)) + "\n";
           };
     if (losses.any())
         out += "* With losses: R1 and R2 in series with the coils, RLOAD and CS across the "
@@ -128,15 +107,16 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
     case DesignKind::Transformer:
         out += coil("L2", "out", "0", s.L2, 0, losses.R2, "R2", "l2");
         out += element("C2", "out", "0", s.C2, 0);
-        out += "K12 L1 L2 " + number(s.k12) + "\n";
+        out += "K12 L1 L2 " + spiceNumber(s.k12) + "\n";
         break;
     }
     if (losses.rload != 0)
-        out += "RLOAD out 0 " + number(Extended(losses.rload)) + "\n";
+        out += "RLOAD out 0 " + spiceNumber(Extended(losses.rload)) + "\n";
     if (losses.streamer != 0)
         out += element("CS", "out", "0", Extended(losses.streamer), 0);
-    out += ".tran " + number(printStep) + " " + number(period) + " 0 " + number(maxStep) + " uic\n";
-    out += ".four " + number(baseFrequency) + " v(in) v(out)\n";
+    out += ".tran " + spiceNumber(printStep) + " " + spiceNumber(period) + " 0 "
+        + spiceNumber(maxStep) + " uic\n";
+    out += ".four " + spiceNumber(baseFrequency) + " v(in) v(out)\n";
     if (options.controlBlock) {
         const std::string vectors = "v(in) i(l1) v(out) i(l2)";
         out += ".control\n"

@@ -1,24 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "waveformcsv.h"
 
+#include "exportnumbers.h"
 #include "synthesis.h"
-
-#include <charconv>
-#include <system_error>
-
-namespace {
-
-void appendNumber(std::string &out, Extended value)
-{
-    // The shortest round-trip form of the nearest double; to_chars ignores the locale.
-    char digits[32];
-    const auto [end, error]
-        = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.value()));
-    if (error == std::errc())
-        out.append(digits, end);
-}
-
-} // namespace
 
 std::string waveformCsv(const DesignState &state, int intervals)
 {
@@ -30,10 +14,10 @@ std::string waveformCsv(const WaveformTable &table)
     std::string out = "t (s),v1 (V),i1 (A),v2 (V),i2 (A)\r\n";
     out.reserve(out.size() + table.t.size() * 5 * 24);
     for (size_t row = 0; row < table.t.size(); ++row) {
-        appendNumber(out, table.t[row]);
+        appendTableNumber(out, table.t[row]);
         for (const std::vector<Extended> *column : { &table.v1, &table.i1, &table.v2, &table.i2 }) {
             out += ',';
-            appendNumber(out, (*column)[row]);
+            appendTableNumber(out, (*column)[row]);
         }
         out += "\r\n";
     }

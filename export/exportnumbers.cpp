@@ -1,0 +1,29 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "exportnumbers.h"
+
+#include "faults.h"
+
+#include <charconv>
+#include <cmath>
+#include <system_error>
+
+std::string spiceNumber(double value)
+{
+    if (!std::isfinite(value))
+        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
+    char digits[40];
+    const auto [end, error]
+        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
+    if (error != std::errc())
+        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
+    return std::string(digits, end);
+}
+
+void appendTableNumber(std::string &out, Extended value)
+{
+    char digits[32];
+    const auto [end, error]
+        = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.value()));
+    if (error == std::errc())
+        out.append(digits, end);
+}

@@ -1,0 +1,20 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The numbers of the exports: netlists and waveform tables, whatever network they describe.
+#pragma once
+
+#include "extended.h"
+
+#include <string>
+
+// The shortest exponent notation that reads back as the double nearest to the value, the
+// double a simulator computes with. Never a scale letter (SPICE reads "M" as milli). Throws
+// ExportRefused for a value beyond the range of a double.
+std::string spiceNumber(double value);
+inline std::string spiceNumber(Extended value)
+{
+    return spiceNumber(static_cast<double>(value.value()));
+}
+
+// Appends the shortest round-trip form of the double nearest to the value, as a table cell;
+// to_chars ignores the locale.
+void appendTableNumber(std::string &out, Extended value);
