@@ -101,8 +101,8 @@ void checkHigherOrderLossInputs(const HigherOrderLossInputs &in, size_t coils)
         checkResistanceInput(r.c_str(), in.R[j]);
         checkQualityInput(q.c_str(), in.Q[j]);
         if (in.R[j] && in.Q[j])
-            throw LossInputError(q, "give " + coilNumbered("R", j) + " or " + coilNumbered("Q", j)
-                                     + ", not both");
+            throw LossInputError(
+                q, "give " + coilNumbered("R", j) + " or " + coilNumbered("Q", j) + ", not both");
     }
     checkLoadInputs(in.rload, in.streamer);
 }
@@ -135,7 +135,7 @@ HigherOrderLossyNetwork higherOrderLossyNetwork(const HigherOrderDesign &d,
         // R = w L / Q with w = 1 / sqrt(Lj Cj).
         const Real R = in.R[j] ? *in.R[j] : in.Q[j] ? resistanceOfQ(n.L[j], n.C[j], *in.Q[j]) : 0;
         n.R.push_back(R);
-        checkCoilResolvable(int(j + 1), bool(in.R[j]), R, std::sqrt(n.L[j] / n.C[j]));
+        checkCoilResolvable(int(j + 1), in.Q[j], R, std::sqrt(n.L[j] / n.C[j]));
     }
     n.rload = in.rload && std::isfinite(*in.rload) ? *in.rload : 0;
     n.streamer = in.streamer;

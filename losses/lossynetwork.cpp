@@ -101,12 +101,13 @@ std::string ohms(long double value)
 // Losses beyond these bounds make the network's time scales differ by more than a million:
 // the eigen-decomposition would lose the digits of the slow modes, and the coil or the
 // output is as good as open or shorted anyway.
-void checkCoilResolvable(int coil, bool givenAsR, long double R, long double Z)
+void checkCoilResolvable(int coil, const std::optional<long double> &Q, long double R,
+                         long double Z)
 {
-    if (R <= lossSpreadLimit * Z)
+    if (Q ? *Q >= smallestQuality : R <= lossSpreadLimit * Z)
         return;
     const std::string number = std::to_string(coil);
-    throw LossInputError((givenAsR ? "--R" : "--Q") + number,
+    throw LossInputError((Q ? "--Q" : "--R") + number,
                          "the loss of L" + number
                              + " lies beyond what the analysis resolves: at most "
                              + ohms(lossSpreadLimit * Z) + " (a Q" + number + " from 1e-6)");
@@ -131,8 +132,8 @@ namespace {
 void checkResolvable(const LossyNetwork &n, const LossInputs &in)
 {
     const long double Z1 = std::sqrt(n.L1 / n.C1), Z2 = std::sqrt(n.L2 / q2Capacitance(n));
-    checkCoilResolvable(1, bool(in.R1), n.R1, Z1);
-    checkCoilResolvable(2, bool(in.R2), n.R2, Z2);
+    checkCoilResolvable(1, in.Q1, n.R1, Z1);
+    checkCoilResolvable(2, in.Q2, n.R2, Z2);
     checkOutputResolvable(n.rload, n.streamer, Z2, q2Capacitance(n));
 }
 

@@ -110,11 +110,14 @@ void checkLoadInputs(const std::optional<long double> &rload, long double stream
 // The time scales the eigen-decomposition resolves: losses that spread them by more than this
 // factor are refused.
 inline constexpr long double lossSpreadLimit = 1e6L;
+inline constexpr long double smallestQuality = 1e-6L; // 1 / lossSpreadLimit
 // Throws LossInputError (naming --R<coil> or --Q<coil>) for a series resistance R of coil
 // number `coil` above lossSpreadLimit * Z, Z = sqrt(L/C) of the coil with the capacitance its
-// Q is taken with; and for a load below Zout / lossSpreadLimit or streamers above
-// lossSpreadLimit * Cout, the output coil's Z and the output capacitance.
-void checkCoilResolvable(int coil, bool givenAsR, long double R, long double Z);
+// Q is taken with, or for a given Q below smallestQuality; and for a load below
+// Zout / lossSpreadLimit or streamers above lossSpreadLimit * Cout, the output coil's Z and the
+// output capacitance.
+void checkCoilResolvable(int coil, const std::optional<long double> &Q, long double R,
+                         long double Z);
 void checkOutputResolvable(long double rload, long double streamer, long double Zout,
                            long double Cout);
 
