@@ -155,20 +155,29 @@ private slots:
     {
         QTest::addColumn<QString>("option");
         QTest::addColumn<QString>("message");
-        QTest::newRow("R3 negative") << "--R3" << "the resistance must be a finite number of ohms from 0";
-        QTest::newRow("Q2 zero") << "--Q2" << "the quality factor must be a finite number above 0";
-        QTest::newRow("R1 huge") << "--R1" << "the loss of L1 lies beyond what the analysis resolves";
-        QTest::newRow("Q3 tiny") << "--Q3" << "the loss of L3 lies beyond what the analysis resolves";
-        QTest::newRow("rload") << "--rload" << "the load shorts the output";
-        QTest::newRow("streamer") << "--streamer" << "the streamers exceed a million times";
-        QTest::newRow("R4 of three coils") << "--R4" << "the network has no coil L4";
-        QTest::newRow("R2 and Q2") << "--Q2" << "give R2 or Q2, not both";
+        QTest::newRow("R3 negative") << "--R3"
+                                     << "the resistance must be a finite number of ohms from 0";
+        QTest::newRow("Q2 zero") << "--Q2"
+                                 << "the quality factor must be a finite number above 0";
+        QTest::newRow("R1 huge") << "--R1"
+                                 << "the loss of L1 lies beyond what the analysis resolves";
+        QTest::newRow("Q3 tiny") << "--Q3"
+                                 << "the loss of L3 lies beyond what the analysis resolves";
+        QTest::newRow("rload") << "--rload"
+                               << "the load shorts the output";
+        QTest::newRow("streamer") << "--streamer"
+                                  << "the streamers exceed a million times";
+        QTest::newRow("R4 of three coils") << "--R4"
+                                           << "the network has no coil L4";
+        QTest::newRow("R2 and Q2") << "--Q2"
+                                   << "give R2 or Q2, not both";
     }
     void limits()
     {
         QFETCH(QString, option);
         QFETCH(QString, message);
-        const HigherOrderDesign d = designOf(HigherOrderNetwork::Magnifier, TransferMode::EnergyInC1);
+        const HigherOrderDesign d
+            = designOf(HigherOrderNetwork::Magnifier, TransferMode::EnergyInC1);
         const Real C1 = d.value("C1").value(), L1 = d.value("L1").value();
         const Real L3 = d.value("L3").value(), C3 = d.value("C3").value();
         const Real Z1 = std::sqrt(L1 / C1), Z3 = std::sqrt(L3 / C3);
