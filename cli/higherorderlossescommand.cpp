@@ -37,8 +37,8 @@ void printNetwork(const HigherOrderDesign &d, const HigherOrderLossyNetwork &n, 
     out << " ";
     for (size_t j = 0; j < n.nodes(); ++j) {
         const std::string number = std::to_string(j + 1);
-        out << (j ? ", R" : " R") << number << " = " << ohmsText(n.R[j]) << " (Q" << number
-            << " = " << qualityText(qOfResistance(n.L[j], n.C[j], n.R[j])) << ")";
+        out << (j ? ", R" : " R") << number << " = " << ohmsText(n.R[j]) << " (Q" << number << " = "
+            << qualityText(qOfResistance(n.L[j], n.C[j], n.R[j])) << ")";
     }
     out << "\n  load " << (n.rload > 0 ? ohmsText(n.rload) : std::string("none")) << ", streamers "
         << EngineeringStr(double(n.streamer), "F", 4) << " across C" << n.nodes() << '\n';
@@ -103,9 +103,10 @@ void addLossesSubcommand(CLI::App &losses, CommandContext &context, HigherOrderN
     o->design.network = network;
     const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
     CLI::App *command = losses.add_subcommand(
-        facts.name, "The energy " + inSentence(facts)
-                        + " delivers with lossy coils and a load: the peaks of the output "
-                          "share, the instants to quench and the lossy modes");
+        facts.name,
+        "The energy " + inSentence(facts)
+            + " delivers with lossy coils and a load: the peaks of the output "
+              "share, the instants to quench and the lossy modes");
     addHigherOrderInputOptions(*command, o->design);
     o->design.losses.addTo(*command, size_t(facts.nodes));
     command
@@ -114,8 +115,8 @@ void addLossesSubcommand(CLI::App &losses, CommandContext &context, HigherOrderN
                      "in the window)")
         ->type_name("N")
         ->group("Analysis");
-    refuseEmptyName(command->add_option("--file", o->design.designFile,
-                                        "start from the design file FILE"))
+    refuseEmptyName(
+        command->add_option("--file", o->design.designFile, "start from the design file FILE"))
         ->type_name("FILE")
         ->group("Design files");
     command->add_flag("--json", o->design.json, "print one JSON document instead of the text");

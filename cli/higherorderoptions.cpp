@@ -31,11 +31,11 @@ void HigherOrderLossOptions::addTo(CLI::App &command, size_t coils)
     const char *const group = "Losses";
     for (size_t j = 0; j < coils; ++j) {
         const std::string number = std::to_string(j + 1);
-        CLI::Option *r = command
-                             .add_option("--R" + number, R[j],
-                                         "series resistance of L" + number + " in ohms")
-                             ->type_name("OHMS")
-                             ->group(group);
+        CLI::Option *r
+            = command
+                  .add_option("--R" + number, R[j], "series resistance of L" + number + " in ohms")
+                  ->type_name("OHMS")
+                  ->group(group);
         command
             .add_option("--Q" + number, Q[j],
                         "quality factor of L" + number + " at its resonance with C" + number)
@@ -133,7 +133,6 @@ HigherOrderInputs readHigherOrderInputs(const HigherOrderOptions &o)
     return in;
 }
 
-
 void addHigherOrderInputOptions(CLI::App &command, HigherOrderOptions &o)
 {
     const char *const group = "Design inputs";
@@ -178,4 +177,3 @@ void addHigherOrderInputOptions(CLI::App &command, HigherOrderOptions &o)
         ->check(CLI::IsMember({ "c1", "l1" }).description(""))
         ->group(group);
 }
-

@@ -5,8 +5,8 @@
 
 #include "designexports.h"
 #include "higherorder.h"
-#include "higherordermodes.h"
 #include "higherorderlosses.h"
+#include "higherordermodes.h"
 
 #include <array>
 #include <cstdint>

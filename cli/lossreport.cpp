@@ -42,10 +42,11 @@ void printLossFigures(const LossAnalysis &a, std::ostream &out)
         out << "  " << (i + 1) << "  " << secondsText(a.peaks[i].time) << "  "
             << shareText(a.peaks[i].share) << '\n';
     if (a.first)
-        out << "First peak: " << shareText(a.first->share) << " at " << secondsText(a.first->time) << '\n';
+        out << "First peak: " << shareText(a.first->share) << " at " << secondsText(a.first->time)
+            << '\n';
     if (a.best)
-        out << "Best peak: " << shareText(a.best->share) << " at " << secondsText(a.best->time) << " (peak "
-            << a.bestIndex << ")\n";
+        out << "Best peak: " << shareText(a.best->share) << " at " << secondsText(a.best->time)
+            << " (peak " << a.bestIndex << ")\n";
     out << "\nZeros of the current through C1 (a gap can open), share left in the network:\n";
     for (const QuenchInstant &zero : a.currentZeros)
         out << "  " << secondsText(zero.time) << "  " << shareText(zero.trapped) << '\n';
