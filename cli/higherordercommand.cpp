@@ -71,11 +71,12 @@ nlohmann::ordered_json designJson(const HigherOrderDesign &d)
     return document;
 }
 
-// lossy: the design's network with the loss options, when any is given.
+// lossy: the design's network with the loss options, when any is given; zero losses export
+// the design's own closed forms, digit for digit.
 int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d,
                  const std::optional<HigherOrderLossyNetwork> &lossy, CommandContext &context)
 {
-    const HigherOrderLossyNetwork *losses = lossy ? &*lossy : nullptr;
+    const HigherOrderLossyNetwork *losses = lossy && !lossy->lossless() ? &*lossy : nullptr;
     const DesignExportOptions &e = o.exports;
     const std::string *writing = nullptr;
     try {
