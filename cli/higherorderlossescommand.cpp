@@ -114,6 +114,15 @@ void addLossesSubcommand(CLI::App &losses, CommandContext &context, HigherOrderN
                      "take the best of the first N peaks of the output share (default 0: all "
                      "in the window)")
         ->type_name("N")
+        ->check(CLI::Validator(
+            [](const std::string &text) {
+                // Digits only, before the text turns into an unsigned count ("-1" would wrap).
+                const bool digits = !text.empty() && text.size() < 19
+                    && text.find_first_not_of("0123456789") == std::string::npos;
+                return digits ? std::string()
+                              : "\"" + text + "\": a whole number from 0 is expected";
+            },
+            ""))
         ->group("Analysis");
     refuseEmptyName(
         command->add_option("--file", o->design.designFile, "start from the design file FILE"))

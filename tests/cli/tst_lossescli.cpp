@@ -228,6 +228,9 @@ void TestLossesCli::higherOrderAnalysis()
         QCOMPARE(j["R_ohm"][1].get<double>(), 0.0);
         QVERIFY(j["best"]["share"].get<double>() < 1 && j["best"]["share"].get<double>() > 0.5);
     }
+    const CliRun negative = runCli({ "losses", "ladder6", "--Q1", "10", "--halfcycles", "-1" });
+    QCOMPARE(negative.status, 2);
+    QVERIFY(negative.err.contains("--halfcycles: \"-1\": a whole number from 0 is expected"));
     // Without losses the whole energy arrives at T and every mode's Q is infinite (null).
     const nlohmann::json k
         = nlohmann::json::parse(runCli({ "losses", "magnifier", "--json" }).out.toStdString());
