@@ -206,6 +206,7 @@ void HigherOrderLossyResponse::modesFromStateMatrix()
         Mode mode;
         mode.lambda = lambda;
         mode.amplitude.fill(0);
+        mode.rows = size_t(size);
         for (Eigen::Index r = 0; r < size; ++r)
             mode.amplitude[size_t(r)] = factor * c(j) * W(r, j) / D(r);
         m_modes.push_back(mode);
@@ -219,6 +220,7 @@ void HigherOrderLossyResponse::modesFromClosedForms(const HigherOrderForms &f)
         Mode mode;
         mode.lambda = Complex(0, f.multipliers[i] * f.w0);
         mode.amplitude.fill(0);
+        mode.rows = f.amplitudes.size();
         for (size_t r = 0; r < f.amplitudes.size(); ++r)
             mode.amplitude[r] = f.sine[r] ? Complex(0, -f.amplitudes[r][i]) : f.amplitudes[r][i];
         m_modes.push_back(mode);

@@ -83,6 +83,7 @@ struct HigherOrderLossyMode
 {
     std::complex<long double> lambda; // 1/s
     std::array<std::complex<long double>, 2 * largestHigherOrderCoils> amplitude;
+    size_t rows = 0; // of the amplitudes in use: twice the nodes
 
     long double frequency() const { return modeFrequency(lambda); }
     long double quality() const { return modeQuality(lambda); }
@@ -115,7 +116,7 @@ public:
 
     static void addMode(State &x, const Mode &mode, std::complex<long double> w)
     {
-        for (size_t r = 0; r < x.x.size(); ++r)
+        for (size_t r = 0; r < mode.rows; ++r)
             x.x[r] += (mode.amplitude[r] * w).real();
     }
     static long double c1Voltage(const State &x) { return x.x[0]; }
