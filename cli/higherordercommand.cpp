@@ -230,11 +230,12 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
     command->add_option("--size", o->exports.size, "the picture's size (default 482x281)")
         ->type_name("WxH")
         ->group(exports);
-    command->footer(std::string(numberTextHelp) + "\n" + rule() + "\n" + higherOrderLossOptionsHelp
-                    + " The losses change the\n--csv table and the --netlist, not the report."
-                    + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
-                      "usage error or an\nunusable number text, 3 refused multipliers or "
-                      "values (the reason on standard error).");
+    command->footer(
+        std::string(numberTextHelp) + "\n" + rule() + "\n" + higherOrderLossOptionsHelp
+        + " The losses change the\n--csv table and the --netlist, not the report or the picture."
+        + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
+          "usage error or an\nunusable number text, 3 refused multipliers or "
+          "values (the reason on standard error).");
     command->callback([o, &context] {
         const int toStandardOutput
             = exportsToStandardOutput(o->exports) + (isStandardOutput(o->saveDesign) ? 1 : 0);
