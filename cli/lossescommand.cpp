@@ -49,7 +49,8 @@ size_t wholeOption(const std::string &option, const std::string &text)
     size_t value = 0;
     bool digits = !text.empty();
     for (const char c : text) {
-        if (c < '0' || c > '9' || value > (SIZE_MAX - 9) / 10) {
+        // Up to SIZE_MAX itself: the next digit fits when value * 10 + digit <= SIZE_MAX.
+        if (c < '0' || c > '9' || value > (SIZE_MAX - size_t(c - '0')) / 10) {
             digits = false;
             break;
         }

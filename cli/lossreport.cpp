@@ -29,8 +29,9 @@ std::string qualityText(long double value)
 {
     if (std::isinf(value))
         return "inf";
+    // In long double: a Q from a resistance of 1e-310 ohms lies beyond the range of a double.
     char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6g", double(value));
+    std::snprintf(buffer, sizeof buffer, "%.6Lg", value);
     return buffer;
 }
 

@@ -32,7 +32,7 @@ std::optional<long double> smallestRising(const std::function<bool(long double)>
 }
 
 constexpr long double lowestQ = 1e-3L;
-constexpr long double highestQ = 1e12L;
+constexpr long double highestQ = highestLossQuality;
 
 } // namespace
 

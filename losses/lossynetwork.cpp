@@ -3,6 +3,7 @@
 // lossless design.
 #include "lossynetwork.h"
 
+#include "limittext.h"
 #include "valuefile.h"
 
 #include <cmath>
@@ -18,6 +19,10 @@ void checkQualityInput(const char *option, const std::optional<long double> &Q)
 {
     if (Q && !(*Q > 0 && std::isfinite(*Q)))
         throw LossInputError(option, "the quality factor must be a finite number above 0");
+    if (Q && *Q > highestLossQuality)
+        throw LossInputError(option,
+                             "the quality factor lies beyond what the analysis resolves: at most "
+                             "1e12 (leave it out for a lossless coil)");
 }
 
 void checkLoadInputs(const std::optional<long double> &rload, long double streamer)
@@ -89,11 +94,15 @@ long double qOfResistance(long double L, long double C, long double R)
 
 namespace {
 
-std::string ohms(long double value)
+// The bound of a refusal in ohms, rounded towards the accepted side.
+std::string mostOhms(long double value)
 {
-    char text[48];
-    std::snprintf(text, sizeof text, "%.6Lg ohms", value);
-    return text;
+    return shownAtMost(value) + " ohms";
+}
+
+std::string leastOhms(long double value)
+{
+    return shownAtLeast(value) + " ohms";
 }
 
 } // namespace
@@ -110,7 +119,7 @@ void checkCoilResolvable(int coil, const std::optional<long double> &Q, long dou
     throw LossInputError((Q ? "--Q" : "--R") + number,
                          "the loss of L" + number
                              + " lies beyond what the analysis resolves: at most "
-                             + ohms(lossSpreadLimit * Z) + " (a Q" + number + " from 1e-6)");
+                             + mostOhms(lossSpreadLimit * Z) + " (a Q" + number + " from 1e-6)");
 }
 
 void checkOutputResolvable(long double rload, long double streamer, long double Zout,
@@ -120,7 +129,13 @@ void checkOutputResolvable(long double rload, long double streamer, long double 
         throw LossInputError("--rload",
                              "the load shorts the output beyond what the analysis "
                              "resolves: at least "
-                                 + ohms(Zout / lossSpreadLimit));
+                                 + leastOhms(Zout / lossSpreadLimit));
+    if (rload > highestLossQuality * Zout)
+        throw LossInputError("--rload",
+                             "the load is as good as open beyond what the analysis resolves: at "
+                             "most "
+                                 + mostOhms(highestLossQuality * Zout)
+                                 + " (leave it out for no load)");
     if (streamer > lossSpreadLimit * Cout)
         throw LossInputError("--streamer",
                              "the streamers exceed a million times the output "

@@ -60,6 +60,10 @@ private:
 // infinite load is none), a negative or non-finite streamer capacitance.
 void checkLossInputs(const LossInputs &inputs);
 
+// The highest quality factor of a coil, and of the load across the output (Rload over the
+// output's characteristic impedance): beyond it the loss changes no shown digit.
+inline constexpr long double highestLossQuality = 1e12L;
+
 // The waveforms of the lossless design in closed form, as the synthesis computes them:
 // v(t) = gain * sign * (A cos(k x) + A' cos(l x)) with x = w0 t - phi, per volt (or ampere)
 // of the initial value. `sign` turns the closed forms, which end with v2 = +1, into the run

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "argumenttexts.h"
 
+#include "higherorder.h"
+
 namespace py = pybind11;
 
 std::optional<std::string> argumentText(const char *name, const py::handle &value)
@@ -89,8 +91,10 @@ std::vector<std::string> subcommandArguments(const std::string &subcommand,
     }
     for (const auto &[name, value] : options)
         addOption(arguments, name.cast<std::string>(), value);
-    // The module writes a value file only when asked, as tav4.design does.
-    if (subcommand == "design" && !options.contains("value_file")
+    // The module writes a value file only when asked, as tav4.design does; the higher-order
+    // networks write none.
+    const bool network = arguments.size() > 2 && higherOrderNetworkNamed(arguments[2]);
+    if (subcommand == "design" && !network && !options.contains("value_file")
         && !options.contains("no_value_file") && !options.contains("batch"))
         arguments.push_back("--no-value-file");
     arguments.push_back("--json");

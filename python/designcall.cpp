@@ -5,6 +5,7 @@
 #include "designoptions.h"
 #include "designoutcome.h"
 #include "designs.h"
+#include "higherorder.h"
 #include "jsonobjects.h"
 #include "moduleerrors.h"
 #include "synthesis.h"
@@ -26,6 +27,8 @@ const DesignNames &knownDesign(const std::string &name)
     std::string names;
     for (const DesignNames &known : designKinds)
         names += std::string(names.empty() ? "" : ", ") + known.name;
+    for (const HigherOrderNetworkFacts &network : higherOrderNetworks)
+        names += std::string(", ") + network.name;
     throw py::value_error("design \"" + shown(name) + "\": not one of " + names);
 }
 

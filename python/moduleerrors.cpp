@@ -26,8 +26,9 @@ void addModuleErrors(py::module_ &module)
     refusedClass = newClass(
         module, "Refused",
         "The program refused the inputs: multipliers that cannot transfer the energy in the "
-        "chosen mode (\"The difference between the multipliers must be odd\"), or measurements "
-        "that no network gives. str() is the program's message; `result` holds the command "
+        "chosen mode (\"The difference between the multipliers must be odd\"), measurements "
+        "that no network gives, or a design that no primary of the coil fit realises. str() is the "
+        "program's message; `result` holds the command "
         "line's document of the run (or None).");
     faultClass = newClass(
         module, "Fault",

@@ -10,26 +10,53 @@
 #include <nlohmann/json.hpp>
 
 #include <sstream>
+#include <string_view>
 
 namespace py = pybind11;
 
 namespace {
 
-// The message of standard error: without the program's name before it and without the usage
-// that follows a usage error.
-std::string messageOf(std::string err, const std::string &subcommand)
+// The length of the program's name before a line of standard error: "tav4: ", "tav4 losses: "
+// or "tav4 coil fit: " (the command's words, then a colon); 0 for a line without one.
+size_t prefixLength(std::string_view line)
 {
-    for (const std::string &prefix : { "tav4 " + subcommand + ": ", std::string("tav4: ") }) {
-        if (err.starts_with(prefix)) {
-            err.erase(0, prefix.size());
-            break;
-        }
+    if (!line.starts_with("tav4"))
+        return 0;
+    size_t at = 4;
+    while (at + 1 < line.size() && line[at] == ' ') {
+        size_t end = at + 1;
+        while (
+            end < line.size()
+            && ((line[end] >= 'a' && line[end] <= 'z') || (line[end] >= '0' && line[end] <= '9')))
+            ++end;
+        if (end == at + 1)
+            return 0;
+        at = end;
     }
+    return line.substr(at).starts_with(": ") ? at + 2 : 0;
+}
+
+// The message of standard error: without the program's name before each of its lines and
+// without the usage that follows a usage error.
+std::string messageOf(std::string err)
+{
     if (const size_t usage = err.find("\nUsage: "); usage != std::string::npos)
         err.erase(usage);
-    while (!err.empty() && err.back() == '\n')
-        err.pop_back();
-    return err;
+    std::string message;
+    size_t start = 0;
+    while (start < err.size()) {
+        size_t end = err.find('\n', start);
+        if (end == std::string::npos)
+            end = err.size();
+        const std::string_view line(err.data() + start, end - start);
+        if (!message.empty())
+            message += '\n';
+        message += line.substr(prefixLength(line));
+        start = end + 1;
+    }
+    while (!message.empty() && message.back() == '\n')
+        message.pop_back();
+    return message;
 }
 
 struct SubcommandRun
@@ -94,7 +121,7 @@ py::object subcommandFunction(const std::string &subcommand, const py::tuple &po
         document = documentOf(run.out);
     }
     py::object result = document.is_discarded() ? py::none() : pythonObject(document);
-    const std::string message = messageOf(run.err, subcommand);
+    const std::string message = messageOf(run.err);
     switch (run.status) {
     case exitstatus::ok:
         if (document.is_discarded())

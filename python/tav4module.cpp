@@ -1,11 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The Python module tav4: the designs, the waveforms and the analyses of the command line, in
 // the process, with the command line's field names and messages.
+#include "analysisfunctions.h"
+#include "commandlinedesign.h"
 #include "designcall.h"
 #include "moduleerrors.h"
 #include "subcommandcall.h"
 
 #include <pybind11/pybind11.h>
+#include <pybind11/stl.h>
 
 namespace py = pybind11;
 
@@ -24,29 +27,43 @@ ints and texts with the same names, in SI units.
 Numbers are given as float or int, or as texts read as the command line reads its options
 (28.2e-3, or with one SI prefix: 28.2m, 1n; M is mega). A refused multiplier pair raises
 tav4.Refused, a floating-point fault tav4.Fault and an unusable text ValueError, each with the
-program's message. Nothing is written unless asked (value_file=PATH).)";
+program's message. Nothing is written unless asked (value_file=PATH).
+
+The functions: design (also of the higher-order networks magnifier, ladder6 and ladder8),
+waveforms, modes, coupling, parts, losses, stress, coil_secondary, coil_primary,
+coil_coupling, coil_topload, coil_fit, and run for any subcommand.)";
 
 const char *const designDoc = R"(Run one design, as its button in the main window does.
 
-design: "lowpass", "asymmetrical", "symmetrical" or "transformer".
-mode: "c1" (energy in C1) or "l1" (energy in L1).
+design: "lowpass", "asymmetrical", "symmetrical" or "transformer", or a higher-order
+    network: "magnifier", "ladder6" or "ladder8" (below).
+mode: "c1" (energy in C1, the default) or "l1" (energy in L1).
 k, l: the multipliers (whole numbers); L2, C1, C2 in henries and farads; a the fraction of
     the output capacitance in C3; v1 (V) or i1 (A) the initial value of the mode. Each one
     left out takes the main window's default (L2=28.2e-3, C1=1e-9, k=1, l=2, a=0.5,
     C2=15e-12, v1=5000, i1=10).
-currents: "A", "mA" or "uA", the unit of the plotted currents.
+currents: "A", "mA" (the default) or "uA", the unit of the plotted currents.
 as_typed: read the texts as the main window reads what is typed (junk rules included:
     "0.5 " reads as 5) instead of checking them strictly.
 value_file: a path to write the value file to; None (the default) writes none.
+Further keywords are further options of `tav4 design` (file, save_design, csv, samples,
+    netlist, ...), run by the command line's code.
 
 Returns the document of `tav4 design --json`: design, mode, currents, inputs (the texts
 read), status "ok", message None, values (k, l, L2, C1, a, v1, i1, the normalized network,
 C2, L1, C3, k12, w0, f0, f1, f2, the gain, transferTime and the eight waveform
 coefficients), report (the log lines) and value_file.
 
+The higher-order networks take k, l, m (and n of ladder8), C1, the output coil (L3 of the
+magnifier and ladder6, L4 of ladder8), C3 (the magnifier's top load), v1, i1, mode and
+file; tav4.design("ladder6", k=1, l=2, m=3, C1="1n", L3="28.2m") returns the document of
+`tav4 design ladder6 --json`: design, multipliers, mode, status, values (the elements), f,
+w0, the gain, transferTime, share, v1 or i1, peaks and report.
+
 Raises tav4.Refused for multipliers that the mode does not accept, tav4.Fault for a
 floating-point fault or a value file that cannot be written (each with the run's document
-in .result), ValueError for a text that fails the check or an unknown design, mode or unit.)";
+in .result), ValueError for a text that fails the check, an unknown design, mode, unit or
+option.)";
 
 const char *const waveformsDoc = R"(The waveforms of a completed design over one period of w0.
 
@@ -62,10 +79,14 @@ const char *const modesDoc
 
 design: as for tav4.design; the options of `tav4 modes` as keywords: mode, L2, C1, a, C2,
 v1, i1, currents, as_typed, max_l (the largest l, 2 to 200, default 21).
+For "magnifier", "ladder6" and "ladder8": mode, C1, the output coil (L3 or L4), C3 (the
+magnifier's) and max_m (the largest multiplier, 2 to 100, default 15), every allowed set of
+multipliers.
 
 Returns the document of `tav4 modes --json`: design, mode, max_l, inputs and rows (one per
 pair: k, l, the computed elements, f1, f2, the gain, the transfer time, the peaks and the
-fault of a pair whose design faults, else None).)";
+fault of a pair whose design faults, else None); of a higher-order network that of `tav4
+modes NETWORK --json`.)";
 
 const char *const couplingDoc
     = R"(The coupling k12 of a built transformer-coupled network from its measured frequencies.
@@ -108,16 +129,22 @@ PYBIND11_MODULE(tav4, module)
 
     module.def(
         "design",
-        [](const std::string &design, const std::string &mode, py::object k, py::object l,
-           py::object L2, py::object C1, py::object a, py::object C2, py::object v1, py::object i1,
-           const std::string &currents, bool asTyped, py::object valueFile) {
-            return designFunction(design, mode, DesignNumbers { k, l, L2, C1, a, C2, v1, i1 },
-                                  currents, asTyped, valueFile);
+        [](const std::string &design, const std::optional<std::string> &mode, py::object k,
+           py::object l, py::object L2, py::object C1, py::object a, py::object C2, py::object v1,
+           py::object i1, const std::optional<std::string> &currents, bool asTyped,
+           py::object valueFile, const py::kwargs &options) {
+            const DesignNumbers numbers { k, l, L2, C1, a, C2, v1, i1 };
+            if (needsCommandLine(design, options))
+                return designThroughCommandLine(
+                    DesignKeywords { design, mode, numbers, currents, asTyped, valueFile },
+                    options);
+            return designFunction(design, mode.value_or("c1"), numbers, currents.value_or("mA"),
+                                  asTyped, valueFile);
         },
-        designDoc, py::arg("design"), py::kw_only(), py::arg("mode") = "c1",
+        designDoc, py::arg("design"), py::kw_only(), py::arg("mode") = py::none(),
         py::arg("k") = py::none(), py::arg("l") = py::none(), py::arg("L2") = py::none(),
         py::arg("C1") = py::none(), py::arg("a") = py::none(), py::arg("C2") = py::none(),
-        py::arg("v1") = py::none(), py::arg("i1") = py::none(), py::arg("currents") = "mA",
+        py::arg("v1") = py::none(), py::arg("i1") = py::none(), py::arg("currents") = py::none(),
         py::arg("as_typed") = false, py::arg("value_file") = py::none());
     module.def("waveforms", &waveformsFunction, waveformsDoc, py::arg("result"),
                py::arg("samples") = 300);
@@ -145,4 +172,5 @@ PYBIND11_MODULE(tav4, module)
             return subcommandFunction(subcommand, arguments, options);
         },
         runDoc, py::arg("subcommand"));
+    addAnalysisFunctions(module);
 }

@@ -2,6 +2,7 @@
 // The element stress: extremes and integrals of the closed-form element waveforms.
 #include "elementstress.h"
 
+#include "limittext.h"
 #include "stresserror.h"
 #include "valuefile.h"
 
@@ -58,10 +59,8 @@ void checkStressSettings(const StressSettings &settings, long double transferTim
             throw StressError("The repetition rate must be a positive number of bangs per second");
         const long double duration = settings.quench ? *settings.quench : transferTime;
         if (*settings.bps * duration > 1) {
-            char most[32];
-            std::snprintf(most, sizeof most, "%.6g", double(1 / duration));
             throw StressError(std::string("At this repetition rate the bangs overlap: at most ")
-                              + most + " bangs per second");
+                              + shownAtMost(1 / duration) + " bangs per second");
         }
     }
 }

@@ -8,29 +8,9 @@ set -euo pipefail
 display=95 script=screenshot-modetable.sh screen=1400x800x24
 source "$(dirname "$0")/xvfb-display.sh"
 
-# Value files would land in the folder the program starts from: the scratch folder.
-(cd "$scratch" && exec "$program" >"$scratch/tav4.log" 2>&1) &
-pids+=($!)
-find_window() {
-    local found=""
-    for _ in $(seq 50); do
-        found="$(xdotool search --name "$1" 2>/dev/null | head -n 1)" && [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || { echo "$script: no window \"$1\" appeared" >&2; exit 1; }
-    echo "$found"
-}
-main="$(find_window 'multiple resonance networks')"
-sleep 1
-# No window manager: the window lies where it asks to be. Press "Transformer-coupled network"
-# (the middle of Button4, below the menu bar), then Tools > Mode table with the keyboard.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove --sync $((X + 100)) $((Y + 18 + 172)) click 1
-sleep 0.5
-xdotool key --window "$main" alt+t
-sleep 0.5
-xdotool key m
-table="$(find_window '^Mode table$')"
+source "$(dirname "$0")/tools-dialog.sh"
+press_design 4
+table="$(open_tool m 'Mode table')"
 xdotool windowsize --sync "$table" 1000 520
 sleep 2 # the 110 rows fill in slices, then the columns fit their contents
 # Two clicks on the k12 heading (the fourth column, its middle 184 pixels from the left of the

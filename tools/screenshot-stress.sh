@@ -8,29 +8,9 @@ set -euo pipefail
 display=97 script=screenshot-stress.sh screen=1000x800x24
 source "$(dirname "$0")/xvfb-display.sh"
 
-# Value files would land in the folder the program starts from: the scratch folder.
-(cd "$scratch" && exec "$program" >"$scratch/tav4.log" 2>&1) &
-pids+=($!)
-find_window() {
-    local found=""
-    for _ in $(seq 50); do
-        found="$(xdotool search --name "$1" 2>/dev/null | head -n 1)" && [ -n "$found" ] && break
-        sleep 0.1
-    done
-    [ -n "$found" ] || { echo "$script: no window \"$1\" appeared" >&2; exit 1; }
-    echo "$found"
-}
-main="$(find_window 'multiple resonance networks')"
-sleep 1
-# No window manager: the window lies where it asks to be. Press "Directly coupled low-pass"
-# (the middle of Button1, below the menu bar), then Tools > Stress with the keyboard.
-eval "$(xdotool getwindowgeometry --shell "$main")"
-xdotool mousemove --sync $((X + 100)) $((Y + 18 + 124)) click 1
-sleep 0.5
-xdotool key --window "$main" alt+t
-sleep 0.5
-xdotool key s
-dialog="$(find_window '^Stress and capacitor bank$')"
+source "$(dirname "$0")/tools-dialog.sh"
+press_design 1
+dialog="$(open_tool s 'Stress and capacitor bank')"
 sleep 1
 # The fields in their order: bangs per second, quench, Q1, Q2, load, streamers, then the
 # capacitor's C, V, Ipk, Irms, ESR, dissipation factor and dv/dt; Return computes.

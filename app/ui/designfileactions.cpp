@@ -79,8 +79,8 @@ DesignFile DesignFileActions::windowDesign() const
     design.design = m_window.design();
     design.texts = m_window.inputTexts();
     design.currentUnit = CurrentUnit(m_window.RGr0->itemIndex());
-    if (m_extras.coilTexts)
-        design.coils = m_extras.coilTexts();
+    for (const DesignFileExtra &extra : m_extras)
+        extra.store(design);
     return design;
 }
 
@@ -88,7 +88,8 @@ bool DesignFileActions::inputsChanged() const
 {
     const DesignFile now = windowDesign();
     return now.texts != m_savedInputs.texts || now.currentUnit != m_savedInputs.currentUnit
-        || (!now.coils.empty() && now.coils != m_savedInputs.coils);
+        || (!now.coils.empty() && now.coils != m_savedInputs.coils)
+        || (now.losses.any() && now.losses != m_savedInputs.losses);
 }
 
 void DesignFileActions::openDesign()
@@ -133,8 +134,8 @@ bool DesignFileActions::openDesignFile(const QString &fileName)
     m_window.EL2Exit();
 
     m_window.setDesign(design.design);
-    if (!design.coils.empty() && m_extras.setCoilTexts)
-        m_extras.setCoilTexts(design.coils);
+    for (const DesignFileExtra &extra : m_extras)
+        extra.load(design);
     // What the window holds now, should an edit field have taken a text differently.
     m_savedInputs = windowDesign();
     fileNameChanged(fileName);

@@ -8,6 +8,7 @@
 #include <QString>
 
 #include <functional>
+#include <vector>
 
 class QAction;
 class TFtav;
@@ -20,11 +21,12 @@ struct DesignFileDialogs
     std::function<bool()> confirmDiscard; // "Discard changes?": true to discard
 };
 
-// The inputs a tool window adds to a design file (the coils), from ProgramWindows.
-struct DesignFileExtras
+// The inputs a tool window adds to a design file (the coils, the losses), from ProgramWindows:
+// one entry per tool window.
+struct DesignFileExtra
 {
-    std::function<CoilTexts()> coilTexts; // empty: none
-    std::function<void(const CoilTexts &)> setCoilTexts; // called for a file that has them
+    std::function<void(DesignFile &)> store; // puts the window's inputs into a file to save
+    std::function<void(const DesignFile &)> load; // takes them from a file opened
 };
 
 // Opening fills the inputs, the mode and the unit as typing and choosing would, so Plot is
@@ -53,7 +55,7 @@ public:
     bool saveDesignFile(const QString &fileName);
 
     void setDialogs(DesignFileDialogs dialogs) { m_dialogs = std::move(dialogs); }
-    void setExtras(DesignFileExtras extras) { m_extras = std::move(extras); }
+    void addExtra(DesignFileExtra extra) { m_extras.push_back(std::move(extra)); }
 
     QAction *openAction() const { return m_open; }
     QAction *saveAction() const { return m_save; }
@@ -70,7 +72,7 @@ private:
     TFtav &m_window;
     const DesignState &m_state;
     DesignFileDialogs m_dialogs;
-    DesignFileExtras m_extras;
+    std::vector<DesignFileExtra> m_extras;
     QAction *m_open;
     QAction *m_save;
     QAction *m_saveAs;

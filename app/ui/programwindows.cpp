@@ -25,14 +25,24 @@ ProgramWindows::ProgramWindows()
     new ModeTools(Ftav);
     m_parts = new PartsAction(Ftav, m_state);
     followDesignOnScreen(m_parts, &PartsAction::follow);
-    followDesignOnScreen(new LossesAction(Ftav, m_state), &LossesAction::follow);
+    m_losses = new LossesAction(Ftav, m_state);
+    followDesignOnScreen(m_losses, &LossesAction::follow);
     m_designFiles = new DesignFileActions(Ftav, m_state);
     new HigherOrderTools(Ftav);
     m_coils = new CoilsAction(Ftav, m_state);
     followDesignOnScreen(m_coils, &CoilsAction::follow);
-    // A design file carries the coils of the dialog once it was opened.
-    m_designFiles->setExtras({ [this] { return m_coils->coilTexts(); },
-                               [this](const CoilTexts &texts) { m_coils->setCoilTexts(texts); } });
+    // A design file carries the coils and the losses of their dialogs once they were opened;
+    // opening a file that has them fills the dialogs.
+    m_designFiles->addExtra({ [this](DesignFile &file) { file.coils = m_coils->coilTexts(); },
+                              [this](const DesignFile &file) {
+                                  if (!file.coils.empty())
+                                      m_coils->setCoilTexts(file.coils);
+                              } });
+    m_designFiles->addExtra({ [this](DesignFile &file) { file.losses = m_losses->lossTexts(); },
+                              [this](const DesignFile &file) {
+                                  if (file.losses.any())
+                                      m_losses->setLossTexts(file.losses);
+                              } });
     followDesignOnScreen(new StressAction(Ftav, m_state), &StressAction::follow);
 }
 

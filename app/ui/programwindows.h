@@ -13,6 +13,7 @@
 
 class CoilsAction;
 class DesignFileActions;
+class LossesAction;
 class PartsAction;
 
 // The state exists before either window and outlives both; the main window is made first
@@ -37,6 +38,8 @@ public:
     DesignFileActions &designFiles() { return *m_designFiles; }
     // Tools > "Coils…" of the main window and its dialog.
     CoilsAction &coilsAction() { return *m_coils; }
+    // Tools > "Losses and quench…" of the main window and its dialog.
+    LossesAction &lossesAction() { return *m_losses; }
 
 private:
     // Calls `follow` of `receiver` with the design on screen whenever it changes: the kind when
@@ -58,6 +61,7 @@ private:
     PartsAction *m_parts; // owned by Ftav
     DesignFileActions *m_designFiles; // owned by Ftav
     CoilsAction *m_coils; // owned by Ftav
+    LossesAction *m_losses; // owned by Ftav
 };
 
 // The application's names, set once the application object exists: "tav4", and the desktop

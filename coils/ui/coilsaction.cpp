@@ -16,7 +16,7 @@ CoilsAction::CoilsAction(TFtav &window, const DesignState &state)
     , m_state(state)
     , m_design(window.currentDesign())
 {
-    m_action = window.toolsMenu()->addAction(u"&Coils\u2026"_s);
+    m_action = window.toolsMenu()->addAction(u"C&oils\u2026"_s);
     m_action->setObjectName(u"CoilsAction"_s);
     connect(m_action, &QAction::triggered, this, &CoilsAction::open);
 }
@@ -53,11 +53,13 @@ CoilsDialog *CoilsAction::makeDialog()
         m_dialog = new CoilsDialog(m_state, &m_window);
         m_dialog->setDesign(m_design);
         m_dialog->setDesignInputs([this] { return m_window.inputTexts(); });
-        // Each text goes in as if typed: the window's own change handling follows.
+        // The texts go in as if typed: the window's own change handling follows.
         connect(m_dialog, &CoilsDialog::elementsChosen, this,
                 [this](const QString &L2, const QString &C2) {
-                    m_window.EL2->setText(L2);
-                    m_window.EC2->setText(C2);
+                    InputTexts texts = m_window.inputTexts();
+                    texts.L2 = L2.toLatin1().toStdString();
+                    texts.C2 = C2.toLatin1().toStdString();
+                    m_window.setInputTexts(texts);
                 });
     }
     return m_dialog;

@@ -27,12 +27,28 @@ void LossesAction::follow(std::optional<DesignKind> design)
         m_dialog->setDesign(design);
 }
 
-void LossesAction::open()
+LossTexts LossesAction::lossTexts() const
+{
+    return m_dialog ? m_dialog->lossTexts() : LossTexts {};
+}
+
+void LossesAction::setLossTexts(const LossTexts &texts)
+{
+    makeDialog()->setLossTexts(texts);
+}
+
+LossesDialog *LossesAction::makeDialog()
 {
     if (!m_dialog) {
         m_dialog = new LossesDialog(m_state, &m_window);
         m_dialog->setDesign(m_window.currentDesign());
     }
+    return m_dialog;
+}
+
+void LossesAction::open()
+{
+    makeDialog();
     m_dialog->show();
     m_dialog->raise();
     m_dialog->activateWindow();

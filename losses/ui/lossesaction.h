@@ -2,6 +2,7 @@
 // LossesAction: Tools > "Losses and quench…" of the main window, which opens the LossesDialog.
 #pragma once
 
+#include "designfile.h"
 #include "designkinds.h"
 #include "designstate.h"
 
@@ -25,11 +26,18 @@ public:
     QAction *action() const { return m_action; }
     LossesDialog *dialog() const { return m_dialog; } // null until first opened
 
+    // The losses of the dialog as a design file keeps them; none before it was first opened.
+    LossTexts lossTexts() const;
+    // Fills the dialog (made if need be, not shown) with the losses of a design file.
+    void setLossTexts(const LossTexts &texts);
+
     void open();
     // The design on screen while its results belong to the inputs; none disables the action.
     void follow(std::optional<DesignKind> design);
 
 private:
+    LossesDialog *makeDialog();
+
     TFtav &m_window;
     const DesignState &m_state;
     QAction *m_action;

@@ -21,6 +21,8 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -110,6 +112,56 @@ QString fieldMessage(const std::string &message)
         if (text.startsWith(QLatin1String(option)))
             return QLatin1String(field) + text.mid(qsizetype(std::strlen(option)));
     return text;
+}
+
+// The fewest digits that read back as `value`.
+std::string shortestText(long double value)
+{
+    char buffer[64] = {};
+    for (int digits = 1; digits <= 21; ++digits) {
+        std::snprintf(buffer, sizeof buffer, "%.*Lg", digits, value);
+        if (std::strtold(buffer, nullptr) == value)
+            break;
+    }
+    return buffer;
+}
+
+std::optional<std::string> fieldText(const QLineEdit *edit)
+{
+    const QString text = edit->text().trimmed();
+    if (text.isEmpty())
+        return std::nullopt;
+    return text.toStdString();
+}
+
+// A text in pF as a text in farads: the prefix p appended to a plain decimal (a prefix may
+// follow no exponent), else the value in
+// the fewest digits that keep it.
+std::string faradsOfPicofarads(const std::string &text)
+{
+    const char last = text.back();
+    const bool plain = (last >= '0' && last <= '9') || last == '.';
+    if (plain && text.find_first_of("eE") == std::string::npos)
+        return text + "p";
+    const NumberTextCheck check = checkDecimalText(text);
+    if (!check.passed())
+        return text; // refused again when the file is read, naming the streamers
+    return shortestText(readDecimalText(text).value() * 1e-12L);
+}
+
+// A text in farads as a text in pF, the inverse of faradsOfPicofarads.
+QString picofaradsOfFarads(const std::string &text)
+{
+    if (text.size() > 1 && text.back() == 'p') {
+        const std::string number = text.substr(0, text.size() - 1);
+        const char last = number.back();
+        if ((last >= '0' && last <= '9') || last == '.')
+            return QString::fromStdString(number);
+    }
+    const NumberTextCheck check = checkDecimalText(text);
+    if (!check.passed())
+        return QString::fromStdString(text);
+    return QString::fromStdString(shortestText(readDecimalText(text).value() * 1e12L));
 }
 
 } // namespace
@@ -203,10 +255,16 @@ void LossesDialog::createLayout()
     form->addRow(tr("&Target share"), targetValue);
     form->addRow(analyseButton);
 
+    // The network has four states, so at most two lossy modes: their table is as high as two
+    // rows, never scrolled; the peaks and the zeros share the rest.
+    const int rowsHeight = 2 * modesTable->verticalHeader()->defaultSectionSize();
+    modesTable->setFixedHeight(modesTable->horizontalHeader()->sizeHint().height() + rowsHeight
+                               + 2 * modesTable->frameWidth());
+    modesTable->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto *tables = new QVBoxLayout;
-    tables->addWidget(peaksTable, 2);
-    tables->addWidget(zerosTable, 2);
-    tables->addWidget(modesTable, 1);
+    tables->addWidget(peaksTable, 1);
+    tables->addWidget(zerosTable, 1);
+    tables->addWidget(modesTable);
 
     auto *left = new QVBoxLayout;
     left->addWidget(designLabel);
@@ -240,6 +298,30 @@ void LossesDialog::setDesign(std::optional<DesignKind> kind)
                              .arg(m_state.k)
                              .arg(m_state.l));
     analyse();
+}
+
+LossTexts LossesDialog::lossTexts() const
+{
+    LossTexts texts;
+    (primaryKind->currentIndex() == 1 ? texts.R1 : texts.Q1) = fieldText(primaryValue);
+    (secondaryKind->currentIndex() == 1 ? texts.R2 : texts.Q2) = fieldText(secondaryValue);
+    texts.rload = fieldText(loadValue);
+    if (const std::optional<std::string> pF = fieldText(streamerValue))
+        texts.streamer = faradsOfPicofarads(*pF);
+    return texts;
+}
+
+void LossesDialog::setLossTexts(const LossTexts &texts)
+{
+    const auto show = [](QLineEdit *edit, const std::optional<std::string> &text) {
+        edit->setText(text ? QString::fromStdString(*text) : QString());
+    };
+    primaryKind->setCurrentIndex(texts.R1 ? 1 : 0);
+    show(primaryValue, texts.R1 ? texts.R1 : texts.Q1);
+    secondaryKind->setCurrentIndex(texts.R2 ? 1 : 0);
+    show(secondaryValue, texts.R2 ? texts.R2 : texts.Q2);
+    show(loadValue, texts.rload);
+    streamerValue->setText(texts.streamer ? picofaradsOfFarads(*texts.streamer) : QString());
 }
 
 LossInputs LossesDialog::readInputs() const

@@ -3,6 +3,7 @@
 // the instants to quench it and the quality it needs, in a non-modal dialog.
 #pragma once
 
+#include "designfile.h"
 #include "designkinds.h"
 #include "designstate.h"
 #include "lossanalysis.h"
@@ -30,6 +31,12 @@ public:
     // The design the state holds, or none while Plot is disabled (Analyse is disabled then).
     // A new design is analysed at once with the inputs on screen.
     void setDesign(std::optional<DesignKind> kind);
+
+    // The loss fields as texts of a design file (the streamers in farads: "5" pF is "5p"); an
+    // empty field is none. Setting them fills the fields and the R or Q choices, and analyses
+    // nothing: the design of a file opened waits for its run.
+    LossTexts lossTexts() const;
+    void setLossTexts(const LossTexts &texts);
 
     QComboBox *primaryKind; // "Q1" or "R1 (Ω)"
     QLineEdit *primaryValue;

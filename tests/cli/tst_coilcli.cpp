@@ -49,6 +49,8 @@ private slots:
     void fitFromDesignFile();
     void refused_data();
     void refused();
+    void acceptedAtTheLimits_data();
+    void acceptedAtTheLimits();
 };
 
 void TestCoilCli::secondaryJson()
@@ -211,6 +213,18 @@ void TestCoilCli::refused_data()
     QTest::newRow("top load at ground") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.1" } << "tav4 coil topload: top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
     QTest::newRow("closed toroid")      << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" } << "tav4 coil topload: top load tube: 150.000 mm is not less than half the outer diameter 300.000 mm, the toroid would have no hole";
     QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--primary", "spiral:inner-diameter=0.25,pitch=10m,wire=6m" } << "tav4 coil fit: DESIGN: only the transformer design has an L1 and a k12 to realise";
+    // The first value beyond each limit: sizes from 1 nm to 1000 km, heights within 1000 km,
+    // 1 to 100000 secondary turns, more than 0 and at most 1000 primary turns, a cone below 90 degrees.
+    QTest::newRow("wire under 1 nm")       << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.999999n" } << "tav4 coil secondary: secondary wire: 999.999 pm is smaller than 1 nm";
+    QTest::newRow("diameter over 1000 km") << QStringList { "secondary", "--diameter", "1000.001k", "--turns", "10", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary diameter: 1.00000 Mm is larger than 1000 km";
+    QTest::newRow("no turn")               << QStringList { "secondary", "--diameter", "0.1", "--turns", "0", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
+    QTest::newRow("100001 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100001", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
+    QTest::newRow("wire as thick as coil") << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "100m", "--wire", "100m" } << "tav4 coil secondary: secondary wire: 100.000 mm is not thinner than the coil's diameter 100.000 mm";
+    QTest::newRow("gap over 1000 km")      << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "1000.001k" } << "tav4 coil secondary: --gap: a height within 1000 km is expected";
+    QTest::newRow("primary turns 0")       << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "0", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
+    QTest::newRow("primary over 1000")     << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1000.001", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
+    QTest::newRow("upright cone")          << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m", "--angle", "90" } << "tav4 coil primary: primary angle: a cone rises at more than 0 and less than 90 degrees (0 is a spiral, 90 a helix)";
+    QTest::newRow("sphere on the ground")  << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.15" } << "tav4 coil topload: top load height: at 150.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
     // clang-format on
 }
 
@@ -226,6 +240,35 @@ void TestCoilCli::refused()
     if (message.startsWith(u"tav4: "))
         QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 1, 1),
                  u"Usage: tav4 coil "_s + arguments.first() + u" [OPTIONS]"_s);
+}
+
+void TestCoilCli::acceptedAtTheLimits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // clang-format off
+    QTest::newRow("wire of 1 nm")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "1n" };
+    QTest::newRow("diameter of 1000 km")   << QStringList { "secondary", "--diameter", "1000k", "--turns", "10", "--pitch", "1m", "--wire", "0.5m" };
+    QTest::newRow("one turn")              << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "1m", "--wire", "0.5m" };
+    QTest::newRow("100000 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100000", "--pitch", "1m", "--wire", "0.5m" };
+    QTest::newRow("pitch = wire")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.5m", "--wire", "0.5m" };
+    QTest::newRow("gap 0")                 << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "0" };
+    QTest::newRow("gap of 1000 km")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "1000k" };
+    QTest::newRow("a sliver of a turn")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1e-300", "--pitch", "10m", "--wire", "1m" };
+    QTest::newRow("1000 primary turns")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1000", "--pitch", "10m", "--wire", "1m" };
+    QTest::newRow("nearly upright cone")   << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m", "--angle", "89.999" };
+    QTest::newRow("sphere just above")     << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.150000001" };
+    // clang-format on
+}
+
+// A value at its limit gives figures: no infinite or undefined one, nothing on standard error.
+void TestCoilCli::acceptedAtTheLimits()
+{
+    QFETCH(QStringList, arguments);
+    const CliRun run = runCoil(arguments);
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY(!run.out.isEmpty());
+    QVERIFY2(!run.out.contains("inf") && !run.out.contains("nan"), run.out.constData());
 }
 
 QTEST_GUILESS_MAIN(TestCoilCli)

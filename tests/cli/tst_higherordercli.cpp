@@ -116,6 +116,28 @@ void TestHigherOrderCli::statuses_data()
     QTest::newRow("empty file name") << QStringList { u"design"_s, u"magnifier"_s, u"--save-design"_s, u""_s } << 2
         << u"tav4: --save-design: an empty name names no file\nUsage: tav4 design magnifier [OPTIONS]\nTry 'tav4 design magnifier --help' for more information.\n"_s;
     QTest::newRow("max-m too large") << QStringList { u"modes"_s, u"ladder6"_s, u"--max-m"_s, u"101"_s } << 2 << QString();
+    // Each limit: multipliers 1 to 1000, --max-m 2 to 100, --samples 1 to 1000000, pictures of
+    // 1 to 16384 pixels a side, a start other than 0.
+    QTest::newRow("multiplier 1000") << QStringList { u"design"_s, u"magnifier"_s, u"--k"_s, u"2"_s, u"--l"_s, u"3"_s, u"--m"_s, u"1000"_s } << 0 << QString();
+    QTest::newRow("multiplier 1001") << QStringList { u"design"_s, u"magnifier"_s, u"--k"_s, u"2"_s, u"--l"_s, u"3"_s, u"--m"_s, u"1001"_s } << 3
+        << u"tav4 design: Mode 2:3:1001 is refused: every multiplier is a whole number from 1 to 1000.\n"_s;
+    QTest::newRow("multiplier 0") << QStringList { u"design"_s, u"magnifier"_s, u"--k"_s, u"0"_s } << 3
+        << u"tav4 design: Mode 0:2:3 is refused: every multiplier is a whole number from 1 to 1000.\n"_s;
+    QTest::newRow("C1 = 0") << QStringList { u"design"_s, u"magnifier"_s, u"--C1"_s, u"0"_s } << 3
+        << u"tav4 design: The given C1 must be positive.\n"_s;
+    QTest::newRow("v1 = 0") << QStringList { u"design"_s, u"ladder8"_s, u"--v1"_s, u"0"_s } << 3
+        << u"tav4 design: The charge v1 of C1 at the start must not be 0.\n"_s;
+    QTest::newRow("i1 = 0") << QStringList { u"design"_s, u"ladder6"_s, u"--mode"_s, u"l1"_s, u"--i1"_s, u"0"_s } << 3
+        << u"tav4 design: The current i1 in L1 at the start must not be 0.\n"_s;
+    QTest::newRow("max-m 100") << QStringList { u"modes"_s, u"magnifier"_s, u"--max-m"_s, u"100"_s } << 0 << QString();
+    QTest::newRow("max-m 2") << QStringList { u"modes"_s, u"ladder6"_s, u"--max-m"_s, u"2"_s } << 0 << QString();
+    QTest::newRow("max-m 1") << QStringList { u"modes"_s, u"ladder6"_s, u"--max-m"_s, u"1"_s } << 2 << QString();
+    QTest::newRow("one sample") << QStringList { u"design"_s, u"ladder6"_s, u"--csv"_s, u"-"_s, u"--samples"_s, u"1"_s } << 0 << QString();
+    QTest::newRow("no sample") << QStringList { u"design"_s, u"ladder6"_s, u"--csv"_s, u"-"_s, u"--samples"_s, u"0"_s } << 2 << QString();
+    QTest::newRow("samples 1000001") << QStringList { u"design"_s, u"ladder6"_s, u"--csv"_s, u"-"_s, u"--samples"_s, u"1000001"_s } << 2 << QString();
+    QTest::newRow("picture 16385 wide") << QStringList { u"design"_s, u"ladder6"_s, u"--svg"_s, u"-"_s, u"--size"_s, u"16385x1"_s } << 2
+        << u"tav4: --size: \"16385x1\" is no size WxH of 1 to 16384 pixels each\nUsage: tav4 design ladder6 [OPTIONS]\nTry 'tav4 design ladder6 --help' for more information.\n"_s;
+    QTest::newRow("picture 0 high") << QStringList { u"design"_s, u"ladder6"_s, u"--svg"_s, u"-"_s, u"--size"_s, u"1x0"_s } << 2 << QString();
     // clang-format on
 }
 

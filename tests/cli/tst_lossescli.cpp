@@ -30,6 +30,10 @@ private slots:
     void higherOrderExports();
     void higherOrderLimits_data();
     void higherOrderLimits();
+    void acceptedAtTheLimits_data();
+    void acceptedAtTheLimits();
+    void analysisRefused_data();
+    void analysisRefused();
 };
 
 // The default low-pass design with Q = 100 on both coils delivers 95.63 % near 15.83 us.
@@ -168,8 +172,16 @@ void TestLossesCli::refused_data()
     QTest::newRow("load 0")      << QStringList { "--rload", "0" } << "--rload: the load must be a number of ohms above 0";
     QTest::newRow("R2 and Q2")   << QStringList { "--R2", "5", "--Q2", "5" } << "--R2 excludes --Q2";
     QTest::newRow("streamers")   << QStringList { "--streamer", "-1p" } << "--streamer: the capacitance must be a finite number from 0";
-    QTest::newRow("R1 beyond")   << QStringList { "--R1", "1e300" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.98278e+09 ohms (a Q1 from 1e-6)";
-    QTest::newRow("load shorts") << QStringList { "--rload", "1e-300" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.00885061 ohms";
+    QTest::newRow("R1 beyond")   << QStringList { "--R1", "1e300" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.98277e+09 ohms (a Q1 from 1e-6)";
+    QTest::newRow("load shorts") << QStringList { "--rload", "1e-300" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.00885062 ohms";
+    // The first refused value beyond each limit of the low-pass design (Z1 = sqrt(L1/C1) =
+    // 3982.775414 ohms, Z2 = sqrt(L2/C2) = 8850.612032 ohms); the limit itself is accepted.
+    QTest::newRow("R1 just beyond")      << QStringList { "--R1", "3.982775415e9" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.98277e+09 ohms";
+    QTest::newRow("Q1 just below 1e-6")  << QStringList { "--Q1", "0.999999e-6" } << "--Q1: the loss of L1 lies beyond what the analysis resolves";
+    QTest::newRow("Q2 just above 1e12")  << QStringList { "--Q2", "1.000001e12" } << "--Q2: the quality factor lies beyond what the analysis resolves: at most 1e12";
+    QTest::newRow("load just shorts")    << QStringList { "--rload", "8.850612e-3" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.00885062 ohms";
+    QTest::newRow("load just open")      << QStringList { "--rload", "8.850613e15" } << "--rload: the load is as good as open beyond what the analysis resolves: at most 8.85061e+15 ohms";
+    QTest::newRow("streamers just over") << QStringList { "--streamer", "360.0001u" } << "--streamer: the streamers exceed a million times the output capacitance";
     // clang-format on
 }
 
@@ -276,11 +288,13 @@ void TestLossesCli::higherOrderLimits_data()
     QTest::addColumn<QStringList>("refused");
     QTest::addColumn<QString>("message");
     // clang-format off
-    QTest::newRow("R1") << QStringList { "--R1", "3268305093.13591" } << QStringList { "--R1", "3268305093.13592" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.26831e+09 ohms (a Q1 from 1e-6)";
+    QTest::newRow("R1") << QStringList { "--R1", "3268305093.13591" } << QStringList { "--R1", "3268305093.13592" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.2683e+09 ohms (a Q1 from 1e-6)";
     QTest::newRow("Q3") << QStringList { "--Q3", "1e-6" } << QStringList { "--Q3", "0.99999999999999999e-6" } << "--Q3: the loss of L3 lies beyond what the analysis resolves: at most 1.16828e+10 ohms (a Q3 from 1e-6)";
     QTest::newRow("R2 negative") << QStringList { "--R2", "0" } << QStringList { "--R2", "-1e-300" } << "--R2: the resistance must be a finite number of ohms from 0";
     QTest::newRow("Q2 zero") << QStringList { "--Q2", "1e-6" } << QStringList { "--Q2", "0" } << "--Q2: the quality factor must be a finite number above 0";
-    QTest::newRow("rload") << QStringList { "--rload", "0.01168280789" } << QStringList { "--rload", "0.01168280788" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.0116828 ohms";
+    QTest::newRow("rload") << QStringList { "--rload", "0.01168280789" } << QStringList { "--rload", "0.01168280788" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.0116829 ohms";
+    QTest::newRow("rload open") << QStringList { "--rload", "1.16828078816695e16" } << QStringList { "--rload", "1.16828078816696e16" } << "--rload: the load is as good as open beyond what the analysis resolves: at most 1.16828e+16 ohms (leave it out for no load)";
+    QTest::newRow("Q1 high") << QStringList { "--Q1", "1e12" } << QStringList { "--Q1", "1.0000000000000001e12" } << "--Q1: the quality factor lies beyond what the analysis resolves: at most 1e12";
     QTest::newRow("streamer") << QStringList { "--streamer", "206.61157024793u" } << QStringList { "--streamer", "206.61157024794u" } << "--streamer: the streamers exceed a million times the output capacitance";
     QTest::newRow("R3 and Q3") << QStringList { "--R3", "1" } << QStringList { "--R3", "1", "--Q3", "5" } << "--R3 excludes --Q3";
     QTest::newRow("text") << QStringList { "--Q1", "1k" } << QStringList { "--Q1", "1 k" } << "--Q1 \"1 k\"";
@@ -307,6 +321,63 @@ void TestLossesCli::higherOrderLimits()
     QVERIFY2(design.err.contains(message.toUtf8()), design.err.constData());
     QVERIFY(design.out.isEmpty());
     QVERIFY(!QFile::exists(table));
+}
+
+void TestLossesCli::acceptedAtTheLimits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    // clang-format off
+    QTest::newRow("R1 = 0")               << QStringList { "--R1", "0" };
+    QTest::newRow("R1 at 1e6 Z1")         << QStringList { "--R1", "3.982775414e9" };
+    QTest::newRow("R1 at the shown most") << QStringList { "--R1", "3.98277e9" };
+    QTest::newRow("Q1 = 1e-6")            << QStringList { "--Q1", "1e-6" };
+    QTest::newRow("Q2 = 1e12")            << QStringList { "--Q2", "1e12" };
+    QTest::newRow("tiny R2")              << QStringList { "--R2", "1e-4000" };
+    QTest::newRow("load at the least")    << QStringList { "--rload", "0.00885062" };
+    QTest::newRow("load at the most")     << QStringList { "--rload", "8.85061e15" };
+    QTest::newRow("streamers = 0")        << QStringList { "--streamer", "0" };
+    QTest::newRow("streamers at 1e6 C2")  << QStringList { "--streamer", "360u" };
+    QTest::newRow("halfcycles = 0")       << QStringList { "--halfcycles", "0" };
+    QTest::newRow("halfcycles SIZE_MAX")  << QStringList { "--halfcycles", "18446744073709551615" };
+    QTest::newRow("target at the best")   << QStringList { "--target", "1" };
+    QTest::newRow("tiny target")          << QStringList { "--target", "1e-300" };
+    // clang-format on
+}
+
+// A value at its limit runs, and the report shows no infinite or undefined figure but the Q of
+// a lossless coil.
+void TestLossesCli::acceptedAtTheLimits()
+{
+    QFETCH(QStringList, arguments);
+    const CliRun run = runCli(utf8Arguments(QStringList { u"losses"_s, u"lowpass"_s } + arguments));
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.err.isEmpty());
+    QByteArray text = run.out;
+    text.replace("(Q1 = inf)", "").replace("(Q2 = inf)", "").replace("Q = inf", "");
+    QVERIFY2(!text.contains("inf") && !text.contains("nan"), run.out.constData());
+}
+
+void TestLossesCli::analysisRefused_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("halfcycles SIZE_MAX + 1") << QStringList { "--halfcycles", "18446744073709551616" } << "--halfcycles \"18446744073709551616\": a whole number from 0 is expected";
+    QTest::newRow("negative halfcycles")     << QStringList { "--halfcycles", "-1" } << "--halfcycles \"-1\": a whole number from 0 is expected";
+    QTest::newRow("target 0")                << QStringList { "--target", "0" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
+    QTest::newRow("target above the best")   << QStringList { "--target", "1.000001" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
+    // clang-format on
+}
+
+// The options of tav4 losses alone: exit status 2 and nothing printed.
+void TestLossesCli::analysisRefused()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(QString, message);
+    const CliRun run = runCli(utf8Arguments(QStringList { u"losses"_s, u"lowpass"_s } + arguments));
+    QCOMPARE(run.status, 2);
+    QCOMPARE(QString::fromUtf8(run.err), u"tav4 losses: "_s + message + u"\n"_s);
+    QVERIFY(run.out.isEmpty());
 }
 
 QTEST_GUILESS_MAIN(TestLossesCli)

@@ -34,6 +34,8 @@ private slots:
     void losses();
     void refused_data();
     void refused();
+    void acceptedAtTheLimits_data();
+    void acceptedAtTheLimits();
 };
 
 // The default low-pass design from 5 kV: C1 holds 12.5 mJ, the gain 5/3 puts 8.333 kV on C2.
@@ -186,11 +188,17 @@ void TestStressCli::refused_data()
     QTest::newRow("no bank within 1000")  << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=10,Ipk=300,Irms=10,esr=5m,dvdt=200" } << 2 << "tav4 stress: No bank of at most 1000 capacitors of 1.000 nF comes within 5 % of C1 = 1.000 nF with 500 or more in series\n";
     QTest::newRow("no string within 1000") << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=1,Ipk=1m,Irms=10,esr=5m,dvdt=200" } << 2 << "tav4 stress: No bank of at most 1000 capacitors withstands C1: it needs more than 1000 in series and more than 1000 in parallel\n";
     QTest::newRow("zero rate")            << QStringList { "lowpass", "--bps", "0" } << 2 << "tav4 stress: The repetition rate must be a positive number of bangs per second\n";
-    QTest::newRow("bangs overlap")        << QStringList { "lowpass", "--bps", "1M" } << 2 << "tav4 stress: At this repetition rate the bangs overlap: at most 63183.6 bangs per second\n";
+    QTest::newRow("bangs overlap")        << QStringList { "lowpass", "--bps", "1M" } << 2 << "tav4 stress: At this repetition rate the bangs overlap: at most 63183.5 bangs per second\n";
     QTest::newRow("negative margin")      << QStringList { "lowpass", "--bps", "10", "--margin", "-5%", "--mmc", "C=1n," + good } << 2 << "tav4 stress: The safety margin must lie from 0 to 1000 %\n";
     QTest::newRow("quench not a time")    << QStringList { "lowpass", "--quench", "-1u" } << 2 << "tav4 stress: The quench instant must be a positive time\n";
     QTest::newRow("zero quality factor")  << QStringList { "lowpass", "--Q1", "0" } << 2 << "tav4 stress: --Q1: the quality factor must be a finite number above 0\n";
     QTest::newRow("design faults")        << QStringList { "lowpass", "--L2", "0" } << 1 << "tav4 stress: Floating point division by zero.\n";
+    // The first value beyond each limit of the low-pass design (T = 15.82689356 us).
+    QTest::newRow("quench past 100 T")    << QStringList { "lowpass", "--quench", "1.58269e-3" } << 2 << "tav4 stress: The quench instant lies beyond 100 energy transfer times\n";
+    QTest::newRow("rate just overlaps")   << QStringList { "lowpass", "--bps", "63183.6" } << 2 << "tav4 stress: At this repetition rate the bangs overlap: at most 63183.5 bangs per second\n";
+    QTest::newRow("margin past 1000 %")   << QStringList { "lowpass", "--bps", "10", "--margin", "1000.001%", "--mmc", "C=1n," + good } << 2 << "tav4 stress: The safety margin must lie from 0 to 1000 %\n";
+    QTest::newRow("tolerance below 0")    << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n," + good + ",tol=-0.001%" } << 2 << "tav4 stress: The capacitance tolerance of the bank must lie from 0 to 100 %\n";
+    QTest::newRow("tolerance past 100 %") << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n," + good + ",tol=100.001%" } << 2 << "tav4 stress: The capacitance tolerance of the bank must lie from 0 to 100 %\n";
     QTest::newRow("pair refused")         << QStringList { "lowpass", "--l", "3" } << 3 << "tav4 stress: The difference between the multipliers must be odd\n";
     // clang-format on
 }
@@ -205,6 +213,30 @@ void TestStressCli::refused()
     QCOMPARE(QString::fromUtf8(run.err), message);
     QCOMPARE(run.status, status);
     QCOMPARE(QString::fromUtf8(run.out), QString());
+}
+
+void TestStressCli::acceptedAtTheLimits_data()
+{
+    QTest::addColumn<QStringList>("arguments");
+    const QString good = "V=20k,Ipk=300,Irms=10,esr=5m,dvdt=200";
+    // clang-format off
+    QTest::newRow("quench at 100 T")   << QStringList { "lowpass", "--quench", "1.582689e-3" };
+    QTest::newRow("rate at the most")  << QStringList { "lowpass", "--bps", "63183.5" };
+    QTest::newRow("margin 0")          << QStringList { "lowpass", "--bps", "10", "--margin", "0", "--mmc", "C=10n," + good };
+    QTest::newRow("margin 1000 %")     << QStringList { "lowpass", "--bps", "10", "--margin", "1000%", "--mmc", "C=10n," + good };
+    QTest::newRow("tolerance 0")       << QStringList { "lowpass", "--bps", "10", "--mmc", "C=10n," + good + ",tol=0" };
+    QTest::newRow("tolerance 100 %")   << QStringList { "lowpass", "--bps", "10", "--mmc", "C=10n," + good + ",tol=100%" };
+    // clang-format on
+}
+
+// A value at its limit runs: a table on standard output, nothing on standard error.
+void TestStressCli::acceptedAtTheLimits()
+{
+    QFETCH(QStringList, arguments);
+    const CliRun run = runStress(arguments);
+    QCOMPARE(QString::fromUtf8(run.err), QString());
+    QCOMPARE(run.status, 0);
+    QVERIFY(run.out.startsWith("Stress of the low-pass design"));
 }
 
 QTEST_GUILESS_MAIN(TestStressCli)

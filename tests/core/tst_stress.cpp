@@ -365,7 +365,7 @@ void TestStress::refusedSettings_data()
     QTest::newRow("zero rate")       << 0.0   << 0.0 << "The repetition rate must be a positive number of bangs per second";
     QTest::newRow("negative rate")   << -5.0  << 0.0 << "The repetition rate must be a positive number of bangs per second";
     QTest::newRow("NaN rate")        << nan   << 0.0 << "The repetition rate must be a positive number of bangs per second";
-    QTest::newRow("bangs overlap")   << 1e5   << 0.0 << "At this repetition rate the bangs overlap: at most 63183.6 bangs per second";
+    QTest::newRow("bangs overlap")   << 1e5   << 0.0 << "At this repetition rate the bangs overlap: at most 63183.5 bangs per second";
     QTest::newRow("negative quench") << 10.0  << -1e-6 << "The quench instant must be a positive time";
     QTest::newRow("beyond the range") << -2.0 << 0.0 << "The energy of the bang is beyond the number range";
     QTest::newRow("quench too late") << -1.0  << 1.0 << "The quench instant lies beyond 100 energy transfer times";

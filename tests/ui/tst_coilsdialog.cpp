@@ -115,10 +115,15 @@ void TestCoilsDialog::elementsIntoTheMainWindow()
     QTest::mouseClick(m_main->Button4, Qt::LeftButton);
     QVERIFY(m_main->Bplot->isEnabled());
     CoilsDialog *dialog = openDialog();
+    InputTexts expected = m_main->inputTexts();
     QTest::mouseClick(dialog->useButton, Qt::LeftButton);
     QVERIFY(std::fabs(m_main->EL2->text().toDouble() / double(dialog->figures()->L2) - 1) < 1e-8);
     QVERIFY(std::fabs(m_main->EC2->text().toDouble() / double(dialog->figures()->C2) - 1) < 1e-8);
     QVERIFY(!m_main->Bplot->isEnabled());
+    // Only L2 and C2 change.
+    expected.L2 = m_main->EL2->text().toStdString();
+    expected.C2 = m_main->EC2->text().toStdString();
+    QVERIFY(m_main->inputTexts() == expected);
 }
 
 // Fit: enabled after a transformer-coupled run; the fitted turns and height give its L1 and

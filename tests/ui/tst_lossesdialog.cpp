@@ -2,7 +2,10 @@
 // Tools > "Losses and quench…" and its dialog: available exactly when Plot is, the losses
 // entered and the figures shown as the core computes them, a refused loss named, and the
 // click readout of the plot.
+#include "designfileactions.h"
+#include "filebytes.h"
 #include "lossanalysis.h"
+#include "lossesaction.h"
 #include "lossesdialog.h"
 #include "lossplot.h"
 #include "lossyefficiency.h"
@@ -36,6 +39,7 @@ private slots:
     void refusedLossNamed();
     void clickReadsTheResponse();
     void realPartsWithLosses();
+    void designFileCarriesTheLosses();
 
 private:
     QAction *action() const;
@@ -197,6 +201,65 @@ void TestLossesDialog::realPartsWithLosses()
     parts->runButton->click();
     QVERIFY2(parts->statusLabel->text().startsWith("Q of L2: the quality factor must be"),
              qPrintable(parts->statusLabel->text()));
+}
+
+// File > Save design writes the dialog's losses once it was opened (the streamers of the pF
+// field in farads), and File > Open design puts them back into the dialog: a run of the
+// design opened analyses them as tav4 losses does. A design saved before has no losses.
+void TestLossesDialog::designFileCarriesTheLosses()
+{
+    const QString plain = m_folder.filePath(QStringLiteral("plain.tav4"));
+    QVERIFY(m_windows->designFiles().saveDesignFile(plain));
+    QVERIFY(!fileBytes(plain).contains("losses"));
+    designButton(1)->click();
+    LossesDialog *dialog = openDialog();
+    dialog->primaryValue->setText("80");
+    dialog->secondaryKind->setCurrentIndex(1);
+    dialog->secondaryValue->setText("12.5");
+    dialog->loadValue->setText("300k");
+    dialog->streamerValue->setText("5");
+    const QString path = m_folder.filePath(QStringLiteral("losses.tav4"));
+    QVERIFY(m_windows->designFiles().saveDesignFile(path));
+    QVERIFY2(fileBytes(path).contains("\"losses\": {\n        \"Q1\": \"80\",\n        \"R2\": "
+                                      "\"12.5\",\n        \"rload\": \"300k\",\n        "
+                                      "\"streamer\": \"5p\"\n    }"),
+             fileBytes(path).constData());
+
+    closeWindows();
+    openWindows();
+    QVERIFY(m_windows->designFiles().openDesignFile(path));
+    LossesDialog *opened = m_windows->lossesAction().dialog();
+    QVERIFY(opened);
+    QVERIFY(!opened->isVisible());
+    QCOMPARE(opened->primaryKind->currentIndex(), 0);
+    QCOMPARE(opened->primaryValue->text(), QStringLiteral("80"));
+    QCOMPARE(opened->secondaryKind->currentIndex(), 1);
+    QCOMPARE(opened->secondaryValue->text(), QStringLiteral("12.5"));
+    QCOMPARE(opened->loadValue->text(), QStringLiteral("300k"));
+    QCOMPARE(opened->streamerValue->text(), QStringLiteral("5"));
+    QVERIFY(!m_windows->designFiles().inputsChanged());
+    designButton(1)->click();
+    LossInputs inputs;
+    inputs.Q1 = 80;
+    inputs.R2 = 12.5L;
+    inputs.rload = 300e3L;
+    inputs.streamer = 5e-12L;
+    const LossAnalysis expected
+        = analyzeLosses(lossyNetwork(DesignKind::LowPass, *m_state, inputs));
+    QCOMPARE(opened->peaksTable->rowCount(), int(expected.peaks.size()));
+    QCOMPARE(opened->peaksTable->item(int(expected.bestIndex) - 1, 2)->text(),
+             QString::number(double(100 * expected.best->share), 'f', 4) + " %");
+    // A lossless coil is an empty field, and no key in the file.
+    opened->primaryValue->clear();
+    QVERIFY(m_windows->designFiles().inputsChanged());
+    QVERIFY(m_windows->designFiles().saveDesignFile(path));
+    QVERIFY(!fileBytes(path).contains("\"Q1\""));
+    QVERIFY(fileBytes(path).contains("\"R2\": \"12.5\""));
+    // A text with an exponent takes no prefix after it: the value in farads instead.
+    opened->streamerValue->setText("2.5e1");
+    QCOMPARE(opened->lossTexts().streamer, std::optional<std::string>("2.5e-11"));
+    opened->setLossTexts(opened->lossTexts());
+    QCOMPARE(opened->streamerValue->text(), QStringLiteral("25"));
 }
 
 QTEST_MAIN(TestLossesDialog)

@@ -20,6 +20,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QMenuBar>
+#include <QSet>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTest>
@@ -101,6 +102,20 @@ void TestMainMenu::menus()
     QVERIFY(actionTexts(m_main->toolsMenu()).contains(QStringLiteral("&Real parts\u2026")));
     QCOMPARE(m_main->findChild<QAction *>("QuitAction")->shortcut(), QKeySequence("Ctrl+Q"));
     QCOMPARE(actionTexts(m_main->findChild<QMenu *>("HelpMenu")), QStringList { "&About tav4" });
+    // Each item of a menu has a mnemonic of its own: one key press takes it.
+    for (QMenu *menu : { m_main->fileMenu(), m_main->toolsMenu() }) {
+        QSet<QChar> keys;
+        for (const QString &text : actionTexts(menu)) {
+            if (text == QStringLiteral("-"))
+                continue;
+            const qsizetype at = text.indexOf(u'&');
+            QVERIFY2(at >= 0 && at + 1 < text.size(), qPrintable(text));
+            const QChar key = text.at(at + 1).toLower();
+            QVERIFY2(!keys.contains(key),
+                     qPrintable(text + QStringLiteral(" shares its mnemonic")));
+            keys.insert(key);
+        }
+    }
 }
 
 void TestMainMenu::toolsMenuOnDemand()

@@ -1,0 +1,168 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "analysisfunctions.h"
+
+#include "itemtexts.h"
+#include "subcommandcall.h"
+
+#include <string>
+
+namespace py = pybind11;
+
+namespace {
+
+const char *const lossesDoc = R"(The energy one design delivers with lossy coils and a load.
+
+design: "lowpass", "asymmetrical", "symmetrical" or "transformer"; None with file=PATH (a
+design file: its design, inputs and losses, which the keywords override).
+Keywords: the options of `tav4 losses`: the design inputs (mode, k, l, L2, C1, a, C2, v1,
+i1, currents, as_typed), the losses R1 or Q1, R2 or Q2 (ohms, or the quality factors),
+rload (ohms across the output capacitor), streamer (farads added to it), halfcycles (the
+best of the first N peaks; 0, the default, takes all in the window of 1.5 T) and target
+(a best share such as 0.9: the smallest Q2, the smallest equal Q and the load that halves
+the share).
+
+Returns the document of `tav4 losses --json`: R_ohm, rload_ohm, streamer_F,
+transfer_time_s, share_at_T, first_max, best, peaks, current_zeros, best_quench, modes (f_Hz
+and Q of each lossy mode) and inverse (with target). Raises ValueError for a refused loss,
+target or text, tav4.Refused for a refused multiplier pair and tav4.Fault for a design that
+faults.)";
+
+const char *const stressDoc
+    = R"(What each element of one design withstands in one bang, and the capacitor banks.
+
+design: "lowpass", "asymmetrical", "symmetrical" or "transformer".
+Keywords: the options of `tav4 stress`: the design inputs and losses as for tav4.losses;
+bps (bangs per second: rms currents and power), quench (the end of the bang in seconds;
+default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15u", "V":
+2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": 1000} or its text "C=0.15u,V=2000,...";
+needs bps) and margin (percent every stress is raised by within the ratings).
+
+Returns the document of `tav4 stress --json`: per element its peak voltage and current,
+dv/dt, di/dt, charge, energy and rms current, and with mmc the banks. Raises ValueError for a
+refused rating, rate, bank or text, tav4.Refused for a refused multiplier pair and
+tav4.Fault for a design that faults.)";
+
+const char *const specText
+    = R"(A coil's geometry (primary, secondary) is a dict with its "kind", or its text:
+{"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5m", "wire": "0.4m"} is
+"solenoid:diameter=0.1,turns=800,pitch=0.5m,wire=0.4m"; {"kind": "spiral",
+"inner_diameter": 0.15, "turns": 8, "pitch": "12m", "wire": "6m"} (or "helix", or "cone"
+with "angle" in degrees) is "spiral:inner-diameter=0.15,...". Lengths in metres.)";
+
+const char *const secondaryDoc
+    = R"(The secondary solenoid: inductance, self-capacitance, resistance and Q.
+
+Keywords: the options of `tav4 coil secondary`: diameter, turns, pitch or length, wire
+(metres), frequency (Hz, of R ac and Q; default the self-resonance), topload (a top load's
+geometry: {"kind": "sphere", "diameter": 0.3} or {"kind": "toroid", "outer": 0.5, "tube":
+0.12}, or its text "toroid:outer=0.5,tube=0.12"), gap and base (metres: the top load's lowest
+point above the top turn, the lowest turn above the ground).
+
+Returns the document of `tav4 coil secondary --json`: L_H, L_sheet_H, C_self_F, f_self_Hz,
+frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, C2_F, f2_Hz with
+topload). Raises ValueError for a refused
+geometry or text.)";
+
+const char *const primaryDoc = R"(The primary coil: its inductance and wire length.
+
+kind: "spiral", "helix" or "cone".
+Keywords: the options of `tav4 coil primary`: inner_diameter, turns (fractions allowed: a
+tap), pitch, wire (metres), angle (a cone's slope, degrees), frequency (Hz, of R ac and Q).
+
+Returns the document of `tav4 coil primary --json` (L_H, wire_length_m, and R_ac_ohm and Q
+with frequency). Raises ValueError for a refused geometry or text.)";
+
+const char *const couplingDoc
+    = R"(The mutual inductance and coupling of a primary and a secondary on one axis.
+
+Keywords: primary and secondary (each a geometry, below), height (metres of the secondary's
+lowest turn above the primary's plane; negative when it passes through).
+
+Returns the document of `tav4 coil coupling --json`: L1_H, L2_H, M_H, k12. Raises
+ValueError for a refused geometry or text.
+
+)";
+
+const char *const toploadDoc = R"(The capacitance of a top load over the ground.
+
+kind: "sphere" or "toroid".
+Keywords: the options of `tav4 coil topload`: diameter (a sphere's), outer and tube (a
+toroid's), height (metres of its centre above the ground).
+
+Returns the document of `tav4 coil topload --json`: C_F. Raises ValueError for a refused
+geometry or text.)";
+
+const char *const fitDoc
+    = R"(The primary that realises a transformer-coupled design with the secondary.
+
+design: "transformer", or None with file=PATH (a design file: its design, inputs and its
+coils for a left-out secondary and primary).
+Keywords: the design inputs (mode, k, l, L2, C1, a, C2, v1, i1, as_typed), secondary (its
+geometry) and primary (its geometry without turns: the fit finds them).
+
+Returns the document of `tav4 coil fit --json`: turns, height_m, L1_H, k12, reversed, f1_Hz,
+R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2. Raises tav4.Refused for a refused multiplier pair or
+when no primary of that kind, pitch and inner diameter realises the design (its .result
+gives reason, largest_k12, height_of_largest_m and nearest_mode), ValueError for a refused
+geometry or text.
+
+)";
+
+// `tav4 coil PART POSITIONALS...`, the geometries (coils, top load) given as dicts or texts.
+py::object coilFunction(const char *part, const py::tuple &positionals, const py::kwargs &options)
+{
+    py::list words;
+    words.append(part);
+    for (const py::handle positional : positionals)
+        words.append(positional);
+    return subcommandFunction("coil", py::tuple(words),
+                              withItemTexts(options, { "primary", "secondary", "topload" }));
+}
+
+} // namespace
+
+void addAnalysisFunctions(py::module_ &module)
+{
+    // The docstrings with the geometry's help, as long as the module.
+    static const std::string couplingHelp = std::string(couplingDoc) + specText;
+    static const std::string fitHelp = std::string(fitDoc) + specText;
+    module.def(
+        "losses",
+        [](const py::object &design, const py::kwargs &options) {
+            return subcommandFunction("losses", py::make_tuple(design), options);
+        },
+        lossesDoc, py::arg("design") = py::none());
+    module.def(
+        "stress",
+        [](const std::string &design, const py::kwargs &options) {
+            return subcommandFunction("stress", py::make_tuple(design),
+                                      withItemTexts(options, { "mmc" }));
+        },
+        stressDoc, py::arg("design"));
+    module.def(
+        "coil_secondary",
+        [](const py::kwargs &options) { return coilFunction("secondary", py::tuple(), options); },
+        secondaryDoc);
+    module.def(
+        "coil_primary",
+        [](const std::string &kind, const py::kwargs &options) {
+            return coilFunction("primary", py::make_tuple(kind), options);
+        },
+        primaryDoc, py::arg("kind"));
+    module.def(
+        "coil_coupling",
+        [](const py::kwargs &options) { return coilFunction("coupling", py::tuple(), options); },
+        couplingHelp.c_str());
+    module.def(
+        "coil_topload",
+        [](const std::string &kind, const py::kwargs &options) {
+            return coilFunction("topload", py::make_tuple(kind), options);
+        },
+        toploadDoc, py::arg("kind"));
+    module.def(
+        "coil_fit",
+        [](const py::object &design, const py::kwargs &options) {
+            return coilFunction("fit", py::make_tuple(design), options);
+        },
+        fitHelp.c_str(), py::arg("design") = py::none());
+}
