@@ -352,6 +352,7 @@ void HigherOrderDialog::design()
     // Refused losses export nothing that would pass for the lossy network.
     for (QPushButton *button : { Bnetlist, Bcsv })
         button->setEnabled(m_design.has_value() && lossesTaken);
+    Llosses->setVisible(!Llosses->text().isEmpty());
 }
 
 void HigherOrderDialog::fillModes()
