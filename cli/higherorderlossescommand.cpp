@@ -27,7 +27,30 @@ struct HigherOrderLossesOptions
 {
     HigherOrderOptions design;
     size_t halfcycles = 0;
+    std::optional<std::string> target;
 };
+
+std::string answerText(const std::optional<long double> &value, bool resistance)
+{
+    if (!value)
+        return "not reached";
+    return resistance ? ohmsText(*value) : qualityText(*value);
+}
+
+void printInverse(const HigherOrderLossyNetwork &n, const InverseAnswers &inv, std::ostream &out)
+{
+    out << "\nFor a best share of " << shareText(inv.target) << ":\n";
+    out << "  smallest Q of L" << n.nodes()
+        << " with the other coils as given: " << answerText(inv.smallestQ2, false) << '\n';
+    out << "  smallest Q on every coil: " << answerText(inv.smallestEqualQ, false) << '\n';
+    out << "Load that halves the best share " << shareText(inv.unloadedShare)
+        << " without load: " << answerText(inv.halvingLoad, true) << '\n';
+}
+
+ordered_json optionalNumber(const std::optional<long double> &value)
+{
+    return value ? ordered_json(double(*value)) : ordered_json(nullptr);
+}
 
 void printNetwork(const HigherOrderDesign &d, const HigherOrderLossyNetwork &n, std::ostream &out)
 {
@@ -46,7 +69,7 @@ void printNetwork(const HigherOrderDesign &d, const HigherOrderLossyNetwork &n, 
 }
 
 ordered_json analysisJson(const HigherOrderDesign &d, const HigherOrderLossyNetwork &n,
-                          const LossAnalysis &a)
+                          const LossAnalysis &a, const std::optional<InverseAnswers> &inverse)
 {
     ordered_json document;
     document["design"] = higherOrderFacts(n.network).name;
@@ -59,6 +82,12 @@ ordered_json analysisJson(const HigherOrderDesign &d, const HigherOrderLossyNetw
     document["rload_ohm"] = n.rload > 0 ? ordered_json(double(n.rload)) : ordered_json(nullptr);
     document["streamer_F"] = double(n.streamer);
     addLossFiguresJson(document, a);
+    if (inverse) // min_Q_output: the output coil's Q, the others as given
+        document["inverse"] = { { "target", double(inverse->target) },
+                                { "min_Q_output", optionalNumber(inverse->smallestQ2) },
+                                { "min_Q_equal", optionalNumber(inverse->smallestEqualQ) },
+                                { "unloaded_share", double(inverse->unloadedShare) },
+                                { "rload_halving_ohm", optionalNumber(inverse->halvingLoad) } };
     return document;
 }
 
@@ -70,14 +99,22 @@ int runHigherOrderLosses(const HigherOrderLossesOptions &o, CommandContext &cont
         const HigherOrderInputs inputs = readHigherOrderInputs(o.design);
         const size_t coils = size_t(higherOrderFacts(o.design.network).nodes);
         const HigherOrderLossInputs losses = o.design.losses.inputs(coils);
+        std::optional<long double> target;
+        if (o.target)
+            target = readDecimalOption("--target", *o.target).value();
         const HigherOrderDesign design = designHigherOrder(inputs);
         const HigherOrderLossyNetwork network = higherOrderLossyNetwork(design, losses);
+        std::optional<InverseAnswers> inverse;
+        if (target)
+            inverse = higherOrderInverseAnswers(network, *target, o.halfcycles);
         const LossAnalysis analysis = analyzeHigherOrderLosses(network, o.halfcycles);
         if (o.design.json) {
-            out << analysisJson(design, network, analysis).dump(2) << '\n';
+            out << analysisJson(design, network, analysis, inverse).dump(2) << '\n';
         } else {
             printNetwork(design, network, out);
             printLossFigures(analysis, out);
+            if (inverse)
+                printInverse(network, *inverse, out);
         }
         return exitstatus::ok;
     } catch (const DesignInputError &error) {
@@ -123,6 +160,13 @@ void addLossesSubcommand(CLI::App &losses, CommandContext &context, HigherOrderN
                               : "\"" + text + "\": a whole number from 0 is expected";
             },
             ""))
+        ->group("Analysis");
+    command
+        ->add_option("--target", o->target,
+                     "answer the inverse questions for this best share (e.g. 0.9): the "
+                     "smallest Q of the output coil, the smallest equal Q, the load that halves "
+                     "the share")
+        ->type_name("SHARE")
         ->group("Analysis");
     refuseEmptyName(
         command->add_option("--file", o->design.designFile, "start from the design file FILE"))

@@ -9,6 +9,7 @@
 #include <Eigen/Dense>
 #include <Eigen/Eigenvalues>
 
+#include <algorithm>
 #include <cmath>
 #include <string>
 
@@ -275,6 +276,55 @@ Real HigherOrderLossyResponse::dissipation(const State &s) const
 LossAnalysis analyzeHigherOrderLosses(const HigherOrderLossyNetwork &network, size_t halfcycles)
 {
     return modal::analyze(HigherOrderLossyResponse(network), network.transferTime, halfcycles);
+}
+
+long double higherOrderBestShare(const HigherOrderLossyNetwork &network, size_t halfcycles)
+{
+    const std::vector<SharePeak> peaks
+        = modal::sharePeaksOf(HigherOrderLossyResponse(network), network.transferTime);
+    const std::optional<size_t> best = modal::bestOf(peaks, halfcycles);
+    return best ? peaks[*best].share : 0;
+}
+
+InverseAnswers higherOrderInverseAnswers(const HigherOrderLossyNetwork &network, Real target,
+                                         size_t halfcycles)
+{
+    HigherOrderLossyNetwork lossless = network;
+    std::fill(lossless.R.begin(), lossless.R.end(), Real(0));
+    lossless.rload = lossless.streamer = 0;
+    checkTarget(target, higherOrderBestShare(lossless, halfcycles));
+    InverseAnswers answers;
+    answers.target = target;
+    const size_t output = network.nodes() - 1;
+    const auto withQ = [&](HigherOrderLossyNetwork n, size_t coil, Real Q) {
+        n.R[coil] = resistanceOfQ(n.L[coil], n.C[coil], Q);
+        return n;
+    };
+    answers.smallestQ2 = smallestRising(
+        [&](Real Q) {
+            return higherOrderBestShare(withQ(network, output, Q), halfcycles) >= target;
+        },
+        inverseLowestQ, inverseHighestQ);
+    answers.smallestEqualQ = smallestRising(
+        [&](Real Q) {
+            HigherOrderLossyNetwork n = network;
+            for (size_t j = 0; j < n.nodes(); ++j)
+                n = withQ(n, j, Q);
+            return higherOrderBestShare(n, halfcycles) >= target;
+        },
+        inverseLowestQ, inverseHighestQ);
+    HigherOrderLossyNetwork unloaded = network;
+    unloaded.rload = 0;
+    answers.unloadedShare = higherOrderBestShare(unloaded, halfcycles);
+    const Real impedance = std::sqrt(network.L[output] / network.C[output]);
+    answers.halvingLoad = smallestRising(
+        [&](Real load) {
+            HigherOrderLossyNetwork n = unloaded;
+            n.rload = load;
+            return higherOrderBestShare(n, halfcycles) >= answers.unloadedShare / 2;
+        },
+        1e-6L * impedance, 1e9L * impedance);
+    return answers;
 }
 
 HigherOrderTable sampleLossyHigherOrder(const HigherOrderDesign &design,

@@ -8,6 +8,7 @@
 #include "higherorder.h"
 #include "higherorderwaves.h"
 #include "lossanalysis.h"
+#include "lossinverse.h"
 #include "lossyresponse.h"
 
 #include <array>
@@ -138,6 +139,17 @@ private:
 // 4th-order designs (R1 and R2 of the result are left 0: the network holds every R).
 LossAnalysis analyzeHigherOrderLosses(const HigherOrderLossyNetwork &network,
                                       size_t halfcycles = 0);
+
+// The best share of the first `halfcycles` peaks (0: all), 0 when there is none.
+long double higherOrderBestShare(const HigherOrderLossyNetwork &network, size_t halfcycles = 0);
+
+// The inverse questions as inverseAnswers answers them for the 4th-order designs, with
+// smallestQ2 the smallest Q of the output coil (L3, or L4 of the 8th-order ladder) with the
+// other coils' losses as given, smallestEqualQ the smallest Q on every coil, and the load
+// that halves the best share. Throws LossInputError("--target") for a target outside
+// 0 < target <= the lossless best share.
+InverseAnswers higherOrderInverseAnswers(const HigherOrderLossyNetwork &network, long double target,
+                                         size_t halfcycles = 0);
 
 // The lossy waves at the times and in the columns of sampleHigherOrder(design, intervals).
 HigherOrderTable sampleLossyHigherOrder(const HigherOrderDesign &design,

@@ -28,6 +28,7 @@ private slots:
     void refused();
     void higherOrderAnalysis();
     void higherOrderExports();
+    void higherOrderInverse();
     void higherOrderLimits_data();
     void higherOrderLimits();
     void acceptedAtTheLimits_data();
@@ -248,6 +249,42 @@ void TestLossesCli::higherOrderAnalysis()
         = nlohmann::json::parse(runCli({ "losses", "magnifier", "--json" }).out.toStdString());
     QVERIFY(std::abs(k["share_at_T"].get<double>() - 1) < 1e-13);
     QVERIFY(k["modes"][2]["Q"].is_null());
+}
+
+// The inverse answers checked by the forward analysis: the smallest equal Q delivers the
+// target, the load the half of the unloaded share, the output coil's Q the target with Q1.
+void TestLossesCli::higherOrderInverse()
+{
+    const auto best = [](const QByteArrayList &arguments) {
+        const CliRun run = runCli(arguments);
+        return nlohmann::json::parse(run.out.toStdString());
+    };
+    const nlohmann::json j
+        = best({ "losses", "ladder6", "--Q1", "100", "--target", "0.9", "--json" });
+    const nlohmann::json &inv = j["inverse"];
+    for (const char *field :
+         { "target", "min_Q_output", "min_Q_equal", "unloaded_share", "rload_halving_ohm" })
+        QVERIFY2(inv.contains(field), field);
+    const auto text = [](double x) { return QByteArray::number(x, 'g', 17); };
+    const QByteArray q = text(inv["min_Q_equal"].get<double>());
+    const nlohmann::json equal
+        = best({ "losses", "ladder6", "--Q1", q, "--Q2", q, "--Q3", q, "--json" });
+    QVERIFY(std::abs(equal["best"]["share"].get<double>() - 0.9) < 1e-10);
+    const QByteArray q3 = text(inv["min_Q_output"].get<double>());
+    const nlohmann::json output
+        = best({ "losses", "ladder6", "--Q1", "100", "--Q3", q3, "--json" });
+    QVERIFY(std::abs(output["best"]["share"].get<double>() - 0.9) < 1e-10);
+    const QByteArray load = text(inv["rload_halving_ohm"].get<double>());
+    const nlohmann::json loaded
+        = best({ "losses", "ladder6", "--Q1", "100", "--rload", load, "--json" });
+    QVERIFY(
+        std::abs(loaded["best"]["share"].get<double>() - inv["unloaded_share"].get<double>() / 2)
+        < 1e-10);
+    const CliRun above = runCli({ "losses", "magnifier", "--target", "1.1" });
+    QCOMPARE(above.status, 2);
+    QCOMPARE(QString::fromUtf8(above.err),
+             u"tav4 losses: --target: the share must lie above 0 and at most at the best share "
+             "without losses, 1\n"_s);
 }
 
 // Zero losses leave the CSV table as it is; losses change it and put Rj, RLOAD and CS into the
