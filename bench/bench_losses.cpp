@@ -4,6 +4,7 @@
 // and a Monte Carlo sample with losses against a lossless one.
 #include "alternate.h"
 #include "designs.h"
+#include "higherorderlosses.h"
 #include "lossanalysis.h"
 #include "lossyefficiency.h"
 #include "lossywaveforms.h"
@@ -118,10 +119,44 @@ void lossyMonteCarloAgainstLossless(benchmark::State &state)
         settings.samples);
 }
 
+// 1000 lossy analyses of the default 6th-order ladder with Q = 100 on every coil against 1000
+// of the default low-pass design with Q = 100 on both coils.
+void ladderAnalysisAgainstLowPass(benchmark::State &state)
+{
+    HigherOrderLossInputs losses;
+    for (auto &q : losses.Q)
+        q = 100;
+    losses.Q[3].reset();
+    const HigherOrderLossyNetwork ladder = higherOrderLossyNetwork(
+        designHigherOrder(defaultHigherOrderInputs(HigherOrderNetwork::Ladder6)), losses);
+    const LossyNetwork lowPass = lossyNetwork(DesignKind::LowPass, defaultLowPassState(), q100());
+    constexpr int analyses = 1000;
+    alternate(
+        state,
+        [&] {
+            return timed([&] {
+                for (int i = 0; i < analyses; ++i)
+                    benchmark::DoNotOptimize(analyzeHigherOrderLosses(ladder));
+            });
+        },
+        [&] {
+            return timed([&] {
+                for (int i = 0; i < analyses; ++i)
+                    benchmark::DoNotOptimize(analyzeLosses(lowPass));
+            });
+        },
+        analyses);
+}
+
 BENCHMARK(analysisAgainstNgspice)
     ->Name("Losses/analysis_vs_ngspice")
     ->UseManualTime()
     ->Iterations(4)
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK(ladderAnalysisAgainstLowPass)
+    ->Name("Losses/ladder6_analysis_vs_lowpass")
+    ->UseManualTime()
+    ->Iterations(6)
     ->Unit(benchmark::kMillisecond);
 BENCHMARK(lossyMonteCarloAgainstLossless)
     ->Name("Losses/MonteCarlo_lossy_vs_lossless")

@@ -95,6 +95,9 @@ std::vector<figures::Figure> figureList()
           "Stress/Exact_vs_sampled" },
         { "Element stress of the default low-pass design against one synthesis of the plot",
           "Stress/Exact_vs_synthesis" },
+        { "One lossy analysis of the 6th-order ladder against one of the low-pass design",
+          "Losses/ladder6_analysis_vs_lowpass/iterations:6", 0, "per_item_s",
+          "against_per_item_s" },
     };
 }
 

@@ -29,5 +29,6 @@ void addPartsCommand(CLI::App &program, CommandContext &context);
 void addHigherOrderDesignCommands(CLI::App &design, CommandContext &context);
 void addHigherOrderModesCommands(CLI::App &modes, CommandContext &context);
 void addLossesCommand(CLI::App &program, CommandContext &context);
+void addHigherOrderLossesCommands(CLI::App &losses, CommandContext &context);
 void addCoilCommand(CLI::App &program, CommandContext &context);
 void addStressCommand(CLI::App &program, CommandContext &context);

@@ -12,8 +12,10 @@
 #include "filearguments.h"
 #include "higherorder.h"
 #include "higherorderfile.h"
+#include "higherorderlosses.h"
 #include "higherordermodes.h"
 #include "higherordernetlist.h"
+#include "higherorderoptions.h"
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
 #include "modecolumns.h"
@@ -30,75 +32,6 @@
 #include <optional>
 
 namespace {
-
-// The texts of the options, checked and read when the command runs.
-struct HigherOrderOptions
-{
-    HigherOrderNetwork network = HigherOrderNetwork::Ladder6;
-    std::array<std::optional<std::string>, 4> multipliers; // --k --l --m --n
-    std::optional<std::string> C1, outputCoil, topLoad, v1, i1, mode;
-    std::string designFile; // --file
-    std::string saveDesign;
-    bool json = false;
-    DesignExportOptions exports;
-    int32_t maxM = higherOrderModesDefaultLimit;
-    bool csv = false; // modes: the table as CSV
-};
-
-const char *const multiplierNames[] = { "k", "l", "m", "n" };
-const char *const ordinalNames[] = { "first", "second", "third", "fourth" };
-
-// The network's name within a sentence: "the three-coil magnifier".
-std::string inSentence(const HigherOrderNetworkFacts &facts)
-{
-    std::string title = facts.title;
-    if (!title.empty() && title[0] >= 'A' && title[0] <= 'Z')
-        title[0] = char(title[0] - 'A' + 'a');
-    return "the " + title;
-}
-
-std::string outputCoilName(HigherOrderNetwork network)
-{
-    return "L" + std::to_string(outputCoilNumber(network));
-}
-
-// The inputs the options give over the defaults (or the design file's). Throws
-// DesignInputError for a text that fails the strict check, DesignFileError for the file.
-HigherOrderInputs readInputs(const HigherOrderOptions &o)
-{
-    const TransferMode mode
-        = o.mode && *o.mode == "l1" ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
-    HigherOrderInputs in = defaultHigherOrderInputs(o.network, mode);
-    if (!o.designFile.empty()) {
-        in = readHigherOrderDesignFile(o.designFile, o.network);
-        // Another mode than the file's starts from the smallest multipliers of that mode.
-        if (o.mode && in.mode != mode)
-            in.multipliers = defaultHigherOrderInputs(o.network, mode).multipliers;
-    }
-    for (size_t i = 0; i < in.multipliers.size(); ++i) {
-        const std::optional<std::string> &text = o.multipliers[i];
-        if (!text)
-            continue;
-        const NumberTextCheck check = checkWholeText(*text);
-        const std::string option = std::string("--") + multiplierNames[i];
-        if (!check.passed())
-            throw DesignInputError(option, *text, describeNumberTextFault(*text, check), check);
-        in.multipliers[i] = readWholeText(check.text);
-    }
-    if (o.C1)
-        in.C1 = readDecimalOption("--C1", *o.C1);
-    if (o.outputCoil)
-        in.outputCoil = readDecimalOption("--" + outputCoilName(o.network), *o.outputCoil);
-    if (o.topLoad)
-        in.topLoad = readDecimalOption("--C3", *o.topLoad);
-    if (o.v1)
-        in.v1 = readDecimalOption("--v1", *o.v1);
-    if (o.i1)
-        in.i1 = readDecimalOption("--i1", *o.i1);
-    if (o.mode)
-        in.mode = mode;
-    return in;
-}
 
 nlohmann::ordered_json designJson(const HigherOrderDesign &d)
 {
@@ -138,20 +71,28 @@ nlohmann::ordered_json designJson(const HigherOrderDesign &d)
     return document;
 }
 
-int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d, CommandContext &context)
+// lossy: the design's network with the loss options, when any is given; zero losses export
+// the design's own closed forms, digit for digit.
+int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d,
+                 const std::optional<HigherOrderLossyNetwork> &lossy, CommandContext &context)
 {
+    const HigherOrderLossyNetwork *losses = lossy && !lossy->lossless() ? &*lossy : nullptr;
     const DesignExportOptions &e = o.exports;
     const std::string *writing = nullptr;
     try {
         if (!e.netlist.empty()) {
             writing = &e.netlist;
             const std::string table = waveformFileFor(isStandardOutput(e.netlist) ? "" : e.netlist);
-            writeOutputFile(e.netlist, higherOrderNetlist(d, e.control ? table : ""),
+            writeOutputFile(e.netlist, higherOrderNetlist(d, e.control ? table : "", losses),
                             context.streams.out);
         }
         if (!e.csv.empty()) {
             writing = &e.csv;
-            writeOutputFile(e.csv, higherOrderCsv(d, e.samples), context.streams.out);
+            writeOutputFile(e.csv,
+                            losses
+                                ? higherOrderCsv(d, sampleLossyHigherOrder(d, *losses, e.samples))
+                                : higherOrderCsv(d, e.samples),
+                            context.streams.out);
         }
         for (const auto &[path, svg] : { std::pair(&e.svg, true), { &e.png, false } }) {
             if (path->empty())
@@ -173,6 +114,9 @@ int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d, Comman
             writeOutputFile(o.saveDesign, higherOrderDesignFileText(d.inputs, &d),
                             context.streams.out);
         }
+    } catch (const LossError &error) {
+        context.streams.err << "tav4 design: " << shown(*writing) << ": " << error.what() << '\n';
+        return exitstatus::fault;
     } catch (const Fault &fault) {
         context.streams.err << "tav4 design: " << shown(*writing) << ": "
                             << withFullStop(fault.message()) << '\n';
@@ -184,9 +128,15 @@ int writeExports(const HigherOrderOptions &o, const HigherOrderDesign &d, Comman
 int runHigherOrderDesign(const HigherOrderOptions &o, CommandContext &context)
 {
     HigherOrderDesign design;
+    std::optional<HigherOrderLossyNetwork> lossy;
     std::string text;
     try {
-        design = designHigherOrder(readInputs(o));
+        const HigherOrderInputs inputs = readHigherOrderInputs(o);
+        const size_t coils = size_t(higherOrderFacts(o.network).nodes);
+        const HigherOrderLossInputs losses = o.losses.inputs(coils);
+        design = designHigherOrder(inputs);
+        if (o.losses.given())
+            lossy = higherOrderLossyNetwork(design, losses);
         if (o.json) {
             text = designJson(design).dump(2) + "\n";
         } else {
@@ -197,6 +147,9 @@ int runHigherOrderDesign(const HigherOrderOptions &o, CommandContext &context)
         return reportInputError("tav4 design", error, context.streams.err);
     } catch (const DesignFileError &error) {
         context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
+        return exitstatus::usage;
+    } catch (const LossError &error) {
+        context.streams.err << "tav4 design: " << error.what() << '\n';
         return exitstatus::usage;
     } catch (const HigherOrderRefusal &refusal) {
         context.streams.err << "tav4 design: " << withFullStop(refusal.what()) << '\n';
@@ -210,52 +163,7 @@ int runHigherOrderDesign(const HigherOrderOptions &o, CommandContext &context)
         context.streams.out << text;
         context.streams.out.flush();
     }
-    return writeExports(o, design, context);
-}
-
-void addInputOptions(CLI::App &command, HigherOrderOptions &o)
-{
-    const char *const group = "Design inputs";
-    const int count = higherOrderFacts(o.network).nodes;
-    for (int i = 0; i < count; ++i) {
-        command
-            .add_option(std::string("--") + multiplierNames[i], o.multipliers[i],
-                        std::string("multiplier ") + multiplierNames[i] + " of the "
-                            + ordinalNames[i] + " natural frequency (default "
-                            + std::to_string(i + 1) + ", from L1 " + std::to_string(2 * i + 1)
-                            + ")")
-            ->type_name("WHOLE")
-            ->group(group);
-    }
-    command.add_option("--C1", o.C1, "C1 in farads (default 1e-9)")
-        ->type_name("NUMBER")
-        ->group(group);
-    const std::string coil = outputCoilName(o.network);
-    command
-        .add_option("--" + coil, o.outputCoil,
-                    "the output coil " + coil + " in henries (default 28.2e-3)")
-        ->type_name("NUMBER")
-        ->group(group);
-    if (o.network == HigherOrderNetwork::Magnifier)
-        command.add_option("--C3", o.topLoad, "the top load C3 in farads (default 15e-12)")
-            ->type_name("NUMBER")
-            ->group(group);
-    command.add_option("--v1", o.v1, "the charge of C1 in volts at the start (default 5000)")
-        ->type_name("NUMBER")
-        ->group(group);
-    command
-        .add_option("--i1", o.i1,
-                    "the current in L1 in amperes at the start, energy in L1 "
-                    "(default 10)")
-        ->type_name("NUMBER")
-        ->group(group);
-    command
-        .add_option("--mode", o.mode,
-                    "c1: energy in C1 (default), l1: energy in L1, each all in the last capacitor "
-                    "at T")
-        ->type_name("c1|l1")
-        ->check(CLI::IsMember({ "c1", "l1" }).description(""))
-        ->group(group);
+    return writeExports(o, design, lossy, context);
 }
 
 std::string rule()
@@ -276,7 +184,8 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
         : "C1 and " + outputCoilName(network);
     CLI::App *command = design.add_subcommand(
         facts.name, "Design " + inSentence(facts) + " for complete transfer from " + given);
-    addInputOptions(*command, *o);
+    addHigherOrderInputOptions(*command, *o);
+    o->losses.addTo(*command, size_t(facts.nodes));
     command->add_flag("--json", o->json, "print one JSON document instead of the report");
     refuseEmptyName(command->add_option("--file", o->designFile, "start from the design file FILE"))
         ->type_name("FILE");
@@ -321,10 +230,12 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
     command->add_option("--size", o->exports.size, "the picture's size (default 482x281)")
         ->type_name("WxH")
         ->group(exports);
-    command->footer(std::string(numberTextHelp) + "\n" + rule()
-                    + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
-                      "usage error or an\nunusable number text, 3 refused multipliers or "
-                      "values (the reason on standard error).");
+    command->footer(
+        std::string(numberTextHelp) + "\n" + rule() + "\n" + higherOrderLossOptionsHelp
+        + " The losses change the\n--csv table and the --netlist, not the report or the picture."
+        + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
+          "usage error or an\nunusable number text, 3 refused multipliers or "
+          "values (the reason on standard error).");
     command->callback([o, &context] {
         const int toStandardOutput
             = exportsToStandardOutput(o->exports) + (isStandardOutput(o->saveDesign) ? 1 : 0);
@@ -449,7 +360,7 @@ int runHigherOrderModes(const HigherOrderOptions &o, CommandContext &context)
 {
     HigherOrderInputs in;
     try {
-        in = readInputs(o);
+        in = readHigherOrderInputs(o);
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 modes", error, context.streams.err);
     } catch (const DesignFileError &error) {
@@ -495,7 +406,7 @@ void addModesSubcommand(CLI::App &modes, CommandContext &context, HigherOrderNet
     const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
     CLI::App *command = modes.add_subcommand(
         facts.name, "Tabulate " + inSentence(facts) + " at every allowed set of multipliers");
-    addInputOptions(*command, *o);
+    addHigherOrderInputOptions(*command, *o);
     command
         ->add_option("--max-m", o->maxM,
                      "the largest multiplier (default 15, at most "

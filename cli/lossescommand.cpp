@@ -11,6 +11,7 @@
 #include "lossanalysis.h"
 #include "lossinverse.h"
 #include "lossoptions.h"
+#include "lossreport.h"
 #include "numbertext.h"
 #include "partstext.h"
 
@@ -60,33 +61,6 @@ size_t wholeOption(const std::string &option, const std::string &text)
     return value;
 }
 
-std::string share(long double value)
-{
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6f %%", double(100 * value));
-    return buffer;
-}
-
-std::string seconds(long double value)
-{
-    return EngineeringStr(double(value), "s", 7);
-}
-
-std::string ohms(long double value)
-{
-    return EngineeringStr(double(value), "\xCE\xA9", 6);
-}
-
-std::string quality(long double value)
-{
-    if (std::isinf(value))
-        return "inf";
-    // In long double: a Q from a resistance of 1e-310 ohms lies beyond the range of a double.
-    char buffer[64];
-    std::snprintf(buffer, sizeof buffer, "%.6Lg", value);
-    return buffer;
-}
-
 struct LossesRun
 {
     const DesignNames *design = nullptr;
@@ -100,50 +74,30 @@ void printNetwork(const LossesRun &run, std::ostream &out)
     const LossyNetwork &n = run.network;
     out << "Losses of the " << networkTitle(n.kind) << " design, energy in "
         << (n.energyInL1 ? "L1" : "C1") << '\n';
-    out << "  R1 = " << ohms(n.R1) << " (Q1 = " << quality(qOfResistance(n.L1, n.C1, n.R1))
-        << "), R2 = " << ohms(n.R2)
-        << " (Q2 = " << quality(qOfResistance(n.L2, q2Capacitance(n), n.R2)) << ")\n";
-    out << "  load " << (n.rload > 0 ? ohms(n.rload) : std::string("none")) << ", streamers "
+    out << "  R1 = " << ohmsText(n.R1) << " (Q1 = " << qualityText(qOfResistance(n.L1, n.C1, n.R1))
+        << "), R2 = " << ohmsText(n.R2)
+        << " (Q2 = " << qualityText(qOfResistance(n.L2, q2Capacitance(n), n.R2)) << ")\n";
+    out << "  load " << (n.rload > 0 ? ohmsText(n.rload) : std::string("none")) << ", streamers "
         << EngineeringStr(double(n.streamer), "F", 4) << " across " << outputCapacitanceName(n.kind)
         << '\n';
-    out << "Lossless energy transfer time T: " << seconds(n.transferTime) << '\n';
+    out << "Lossless energy transfer time T: " << secondsText(n.transferTime) << '\n';
 }
 
 void printAnalysis(const LossesRun &run, std::ostream &out)
 {
     printNetwork(run, out);
-    const LossAnalysis &a = run.analysis;
-    out << "Output share at T: " << share(a.shareAtT) << "\n\n";
-    out << "Peaks of the output share, 0 < t <= 1.5 T:\n";
-    for (size_t i = 0; i < a.peaks.size(); ++i)
-        out << "  " << (i + 1) << "  " << seconds(a.peaks[i].time) << "  "
-            << share(a.peaks[i].share) << '\n';
-    if (a.first)
-        out << "First peak: " << share(a.first->share) << " at " << seconds(a.first->time) << '\n';
-    if (a.best)
-        out << "Best peak: " << share(a.best->share) << " at " << seconds(a.best->time) << " (peak "
-            << a.bestIndex << ")\n";
-    out << "\nZeros of the current through C1 (a gap can open), share left in the network:\n";
-    for (const QuenchInstant &zero : a.currentZeros)
-        out << "  " << seconds(zero.time) << "  " << share(zero.trapped) << '\n';
-    if (a.bestQuench)
-        out << "Best quench: " << share(a.bestQuench->trapped) << " trapped at "
-            << seconds(a.bestQuench->time) << '\n';
-    out << "\nLossy modes:\n";
-    for (const ModeFigures &mode : a.modes)
-        out << "  f = " << EngineeringStr(double(mode.frequency), "Hz", 7)
-            << ", Q = " << quality(mode.quality) << '\n';
+    printLossFigures(run.analysis, out);
     if (run.inverse) {
         const InverseAnswers &inv = *run.inverse;
         const auto answer = [](const std::optional<long double> &value, bool resistance) {
             if (!value)
                 return std::string("not reached");
-            return resistance ? ohms(*value) : quality(*value);
+            return resistance ? ohmsText(*value) : qualityText(*value);
         };
-        out << "\nFor a best share of " << share(inv.target) << ":\n";
+        out << "\nFor a best share of " << shareText(inv.target) << ":\n";
         out << "  smallest Q2 with L1 as given: " << answer(inv.smallestQ2, false) << '\n';
         out << "  smallest Q on both coils: " << answer(inv.smallestEqualQ, false) << '\n';
-        out << "Load that halves the best share " << share(inv.unloadedShare)
+        out << "Load that halves the best share " << shareText(inv.unloadedShare)
             << " without load: " << answer(inv.halvingLoad, true) << '\n';
     }
 }
@@ -163,35 +117,7 @@ ordered_json analysisJson(const LossesRun &run)
     document["R_ohm"] = { double(a.R1), double(a.R2) };
     document["rload_ohm"] = n.rload > 0 ? ordered_json(double(n.rload)) : ordered_json(nullptr);
     document["streamer_F"] = double(n.streamer);
-    document["transfer_time_s"] = double(a.transferTime);
-    document["share_at_T"] = double(a.shareAtT);
-    const auto peak = [](const std::optional<SharePeak> &p) {
-        return p ? ordered_json { { "t_s", double(p->time) }, { "share", double(p->share) } }
-                 : ordered_json(nullptr);
-    };
-    document["first_max"] = peak(a.first);
-    document["best"] = peak(a.best);
-    if (a.best)
-        document["best"]["index"] = a.bestIndex;
-    ordered_json peaks = ordered_json::array();
-    for (const SharePeak &p : a.peaks)
-        peaks.push_back({ { "t_s", double(p.time) }, { "share", double(p.share) } });
-    document["peaks"] = peaks;
-    ordered_json zeros = ordered_json::array();
-    for (const QuenchInstant &z : a.currentZeros)
-        zeros.push_back({ { "t_s", double(z.time) }, { "trapped", double(z.trapped) } });
-    document["current_zeros"] = zeros;
-    document["best_quench"] = a.bestQuench
-        ? ordered_json { { "t_s", double(a.bestQuench->time) },
-                         { "trapped", double(a.bestQuench->trapped) } }
-        : ordered_json(nullptr);
-    ordered_json modes = ordered_json::array();
-    for (const ModeFigures &m : a.modes)
-        modes.push_back({ { "f_Hz", double(m.frequency) },
-                          { "Q",
-                            std::isinf(m.quality) ? ordered_json(nullptr)
-                                                  : ordered_json(double(m.quality)) } });
-    document["modes"] = modes;
+    addLossFiguresJson(document, a);
     if (run.inverse) {
         const InverseAnswers &inv = *run.inverse;
         document["inverse"] = { { "target", double(inv.target) },
@@ -267,7 +193,8 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
     CLI::App *command = program.add_subcommand(
         "losses",
         "The energy one design delivers with lossy coils and a load: the peaks of the output "
-        "share, the instants to quench, the lossy modes and the quality needed for a target");
+        "share, the instants to quench, the lossy modes and the quality needed for a target; "
+        "magnifier, ladder6 and ladder8 take their own options");
     addDesignArgument(*command, options->design);
     options->inputs.addTo(*command);
     options->losses.addTo(*command);
@@ -297,7 +224,10 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
                       "shares of the\ninitial energy.\nExit status: 0 done, 1 a floating-point "
                       "fault of the design, 2 a usage error or a\nrefused loss or target "
                       "(nothing ran), 3 a refused multiplier pair.");
-    command->callback([options, &context] {
+    addHigherOrderLossesCommands(*command, context);
+    command->callback([options, command, &context] {
+        if (!command->get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
         if (options->design.empty() && options->designFile.empty())
             throw CLI::RequiredError("DESIGN");
         context.run = [options, &context] { return runLossesCommand(*options, context); };

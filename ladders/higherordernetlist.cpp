@@ -2,6 +2,7 @@
 #include "higherordernetlist.h"
 
 #include "faults.h"
+#include "higherorderlosses.h"
 #include "higherorderwaves.h"
 #include "transferrule.h"
 
@@ -48,19 +49,37 @@ std::string element(const HigherOrderDesign &d, const std::string &name, int plu
         + " IC=" + number(initial) + "\n";
 }
 
-std::string elements(const HigherOrderDesign &d)
+// Coil number j (from 1) from node plus to node minus, with its series resistance if any.
+std::string coil(const HigherOrderDesign &d, int j, int plus, int minus, Extended initial,
+                 const HigherOrderLossyNetwork *losses)
+{
+    const std::string name = "L" + std::to_string(j);
+    const long double R = losses ? losses->R[size_t(j - 1)] : 0;
+    if (R == 0)
+        return element(d, name, plus, minus, initial);
+    const std::string between = "l" + std::to_string(j);
+    return name + " " + node(plus) + " " + between + " " + number(d.value(name))
+        + " IC=" + number(initial) + "\nR" + std::to_string(j) + " " + between + " " + node(minus)
+        + " " + number(Extended(R)) + "\n";
+}
+
+std::string elements(const HigherOrderDesign &d, const HigherOrderLossyNetwork *losses)
 {
     const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
     std::string out = element(d, "C1", 1, 0, fromL1 ? Extended(0) : d.inputs.v1)
-        + element(d, "L1", 1, 0, fromL1 ? d.inputs.i1 : Extended(0));
+        + coil(d, 1, 1, 0, fromL1 ? d.inputs.i1 : Extended(0), losses);
+    const int output = int(d.voltages.size());
     if (d.inputs.network == HigherOrderNetwork::Magnifier) {
-        out += element(d, "L2", 2, 0, 0) + element(d, "C2", 2, 0, 0) + element(d, "L3", 2, 3, 0)
+        out += coil(d, 2, 2, 0, 0, losses) + element(d, "C2", 2, 0, 0) + coil(d, 3, 2, 3, 0, losses)
             + element(d, "C3", 3, 0, 0) + "K12 L1 L2 " + number(d.k12) + "\n";
-        return out;
+    } else {
+        for (int j = 2; j <= output; ++j)
+            out += coil(d, j, j - 1, j, 0, losses) + element(d, "C" + std::to_string(j), j, 0, 0);
     }
-    for (int j = 2; j <= int(d.voltages.size()); ++j)
-        out += element(d, "L" + std::to_string(j), j - 1, j, 0)
-            + element(d, "C" + std::to_string(j), j, 0, 0);
+    if (losses && losses->rload != 0)
+        out += "RLOAD " + node(output) + " 0 " + number(Extended(losses->rload)) + "\n";
+    if (losses && losses->streamer != 0)
+        out += "CS " + node(output) + " 0 " + number(Extended(losses->streamer)) + " IC=0\n";
     return out;
 }
 
@@ -75,7 +94,8 @@ void appendNumber(std::string &out, Extended value)
 
 } // namespace
 
-std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &waveformFile)
+std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &waveformFile,
+                               const HigherOrderLossyNetwork *losses)
 {
     const HigherOrderNetworkFacts &facts = higherOrderFacts(d.inputs.network);
     const int output = facts.nodes;
@@ -92,7 +112,9 @@ std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &wa
         + std::to_string(output) + "\n";
     out += "* Node nj carries vj. The energy reaches C" + std::to_string(output)
         + " at t = " + number(d.transferTime) + " s.\n";
-    out += elements(d);
+    if (losses && !losses->lossless())
+        out += "* With losses: Rj in series with the coil Lj, RLOAD and CS across the output.\n";
+    out += elements(d, losses);
     out += ".tran " + number(printStep) + " " + number(period) + " 0 " + number(maxStep) + " uic\n";
     if (!waveformFile.empty()) {
         std::string vectors;
@@ -111,7 +133,11 @@ std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &wa
 
 std::string higherOrderCsv(const HigherOrderDesign &d, int intervals)
 {
-    const HigherOrderTable table = sampleHigherOrder(d, intervals);
+    return higherOrderCsv(d, sampleHigherOrder(d, intervals));
+}
+
+std::string higherOrderCsv(const HigherOrderDesign &d, const HigherOrderTable &table)
+{
     std::string out = "t (s)";
     for (size_t c = 0; c < table.names.size(); ++c)
         out += "," + table.names[c] + (c < d.voltages.size() ? " (V)" : " (A)");

@@ -3,6 +3,9 @@
 #pragma once
 
 #include "higherorder.h"
+#include "higherorderwaves.h"
+
+struct HigherOrderLossyNetwork;
 
 #include <string>
 
@@ -13,10 +16,14 @@
 // notation with the digits that read back as the nearest double. `waveformFile` not empty: an
 // ngspice .control block writes every node voltage and coil current to that file (characters
 // outside letters, digits, '.', '-' and '_' become '_'). Throws ExportRefused for a value that is
-// not a finite double.
+// not a finite double. `losses` not null: each coil Lj with a resistance ends in a node lj from
+// which the element Rj goes on to the coil's other node, RLOAD and CS lie across the output.
 std::string higherOrderNetlist(const HigherOrderDesign &design,
-                               const std::string &waveformFile = {});
+                               const std::string &waveformFile = {},
+                               const HigherOrderLossyNetwork *losses = nullptr);
 
 // A header "t (s),v1 (V),...,i(L1) (A),..." and intervals + 1 rows over one period of w0, in
 // the shortest text that reads back as the nearest double, "." in every locale, CR LF.
 std::string higherOrderCsv(const HigherOrderDesign &design, int intervals);
+// The same of a table of the design's waves (sampleHigherOrder, sampleLossyHigherOrder).
+std::string higherOrderCsv(const HigherOrderDesign &design, const HigherOrderTable &table);

@@ -9,10 +9,6 @@
 #include <functional>
 #include <string>
 
-namespace {
-
-// The smallest x in [low, high] with rising(x) true, rising(high) being true and rising
-// taken as monotone; the bisection halves log x until it is known to a relative 1e-12.
 std::optional<long double> smallestRising(const std::function<bool(long double)> &rising,
                                           long double low, long double high)
 {
@@ -31,10 +27,17 @@ std::optional<long double> smallestRising(const std::function<bool(long double)>
     return std::exp(b);
 }
 
-constexpr long double lowestQ = 1e-3L;
-constexpr long double highestQ = highestLossQuality;
-
-} // namespace
+void checkTarget(long double target, long double ceiling)
+{
+    if (target > 0 && target <= ceiling)
+        return;
+    char best[32];
+    std::snprintf(best, sizeof best, "%.10Lg", ceiling);
+    throw LossInputError("--target",
+                         std::string("the share must lie above 0 and at most at the best "
+                                     "share without losses, ")
+                             + best);
+}
 
 long double losslessBestShare(const LossyNetwork &network, size_t halfcycles)
 {
@@ -45,15 +48,7 @@ long double losslessBestShare(const LossyNetwork &network, size_t halfcycles)
 
 InverseAnswers inverseAnswers(const LossyNetwork &network, long double target, size_t halfcycles)
 {
-    const long double ceiling = losslessBestShare(network, halfcycles);
-    if (!(target > 0 && target <= ceiling)) {
-        char best[32];
-        std::snprintf(best, sizeof best, "%.10Lg", ceiling);
-        throw LossInputError("--target",
-                             std::string("the share must lie above 0 and at most at the best "
-                                         "share without losses, ")
-                                 + best);
-    }
+    checkTarget(target, losslessBestShare(network, halfcycles));
     InverseAnswers answers;
     answers.target = target;
     const long double C2 = q2Capacitance(network);
@@ -64,10 +59,10 @@ InverseAnswers inverseAnswers(const LossyNetwork &network, long double target, s
         n.R2 = resistanceOfQ(n.L2, C2, Q2);
         return bestShare(n, halfcycles) >= target;
     };
-    answers.smallestQ2
-        = smallestRising([&](long double Q) { return reaches(0, Q); }, lowestQ, highestQ);
-    answers.smallestEqualQ
-        = smallestRising([&](long double Q) { return reaches(Q, Q); }, lowestQ, highestQ);
+    answers.smallestQ2 = smallestRising([&](long double Q) { return reaches(0, Q); },
+                                        inverseLowestQ, inverseHighestQ);
+    answers.smallestEqualQ = smallestRising([&](long double Q) { return reaches(Q, Q); },
+                                            inverseLowestQ, inverseHighestQ);
 
     LossyNetwork unloaded = network;
     unloaded.rload = 0;

@@ -6,6 +6,7 @@
 #include "lossynetwork.h"
 
 #include <cstddef>
+#include <functional>
 #include <optional>
 
 struct InverseAnswers
@@ -20,6 +21,18 @@ struct InverseAnswers
     std::optional<long double> halvingLoad;
     long double unloadedShare = 0; // the best share that the load halves
 };
+
+// The range the smallest Q is looked for in.
+inline constexpr long double inverseLowestQ = 1e-3L;
+inline constexpr long double inverseHighestQ = highestLossQuality;
+
+// The smallest x in [low, high] with rising(x) true, rising(high) being true and rising
+// taken as monotone; the bisection halves log x until it is known to a relative 1e-12.
+// Empty when rising(high) is false.
+std::optional<long double> smallestRising(const std::function<bool(long double)> &rising,
+                                          long double low, long double high);
+// Throws LossInputError("--target") unless 0 < target <= ceiling, the lossless best share.
+void checkTarget(long double target, long double ceiling);
 
 // The best share of the first `halfcycles` peaks (0: all) of the network without any loss.
 long double losslessBestShare(const LossyNetwork &network, size_t halfcycles = 0);

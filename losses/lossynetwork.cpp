@@ -9,15 +9,13 @@
 #include <cmath>
 #include <cstdio>
 
-namespace {
-
-void checkResistance(const char *option, const std::optional<long double> &R)
+void checkResistanceInput(const char *option, const std::optional<long double> &R)
 {
     if (R && !(*R >= 0 && std::isfinite(*R)))
         throw LossInputError(option, "the resistance must be a finite number of ohms from 0");
 }
 
-void checkQuality(const char *option, const std::optional<long double> &Q)
+void checkQualityInput(const char *option, const std::optional<long double> &Q)
 {
     if (Q && !(*Q > 0 && std::isfinite(*Q)))
         throw LossInputError(option, "the quality factor must be a finite number above 0");
@@ -26,6 +24,16 @@ void checkQuality(const char *option, const std::optional<long double> &Q)
                              "the quality factor lies beyond what the analysis resolves: at most "
                              "1e12 (leave it out for a lossless coil)");
 }
+
+void checkLoadInputs(const std::optional<long double> &rload, long double streamer)
+{
+    if (rload && !(*rload > 0))
+        throw LossInputError("--rload", "the load must be a number of ohms above 0");
+    if (!(streamer >= 0 && std::isfinite(streamer)))
+        throw LossInputError("--streamer", "the capacitance must be a finite number from 0");
+}
+
+namespace {
 
 DesignedForms designedForms(const DesignState &s)
 {
@@ -56,18 +64,15 @@ DesignedForms designedForms(const DesignState &s)
 
 void checkLossInputs(const LossInputs &in)
 {
-    checkResistance("--R1", in.R1);
-    checkResistance("--R2", in.R2);
-    checkQuality("--Q1", in.Q1);
-    checkQuality("--Q2", in.Q2);
+    checkResistanceInput("--R1", in.R1);
+    checkResistanceInput("--R2", in.R2);
+    checkQualityInput("--Q1", in.Q1);
+    checkQualityInput("--Q2", in.Q2);
     if (in.R1 && in.Q1)
         throw LossInputError("--Q1", "give R1 or Q1, not both");
     if (in.R2 && in.Q2)
         throw LossInputError("--Q2", "give R2 or Q2, not both");
-    if (in.rload && !(*in.rload > 0))
-        throw LossInputError("--rload", "the load must be a number of ohms above 0");
-    if (!(in.streamer >= 0 && std::isfinite(in.streamer)))
-        throw LossInputError("--streamer", "the capacitance must be a finite number from 0");
+    checkLoadInputs(in.rload, in.streamer);
 }
 
 long double q2Capacitance(const LossyNetwork &n)
@@ -100,37 +105,51 @@ std::string leastOhms(long double value)
     return shownAtLeast(value) + " ohms";
 }
 
+} // namespace
+
 // Losses beyond these bounds make the network's time scales differ by more than a million:
 // the eigen-decomposition would lose the digits of the slow modes, and the coil or the
 // output is as good as open or shorted anyway.
-constexpr long double largestSpread = 1e6L;
+void checkCoilResolvable(int coil, const std::optional<long double> &Q, long double R,
+                         long double Z)
+{
+    if (Q ? *Q >= smallestQuality : R <= lossSpreadLimit * Z)
+        return;
+    const std::string number = std::to_string(coil);
+    throw LossInputError((Q ? "--Q" : "--R") + number,
+                         "the loss of L" + number
+                             + " lies beyond what the analysis resolves: at most "
+                             + mostOhms(lossSpreadLimit * Z) + " (a Q" + number + " from 1e-6)");
+}
+
+void checkOutputResolvable(long double rload, long double streamer, long double Zout,
+                           long double Cout)
+{
+    if (rload > 0 && rload < Zout / lossSpreadLimit)
+        throw LossInputError("--rload",
+                             "the load shorts the output beyond what the analysis "
+                             "resolves: at least "
+                                 + leastOhms(Zout / lossSpreadLimit));
+    if (rload > highestLossQuality * Zout)
+        throw LossInputError("--rload",
+                             "the load is as good as open beyond what the analysis resolves: at "
+                             "most "
+                                 + mostOhms(highestLossQuality * Zout)
+                                 + " (leave it out for no load)");
+    if (streamer > lossSpreadLimit * Cout)
+        throw LossInputError("--streamer",
+                             "the streamers exceed a million times the output "
+                             "capacitance, beyond what the analysis resolves");
+}
+
+namespace {
 
 void checkResolvable(const LossyNetwork &n, const LossInputs &in)
 {
     const long double Z1 = std::sqrt(n.L1 / n.C1), Z2 = std::sqrt(n.L2 / q2Capacitance(n));
-    if (n.R1 > largestSpread * Z1)
-        throw LossInputError(in.R1 ? "--R1" : "--Q1",
-                             "the loss of L1 lies beyond what the analysis resolves: at most "
-                                 + mostOhms(largestSpread * Z1) + " (a Q1 from 1e-6)");
-    if (n.R2 > largestSpread * Z2)
-        throw LossInputError(in.R2 ? "--R2" : "--Q2",
-                             "the loss of L2 lies beyond what the analysis resolves: at most "
-                                 + mostOhms(largestSpread * Z2) + " (a Q2 from 1e-6)");
-    if (n.rload > 0 && n.rload < Z2 / largestSpread)
-        throw LossInputError("--rload",
-                             "the load shorts the output beyond what the analysis "
-                             "resolves: at least "
-                                 + leastOhms(Z2 / largestSpread));
-    if (n.rload > highestLossQuality * Z2)
-        throw LossInputError("--rload",
-                             "the load is as good as open beyond what the analysis resolves: at "
-                             "most "
-                                 + mostOhms(highestLossQuality * Z2)
-                                 + " (leave it out for no load)");
-    if (n.streamer > largestSpread * q2Capacitance(n))
-        throw LossInputError("--streamer",
-                             "the streamers exceed a million times the output "
-                             "capacitance, beyond what the analysis resolves");
+    checkCoilResolvable(1, in.Q1, n.R1, Z1);
+    checkCoilResolvable(2, in.Q2, n.R2, Z2);
+    checkOutputResolvable(n.rload, n.streamer, Z2, q2Capacitance(n));
 }
 
 } // namespace

@@ -105,6 +105,26 @@ long double q2Capacitance(const LossyNetwork &network);
 long double resistanceOfQ(long double L, long double C, long double Q);
 long double qOfResistance(long double L, long double C, long double R);
 
+// The checks of checkLossInputs for any network: one coil's R or Q (option "--R3"), the load
+// and the streamers.
+void checkResistanceInput(const char *option, const std::optional<long double> &R);
+void checkQualityInput(const char *option, const std::optional<long double> &Q);
+void checkLoadInputs(const std::optional<long double> &rload, long double streamer);
+
+// The time scales the eigen-decomposition resolves: losses that spread them by more than this
+// factor are refused.
+inline constexpr long double lossSpreadLimit = 1e6L;
+inline constexpr long double smallestQuality = 1e-6L; // 1 / lossSpreadLimit
+// Throws LossInputError (naming --R<coil> or --Q<coil>) for a series resistance R of coil
+// number `coil` above lossSpreadLimit * Z, Z = sqrt(L/C) of the coil with the capacitance its
+// Q is taken with, or for a given Q below smallestQuality; and for a load below
+// Zout / lossSpreadLimit or streamers above lossSpreadLimit * Cout, the output coil's Z and the
+// output capacitance.
+void checkCoilResolvable(int coil, const std::optional<long double> &Q, long double R,
+                         long double Z);
+void checkOutputResolvable(long double rload, long double streamer, long double Zout,
+                           long double Cout);
+
 // The elements of a network without losses, then the losses of `inputs` (checked, throws
 // LossInputError, also for losses that make the network's time scales differ by more than a
 // million: R above 1e6 sqrt(L/C), a Q below 1e-6, a load below 1e-6 sqrt(L2/C), streamers

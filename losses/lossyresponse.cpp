@@ -31,14 +31,12 @@ void checkPhysical(const LossyNetwork &n)
 
 template<class T> T BasicLossyMode<T>::frequency() const
 {
-    return lambda.imag() / T(2 * 3.14159265358979323846264338327950288L);
+    return modeFrequency(lambda);
 }
 
 template<class T> T BasicLossyMode<T>::quality() const
 {
-    if (lambda.real() == 0)
-        return std::numeric_limits<T>::infinity();
-    return std::abs(lambda) / (-2 * lambda.real());
+    return modeQuality(lambda);
 }
 
 template<class T>

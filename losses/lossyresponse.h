@@ -7,6 +7,7 @@
 
 #include <array>
 #include <complex>
+#include <limits>
 #include <vector>
 
 // The node voltages (V) and coil currents (A) at one time, or one of their time derivatives
@@ -15,6 +16,19 @@ template<class T> struct BasicLossyState
 {
     T v1 = 0, i1 = 0, v2 = 0, i2 = 0;
 };
+
+// A mode's natural frequency Im lambda / 2 pi (Hz) and quality |lambda| / (-2 Re lambda),
+// infinite without loss.
+template<class T> T modeFrequency(std::complex<T> lambda)
+{
+    return lambda.imag() / T(2 * 3.14159265358979323846264338327950288L);
+}
+template<class T> T modeQuality(std::complex<T> lambda)
+{
+    if (lambda.real() == 0)
+        return std::numeric_limits<T>::infinity();
+    return std::abs(lambda) / (-2 * lambda.real());
+}
 
 // One natural mode: the response is x(t) = Re sum_j a_j exp(lambda_j t) over the modes, with
 // x = (v1, i1, v2, i2). A complex conjugate pair of eigenvalues is one mode (Im lambda > 0,
@@ -65,6 +79,16 @@ public:
     std::array<T, 2> c1Current(T t) const;
 
     const LossyNetwork &network() const { return m_network; }
+
+    // For the modal analysis: x += Re(a w) of the mode's amplitudes a, and C1's voltage.
+    static void addMode(State &x, const Mode &mode, std::complex<T> w)
+    {
+        x.v1 += (mode.amplitude[0] * w).real();
+        x.i1 += (mode.amplitude[1] * w).real();
+        x.v2 += (mode.amplitude[2] * w).real();
+        x.i2 += (mode.amplitude[3] * w).real();
+    }
+    static T c1Voltage(const State &x) { return x.v1; }
 
 private:
     void modesFromStateMatrix(T initial);

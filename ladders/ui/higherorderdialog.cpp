@@ -79,6 +79,7 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     layout->addLayout(right, 1);
     setLayout(layout);
     createInputs();
+    createLossInputs();
     createExports();
     createModeTable();
     Mreport = new QPlainTextEdit;
@@ -104,6 +105,10 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     inputs->addRow(u"v1 (V)"_s, Ev1);
     inputs->addRow(u"i1 (A)"_s, Ei1);
     inputs->addRow(u"Mode"_s, CBmode);
+    for (size_t j = 0; j < largestHigherOrderCoils; ++j)
+        inputs->addRow(LQ[j], EQ[j]);
+    inputs->addRow(u"Load (\u03a9)"_s, ERload);
+    inputs->addRow(u"Streamers (F)"_s, EStreamer);
     left->addLayout(inputs);
     left->addWidget(Bdesign);
     auto *exports = new QHBoxLayout;
@@ -111,6 +116,7 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
         exports->addWidget(button);
     left->addLayout(exports);
     left->addWidget(Lstatus);
+    left->addWidget(Llosses);
     left->addWidget(Mreport, 1);
     right->addWidget(PBplot, 1);
     auto *limit = new QHBoxLayout;
@@ -163,6 +169,77 @@ void HigherOrderDialog::createInputs()
     });
 }
 
+void HigherOrderDialog::createLossInputs()
+{
+    for (size_t j = 0; j < largestHigherOrderCoils; ++j) {
+        const QString number = QString::number(j + 1);
+        EQ[j] = newValueEdit(u"EQ"_s + number, QString());
+        EQ[j]->setPlaceholderText(u"lossless"_s);
+        EQ[j]->setAccessibleName(u"Q of L%1 at its resonance with C%1"_s.arg(number));
+        LQ[j] = new QLabel(u"Q%1 of L%1"_s.arg(number));
+    }
+    ERload = newValueEdit(u"ERload"_s, QString());
+    ERload->setPlaceholderText(u"none"_s);
+    ERload->setAccessibleName(u"Load resistance across the output capacitor"_s);
+    EStreamer = newValueEdit(u"EStreamer"_s, QString());
+    EStreamer->setPlaceholderText(u"0"_s);
+    EStreamer->setAccessibleName(u"Streamer capacitance across the output capacitor"_s);
+    Llosses = new QLabel;
+    Llosses->setObjectName(u"Llosses"_s);
+    Llosses->setWordWrap(true);
+}
+
+HigherOrderLossInputs HigherOrderDialog::readLosses() const
+{
+    HigherOrderLossInputs in;
+    const size_t coils
+        = size_t(higherOrderFacts(HigherOrderNetwork(CBnetwork->currentIndex())).nodes);
+    for (size_t j = 0; j < coils; ++j)
+        if (!EQ[j]->text().trimmed().isEmpty())
+            in.Q[j] = readGivenValue(EQ[j], u"Q%1"_s.arg(j + 1)).value();
+    if (!ERload->text().trimmed().isEmpty())
+        in.rload = readGivenValue(ERload, u"Load"_s).value();
+    if (!EStreamer->text().trimmed().isEmpty())
+        in.streamer = readGivenValue(EStreamer, u"Streamers"_s).value();
+    return in;
+}
+
+// The lossy network of the design and what it delivers: the share at T, the best peak and
+// the best quench.
+bool HigherOrderDialog::showLosses(const HigherOrderLossInputs &losses)
+{
+    m_lossy.reset();
+    Llosses->clear();
+    if (!losses.any())
+        return true;
+    try {
+        const HigherOrderLossyNetwork network = higherOrderLossyNetwork(*m_design, losses);
+        const LossAnalysis a = analyzeHigherOrderLosses(network);
+        if (!network.lossless())
+            m_lossy = network;
+        const auto percent = [](long double share) {
+            return QString::number(double(100 * share), 'f', 3) + u" %"_s;
+        };
+        QString text = u"With losses: %1 at T"_s.arg(percent(a.shareAtT));
+        if (a.best)
+            text += u"; best %1 at %2 (peak %3)"_s
+                        .arg(percent(a.best->share), engineeringText(Extended(a.best->time), "s"))
+                        .arg(a.bestIndex);
+        if (a.bestQuench)
+            text += u"; best quench %1 left at %2"_s.arg(
+                percent(a.bestQuench->trapped), engineeringText(Extended(a.bestQuench->time), "s"));
+        Llosses->setText(text + u"."_s);
+        return true;
+    } catch (const LossError &error) {
+        // The core names the command-line option ("--Q2: ..."); the dialog its input.
+        QString message = QString::fromStdString(error.what());
+        if (message.startsWith(u"--"_s))
+            message.remove(0, 2);
+        Llosses->setText(message);
+        return false;
+    }
+}
+
 void HigherOrderDialog::createExports()
 {
     Bnetlist = new QPushButton(u"&Netlist\u2026"_s);
@@ -175,11 +252,17 @@ void HigherOrderDialog::createExports()
     Bsave->setObjectName(u"Bsave"_s);
     connect(Bnetlist, &QPushButton::clicked, this, [this] {
         exportTo(u"Save the netlist"_s, u"network.cir"_s, u"SPICE netlist (*.cir)"_s,
-                 [](const HigherOrderDesign &d) { return higherOrderNetlist(d); });
+                 [this](const HigherOrderDesign &d) {
+                     return higherOrderNetlist(d, {}, m_lossy ? &*m_lossy : nullptr);
+                 });
     });
     connect(Bcsv, &QPushButton::clicked, this, [this] {
         exportTo(u"Save the waveforms"_s, u"waveforms.csv"_s, u"CSV table (*.csv)"_s,
-                 [](const HigherOrderDesign &d) { return higherOrderCsv(d, plotIntervals(d)); });
+                 [this](const HigherOrderDesign &d) {
+                     return m_lossy
+                         ? higherOrderCsv(d, sampleLossyHigherOrder(d, *m_lossy, plotIntervals(d)))
+                         : higherOrderCsv(d, plotIntervals(d));
+                 });
     });
     connect(Bpicture, &QPushButton::clicked, this, [this] {
         exportTo(u"Save the plot"_s, u"waveforms.png"_s, u"PNG picture (*.png)"_s,
@@ -217,6 +300,8 @@ void HigherOrderDialog::networkChanged()
     LLout->setText(u"L%1 (H)"_s.arg(outputCoilNumber(network)));
     EC3->setVisible(network == HigherOrderNetwork::Magnifier);
     LC3->setVisible(network == HigherOrderNetwork::Magnifier);
+    EQ.back()->setVisible(higherOrderFacts(network).nodes == 4);
+    LQ.back()->setVisible(higherOrderFacts(network).nodes == 4);
 }
 
 HigherOrderInputs HigherOrderDialog::readControls() const
@@ -238,9 +323,15 @@ HigherOrderInputs HigherOrderDialog::readControls() const
 void HigherOrderDialog::design()
 {
     m_design.reset();
+    m_lossy.reset();
+    bool lossesTaken = true;
     Mreport->clear();
+    Llosses->clear();
     try {
-        m_design = designHigherOrder(readControls());
+        const HigherOrderInputs inputs = readControls();
+        const HigherOrderLossInputs losses = readLosses();
+        m_design = designHigherOrder(inputs);
+        lossesTaken = showLosses(losses);
         QStringList lines;
         for (const std::string &line : higherOrderReport(*m_design))
             lines << QString::fromUtf8(line);
@@ -258,6 +349,10 @@ void HigherOrderDialog::design()
     PBplot->setDesign(m_design);
     for (QPushButton *button : { Bnetlist, Bcsv, Bpicture, Bsave })
         button->setEnabled(m_design.has_value());
+    // Refused losses export nothing that would pass for the lossy network.
+    for (QPushButton *button : { Bnetlist, Bcsv })
+        button->setEnabled(m_design.has_value() && lossesTaken);
+    Llosses->setVisible(!Llosses->text().isEmpty());
 }
 
 void HigherOrderDialog::fillModes()

@@ -4,9 +4,11 @@
 #pragma once
 
 #include "higherorder.h"
+#include "higherorderlosses.h"
 
 #include <QDialog>
 
+#include <array>
 #include <optional>
 
 class HigherOrderPlot;
@@ -37,6 +39,12 @@ public:
     QLineEdit *EC1, *ELout, *EC3, *Ev1, *Ei1;
     QLabel *LLout, *LC3;
     QComboBox *CBmode;
+    // The losses: a Q per coil (empty: none), the load in ohms and the streamers in farads
+    // (empty: none); Llosses shows what they leave of the transfer.
+    std::array<QLineEdit *, largestHigherOrderCoils> EQ;
+    std::array<QLabel *, largestHigherOrderCoils> LQ;
+    QLineEdit *ERload, *EStreamer;
+    QLabel *Llosses;
     QPushButton *Bdesign, *Bnetlist, *Bcsv, *Bpicture, *Bsave;
     QLabel *Lstatus;
     QPlainTextEdit *Mreport;
@@ -46,6 +54,9 @@ public:
 
 private:
     void createInputs();
+    void createLossInputs();
+    HigherOrderLossInputs readLosses() const; // throws std::runtime_error naming the input
+    bool showLosses(const HigherOrderLossInputs &losses); // false: refused
     void createExports();
     void createModeTable();
     void networkChanged();
@@ -55,4 +66,5 @@ private:
     HigherOrderInputs readControls() const; // throws DesignInputError-like std::runtime_error
 
     std::optional<HigherOrderDesign> m_design;
+    std::optional<HigherOrderLossyNetwork> m_lossy; // with losses given, not all zero
 };

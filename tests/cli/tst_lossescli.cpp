@@ -26,6 +26,11 @@ private slots:
     void designFileKeepsTheLosses();
     void refused_data();
     void refused();
+    void higherOrderAnalysis();
+    void higherOrderExports();
+    void higherOrderInverse();
+    void higherOrderLimits_data();
+    void higherOrderLimits();
     void acceptedAtTheLimits_data();
     void acceptedAtTheLimits();
     void analysisRefused_data();
@@ -207,6 +212,152 @@ void TestLossesCli::refused()
     const CliRun target = runCli({ "losses", "lowpass", "--target", "1.5" });
     QCOMPARE(target.status, 2);
     QVERIFY(target.err.contains("--target: the share must lie above 0"));
+}
+
+// tav4 losses NETWORK: the text's head and the JSON fields of tav4 losses DESIGN, one R per coil.
+void TestLossesCli::higherOrderAnalysis()
+{
+    const CliRun run = runCli({ "losses", "ladder6", "--Q1", "100", "--Q2", "300", "--Q3", "300" });
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.outLines();
+    QCOMPARE(lines.mid(0, 5),
+             QStringList(
+                 { u"Losses of the 6th-order low-pass ladder network, mode 1:2:3, energy in C1"_s,
+                   u"  R1 = 32.6831 \u03a9 (Q1 = 100), R2 = 17.9757 \u03a9 (Q2 = 300), R3 = "
+                   u"38.9427 \u03a9 (Q3 = 300)"_s,
+                   u"  load none, streamers 0 F across C3"_s,
+                   u"Lossless energy transfer time T: 15.16637 \u00b5s"_s,
+                   u"Output share at T: 97.031824 %"_s }));
+    QVERIFY(lines.contains(u"Best peak: 97.031824 % at 15.16643 \u00b5s (peak 2)"_s));
+    for (const auto &[network, coils] : { std::pair("magnifier", 3), { "ladder8", 4 } }) {
+        const CliRun json = runCli({ "losses", network, "--Q1", "50", "--rload", "1M", "--json" });
+        QCOMPARE(json.status, 0);
+        const nlohmann::json j = nlohmann::json::parse(json.out.toStdString());
+        for (const char *field : { "share_at_T", "first_max", "best", "peaks", "current_zeros",
+                                   "best_quench", "modes", "R_ohm", "rload_ohm", "streamer_F" })
+            QVERIFY2(j.contains(field), field);
+        QCOMPARE(j["R_ohm"].size(), size_t(coils));
+        QCOMPARE(j["modes"].size(), size_t(coils));
+        QCOMPARE(j["R_ohm"][1].get<double>(), 0.0);
+        QVERIFY(j["best"]["share"].get<double>() < 1 && j["best"]["share"].get<double>() > 0.5);
+    }
+    const CliRun negative = runCli({ "losses", "ladder6", "--Q1", "10", "--halfcycles", "-1" });
+    QCOMPARE(negative.status, 2);
+    QVERIFY(negative.err.contains("--halfcycles: \"-1\": a whole number from 0 is expected"));
+    // Without losses the whole energy arrives at T and every mode's Q is infinite (null).
+    const nlohmann::json k
+        = nlohmann::json::parse(runCli({ "losses", "magnifier", "--json" }).out.toStdString());
+    QVERIFY(std::abs(k["share_at_T"].get<double>() - 1) < 1e-13);
+    QVERIFY(k["modes"][2]["Q"].is_null());
+}
+
+// The inverse answers checked by the forward analysis: the smallest equal Q delivers the
+// target, the load the half of the unloaded share, the output coil's Q the target with Q1.
+void TestLossesCli::higherOrderInverse()
+{
+    const auto best = [](const QByteArrayList &arguments) {
+        const CliRun run = runCli(arguments);
+        return nlohmann::json::parse(run.out.toStdString());
+    };
+    const nlohmann::json j
+        = best({ "losses", "ladder6", "--Q1", "100", "--target", "0.9", "--json" });
+    const nlohmann::json &inv = j["inverse"];
+    for (const char *field :
+         { "target", "min_Q_output", "min_Q_equal", "unloaded_share", "rload_halving_ohm" })
+        QVERIFY2(inv.contains(field), field);
+    const auto text = [](double x) { return QByteArray::number(x, 'g', 17); };
+    const QByteArray q = text(inv["min_Q_equal"].get<double>());
+    const nlohmann::json equal
+        = best({ "losses", "ladder6", "--Q1", q, "--Q2", q, "--Q3", q, "--json" });
+    QVERIFY(std::abs(equal["best"]["share"].get<double>() - 0.9) < 1e-10);
+    const QByteArray q3 = text(inv["min_Q_output"].get<double>());
+    const nlohmann::json output
+        = best({ "losses", "ladder6", "--Q1", "100", "--Q3", q3, "--json" });
+    QVERIFY(std::abs(output["best"]["share"].get<double>() - 0.9) < 1e-10);
+    const QByteArray load = text(inv["rload_halving_ohm"].get<double>());
+    const nlohmann::json loaded
+        = best({ "losses", "ladder6", "--Q1", "100", "--rload", load, "--json" });
+    QVERIFY(
+        std::abs(loaded["best"]["share"].get<double>() - inv["unloaded_share"].get<double>() / 2)
+        < 1e-10);
+    const CliRun above = runCli({ "losses", "magnifier", "--target", "1.1" });
+    QCOMPARE(above.status, 2);
+    QCOMPARE(QString::fromUtf8(above.err),
+             u"tav4 losses: --target: the share must lie above 0 and at most at the best share "
+             "without losses, 1\n"_s);
+}
+
+// Zero losses leave the CSV table as it is; losses change it and put Rj, RLOAD and CS into the
+// netlist, in series with the coils and across the output.
+void TestLossesCli::higherOrderExports()
+{
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QByteArray plain = dir.filePath(u"plain.csv"_s).toUtf8();
+    const QByteArray zero = dir.filePath(u"zero.csv"_s).toUtf8();
+    const QByteArray lossy = dir.filePath(u"lossy.csv"_s).toUtf8();
+    const QByteArray netlist = dir.filePath(u"lossy.cir"_s).toUtf8();
+    QCOMPARE(runCli({ "design", "magnifier", "--csv", plain }).status, 0);
+    QCOMPARE(runCli({ "design", "magnifier", "--csv", zero, "--R1", "0", "--R2", "0", "--R3", "0" })
+                 .status,
+             0);
+    QCOMPARE(runCli({ "design", "magnifier", "--csv", lossy, "--netlist", netlist, "--R1", "2",
+                      "--R2", "5", "--R3", "7", "--rload", "1M", "--streamer", "5p" })
+                 .status,
+             0);
+    QCOMPARE(fileBytes(QString::fromUtf8(zero)), fileBytes(QString::fromUtf8(plain)));
+    const QByteArray table = fileBytes(QString::fromUtf8(lossy));
+    QVERIFY(table != fileBytes(QString::fromUtf8(plain)));
+    QCOMPARE(table.count("\r\n"), 302);
+    const QByteArray circuit = fileBytes(QString::fromUtf8(netlist));
+    for (const char *line :
+         { "L1 n1 l1 ", "R1 l1 0 2e+00\n", "L2 n2 l2 ", "R2 l2 0 5e+00\n", "L3 n2 l3 ",
+           "R3 l3 n3 7e+00\n", "RLOAD n3 0 1e+06\n", "CS n3 0 5e-12 IC=0\n", "K12 L1 L2 " })
+        QVERIFY2(circuit.contains(line), line);
+}
+
+// Each limit of the 6th-order ladder (L1 = 11/24 / (121/100) of 28.2 mH with C1 = 1 nF, L3 =
+// 28.2 mH with C3 = 25/121 nF): the last value taken, the first refused (exit 2, the option
+// and the limit named, nothing written).
+void TestLossesCli::higherOrderLimits_data()
+{
+    QTest::addColumn<QStringList>("accepted");
+    QTest::addColumn<QStringList>("refused");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("R1") << QStringList { "--R1", "3268305093.13591" } << QStringList { "--R1", "3268305093.13592" } << "--R1: the loss of L1 lies beyond what the analysis resolves: at most 3.2683e+09 ohms (a Q1 from 1e-6)";
+    QTest::newRow("Q3") << QStringList { "--Q3", "1e-6" } << QStringList { "--Q3", "0.99999999999999999e-6" } << "--Q3: the loss of L3 lies beyond what the analysis resolves: at most 1.16828e+10 ohms (a Q3 from 1e-6)";
+    QTest::newRow("R2 negative") << QStringList { "--R2", "0" } << QStringList { "--R2", "-1e-300" } << "--R2: the resistance must be a finite number of ohms from 0";
+    QTest::newRow("Q2 zero") << QStringList { "--Q2", "1e-6" } << QStringList { "--Q2", "0" } << "--Q2: the quality factor must be a finite number above 0";
+    QTest::newRow("rload") << QStringList { "--rload", "0.01168280789" } << QStringList { "--rload", "0.01168280788" } << "--rload: the load shorts the output beyond what the analysis resolves: at least 0.0116829 ohms";
+    QTest::newRow("rload open") << QStringList { "--rload", "1.16828078816695e16" } << QStringList { "--rload", "1.16828078816696e16" } << "--rload: the load is as good as open beyond what the analysis resolves: at most 1.16828e+16 ohms (leave it out for no load)";
+    QTest::newRow("Q1 high") << QStringList { "--Q1", "1e12" } << QStringList { "--Q1", "1.0000000000000001e12" } << "--Q1: the quality factor lies beyond what the analysis resolves: at most 1e12";
+    QTest::newRow("streamer") << QStringList { "--streamer", "206.61157024793u" } << QStringList { "--streamer", "206.61157024794u" } << "--streamer: the streamers exceed a million times the output capacitance";
+    QTest::newRow("R3 and Q3") << QStringList { "--R3", "1" } << QStringList { "--R3", "1", "--Q3", "5" } << "--R3 excludes --Q3";
+    QTest::newRow("text") << QStringList { "--Q1", "1k" } << QStringList { "--Q1", "1 k" } << "--Q1 \"1 k\"";
+    // clang-format on
+}
+
+void TestLossesCli::higherOrderLimits()
+{
+    QFETCH(QStringList, accepted);
+    QFETCH(QStringList, refused);
+    QFETCH(QString, message);
+    QCOMPARE(runCli(utf8Arguments(QStringList { u"losses"_s, u"ladder6"_s } + accepted)).status, 0);
+    const CliRun losses
+        = runCli(utf8Arguments(QStringList { u"losses"_s, u"ladder6"_s } + refused));
+    QCOMPARE(losses.status, 2);
+    QVERIFY2(losses.err.contains(message.toUtf8()), losses.err.constData());
+    QVERIFY(losses.out.isEmpty());
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    const QString table = dir.filePath(u"t.csv"_s);
+    const CliRun design = runCli(
+        utf8Arguments(QStringList { u"design"_s, u"ladder6"_s, u"--csv"_s, table } + refused));
+    QCOMPARE(design.status, 2);
+    QVERIFY2(design.err.contains(message.toUtf8()), design.err.constData());
+    QVERIFY(design.out.isEmpty());
+    QVERIFY(!QFile::exists(table));
 }
 
 void TestLossesCli::acceptedAtTheLimits_data()

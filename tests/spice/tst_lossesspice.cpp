@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-check of the lossy analysis with the circuit simulator: the exported lossy netlist of
-// each design and mode, run by ngspice with tight tolerances, must reach the peaks of the
-// output share and the zeros of the C1 current at the instants and with the shares that the
-// closed form gives.
+// each design and mode (the 4th-order designs and the higher-order networks), run by ngspice with
+// tight tolerances, must reach the peaks of the output share and the zeros of the C1 current at the
+// instants and with the shares that the closed form gives.
 #include "designs.h"
+#include "higherorder.h"
+#include "higherorderlosses.h"
+#include "higherordernetlist.h"
 #include "lossanalysis.h"
 #include "lossyresponse.h"
 #include "lossywaveforms.h"
@@ -45,6 +48,30 @@ struct Case
     QString failure;
 };
 
+// A higher-order network: its run writes v(n1) .. v(nN), i(l1) .. i(lN), then the currents
+// of C1 and of the output capacitor CN.
+struct HigherCase
+{
+    QString tag;
+    HigherOrderDesign design;
+    HigherOrderLossyNetwork network;
+    spice::TransientRun run;
+    spice::Table table;
+    QString failure;
+};
+
+HigherOrderLossInputs higherLosses(std::array<double, 4> Q, long double load, long double streamer)
+{
+    HigherOrderLossInputs in;
+    for (size_t j = 0; j < Q.size(); ++j)
+        if (Q[j] > 0)
+            in.Q[j] = Q[j];
+    if (load > 0)
+        in.rload = load;
+    in.streamer = streamer;
+    return in;
+}
+
 LossInputs lossesOf(long double Q1, long double Q2, long double load, long double streamer)
 {
     LossInputs in;
@@ -61,11 +88,8 @@ enum Column { V1, V2, I1, I2, IC1, IC2, IC3 };
 
 // The exported netlist with tight tolerances, steps of at most T / 100000 over 1.5 T, and a
 // control block that writes the simulator's own time points with the capacitor currents.
-QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &losses, double T,
-                  const QStringList &vectors)
+QString tightened(QString netlist, double T, const QStringList &vectors)
 {
-    QString netlist
-        = QString::fromStdString(spiceNetlist(state, kind, {}, netlistLosses(state, kind, losses)));
     const double tStop = 1.5 * T;
     netlist.replace(QRegularExpression(QStringLiteral("\\.tran [^\\n]*\\n")),
                     QStringLiteral(".options reltol=1e-12 abstol=1e-9 vntol=1e-9 chgtol=1e-18 "
@@ -80,6 +104,14 @@ QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &l
                                    "option numdgt=17\nrun\nwrdata %2 %1\nquit\n.endc\n.end\n")
                         .arg(list, spice::transientTableName));
     return netlist;
+}
+
+QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &losses, double T,
+                  const QStringList &vectors)
+{
+    return tightened(
+        QString::fromStdString(spiceNetlist(state, kind, {}, netlistLosses(state, kind, losses))),
+        T, vectors);
 }
 
 // Four-point Lagrange interpolation of column(row) around rows first..first+3 at t.
@@ -138,6 +170,16 @@ LossyState stateAt(const spice::Table &table, double t)
     return { column(V1), column(I1), column(V2), column(I2) };
 }
 
+HigherOrderLossyState higherStateAt(const spice::Table &table, size_t nodes, double t)
+{
+    const size_t first = surrounding(table, t);
+    HigherOrderLossyState x;
+    for (size_t c = 0; c < 2 * nodes; ++c)
+        x.x[c] = interpolate(
+            table, first, [&](size_t row) { return table.columns[c][row]; }, t);
+    return x;
+}
+
 // The simulator's own time points as wrdata wrote them (its first point lies a first step
 // after 0 when capacitor currents are saved): a header, then rows of numbers.
 QString readPoints(const spice::TransientRun &run, spice::Table &table)
@@ -171,10 +213,15 @@ private slots:
     void initTestCase();
     void peaksAndQuench_data();
     void peaksAndQuench();
+    void higherOrderPeaksAndQuench_data();
+    void higherOrderPeaksAndQuench();
 
 private:
+    std::vector<spice::TransientRun> higherOrderRuns();
+
     QTemporaryDir m_dir;
     std::vector<Case> m_cases;
+    std::vector<HigherCase> m_higher;
     double m_worstTime = 0;
     double m_worstShare = 0;
 };
@@ -227,6 +274,8 @@ void TestLossesSpice::initTestCase()
         runs.push_back(c.run);
         m_cases.push_back(c);
     }
+    for (spice::TransientRun &run : higherOrderRuns())
+        runs.push_back(std::move(run));
     QElapsedTimer timer;
     timer.start();
     const QStringList errors = spice::runAll(runs, QThread::idealThreadCount(), 120000);
@@ -236,6 +285,64 @@ void TestLossesSpice::initTestCase()
         if (m_cases[i].failure.isEmpty())
             m_cases[i].failure = readPoints(m_cases[i].run, m_cases[i].table);
     }
+    for (size_t i = 0; i < m_higher.size(); ++i) {
+        HigherCase &c = m_higher[i];
+        c.failure = errors[qsizetype(m_cases.size() + i)];
+        if (c.failure.isEmpty())
+            c.failure = readPoints(c.run, c.table);
+    }
+}
+
+// Every higher-order network from C1 and from L1 with lossy coils, and with a load and
+// streamers, as tav4 design NETWORK --netlist exports them.
+std::vector<spice::TransientRun> TestLossesSpice::higherOrderRuns()
+{
+    struct Row
+    {
+        HigherOrderNetwork network;
+        TransferMode mode;
+        const char *tag;
+        HigherOrderLossInputs losses;
+    };
+    std::vector<Row> rows;
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        for (const TransferMode mode : { TransferMode::EnergyInC1, TransferMode::EnergyInL1 })
+            rows.push_back({ facts.network, mode, "Q", higherLosses({ 80, 200, 300, 150 }, 0, 0) });
+    rows.push_back({ HigherOrderNetwork::Magnifier, TransferMode::EnergyInC1, "load and streamers",
+                     higherLosses({ 60, 150, 250, 0 }, 1e6L, 5e-12L) });
+    rows.push_back({ HigherOrderNetwork::Ladder6, TransferMode::EnergyInC1, "load and R2",
+                     higherLosses({ 100, 0, 400, 0 }, 5e5L, 0) });
+    rows.back().losses.R[1] = 30;
+    rows.push_back({ HigherOrderNetwork::Ladder8, TransferMode::EnergyInL1, "heavy",
+                     higherLosses({ 10, 15, 20, 25 }, 0, 0) });
+    std::vector<spice::TransientRun> runs;
+    for (const Row &row : rows) {
+        HigherCase c;
+        const size_t nodes = size_t(higherOrderFacts(row.network).nodes);
+        HigherOrderLossInputs losses = row.losses;
+        if (nodes == 3)
+            losses.Q[3] = losses.R[3] = std::nullopt;
+        c.design = designHigherOrder(defaultHigherOrderInputs(row.network, row.mode));
+        c.network = higherOrderLossyNetwork(c.design, losses);
+        c.tag = QStringLiteral("%1 %2 %3")
+                    .arg(higherOrderFacts(row.network).name,
+                         row.mode == TransferMode::EnergyInL1 ? "L1" : "C1", row.tag);
+        const double T = double(c.network.transferTime);
+        c.run.directory = m_dir.filePath(QStringLiteral("h%1").arg(m_higher.size()));
+        if (!QDir().mkpath(c.run.directory))
+            qFatal("no scratch folder");
+        for (size_t j = 1; j <= nodes; ++j)
+            c.run.vectors << QStringLiteral("v(n%1)").arg(j);
+        for (size_t j = 1; j <= nodes; ++j)
+            c.run.vectors << QStringLiteral("i(l%1)").arg(j);
+        c.run.vectors << QStringLiteral("@c1[i]") << QStringLiteral("@c%1[i]").arg(nodes);
+        c.run.netlist = tightened(
+            QString::fromStdString(higherOrderNetlist(c.design, {}, &c.network)), T, c.run.vectors);
+        c.run.tStop = 1.5 * T;
+        runs.push_back(c.run);
+        m_higher.push_back(std::move(c));
+    }
+    return runs;
 }
 
 void TestLossesSpice::peaksAndQuench_data()
@@ -312,6 +419,71 @@ void TestLossesSpice::peaksAndQuench()
                                 .arg(trapped, 0, 'g', 12)));
     }
     if (index + 1 == int(m_cases.size()))
+        qInfo("worst agreement: instants %.2g of T, shares %.2g of E0", m_worstTime, m_worstShare);
+}
+
+void TestLossesSpice::higherOrderPeaksAndQuench_data()
+{
+    QTest::addColumn<int>("index");
+    for (size_t i = 0; i < m_higher.size(); ++i)
+        QTest::newRow(m_higher[i].tag.toLatin1().constData()) << int(i);
+}
+
+// The same of the higher-order networks. The simulator's zeros of the C1 current, where it
+// turns slowly among three or four modes, move by up to 3e-8 of T at its step of T / 100000
+// (at T / 1000000 they agree within 2e-9 of T, as its peaks do here).
+void TestLossesSpice::higherOrderPeaksAndQuench()
+{
+    QFETCH(int, index);
+    const HigherCase &c = m_higher[size_t(index)];
+    if (index == 0)
+        m_worstTime = m_worstShare = 0; // the figures of these networks apart
+    QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
+    const HigherOrderLossyResponse response(c.network);
+    const LossAnalysis analysis = analyzeHigherOrderLosses(c.network);
+    const spice::Table &table = c.table;
+    const size_t n = c.network.nodes();
+    const double T = double(c.network.transferTime);
+    const double E0 = double(response.initialEnergy());
+    const double tolerance = 5e-8 * T;
+    const auto col = [&](size_t column, size_t row) { return table.columns[column][row]; };
+    const auto slope = [&](size_t row) { return col(n - 1, row) * col(2 * n + 1, row); };
+    QVERIFY(!analysis.peaks.empty());
+    for (const SharePeak &peak : analysis.peaks) {
+        const double t = crossingNear(table, slope, double(peak.time), T / 200);
+        QVERIFY2(!std::isnan(t), "the simulator has no peak there");
+        const double share = double(response.outputEnergy(higherStateAt(table, n, t))) / E0;
+        m_worstTime = std::max(m_worstTime, std::abs(t - double(peak.time)) / T);
+        m_worstShare = std::max(m_worstShare, std::abs(share - double(peak.share)));
+        QVERIFY2(std::abs(t - double(peak.time)) <= tolerance,
+                 qPrintable(QStringLiteral("peak at %1 s, simulated %2 s")
+                                .arg(double(peak.time), 0, 'g', 12)
+                                .arg(t, 0, 'g', 12)));
+        QVERIFY2(std::abs(share - double(peak.share)) <= shareTolerance,
+                 qPrintable(QStringLiteral("share %1, simulated %2")
+                                .arg(double(peak.share), 0, 'g', 12)
+                                .arg(share, 0, 'g', 12)));
+    }
+    const auto current = [&](size_t row) { return col(2 * n, row); };
+    QVERIFY(!analysis.currentZeros.empty());
+    for (const QuenchInstant &zero : analysis.currentZeros) {
+        const double t = crossingNear(table, current, double(zero.time), T / 200);
+        QVERIFY2(!std::isnan(t), "the simulator's C1 current passes no zero there");
+        const HigherOrderLossyState x = higherStateAt(table, n, t);
+        const double trapped = double(response.storedEnergy(x) - response.c1Energy(x)) / E0;
+        m_worstTime = std::max(m_worstTime, std::abs(t - double(zero.time)) / T);
+        m_worstShare = std::max(m_worstShare, std::abs(trapped - double(zero.trapped)));
+        QVERIFY2(std::abs(t - double(zero.time)) <= tolerance,
+                 qPrintable(QStringLiteral("zero at %1 s, simulated %2 s")
+                                .arg(double(zero.time), 0, 'g', 12)
+                                .arg(t, 0, 'g', 12)));
+        const double fall = double(response.dissipation(response.at(zero.time))) / E0;
+        QVERIFY2(std::abs(trapped - double(zero.trapped)) <= shareTolerance + fall * tolerance,
+                 qPrintable(QStringLiteral("trapped %1, simulated %2")
+                                .arg(double(zero.trapped), 0, 'g', 12)
+                                .arg(trapped, 0, 'g', 12)));
+    }
+    if (index + 1 == int(m_higher.size()))
         qInfo("worst agreement: instants %.2g of T, shares %.2g of E0", m_worstTime, m_worstShare);
 }
 

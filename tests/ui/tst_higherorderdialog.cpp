@@ -12,6 +12,7 @@
 #include <QAction>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
@@ -33,6 +34,7 @@ private slots:
     void refusesWithTheRule();
     void modeTableDesignsARow();
     void savesTheNetlist();
+    void lossesChangeTheTransfer();
 
 private:
     HigherOrderDialog *m_dialog = nullptr;
@@ -114,6 +116,37 @@ void TestHigherOrderDialog::savesTheNetlist()
     QVERIFY(file.readAll().contains(
         "\nL3 n2 n3 2.82e-02 IC=0e+00\nC3 n3 0 1.5e-11 IC=0e+00\nK12 L1 L2 "));
     QCOMPARE(m_dialog->Lstatus->text(), u"Saved "_s + path);
+}
+
+// Q inputs: the lossy transfer of tav4 losses ladder6 --Q1 100 --Q2 300 --Q3 300 below the
+// status, the lossy netlist; a refused Q names its input.
+void TestHigherOrderDialog::lossesChangeTheTransfer()
+{
+    m_dialog->CBnetwork->setCurrentIndex(int(HigherOrderNetwork::Ladder6));
+    QVERIFY(!m_dialog->EQ[3]->isVisibleTo(m_dialog));
+    m_dialog->EQ[0]->setText(u"100"_s);
+    m_dialog->EQ[1]->setText(u"300"_s);
+    m_dialog->EQ[2]->setText(u"300"_s);
+    m_dialog->Bdesign->click();
+    QCOMPARE(m_dialog->Llosses->text(),
+             u"With losses: 97.032 % at T; best 97.032 % at 15.166 \u00b5s (peak 2); best quench "
+             "97.037 % left at 14.543 \u00b5s."_s);
+    QTemporaryDir folder;
+    const QString path = folder.filePath(u"lossy.cir"_s);
+    const SaveFileChooser previous
+        = setSaveFileChooser([path](const SaveFileQuestion &, const QString &) {
+              return SaveFileAnswer { path, {} };
+          });
+    m_dialog->Bnetlist->click();
+    setSaveFileChooser(previous);
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QVERIFY(file.readAll().contains("\nL1 n1 l1 1.0681818181818181e-02 IC=0e+00\nR1 l1 0 "));
+    m_dialog->EQ[1]->setText(u"0"_s);
+    m_dialog->Bdesign->click();
+    QCOMPARE(m_dialog->Llosses->text(),
+             u"Q2: the quality factor must be a finite number above 0"_s);
+    QVERIFY(!m_dialog->Bnetlist->isEnabled() && !m_dialog->Bcsv->isEnabled());
 }
 
 QTEST_MAIN(TestHigherOrderDialog)
