@@ -1,30 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "higherordernetlist.h"
 
+#include "exportnumbers.h"
 #include "faults.h"
 #include "higherorderlosses.h"
 #include "higherorderwaves.h"
 #include "transferrule.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
-#include <system_error>
 
 namespace {
-
-std::string number(Extended value)
-{
-    const double x = static_cast<double>(value.value());
-    if (!std::isfinite(x))
-        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
-    char digits[40];
-    const auto [end, error]
-        = std::to_chars(digits, digits + sizeof digits, x, std::chars_format::scientific);
-    if (error != std::errc())
-        throw ExportRefused(ExportRefusalKind::ValueNotFinite);
-    return std::string(digits, end);
-}
 
 std::string plainWord(std::string name)
 {
@@ -45,8 +31,8 @@ std::string node(int j)
 std::string element(const HigherOrderDesign &d, const std::string &name, int plus, int minus,
                     Extended initial)
 {
-    return name + " " + node(plus) + " " + node(minus) + " " + number(d.value(name))
-        + " IC=" + number(initial) + "\n";
+    return name + " " + node(plus) + " " + node(minus) + " " + spiceNumber(d.value(name))
+        + " IC=" + spiceNumber(initial) + "\n";
 }
 
 // Coil number j (from 1) from node plus to node minus, with its series resistance if any.
@@ -58,9 +44,9 @@ std::string coil(const HigherOrderDesign &d, int j, int plus, int minus, Extende
     if (R == 0)
         return element(d, name, plus, minus, initial);
     const std::string between = "l" + std::to_string(j);
-    return name + " " + node(plus) + " " + between + " " + number(d.value(name))
-        + " IC=" + number(initial) + "\nR" + std::to_string(j) + " " + between + " " + node(minus)
-        + " " + number(Extended(R)) + "\n";
+    return name + " " + node(plus) + " " + between + " " + spiceNumber(d.value(name))
+        + " IC=" + spiceNumber(initial) + "\nR" + std::to_string(j) + " " + between + " "
+        + node(minus) + " " + spiceNumber(Extended(R)) + "\n";
 }
 
 std::string elements(const HigherOrderDesign &d, const HigherOrderLossyNetwork *losses)
@@ -71,25 +57,16 @@ std::string elements(const HigherOrderDesign &d, const HigherOrderLossyNetwork *
     const int output = int(d.voltages.size());
     if (d.inputs.network == HigherOrderNetwork::Magnifier) {
         out += coil(d, 2, 2, 0, 0, losses) + element(d, "C2", 2, 0, 0) + coil(d, 3, 2, 3, 0, losses)
-            + element(d, "C3", 3, 0, 0) + "K12 L1 L2 " + number(d.k12) + "\n";
+            + element(d, "C3", 3, 0, 0) + "K12 L1 L2 " + spiceNumber(d.k12) + "\n";
     } else {
         for (int j = 2; j <= output; ++j)
             out += coil(d, j, j - 1, j, 0, losses) + element(d, "C" + std::to_string(j), j, 0, 0);
     }
     if (losses && losses->rload != 0)
-        out += "RLOAD " + node(output) + " 0 " + number(Extended(losses->rload)) + "\n";
+        out += "RLOAD " + node(output) + " 0 " + spiceNumber(Extended(losses->rload)) + "\n";
     if (losses && losses->streamer != 0)
-        out += "CS " + node(output) + " 0 " + number(Extended(losses->streamer)) + " IC=0\n";
+        out += "CS " + node(output) + " 0 " + spiceNumber(Extended(losses->streamer)) + " IC=0\n";
     return out;
-}
-
-void appendNumber(std::string &out, Extended value)
-{
-    char digits[32];
-    const auto [end, error]
-        = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.value()));
-    if (error == std::errc())
-        out.append(digits, end);
 }
 
 } // namespace
@@ -111,11 +88,12 @@ std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &wa
         + (d.inputs.mode == TransferMode::EnergyInL1 ? "L1" : "C1") + " transferred to C"
         + std::to_string(output) + "\n";
     out += "* Node nj carries vj. The energy reaches C" + std::to_string(output)
-        + " at t = " + number(d.transferTime) + " s.\n";
+        + " at t = " + spiceNumber(d.transferTime) + " s.\n";
     if (losses && !losses->lossless())
         out += "* With losses: Rj in series with the coil Lj, RLOAD and CS across the output.\n";
     out += elements(d, losses);
-    out += ".tran " + number(printStep) + " " + number(period) + " 0 " + number(maxStep) + " uic\n";
+    out += ".tran " + spiceNumber(printStep) + " " + spiceNumber(period) + " 0 "
+        + spiceNumber(maxStep) + " uic\n";
     if (!waveformFile.empty()) {
         std::string vectors;
         for (int j = 1; j <= output; ++j)
@@ -143,10 +121,10 @@ std::string higherOrderCsv(const HigherOrderDesign &d, const HigherOrderTable &t
         out += "," + table.names[c] + (c < d.voltages.size() ? " (V)" : " (A)");
     out += "\r\n";
     for (size_t r = 0; r < table.t.size(); ++r) {
-        appendNumber(out, table.t[r]);
+        appendTableNumber(out, table.t[r]);
         for (const std::vector<Extended> &column : table.columns) {
             out += ',';
-            appendNumber(out, column[r]);
+            appendTableNumber(out, column[r]);
         }
         out += "\r\n";
     }
