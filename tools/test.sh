@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds tav4 and runs every test: the format check, the suite as built for use, the suite
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer, failing on any report,
-# and each fuzz target briefly.
+# once more under AddressSanitizer and UndefinedBehaviorSanitizer (all but the comparisons
+# with the circuit simulator), failing on any report, and each fuzz target briefly.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/install-deps.sh" test
