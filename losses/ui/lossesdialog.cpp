@@ -6,6 +6,7 @@
 #include "lossyresponse.h"
 #include "numbertext.h"
 #include "partstext.h"
+#include "resulttable.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -44,18 +45,6 @@ QString percent(long double share)
 QString quality(long double Q)
 {
     return std::isinf(Q) ? u"\u221e"_s : QString::number(double(Q), 'g', 6);
-}
-
-QTableWidget *table(const QString &name, const QStringList &headers)
-{
-    auto *widget = new QTableWidget(0, int(headers.size()));
-    widget->setObjectName(name);
-    widget->setHorizontalHeaderLabels(headers);
-    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    widget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    widget->verticalHeader()->setVisible(false);
-    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    return widget;
 }
 
 void setRow(QTableWidget *widget, int row, const QStringList &cells, double tooltip)
@@ -232,9 +221,9 @@ void LossesDialog::createResults()
     readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     plot = new LossPlot;
     connect(plot, &LossPlot::timePicked, this, &LossesDialog::showReadout);
-    peaksTable = table(u"PeaksTable"_s, { tr("Peak"), tr("Time"), tr("Share") });
-    zerosTable = table(u"ZerosTable"_s, { tr("C1 current zero"), tr("Trapped share") });
-    modesTable = table(u"ModesTable"_s, { tr("Frequency"), tr("Q") });
+    peaksTable = resultTable(u"PeaksTable"_s, { tr("Peak"), tr("Time"), tr("Share") });
+    zerosTable = resultTable(u"ZerosTable"_s, { tr("C1 current zero"), tr("Trapped share") });
+    modesTable = resultTable(u"ModesTable"_s, { tr("Frequency"), tr("Q") });
 }
 
 void LossesDialog::createLayout()

@@ -6,6 +6,7 @@
 #include "numbertext.h"
 #include "partserror.h"
 #include "partstext.h"
+#include "resulttable.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
 
@@ -41,18 +42,6 @@ QString text(const std::string &utf8)
 QString shownTime(double value)
 {
     return text(timeText(value));
-}
-
-QTableWidget *table(const QString &name, const QStringList &headers)
-{
-    auto *widget = new QTableWidget(0, int(headers.size()));
-    widget->setObjectName(name);
-    widget->setHorizontalHeaderLabels(headers);
-    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    widget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    widget->verticalHeader()->setVisible(false);
-    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::Stretch);
-    return widget;
 }
 
 QTableWidgetItem *textItem(const QString &value)
@@ -225,8 +214,8 @@ QHBoxLayout *PartsDialog::createRunRow()
 
 void PartsDialog::createResultTabs()
 {
-    sensitivityTable
-        = table(u"SensitivityTable"_s, { u"Element"_s, u"Change"_s, u"Efficiency"_s, u"Time"_s });
+    sensitivityTable = resultTable(u"SensitivityTable"_s,
+                                   { u"Element"_s, u"Change"_s, u"Efficiency"_s, u"Time"_s });
     // Rows in the order of the analysis until a header is clicked.
     sensitivityTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     sensitivityTable->setSortingEnabled(true);
@@ -247,8 +236,8 @@ void PartsDialog::createResultTabs()
     monteCarloLayout->addWidget(monteCarloLabel);
     monteCarloLayout->addWidget(histogram, 1);
 
-    standardTable = table(u"StandardTable"_s,
-                          { u"Element"_s, u"Design"_s, u"Lower"_s, u"Upper"_s, u"Chosen"_s });
+    standardTable = resultTable(u"StandardTable"_s,
+                                { u"Element"_s, u"Design"_s, u"Lower"_s, u"Upper"_s, u"Chosen"_s });
     standardLabel = new QLabel;
     standardLabel->setObjectName(u"StandardLabel"_s);
     standardLabel->setWordWrap(true);

@@ -6,6 +6,7 @@
 #include "lossystress.h"
 #include "numbertext.h"
 #include "partstext.h"
+#include "resulttable.h"
 #include "stresserror.h"
 #include "valuefile.h"
 
@@ -64,19 +65,6 @@ long double required(const QLineEdit *edit, long double scale = 1)
         throw InputError(edit->accessibleName().toStdString()
                          + " of the capacitor is missing: give all of its data or none");
     return *value;
-}
-
-QTableWidget *table(const QString &name, const QStringList &headers)
-{
-    auto *widget = new QTableWidget(0, int(headers.size()));
-    widget->setObjectName(name);
-    widget->setHorizontalHeaderLabels(headers);
-    widget->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    widget->setSelectionBehavior(QAbstractItemView::SelectRows);
-    widget->verticalHeader()->setVisible(false);
-    widget->horizontalHeader()->setSectionResizeMode(QHeaderView::ResizeToContents);
-    widget->horizontalHeader()->setStretchLastSection(true);
-    return widget;
 }
 
 // A cell that shows `shown`, with every digit of `value` in its tool tip.
@@ -241,13 +229,16 @@ QWidget *StressDialog::createBankInputs()
 
 void StressDialog::createTables()
 {
-    elementTable = table(u"ElementTable"_s,
-                         { u"Element"_s, u"Value"_s, u"|v| peak"_s, u"|i| peak"_s, u"|dv/dt|"_s,
-                           u"|di/dt|"_s, u"Charge"_s, u"Energy"_s, u"I rms"_s, u"Dissipated"_s });
-    bankTable = table(u"BankTable"_s,
-                      { u"Element"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s, u"Design"_s,
-                        u"Off by"_s, u"V per capacitor"_s, u"Heating per capacitor"_s,
-                        u"Set by (series, parallel)"_s });
+    elementTable
+        = resultTable(u"ElementTable"_s,
+                      { u"Element"_s, u"Value"_s, u"|v| peak"_s, u"|i| peak"_s, u"|dv/dt|"_s,
+                        u"|di/dt|"_s, u"Charge"_s, u"Energy"_s, u"I rms"_s, u"Dissipated"_s },
+                      QHeaderView::ResizeToContents);
+    bankTable = resultTable(u"BankTable"_s,
+                            { u"Element"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s,
+                              u"Design"_s, u"Off by"_s, u"V per capacitor"_s,
+                              u"Heating per capacitor"_s, u"Set by (series, parallel)"_s },
+                            QHeaderView::ResizeToContents);
     // Room for the five elements and the three banks of the capacitive designs.
     const auto rows = [](QTableWidget *t, int count) {
         return t->horizontalHeader()->sizeHint().height()
