@@ -8,18 +8,16 @@ top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/install-deps.sh" test
 "$top/tools/check-format.sh"
 jobs="$(nproc)"
-# One compile more than the cores keeps them busy while another job links or waits on files.
-build_jobs=$((jobs + 1))
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S "$top" --preset default >/dev/null
-cmake --build "$top/build" -j "$build_jobs"
+cmake --build "$top/build" -j "$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 # The simulator cross-check's figures: the worst deviation per design and mode.
 grep -h "QINFO  : TestSpice" "$top/build/Testing/Temporary/LastTest.log" || true
 
 cmake -S "$top" --preset asan >/dev/null
-cmake --build "$top/build-asan" -j "$build_jobs"
+cmake --build "$top/build-asan" -j "$jobs"
 ASAN_OPTIONS="halt_on_error=1:detect_leaks=1:abort_on_error=1" \
 UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1" \
 LSAN_OPTIONS="suppressions=$top/tests/lsan.supp:print_suppressions=0" \
