@@ -4,9 +4,9 @@
 #include "coilcommand.h"
 
 #include "coilcoupling.h"
+#include "coildescription.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
-#include "coilspec.h"
 #include "commandcontext.h"
 #include "designfile.h"
 #include "designoptions.h"
@@ -58,7 +58,7 @@ int guardedCoilRun(const char *command, CommandContext &context, const std::func
         return run();
     } catch (const DesignInputError &error) {
         return reportInputError(command, error, err);
-    } catch (const CoilSpecError &error) {
+    } catch (const CoilDescriptionError &error) {
         err << command << ": " << shown(error.what()) << '\n';
         return exitstatus::usage;
     } catch (const CoilError &error) {
@@ -104,7 +104,7 @@ struct SecondaryOptions
 // ground when --base gives the lowest turn's height above it; its capacitance in farads.
 long double secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil)
 {
-    TopLoad load = topLoadFromSpec("--topload", *o.topLoad);
+    TopLoad load = topLoadFromDescription("--topload", *o.topLoad);
     const long double gap = o.gap ? option("--gap", *o.gap) : 0;
     requireHeight("--gap", gap);
     if (gap < 0)
@@ -227,8 +227,8 @@ struct CouplingOptions
 
 int runCoupling(const CouplingOptions &o, CommandContext &context)
 {
-    const Primary primary = primaryFromSpec("--primary", o.primary, true);
-    const Solenoid secondary = solenoidFromSpec("--secondary", o.secondary);
+    const Primary primary = primaryFromDescription("--primary", o.primary, true);
+    const Solenoid secondary = solenoidFromDescription("--secondary", o.secondary);
     const long double height = option("--height", o.height);
     const CoilCoupling c = coilCoupling(primary, secondary, height);
     ordered_json document { { "L1_H", double(c.L1) },
@@ -321,7 +321,7 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
                         ->add_option("--topload", o->topLoad,
                                      "sphere:diameter=D or toroid:outer=D,tube=d (overall "
                                      "outside and tube diameters)")
-                        ->type_name("SPEC")
+                        ->type_name("COIL")
                         ->group(top);
     command
         ->add_option("--gap", o->gap,
@@ -404,12 +404,12 @@ void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
                      "cone:...,angle=DEG)")
-        ->type_name("SPEC")
+        ->type_name("COIL")
         ->required();
     command
         ->add_option("--secondary", o->secondary,
                      "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
-        ->type_name("SPEC")
+        ->type_name("COIL")
         ->required();
     command
         ->add_option("--height", o->height,

@@ -12,6 +12,6 @@ void addCoilCouplingCommand(CLI::App &coil, CommandContext &context);
 void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context);
 void addCoilFitCommand(CLI::App &coil, CommandContext &context);
 
-// Runs one coil computation: a refused number, specification or geometry is its message on
+// Runs one coil computation: a refused number, coil description or geometry is its message on
 // standard error and status 2, a fault status 1.
 int guardedCoilRun(const char *command, CommandContext &context, const std::function<int()> &run);

@@ -3,8 +3,8 @@
 // with a given secondary, or the strongest coupling it reaches and the nearest mode it can.
 #include "coilcommand.h"
 
+#include "coildescription.h"
 #include "coilerror.h"
-#include "coilspec.h"
 #include "designfile.h"
 #include "designoutcome.h"
 #include "engineering.h"
@@ -58,12 +58,14 @@ FitStart fitStart(const FitOptions &o)
         start.design = designNamed(o.design);
     start.inputs = designInputs(o.inputs.given, o.inputs.asTyped, "--", start.inputs);
     if (!o.secondary && file.coils.empty())
-        throw CoilSpecError("--secondary: required, unless --file names a design file with coils");
+        throw CoilDescriptionError(
+            "--secondary: required, unless --file names a design file with coils");
     if (!o.primary && file.coils.empty())
-        throw CoilSpecError("--primary: required, unless --file names a design file with coils");
-    start.secondary = o.secondary ? solenoidFromSpec("--secondary", *o.secondary)
+        throw CoilDescriptionError(
+            "--primary: required, unless --file names a design file with coils");
+    start.secondary = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
                                   : solenoidFromCoilTexts(o.designFile, file.coils);
-    start.shape = o.primary ? primaryFromSpec("--primary", *o.primary, false)
+    start.shape = o.primary ? primaryFromDescription("--primary", *o.primary, false)
                             : primaryFromCoilTexts(o.designFile, file.coils);
     return start;
 }
@@ -205,12 +207,12 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
     command
         ->add_option("--secondary", o->secondary,
                      "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
-        ->type_name("SPEC");
+        ->type_name("COIL");
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
                      "cone:...,angle=DEG); the fit finds the turns")
-        ->type_name("SPEC");
+        ->type_name("COIL");
     command->add_flag("--json", o->json,
                       "print one JSON document: turns, height_m, L1_H, k12, reversed, f1_Hz, "
                       "R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, largest_k12, "

@@ -42,7 +42,7 @@ dv/dt, di/dt, charge, energy and rms current, and with mmc the banks. Raises Val
 refused rating, rate, bank or text, tav4.Refused for a refused multiplier pair and
 tav4.Fault for a design that faults.)";
 
-const char *const specText
+const char *const descriptionText
     = R"(A coil's geometry (primary, secondary) is a dict with its "kind", or its text:
 {"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5m", "wire": "0.4m"} is
 "solenoid:diameter=0.1,turns=800,pitch=0.5m,wire=0.4m"; {"kind": "spiral",
@@ -124,8 +124,8 @@ py::object coilFunction(const char *part, const py::tuple &positionals, const py
 void addAnalysisFunctions(py::module_ &module)
 {
     // The docstrings with the geometry's help, as long as the module.
-    static const std::string couplingHelp = std::string(couplingDoc) + specText;
-    static const std::string fitHelp = std::string(fitDoc) + specText;
+    static const std::string couplingHelp = std::string(couplingDoc) + descriptionText;
+    static const std::string fitHelp = std::string(fitDoc) + descriptionText;
     module.def(
         "losses",
         [](const py::object &design, const py::kwargs &options) {

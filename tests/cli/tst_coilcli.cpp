@@ -30,7 +30,7 @@ nlohmann::json jsonOf(const CliRun &run)
     return nlohmann::json::parse(run.out.toStdString());
 }
 
-const QString secondarySpec = u"solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m"_s;
+const QString secondaryCoil = u"solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m"_s;
 const Solenoid secondary { 0.16L, 1000, 0.6e-3L, 0.5e-3L };
 
 } // namespace
@@ -96,7 +96,7 @@ void TestCoilCli::couplingJsonAndText()
 {
     const QStringList arguments {
         "coupling",    "--primary",   "spiral:inner-diameter=0.25,turns=15,pitch=10m,wire=6m",
-        "--secondary", secondarySpec, "--height",
+        "--secondary", secondaryCoil, "--height",
         "10m"
     };
     const CliRun json = runCoil(arguments + QStringList { "--json" });
@@ -123,7 +123,7 @@ void TestCoilCli::fitFound()
 {
     const CliRun run
         = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
-                    "--C1", "10n", "--secondary", secondarySpec, "--primary",
+                    "--C1", "10n", "--secondary", secondaryCoil, "--primary",
                     "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
     QCOMPARE(run.status, 0);
     const nlohmann::json d = jsonOf(run);
@@ -147,7 +147,7 @@ void TestCoilCli::fitFound()
 void TestCoilCli::fitOutOfReach()
 {
     const CliRun run = runCoil({ "fit", "transformer", "--L2", "37.644m", "--C2", "20p", "--C1",
-                                 "10n", "--secondary", secondarySpec, "--primary",
+                                 "10n", "--secondary", secondaryCoil, "--primary",
                                  "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
     QCOMPARE(run.status, 3);
     const nlohmann::json d = jsonOf(run);
@@ -178,7 +178,7 @@ void TestCoilCli::fitFromDesignFile()
     QCOMPARE(fromFile.status, 0);
     const CliRun fromOptions
         = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
-                    "--C1", "10n", "--secondary", secondarySpec, "--primary",
+                    "--C1", "10n", "--secondary", secondaryCoil, "--primary",
                     "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
     QCOMPARE(fromFile.out, fromOptions.out);
     // An option overrides the file: the 1:2 mode is out of reach.

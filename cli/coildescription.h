@@ -12,26 +12,27 @@
 #include <string>
 
 // A specification that cannot be used: the message names the option and the key.
-class CoilSpecError : public std::runtime_error
+class CoilDescriptionError : public std::runtime_error
 {
 public:
     using std::runtime_error::runtime_error;
 };
 
 // solenoid:diameter=D,turns=N,(pitch=P|length=H),wire=W. `option` names the option in
-// messages ("--secondary"). Throws CoilSpecError, or DesignInputError for a number text.
-Solenoid solenoidFromSpec(const std::string &option, const std::string &spec);
+// messages ("--secondary"). Throws CoilDescriptionError, or DesignInputError for a number text.
+Solenoid solenoidFromDescription(const std::string &option, const std::string &description);
 
 // KIND:inner-diameter=D,turns=N,pitch=P,wire=W[,angle=DEG] with KIND spiral, helix or cone
 // (angle only and always for a cone). Without turns when `withTurns` is false (a fit finds
 // them).
-Primary primaryFromSpec(const std::string &option, const std::string &spec, bool withTurns);
+Primary primaryFromDescription(const std::string &option, const std::string &description,
+                               bool withTurns);
 
 // sphere:diameter=D or toroid:outer=D,tube=d, without a height.
-TopLoad topLoadFromSpec(const std::string &option, const std::string &spec);
+TopLoad topLoadFromDescription(const std::string &option, const std::string &description);
 
 // The secondary and the primary's shape (no turns) of a design file's coils, each number
-// strictly read; `source` names them in messages ("coil.tav4"). Throws CoilSpecError for a
+// strictly read; `source` names them in messages ("coil.tav4"). Throws CoilDescriptionError for a
 // missing key, DesignInputError for a number text.
 Solenoid solenoidFromCoilTexts(const std::string &source, const CoilTexts &texts);
 Primary primaryFromCoilTexts(const std::string &source, const CoilTexts &texts);
