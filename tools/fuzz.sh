@@ -10,7 +10,7 @@ seconds="${1:-60}"
 build="$top/build-fuzz"
 
 cmake -S "$top" --preset fuzz >/dev/null
-cmake --build "$build" --target fuzz
+cmake --build "$build" --target fuzz -j "${TAV4_JOBS:-$(nproc)}"
 
 # The runs grow a copy of the committed seeds, which stay as they are.
 work="$(mktemp -d)"
@@ -49,7 +49,7 @@ fuzz_one() {
 }
 
 # Each target runs on one core: as many at once as there are cores.
-cores="$(nproc)"
+cores="${TAV4_JOBS:-$(nproc)}"
 targets=(texttointeger texttoextended numbertext floatstr designfile)
 for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do

@@ -7,7 +7,8 @@ set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/install-deps.sh" test
 "$top/tools/check-format.sh"
-jobs="$(nproc)"
+# TAV4_JOBS caps the parallel jobs (default: one per core).
+jobs="${TAV4_JOBS:-$(nproc)}"
 export QT_QPA_PLATFORM=offscreen
 
 cmake -S "$top" --preset default >/dev/null
