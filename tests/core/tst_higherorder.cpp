@@ -71,11 +71,101 @@ Nodal nodal(const HigherOrderDesign &d)
     return m;
 }
 
+// The peak over one period as its search defines it, with every one of its 64 samples per
+// cycle of the fastest term taken from the checked closed form: the first sample of the
+// largest magnitude, then Newton steps on the slope kept within a sample step of it.
+WavePeak peakSampleBySample(const HigherOrderDesign &d, const ClosedFormWave &wave)
+{
+    const auto at = [&](Extended t, Extended &slope, Extended &curvature) {
+        Extended value;
+        slope = curvature = Extended(0);
+        for (size_t i = 0; i < wave.amplitudes.size(); ++i) {
+            const Extended w = Extended(d.inputs.multipliers[i]) * d.w0;
+            Extended s, c;
+            sinCos(w * t, s, c);
+            const Extended a = wave.amplitudes[i];
+            value = value + a * (wave.sine ? s : c);
+            slope = slope + (a * w) * (wave.sine ? c : -s);
+            curvature = curvature - ((a * w) * w) * (wave.sine ? s : c);
+        }
+        return value;
+    };
+    const int samples
+        = 64 * *std::max_element(d.inputs.multipliers.begin(), d.inputs.multipliers.end());
+    const Extended step = Extended(constants::twoPi) / d.w0 / Extended(samples);
+    WavePeak best;
+    Extended slope, curvature;
+    for (int i = 0; i <= samples; ++i) {
+        const Extended t = Extended(i) * step;
+        const Extended v = at(t, slope, curvature);
+        if (abs(v) > abs(best.value))
+            best = { v, t };
+    }
+    Extended t = best.time;
+    for (int iteration = 0; iteration < 8; ++iteration) {
+        at(t, slope, curvature);
+        if (curvature == Extended(0) || abs(t - slope / curvature - best.time) > step)
+            break;
+        t = t - slope / curvature;
+    }
+    const Extended refined = at(t, slope, curvature);
+    return abs(refined) > abs(best.value) ? WavePeak { refined, t } : best;
+}
+
 HigherOrderInputs inputs(HigherOrderNetwork network, std::vector<int32_t> multipliers)
 {
     HigherOrderInputs in = defaultHigherOrderInputs(network);
     in.multipliers = std::move(multipliers);
     return in;
+}
+
+// Designs of every network from both starts, their multipliers near and far apart.
+struct DesignRow
+{
+    std::string tag;
+    HigherOrderNetwork network;
+    std::vector<int32_t> multipliers;
+    TransferMode mode;
+};
+
+std::vector<DesignRow> designRows()
+{
+    using Sets = std::vector<std::vector<int32_t>>;
+    const TransferMode c1 = TransferMode::EnergyInC1, l1 = TransferMode::EnergyInL1;
+    std::vector<DesignRow> rows;
+    for (const auto &[mode, sets] :
+         { std::pair(c1,
+                     Sets { { 1, 2, 3 },
+                            { 2, 3, 4 },
+                            { 1, 2, 5 },
+                            { 1, 4, 5 },
+                            { 3, 4, 9 },
+                            { 1, 2, 39 },
+                            { 20, 21, 40 },
+                            { 7, 12, 19 } }),
+           std::pair(
+               l1,
+               Sets { { 1, 3, 5 }, { 3, 5, 7 }, { 1, 3, 9 }, { 1, 11, 13 }, { 33, 35, 37 } }) }) {
+        for (const std::vector<int32_t> &m : sets) {
+            const std::string tag = multiplierText(m) + (mode == l1 ? " from L1" : "");
+            rows.push_back({ "ladder6 " + tag, HigherOrderNetwork::Ladder6, m, mode });
+            rows.push_back({ "magnifier " + tag, HigherOrderNetwork::Magnifier, m, mode });
+        }
+    }
+    const HigherOrderNetwork ladder8 = HigherOrderNetwork::Ladder8;
+    rows.push_back({ "ladder8 1:2:3:4", ladder8, { 1, 2, 3, 4 }, c1 });
+    rows.push_back({ "ladder8 1:4:7:10", ladder8, { 1, 4, 7, 10 }, c1 });
+    rows.push_back({ "ladder8 2:5:8:11", ladder8, { 2, 5, 8, 11 }, c1 });
+    rows.push_back({ "ladder8 1:3:5:7 from L1", ladder8, { 1, 3, 5, 7 }, l1 });
+    rows.push_back({ "ladder8 3:5:11:13 from L1", ladder8, { 3, 5, 11, 13 }, l1 });
+    return rows;
+}
+
+void addDesignColumns()
+{
+    QTest::addColumn<int>("network");
+    QTest::addColumn<std::vector<int32_t>>("multipliers");
+    QTest::addColumn<int>("mode");
 }
 
 } // namespace
@@ -91,6 +181,8 @@ private slots:
     void refusals();
     void eigenproblemOracle_data();
     void eigenproblemOracle();
+    void peaksSampleBySample_data();
+    void peaksSampleBySample();
     void allowedSetsByBruteForce();
     void reportAndExports();
 };
@@ -200,41 +292,9 @@ void TestHigherOrder::refusals()
 
 void TestHigherOrder::eigenproblemOracle_data()
 {
-    QTest::addColumn<int>("network");
-    QTest::addColumn<std::vector<int32_t>>("multipliers");
-    QTest::addColumn<int>("mode");
-    const auto ladder6 = int(HigherOrderNetwork::Ladder6);
-    const auto magnifier = int(HigherOrderNetwork::Magnifier);
-    const auto ladder8 = int(HigherOrderNetwork::Ladder8);
-    const int c1 = int(TransferMode::EnergyInC1);
-    const int l1 = int(TransferMode::EnergyInL1);
-    using Sets = std::vector<std::vector<int32_t>>;
-    for (const auto &[mode, sets] :
-         { std::pair(c1,
-                     Sets { { 1, 2, 3 },
-                            { 2, 3, 4 },
-                            { 1, 2, 5 },
-                            { 1, 4, 5 },
-                            { 3, 4, 9 },
-                            { 1, 2, 39 },
-                            { 20, 21, 40 },
-                            { 7, 12, 19 } }),
-           std::pair(
-               l1,
-               Sets { { 1, 3, 5 }, { 3, 5, 7 }, { 1, 3, 9 }, { 1, 11, 13 }, { 33, 35, 37 } }) }) {
-        for (const std::vector<int32_t> &m : sets) {
-            const std::string tag = multiplierText(m) + (mode == l1 ? " from L1" : "");
-            QTest::newRow(("ladder6 " + tag).c_str()) << ladder6 << m << mode;
-            QTest::newRow(("magnifier " + tag).c_str()) << magnifier << m << mode;
-        }
-    }
-    QTest::newRow("ladder8 1:2:3:4") << ladder8 << std::vector<int32_t> { 1, 2, 3, 4 } << c1;
-    QTest::newRow("ladder8 1:4:7:10") << ladder8 << std::vector<int32_t> { 1, 4, 7, 10 } << c1;
-    QTest::newRow("ladder8 2:5:8:11") << ladder8 << std::vector<int32_t> { 2, 5, 8, 11 } << c1;
-    QTest::newRow("ladder8 1:3:5:7 from L1")
-        << ladder8 << std::vector<int32_t> { 1, 3, 5, 7 } << l1;
-    QTest::newRow("ladder8 3:5:11:13 from L1")
-        << ladder8 << std::vector<int32_t> { 3, 5, 11, 13 } << l1;
+    addDesignColumns();
+    for (const DesignRow &row : designRows())
+        QTest::newRow(row.tag.c_str()) << int(row.network) << row.multipliers << int(row.mode);
 }
 
 // The design's own elements, put back into the network's eigenproblem by Eigen: the natural
@@ -291,6 +351,53 @@ void TestHigherOrder::eigenproblemOracle()
         QVERIFY(std::fabs(waveAt(d, current, T).value()) < 1e-9L * scaleV);
     const WavePeak peak = wavePeak(d, d.voltages.back());
     QVERIFY_NEAR(std::fabs(peak.value.value()), gain * start, 1e-12L);
+}
+
+// The peak search takes its samples from a table of the fixed fractions of a turn and only the
+// largest through the closed form: the same peaks to the last bit as every sample through the
+// closed form, the same one of two peaks of equal magnitude (a cosine sum over one period has
+// v(2T - t) = v(t)), down to amplitudes among the denormal numbers and up to those whose
+// slopes are near the range's end.
+void TestHigherOrder::peaksSampleBySample_data()
+{
+    addDesignColumns();
+    QTest::addColumn<long double>("start"); // v1 or i1; 0 for the default
+    for (const DesignRow &row : designRows())
+        QTest::newRow(row.tag.c_str())
+            << int(row.network) << row.multipliers << int(row.mode) << 0.0L;
+    QTest::addRow("ladder6 1:2:3 tiny")
+        << int(HigherOrderNetwork::Ladder6) << std::vector<int32_t> { 1, 2, 3 }
+        << int(TransferMode::EnergyInC1) << 1e-4940L;
+    QTest::addRow("ladder8 1:2:3:4 huge")
+        << int(HigherOrderNetwork::Ladder8) << std::vector<int32_t> { 1, 2, 3, 4 }
+        << int(TransferMode::EnergyInC1) << 1e4918L;
+    QTest::addRow("magnifier 1:3:5 from L1 huge")
+        << int(HigherOrderNetwork::Magnifier) << std::vector<int32_t> { 1, 3, 5 }
+        << int(TransferMode::EnergyInL1) << 1e4915L;
+    QTest::addRow("ladder6 1:2:999 large multiplier")
+        << int(HigherOrderNetwork::Ladder6) << std::vector<int32_t> { 1, 2, 999 }
+        << int(TransferMode::EnergyInC1) << 0.0L;
+}
+
+void TestHigherOrder::peaksSampleBySample()
+{
+    QFETCH(int, network);
+    QFETCH(std::vector<int32_t>, multipliers);
+    QFETCH(int, mode);
+    QFETCH(long double, start);
+    HigherOrderInputs in = inputs(HigherOrderNetwork(network), multipliers);
+    in.mode = TransferMode(mode);
+    if (start != 0)
+        (in.mode == TransferMode::EnergyInL1 ? in.i1 : in.v1) = Extended(start);
+    const HigherOrderDesign d = designHigherOrder(in);
+    for (const ClosedFormWave *wave : allWaves(d)) {
+        const WavePeak peak = wavePeak(d, *wave);
+        const WavePeak expected = peakSampleBySample(d, *wave);
+        QVERIFY2(peak.value == expected.value && peak.time == expected.time,
+                 (wave->name + ": " + std::to_string(double(peak.value.value())) + " at "
+                  + std::to_string(double(peak.time.value())))
+                     .c_str());
+    }
 }
 
 // The rule written out plainly: rising, odd steps, no common factor.
