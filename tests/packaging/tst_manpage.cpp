@@ -2,7 +2,8 @@
 // The manual pages as man shows them: tav4(1) with its hand-written sections and a page per
 // subcommand, each free of formatter warnings, with its synopsis, every option of its --help,
 // its hand-written description and examples; the help of each subcommand names its page, and
-// the hand-written files are exactly those of the program's subcommands.
+// the hand-written files are exactly those of the program's subcommands (checked without
+// help2man too).
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -112,7 +113,10 @@ private:
     // lintian makes.
     QString rendered(const QString &page);
 
+    void skipWithoutPages() const;
+
     QList<QStringList> m_paths;
+    bool m_madePages = false;
     QString m_programPage;
 };
 
@@ -135,13 +139,20 @@ QString TestManPage::rendered(const QString &page)
 
 void TestManPage::initTestCase()
 {
-    if (!QFile::exists(QStringLiteral(TAV4_MANPAGES "/pages")))
-        QSKIP("no manual pages: help2man is not installed (tools/install-deps.sh test)");
     m_paths = commandPaths();
     QVERIFY(m_paths.contains(QStringList { QStringLiteral("design") }));
     QVERIFY(m_paths.contains(QStringList { QStringLiteral("coil"), QStringLiteral("secondary") }));
-    m_programPage = rendered(QStringLiteral("tav4"));
-    QVERIFY(m_programPage.startsWith(u"TAV4(1)"));
+    m_madePages = QFile::exists(QStringLiteral(TAV4_MANPAGES "/pages"));
+    if (m_madePages) {
+        m_programPage = rendered(QStringLiteral("tav4"));
+        QVERIFY(m_programPage.startsWith(u"TAV4(1)"));
+    }
+}
+
+void TestManPage::skipWithoutPages() const
+{
+    if (!m_madePages)
+        QSKIP("no manual pages: help2man is not installed (tools/install-deps.sh test)");
 }
 
 void TestManPage::programPage_data()
@@ -165,6 +176,7 @@ void TestManPage::programPage()
 {
     QFETCH(QString, heading);
     QFETCH(QString, text);
+    skipWithoutPages();
     const QString body = section(m_programPage, heading);
     QVERIFY2(!body.isEmpty(), qPrintable(heading));
     QCOMPARE(firstLine(body).left(text.size()), text);
@@ -195,6 +207,7 @@ void TestManPage::subcommandPages()
     const QString help = helpOf(path);
     // The help's last line names the page.
     QCOMPARE(help.section(u'\n', -2, -2), u"The manual page, with examples: man "_qs + page);
+    skipWithoutPages();
 
     const QString text = rendered(page);
     QVERIFY2(text.startsWith(page.toUpper() + u"(1)"_qs), qPrintable(text.left(80)));
@@ -239,10 +252,10 @@ void TestManPage::handWrittenFiles()
     QStringList stale = (found - expected).values();
     missing.sort();
     stale.sort();
-    QVERIFY2(missing.isEmpty(),
-             qPrintable(u"write the description and examples of each page in "_qs
-                        + QStringLiteral(TAV4_MAN_INCLUDES) + u": "_qs + missing.join(u", "_qs)));
-    QVERIFY2(stale.isEmpty(), qPrintable(u"no such subcommand: remove "_qs + stale.join(u", "_qs)));
+    QVERIFY2(missing.isEmpty() && stale.isEmpty(),
+             qPrintable(u"in "_qs + QStringLiteral(TAV4_MAN_INCLUDES)
+                        + u", write the description and examples of "_qs + missing.join(u", "_qs)
+                        + u"; remove, as no subcommand has them, "_qs + stale.join(u", "_qs)));
 }
 
 QTEST_GUILESS_MAIN(TestManPage)
