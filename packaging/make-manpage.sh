@@ -53,6 +53,8 @@ seeAlso() {
             entries+=("$(seeAlsoEntry "$(pageOf "$path")")")
     done
     echo "[SEE ALSO]"
+    echo ".nh"
+    echo ".ad l"
     local i
     for ((i = 0; i < ${#entries[@]}; i++)); do
         ((i + 1 < ${#entries[@]})) && echo "${entries[i]}," || echo "${entries[i]}"
@@ -65,6 +67,8 @@ rm -f "$output"/*.1 "$output"/*.1.gz "$output/pages"
 # The program's page: its help, the hand-written sections and every subcommand's page.
 {
     echo "[SEE ALSO]"
+    echo ".nh"
+    echo ".ad l"
     for path in "${paths[@]}"; do
         entry="$(seeAlsoEntry "$(pageOf "$path")")"
         [ "$path" = "${paths[-1]}" ] && echo "$entry" || echo "$entry,"
@@ -79,15 +83,15 @@ echo tav4 >"$output/pages.new"
 # line, which names this very page, is left out.
 for words in "${paths[@]}"; do
     page="$(pageOf "$words")"
-    include=()
-    if [ -f "$includes/$page.h2m" ]; then
-        include=(--include="$includes/$page.h2m")
-    else
+    # The hand-written file gives the page its NAME line; --name would override it.
+    include=(--include="$includes/$page.h2m")
+    if [ ! -f "$includes/$page.h2m" ]; then
         echo "make-manpage.sh: no $includes/$page.h2m: $page(1) has no description" \
             "and no examples" >&2
+        include=(--name="$name")
     fi
     seeAlso "$words" >"$scratch/$page.h2m"
-    "$help2man" --no-info --locale=C.UTF-8 --name="$name" --help-option="$words --help" \
+    "$help2man" --no-info --locale=C.UTF-8 --help-option="$words --help" \
         --version-string="$page $version" --source="tav4 $version" "${include[@]}" \
         --include="$scratch/$page.h2m" --output="$scratch/$page.1" "$program"
     awk -v words="$words" '

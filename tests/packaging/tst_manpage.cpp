@@ -88,6 +88,19 @@ QString section(const QString &page, const QString &heading)
     return page.mid(start, end < 0 ? -1 : end - start);
 }
 
+// The line after [NAME] in the hand-written file of a page, as man shows it.
+QString handWrittenName(const QString &page)
+{
+    QFile file(QStringLiteral(TAV4_MAN_INCLUDES "/") + page + u".h2m"_qs);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const qsizetype name = lines.indexOf(u"[NAME]"_qs);
+    return name < 0 || name + 1 >= lines.size()
+        ? QString()
+        : QString(lines[name + 1]).replace(u"\\-"_qs, u"-"_qs);
+}
+
 // The first line of a section's text, blanks counted once (the lines are justified).
 QString firstLine(const QString &body)
 {
@@ -211,8 +224,10 @@ void TestManPage::subcommandPages()
 
     const QString text = rendered(page);
     QVERIFY2(text.startsWith(page.toUpper() + u"(1)"_qs), qPrintable(text.left(80)));
-    QVERIFY2(firstLine(section(text, QStringLiteral("NAME"))).startsWith(page + u" - "_qs),
-             qPrintable(section(text, QStringLiteral("NAME"))));
+    // The NAME line is the hand-written one.
+    const QString name = section(text, QStringLiteral("NAME")).mid(4).simplified();
+    QVERIFY2(name.startsWith(page + u" - "_qs), qPrintable(name));
+    QCOMPARE(name, handWrittenName(page));
     const QString synopsis = firstLine(section(text, QStringLiteral("SYNOPSIS")));
     QVERIFY2(synopsis.startsWith(u"tav4 "_qs + path.join(u' ') + u" [OPTIONS]"_qs),
              qPrintable(synopsis));
