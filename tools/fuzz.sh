@@ -50,7 +50,7 @@ fuzz_one() {
 
 # Each target runs on one core: as many at once as there are cores.
 cores="${TAV4_JOBS:-$(nproc)}"
-targets=(texttointeger texttoextended numbertext floatstr designfile)
+mapfile -t targets < <(sed 's/^fuzz_//' "$build/tests/fuzz/targets.txt")
 for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do
         wait -n || true
