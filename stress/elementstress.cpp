@@ -24,20 +24,22 @@ double finite(long double x, const char *what)
     return value;
 }
 
-ElementStress stressOf(const ElementWaveform &w, long double duration)
+ElementStress stressOf(const ElementWaveform &w, long double duration, ExponentialCache &cache)
 {
     ElementStress s;
     s.element = w.element;
     s.value = double(w.value);
-    const Extremum v = w.voltage.largestMagnitude(0, duration);
-    const Extremum i = w.current.largestMagnitude(0, duration);
+    const Extremum v = w.voltage.largestMagnitude(0, duration, cache);
+    const Extremum i = w.current.largestMagnitude(0, duration, cache);
     s.vPeak = finite(v.magnitude, "voltage");
     s.vPeakTime = double(v.time);
     s.iPeak = finite(i.magnitude, "current");
     s.iPeakTime = double(i.time);
-    s.dvdtMax = finite(w.voltage.derivative().largestMagnitude(0, duration).magnitude, "dv/dt");
-    s.didtMax = finite(w.current.derivative().largestMagnitude(0, duration).magnitude, "di/dt");
-    s.charge = finite(w.current.integralOfMagnitude(0, duration), "charge");
+    s.dvdtMax
+        = finite(w.voltage.derivative().largestMagnitude(0, duration, cache).magnitude, "dv/dt");
+    s.didtMax
+        = finite(w.current.derivative().largestMagnitude(0, duration, cache).magnitude, "di/dt");
+    s.charge = finite(w.current.integralOfMagnitude(0, duration, cache), "charge");
     s.currentSquared = finite(w.current.integralOfSquare(0, duration), "current");
     const long double peak = isCapacitor(w.element) ? v.magnitude : i.magnitude;
     s.energy = finite(w.value * peak * peak / 2, "energy");
@@ -77,8 +79,10 @@ StressResult elementStress(const std::vector<ElementWaveform> &elements, long do
         result.bps = double(*settings.bps);
         result.power = finite(initialEnergy * *settings.bps, "power");
     }
+    // The elements' waveforms share their rates, and their searches many instants.
+    ExponentialCache cache;
     for (const ElementWaveform &w : elements) {
-        ElementStress s = stressOf(w, duration);
+        ElementStress s = stressOf(w, duration, cache);
         if (settings.bps)
             s.iRms = finite(std::sqrt((long double)s.currentSquared * *settings.bps), "current");
         result.elements.push_back(s);

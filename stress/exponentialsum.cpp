@@ -23,14 +23,6 @@ Complex expm1(Complex w)
     return { std::expm1(x) * std::cos(y) + cosMinusOne, std::exp(x) * std::sin(y) };
 }
 
-// exp(z t); a sinusoid (Re z = 0) takes no real exponential.
-Complex exponential(Complex z, long double t)
-{
-    const long double turn = z.imag() * t;
-    const long double size = z.real() == 0 ? 1 : std::exp(z.real() * t);
-    return { size * std::cos(turn), size * std::sin(turn) };
-}
-
 // The integral of exp(z t) over [a, b].
 Complex integralOfExponential(Complex z, long double a, long double b)
 {
@@ -52,9 +44,10 @@ constexpr long double noise = 64 * std::numeric_limits<long double>::epsilon();
 class RootSearch
 {
 public:
-    RootSearch(const ExponentialSum &f, long double scale)
+    RootSearch(const ExponentialSum &f, long double scale, ExponentialCache &cache)
         : m_f(f)
         , m_scale(scale)
+        , m_cache(cache)
     {
     }
 
@@ -102,7 +95,7 @@ private:
     {
         std::array<long double, 4> values {};
         for (const ExponentialTerm &term : m_f.terms()) {
-            Complex e = term.amplitude * exponential(term.rate, t);
+            Complex e = term.amplitude * m_cache.at(term.rate, t);
             for (long double &value : values) {
                 value += e.real();
                 e *= term.rate;
@@ -159,11 +152,12 @@ private:
                 break; // the bracket is two neighbouring numbers
             t = next;
         }
-        return std::abs(m_f.at(low)) < std::abs(m_f.at(high)) ? low : high;
+        return std::abs(m_f.at(low, m_cache)) < std::abs(m_f.at(high, m_cache)) ? low : high;
     }
 
     const ExponentialSum &m_f;
     long double m_scale;
+    ExponentialCache &m_cache;
 };
 
 } // namespace
@@ -184,6 +178,14 @@ long double ExponentialSum::at(long double t) const
     long double sum = 0;
     for (const ExponentialTerm &term : m_terms)
         sum += (term.amplitude * exponential(term.rate, t)).real();
+    return sum;
+}
+
+long double ExponentialSum::at(long double t, ExponentialCache &cache) const
+{
+    long double sum = 0;
+    for (const ExponentialTerm &term : m_terms)
+        sum += (term.amplitude * cache.at(term.rate, t)).real();
     return sum;
 }
 
@@ -234,16 +236,23 @@ bool ExponentialSum::isZero() const
 
 std::vector<long double> ExponentialSum::signChanges(long double a, long double b) const
 {
-    return roots(a, b, false);
+    ExponentialCache cache;
+    return roots(a, b, false, cache);
 }
 
-std::vector<long double> ExponentialSum::roots(long double a, long double b,
-                                               bool withUnresolved) const
+std::vector<long double> ExponentialSum::signChanges(long double a, long double b,
+                                                     ExponentialCache &cache) const
+{
+    return roots(a, b, false, cache);
+}
+
+std::vector<long double> ExponentialSum::roots(long double a, long double b, bool withUnresolved,
+                                               ExponentialCache &cache) const
 {
     if (isZero() || !(b > a))
         return {};
-    RootSearch search(*this, negligible * bound(a, b));
-    search.search(a, b, at(a), at(b), 0);
+    RootSearch search(*this, negligible * bound(a, b), cache);
+    search.search(a, b, at(a, cache), at(b, cache), 0);
     std::vector<long double> roots = std::move(search.roots);
     if (withUnresolved)
         roots.insert(roots.end(), search.unresolved.begin(), search.unresolved.end());
@@ -254,13 +263,20 @@ std::vector<long double> ExponentialSum::roots(long double a, long double b,
 
 Extremum ExponentialSum::largestMagnitude(long double a, long double b) const
 {
-    Extremum best { std::abs(at(a)), a };
+    ExponentialCache cache;
+    return largestMagnitude(a, b, cache);
+}
+
+Extremum ExponentialSum::largestMagnitude(long double a, long double b,
+                                          ExponentialCache &cache) const
+{
+    Extremum best { std::abs(at(a, cache)), a };
     const auto take = [&](long double t) {
-        const long double magnitude = std::abs(at(t));
+        const long double magnitude = std::abs(at(t, cache));
         if (magnitude > best.magnitude)
             best = { magnitude, t };
     };
-    for (const long double t : derivative().roots(a, b, true))
+    for (const long double t : derivative().roots(a, b, true, cache))
         take(t);
     take(b);
     return best;
@@ -292,8 +308,15 @@ long double ExponentialSum::integralOfSquare(long double a, long double b) const
 
 long double ExponentialSum::integralOfMagnitude(long double a, long double b) const
 {
+    ExponentialCache cache;
+    return integralOfMagnitude(a, b, cache);
+}
+
+long double ExponentialSum::integralOfMagnitude(long double a, long double b,
+                                                ExponentialCache &cache) const
+{
     long double sum = 0, from = a;
-    for (const long double t : signChanges(a, b)) {
+    for (const long double t : signChanges(a, b, cache)) {
         sum += std::abs(integral(from, t));
         from = t;
     }

@@ -3,6 +3,8 @@
 // its extremes and its integrals found exactly.
 #pragma once
 
+#include "exponentialcache.h"
+
 #include <complex>
 #include <vector>
 
@@ -27,6 +29,7 @@ public:
     void add(std::complex<long double> amplitude, std::complex<long double> rate);
 
     long double at(long double t) const;
+    long double at(long double t, ExponentialCache &cache) const;
     ExponentialSum derivative() const;
     ExponentialSum scaled(long double factor) const;
     ExponentialSum operator-(const ExponentialSum &other) const;
@@ -37,23 +40,30 @@ public:
     bool isZero() const;
 
     // The largest |f| on [a, b]: the ends and every root of f' where it changes sign,
-    // bracketed with the bounds of f'' and f''' and refined to the last bit.
+    // bracketed with the bounds of f'' and f''' and refined to the last bit. The searches
+    // given one cache share its exponentials: sums of the same rates (the waveforms of one
+    // bang) evaluate many of the same.
     Extremum largestMagnitude(long double a, long double b) const;
+    Extremum largestMagnitude(long double a, long double b, ExponentialCache &cache) const;
     // The instants in (a, b] where f changes sign, in order.
     std::vector<long double> signChanges(long double a, long double b) const;
+    std::vector<long double> signChanges(long double a, long double b,
+                                         ExponentialCache &cache) const;
 
     // Integrals over [a, b] in closed form: of f, of f^2 and of |f| (split at the sign
     // changes).
     long double integral(long double a, long double b) const;
     long double integralOfSquare(long double a, long double b) const;
     long double integralOfMagnitude(long double a, long double b) const;
+    long double integralOfMagnitude(long double a, long double b, ExponentialCache &cache) const;
 
     const std::vector<ExponentialTerm> &terms() const { return m_terms; }
 
 private:
     // The sign changes, and with `withUnresolved` the middles of the shortest brackets whose
     // roots the search could not tell apart.
-    std::vector<long double> roots(long double a, long double b, bool withUnresolved) const;
+    std::vector<long double> roots(long double a, long double b, bool withUnresolved,
+                                   ExponentialCache &cache) const;
 
     std::vector<ExponentialTerm> m_terms;
 };

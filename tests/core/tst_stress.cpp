@@ -93,6 +93,7 @@ private slots:
     void sums_data();
     void sums();
     void doubleRootAtTheEnds();
+    void exponentialCache();
     void designs_data();
     void designs();
     void repetitionRate();
@@ -169,6 +170,35 @@ void TestStress::doubleRootAtTheEnds()
         QVERIFY(t * w < 1e-6L || t * w > pi * (1 - 1e-6L));
     // The integral of f^2 over the half period: (1 + 1/4) pi / 2.
     QVERIFY(std::abs(f.integralOfSquare(0, pi / w) * w - 1.25L * pi / 2) <= 1e-17L);
+}
+
+// The cache gives what exponential() gives, bit for bit, for every rate at every instant: 0
+// and -0 apart (the sine of the turn keeps the sign), rates apart that share an instant, and
+// every value again once the cache has grown past its first table.
+void TestStress::exponentialCache()
+{
+    const std::vector<Complex> rates { { 0, 2e5L },      { 0, 4e5L },  { -1e4L, 2e5L },
+                                       { 0, -2e5L },     { -3e4L, 0 }, { -1e4L, -2e5L },
+                                       { -1e4L, 2.5e5L } };
+    std::vector<long double> instants { 0.0L, -0.0L, 1e-6L, std::nextafter(1e-6L, 1.0L) };
+    for (int i = 1; i <= 600; ++i)
+        instants.push_back(i * 1.37e-8L);
+    const auto same
+        = [](long double a, long double b) { return a == b && std::signbit(a) == std::signbit(b); };
+    ExponentialCache cache;
+    for (int pass = 0; pass < 2; ++pass) {
+        for (const Complex rate : rates) {
+            for (const long double t : instants) {
+                const Complex cached = cache.at(rate, t), direct = exponential(rate, t);
+                QVERIFY2(same(cached.real(), direct.real()) && same(cached.imag(), direct.imag()),
+                         qPrintable(QString("rate (%1, %2) at %3 s, pass %4")
+                                        .arg(double(rate.real()))
+                                        .arg(double(rate.imag()), 0, 'g', 17)
+                                        .arg(double(t), 0, 'g', 17)
+                                        .arg(pass)));
+            }
+        }
+    }
 }
 
 void TestStress::designs_data()
