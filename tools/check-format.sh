@@ -38,13 +38,33 @@ content() {
 
 spdx="SPDX-License-Identifier: GPL-3.0-or-later"
 
-# The comment marker of a tracked source, or nothing for a file that is not source.
+# The comment marker of a tracked source in $comment, empty for a file that is not source;
+# $1 is the source, $2 its first line.
 commentOf() {
+    comment=""
     case "$1" in
-    *.cpp | *.h) echo "//" ;;
-    *.cmake | CMakeLists.txt | */CMakeLists.txt | *.sh | *.py) echo "#" ;;
-    *) if [ "$(content "$1" | head -c 2 | tr -d '\0' || true)" = "#!" ]; then echo "#"; fi ;;
+    *.cpp | *.h) comment="//" ;;
+    *.cmake | CMakeLists.txt | */CMakeLists.txt | *.sh | *.py) comment="#" ;;
+    *) [[ $2 == "#!"* ]] && comment="#" ;;
     esac
+    return 0
+}
+
+# The first three lines of a file as it will be committed, in $top3: read in the shell itself
+# from a file on disk, so that checking the tree starts no process per file. A NUL ends a line
+# early, which no source has.
+firstLines() {
+    top3=""
+    local line i
+    if [ "$staged" -eq 1 ]; then
+        top3="$(content "$1" | head -n 3 | tr -d '\0' || true)"$'\n'
+        return 0
+    fi
+    for i in 1 2 3; do
+        IFS= read -r line || [ -n "$line" ] || break
+        top3+="$line"$'\n'
+    done <"$1"
+    return 0
 }
 
 # The SPDX line counts in the first three lines: first, after a shebang, after the header.
@@ -52,12 +72,11 @@ missing=()
 checked=0
 while IFS= read -r -d '' source; do
     [ -f "$source" ] || continue # deleted, not yet committed
-    comment="$(commentOf "$source")"
+    firstLines "$source"
+    commentOf "$source" "${top3%%$'\n'*}"
     [ -n "$comment" ] || continue
     checked=$((checked + 1))
-    # Only the top is read; a long file's writer may stop early, which is no failure.
-    top3="$(content "$source" | head -n 3 || true)"
-    if ! grep -qxF "$comment $spdx" <<<"$top3"; then
+    if [[ $'\n'$top3 != *$'\n'"$comment $spdx"$'\n'* ]]; then
         missing+=("$source")
     fi
 done < <(listed)
@@ -65,7 +84,8 @@ done < <(listed)
 if [ ${#missing[@]} -gt 0 ]; then
     if [ "$fix" -eq 1 ]; then
         for source in "${missing[@]}"; do
-            comment="$(commentOf "$source")"
+            firstLines "$source"
+            commentOf "$source" "${top3%%$'\n'*}"
             # Below the shebang if there is one, else the first line; mode and owner kept.
             if [ "$(head -c 2 "$source" | tr -d '\0')" = "#!" ]; then
                 sed -i "1a $comment $spdx" "$source"
@@ -94,13 +114,36 @@ fi
 mapfile -d '' -t sources < <(listed '*.cpp' '*.h')
 
 unformatted=()
-for source in "${sources[@]}"; do
-    [ -f "$source" ] || continue # deleted, not yet committed
-    if ! content "$source" | "$clang_format" --dry-run -Werror --assume-filename="$source" \
-        >/dev/null 2>&1; then
-        unformatted+=("$source")
+if [ "$staged" -eq 1 ]; then
+    for source in "${sources[@]}"; do
+        [ -f "$source" ] || continue # deleted, not yet committed
+        if ! content "$source" | "$clang_format" --dry-run -Werror --assume-filename="$source" \
+            >/dev/null 2>&1; then
+            unformatted+=("$source")
+        fi
+    done
+else
+    # The files on disk in batches, side by side on the cores; each violation is reported as
+    # "FILE:LINE:COLUMN: error: code should be clang-formatted".
+    present=()
+    for source in "${sources[@]}"; do
+        [ -f "$source" ] && present+=("$source") # else deleted, not yet committed
+    done
+    if [ ${#present[@]} -gt 0 ]; then
+        status=0
+        report="$(printf '%s\0' "${present[@]}" |
+            xargs -0 -n 32 -P "$(nproc)" "$clang_format" --dry-run -Werror 2>&1 >/dev/null)" ||
+            status=$?
+        mapfile -t unformatted < <(sed -n \
+            's/^\(.*\):[0-9]*:[0-9]*: error: code should be clang-formatted.*/\1/p' \
+            <<<"$report" | sort -u)
+        if [ "$status" -ne 0 ] && [ ${#unformatted[@]} -eq 0 ]; then
+            echo "check-format: $clang_format failed:" >&2
+            echo "$report" >&2
+            exit 2
+        fi
     fi
-done
+fi
 if [ ${#unformatted[@]} -gt 0 ]; then
     if [ "$fix" -eq 1 ]; then
         "$clang_format" -i "${unformatted[@]}"
