@@ -2,7 +2,7 @@
 // Whole processes, each pair run alternately: a circuit-simulator transient of a network
 // against the closed-form synthesis of the same network, tav4's start-up against bare Qt
 // window programs, and the tav4 command (which loads no Qt) against a program that only prints
-// its arguments, in time and memory.
+// its arguments, in time and memory; and subcommands of the command against each other.
 #include "alternate.h"
 #include "designs.h"
 #include "processrun.h"
@@ -126,6 +126,31 @@ void commandLineDesignAgainstPrinting(benchmark::State &state)
     std::filesystem::current_path(previous);
 }
 
+// Two subcommands of the same binary against each other, in the folder of the design runs: the
+// 8th-order ladder's design (its report with the peaks of its eight waves) against the
+// low-pass design, and the element stress of the low-pass design against its design.
+void commandLinePair(benchmark::State &state, const std::vector<std::string> &side,
+                     const std::vector<std::string> &against)
+{
+    const std::filesystem::path previous = std::filesystem::current_path();
+    const std::filesystem::path folder = previous / "command-line-design";
+    std::error_code error;
+    std::filesystem::create_directory(folder, error);
+    std::filesystem::current_path(folder);
+    processPair(state, side, against);
+    std::filesystem::current_path(previous);
+}
+
+const std::vector<std::string> lowPassDesign { TAV4_BINARY, "design", "lowpass" };
+
+BENCHMARK_CAPTURE(commandLinePair, ladder8, { TAV4_BINARY, "design", "ladder8" }, lowPassDesign)
+    ->Name("Process/CommandLine/design_ladder8_vs_lowpass")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(commandLinePair, stress, { TAV4_BINARY, "stress", "lowpass" }, lowPassDesign)
+    ->Name("Process/CommandLine/stress_lowpass_vs_design_lowpass")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(simulatorAgainstSynthesis, own, "lowpass.cir", 0.0)
     ->Name("Process/Ngspice_vs_synthesis/own_steps")
     ->UseManualTime()

@@ -75,6 +75,10 @@ std::vector<figures::Figure> figureList()
           "arguments",
           "Process/CommandLine/design_lowpass_vs_print_arguments", 0, "maxrss_kB",
           "against_maxrss_kB", "maxrss_ratio" },
+        { "tav4 design ladder8, one process, against tav4 design lowpass",
+          "Process/CommandLine/design_ladder8_vs_lowpass", 1.3 },
+        { "tav4 stress lowpass, one process, against tav4 design lowpass",
+          "Process/CommandLine/stress_lowpass_vs_design_lowpass" },
         { "10,000 designs from Python (tav4.design) against the same through the C++ core",
           "Python/Designs_vs_core/10000", 2.0, "per_item_s", "against_per_item_s" },
         { "One lossy analysis (peaks, current zeros, modes) against an ngspice transient of its "
