@@ -8,7 +8,7 @@
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libcli11-dev libcsv-dev nlohmann-json3-dev
-    libgl-dev fonts-liberation pybind11-dev python3-dev libeigen3-dev)
+    libgl-dev fonts-liberation pybind11-dev python3-dev libeigen3-dev lld)
 test=(locales-all ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
     clang-format libbenchmark-dev python3 librsvg2-bin bash-completion python3-numpy
     python3-pytest help2man man-db)
