@@ -1,7 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The C library's long double exp, expm1, log, log1p and pow, replaced where they are not
-// correct to the type's precision.
+// The C library's long double exp, expm1, log, log1p and pow, and the compiler's runtime
+// multiplication and division of long double, replaced where they are not correct to the
+// type's precision.
+#include "binary128.h"
 #include "elementary.h"
+
+#include <cstring>
 
 // Emscripten's C library computes these five in double precision for its 113-bit long double.
 // Defined here, they take the place of the library's for every caller in the program: the
@@ -32,6 +36,31 @@ long double log1pl(long double x)
 long double powl(long double x, long double y)
 {
     return elementary::pow(x, y);
+}
+
+// Emscripten's runtime (compiler-rt of LLVM 14) multiplies and divides its software binary128
+// wrongly for some operands: (2 - 2^-112)^2 comes out one unit low, and 2^k / (2 - 2^-112)
+// twice too large. These take the place of the runtime's for every long double * and /.
+long double __multf3(long double a, long double b)
+{
+    binary128::Bits x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    const binary128::Bits r = binary128::product(x, y);
+    long double result = 0;
+    std::memcpy(&result, &r, sizeof result);
+    return result;
+}
+
+long double __divtf3(long double a, long double b)
+{
+    binary128::Bits x = 0, y = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    const binary128::Bits r = binary128::quotient(x, y);
+    long double result = 0;
+    std::memcpy(&result, &r, sizeof result);
+    return result;
 }
 
 } // extern "C"

@@ -1,0 +1,15 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Multiplication and division of IEEE binary128 values on their bit patterns, by integer
+// arithmetic: for platforms whose software floating point gets them wrong.
+#pragma once
+
+namespace binary128 {
+
+__extension__ typedef unsigned __int128 Bits;
+
+// a * b and a / b rounded to nearest, ties to even, with IEEE's special values (a quiet NaN
+// for NaN operands and invalid operations, signed zeros and infinities, denormals); no flags.
+Bits product(Bits a, Bits b);
+Bits quotient(Bits a, Bits b);
+
+} // namespace binary128
