@@ -99,6 +99,32 @@ Bits rounded(bool negative, int exponent, Bits significand, bool roundBit, bool 
     return sign | (Bits(biased) << fractionBits) | (significand & fractionMask);
 }
 
+// A product of two significands below 2^113: high * 2^128 + low.
+struct Wide
+{
+    Bits high = 0, low = 0;
+};
+
+Wide wideProduct(Bits m, Bits n)
+{
+    // Four 64-bit partial products.
+    const uint64_t m1 = static_cast<uint64_t>(m >> 64), m0 = static_cast<uint64_t>(m);
+    const uint64_t n1 = static_cast<uint64_t>(n >> 64), n0 = static_cast<uint64_t>(n);
+    const Bits low = Bits(m0) * n0;
+    const Bits middle1 = Bits(m1) * n0, middle2 = Bits(m0) * n1;
+    Bits high = Bits(m1) * n1;
+    const Bits middle = middle1 + middle2;
+    high += (middle < middle1 ? one << 64 : 0) + (middle >> 64);
+    const Bits lowSum = low + (middle << 64);
+    high += lowSum < low ? 1 : 0;
+    return { high, lowSum };
+}
+
+bool isFiniteNonzero(const Unpacked &u)
+{
+    return u.exponent != exponentAll && !isZero(u);
+}
+
 } // namespace
 
 Bits product(Bits a, Bits b)
@@ -117,17 +143,8 @@ Bits product(Bits a, Bits b)
     int e = 0, f = 0;
     normalized(x, m, e);
     normalized(y, n, f);
-    // The 226-bit product from four 64-bit partial products.
-    const uint64_t m1 = static_cast<uint64_t>(m >> 64), m0 = static_cast<uint64_t>(m);
-    const uint64_t n1 = static_cast<uint64_t>(n >> 64), n0 = static_cast<uint64_t>(n);
-    const Bits low = Bits(m0) * n0;
-    const Bits middle1 = Bits(m1) * n0, middle2 = Bits(m0) * n1;
-    Bits high = Bits(m1) * n1;
-    const Bits middle = middle1 + middle2;
-    high += (middle < middle1 ? one << 64 : 0) + (middle >> 64);
-    const Bits middleLow = middle << 64;
-    const Bits lowSum = low + middleLow;
-    high += lowSum < low ? 1 : 0;
+    const Wide p = wideProduct(m, n);
+    const Bits high = p.high, lowSum = p.low;
     // product = high * 2^128 + lowSum, in [2^224, 2^226)
     const int shift = (high >> (225 - 128)) ? 113 : 112; // bits below the kept 113
     const int exponent = e + f + (shift - 112);
@@ -174,6 +191,34 @@ Bits quotient(Bits a, Bits b)
         remainder <<= 1;
     }
     return rounded(negative, exponent, q >> 1, (q & 1) != 0, remainder != 0);
+}
+
+bool isQuotient(Bits a, Bits b, Bits q)
+{
+    const Unpacked x = unpack(a), y = unpack(b), z = unpack(q);
+    if (!isFiniteNonzero(x) || !isFiniteNonzero(y) || z.exponent == 0 || z.exponent == exponentAll
+        || z.negative != (x.negative != y.negative))
+        return false;
+    Bits m = 0, n = 0;
+    int e = 0, f = 0;
+    normalized(x, m, e);
+    normalized(y, n, f);
+    const Bits s = z.fraction | hiddenBit;
+    const int shift = e - f - (z.exponent - exponentBias) + fractionBits; // 112 or 113
+    if (shift != fractionBits && shift != fractionBits + 1)
+        return false;
+    // a / b is q when m 2^shift / n lies within half a unit of s: |m 2^shift - s n| <= n / 2,
+    // the equality only for an even s.
+    const Wide scaled { m >> (128 - shift), m << shift };
+    const Wide p = wideProduct(s, n);
+    const bool above = scaled.high != p.high ? scaled.high > p.high : scaled.low > p.low;
+    const Wide &big = above ? scaled : p, &small = above ? p : scaled;
+    if (big.high - small.high - (big.low < small.low ? 1 : 0) != 0)
+        return false;
+    const Bits d = big.low - small.low;
+    if (d >= n)
+        return false;
+    return 2 * d < n || (2 * d == n && (s & 1) == 0);
 }
 
 } // namespace binary128

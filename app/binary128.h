@@ -12,4 +12,8 @@ __extension__ typedef unsigned __int128 Bits;
 Bits product(Bits a, Bits b);
 Bits quotient(Bits a, Bits b);
 
+// Whether q is a / b rounded to nearest, ties to even, for a and b finite and nonzero and a
+// normal q (false otherwise): a fast check of another division's result.
+bool isQuotient(Bits a, Bits b, Bits q);
+
 } // namespace binary128

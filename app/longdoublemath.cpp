@@ -40,7 +40,9 @@ long double powl(long double x, long double y)
 
 // Emscripten's runtime (compiler-rt of LLVM 14) multiplies and divides its software binary128
 // wrongly for some operands: (2 - 2^-112)^2 comes out one unit low, and 2^k / (2 - 2^-112)
-// twice too large. These take the place of the runtime's for every long double * and /.
+// twice too large. The multiplication here takes the place of the runtime's; the runtime's
+// division (faster than one bit at a time) is kept where a check of its remainder finds it
+// right, which the link's --wrap=__divtf3 arranges.
 long double __multf3(long double a, long double b)
 {
     binary128::Bits x = 0, y = 0;
@@ -52,11 +54,17 @@ long double __multf3(long double a, long double b)
     return result;
 }
 
-long double __divtf3(long double a, long double b)
+long double __real___divtf3(long double a, long double b);
+
+long double __wrap___divtf3(long double a, long double b)
 {
-    binary128::Bits x = 0, y = 0;
+    const long double fast = __real___divtf3(a, b);
+    binary128::Bits x = 0, y = 0, q = 0;
     std::memcpy(&x, &a, sizeof x);
     std::memcpy(&y, &b, sizeof y);
+    std::memcpy(&q, &fast, sizeof q);
+    if (binary128::isQuotient(x, y, q))
+        return fast;
     const binary128::Bits r = binary128::quotient(x, y);
     long double result = 0;
     std::memcpy(&result, &r, sizeof result);
