@@ -12,6 +12,10 @@ __extension__ typedef unsigned __int128 Bits;
 Bits product(Bits a, Bits b);
 Bits quotient(Bits a, Bits b);
 
+// a + b rounded to nearest, ties to even, for normal a and b whose sum is normal or zero;
+// false (and no result) for any other operands, which another addition then takes.
+bool sum(Bits a, Bits b, Bits &result);
+
 // Whether q is a / b rounded to nearest, ties to even, for a and b finite and nonzero and a
 // normal q (false otherwise): a fast check of another division's result.
 bool isQuotient(Bits a, Bits b, Bits q);

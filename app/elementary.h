@@ -35,6 +35,10 @@ template<class T> T infinity()
 inline constexpr double ln2Pieces[4]
     = { 0xb17217f7dp-36, 0x1cf79abc9p-72, 0xe3b39803fp-108, 0x2f6af40f3p-144 };
 
+// ln 2 / 32 in five pieces of at most 32 bits, for whole multiples below 2^21; 160 bits.
+inline constexpr double ln2By32Pieces[5]
+    = { 0xb17217f7p-37, 0xd1cf79abp-69, 0xc9e3b398p-101, 0x3f2f6afp-133, 0x40f34326p-165 };
+
 // Arguments beyond these give infinity or 0 in every type with a 15-bit exponent or less.
 inline constexpr double expArgumentBound = 12000;
 
@@ -68,6 +72,21 @@ constexpr int atanhTerms(int digits)
     return j;
 }
 
+// The exponential's terms beyond the table of 2^(j/32): |r| at most ln 2 / 64.
+constexpr int tableExpTerms(int digits)
+{
+    double bound = 1;
+    for (int i = 0; i < digits + 8; ++i)
+        bound /= 2;
+    double term = 1;
+    int n = 0;
+    while (term >= bound) {
+        ++n;
+        term *= 0.010831 / n;
+    }
+    return n;
+}
+
 // 1/n! for the exponential and 1/(2j + 3) for 2 atanh, each also as a double word.
 template<class T> struct Coefficients
 {
@@ -99,37 +118,88 @@ template<class T> struct Coefficients
     }
 };
 
+template<class T> DoubleWord<T> dividedBy(DoubleWord<T> a, T n)
+{
+    const T hi = a.hi / n;
+    const DoubleWord<T> p = twoProduct(hi, n);
+    return fastTwoSum(hi, (((a.hi - p.hi) - p.lo) + a.lo) / n);
+}
+
+// 2^(j/32) for j = 0 to 31 as double words (their Taylor series in double words), and 1/n!
+// for the series of exp(r), |r| at most ln 2 / 64.
+template<class T> struct ExpTable
+{
+    static constexpr int count = tableExpTerms(FloatTraits<T>::digits);
+    std::array<DoubleWord<T>, 32> powers {};
+    std::array<T, count> inverseFactorial {};
+
+    ExpTable()
+    {
+        const DoubleWord<T> ln2 = plus(twoSum(T(ln2Pieces[0]), T(ln2Pieces[1])),
+                                       twoSum(T(ln2Pieces[2]), T(ln2Pieces[3])));
+        T smallest = 1;
+        for (int i = 0; i < 2 * FloatTraits<T>::digits + 4; ++i)
+            smallest /= 2;
+        powers[0] = { T(1), T(0) };
+        for (int j = 1; j < 32; ++j) {
+            const DoubleWord<T> x = times(ln2, T(j) / T(32));
+            DoubleWord<T> sum { T(1), T(0) }, term { T(1), T(0) };
+            for (int n = 1; n < 100 && (term.hi < 0 ? -term.hi : term.hi) > smallest; ++n) {
+                term = dividedBy(times(term, x), T(n));
+                sum = plus(sum, term);
+            }
+            powers[size_t(j)] = sum;
+        }
+        T factorial = 1;
+        for (int n = 0; n < count; ++n) {
+            if (n > 0)
+                factorial *= T(n);
+            inverseFactorial[size_t(n)] = T(1) / factorial;
+        }
+    }
+
+    static const ExpTable &get()
+    {
+        static const ExpTable table;
+        return table;
+    }
+};
+
 template<class T> struct Scaled
 {
     int exponent = 0;
     DoubleWord<T> value; // exp(x) = value * 2^exponent
 };
 
-// exp(xh + xl) = 2^k exp(r) with r = x - k ln 2 in [-ln 2 / 2, ln 2 / 2]; |x| at most the
-// bound and |xl| below a unit in the last place of xh.
+// exp(xh + xl) = 2^q 2^(j/32) exp(r) with x = (32q + j) ln 2 / 32 + r, |r| at most ln 2 / 64;
+// |x| at most the bound and |xl| below a unit in the last place of xh.
 template<class T> Scaled<T> expReduced(T xh, T xl)
 {
-    const T k = FloatTraits<T>::nearest(xh * T(1.4426950408889634074));
-    // k times a piece is exact; xh - k * piece 0 is exact as the two lie within a factor 2.
-    const T t = xh - k * T(ln2Pieces[0]);
-    const DoubleWord<T> first = twoSum(t, -k * T(ln2Pieces[1]));
-    const DoubleWord<T> second = twoSum(first.hi, -k * T(ln2Pieces[2]));
-    const DoubleWord<T> r
-        = fastTwoSum(second.hi, second.lo + first.lo + (xl - k * T(ln2Pieces[3])));
+    const T n = FloatTraits<T>::nearest(xh * T(46.166241308446828557)); // 32 / ln 2
+    // n times a piece is exact; xh - n * piece 0 is exact as the two lie within a factor 2.
+    const T t = xh - n * T(ln2By32Pieces[0]);
+    const DoubleWord<T> first = twoSum(t, -n * T(ln2By32Pieces[1]));
+    const DoubleWord<T> second = twoSum(first.hi, -n * T(ln2By32Pieces[2]));
+    const DoubleWord<T> r = fastTwoSum(
+        second.hi, second.lo + first.lo + (xl - n * T(ln2By32Pieces[3]) - n * T(ln2By32Pieces[4])));
 
     // exp(h) = 1 + h + h^2/2 + h^3 q(h); the first three terms are summed exactly.
-    const auto &c = Coefficients<T>::get().inverseFactorial;
+    const ExpTable<T> &table = ExpTable<T>::get();
+    const auto &c = table.inverseFactorial;
     const T h = r.hi;
     T q = c[c.size() - 1];
-    for (size_t n = c.size() - 1; n-- > 3;)
-        q = q * h + c[n];
+    for (size_t k = c.size() - 1; k-- > 3;)
+        q = q * h + c[k];
     q = q * (h * h * h);
     const DoubleWord<T> square = twoProduct(h, h);
     const DoubleWord<T> a = twoSum(T(1), h);
-    const DoubleWord<T> b = twoSum(a.hi, square.hi / 2);
+    const DoubleWord<T> b = twoSum(a.hi, square.hi * T(0.5));
     // exp(h + l) = exp(h) (1 + l) to far below a unit, l being below a unit of h.
-    const T tail = a.lo + b.lo + square.lo / 2 + q + r.lo * b.hi;
-    return { static_cast<int>(k), fastTwoSum(b.hi, tail) };
+    const T tail = a.lo + b.lo + square.lo * T(0.5) + q + r.lo * b.hi;
+    const DoubleWord<T> e = fastTwoSum(b.hi, tail);
+    const int whole = static_cast<int>(n);
+    const int j = ((whole % 32) + 32) % 32;
+    return { (whole - j) / 32, times(table.powers[size_t(j)], e) };
 }
 
 // 2 atanh(num / den) as a double word, |num / den| at most (sqrt 2 - 1) / (sqrt 2 + 1): the
@@ -213,8 +283,8 @@ template<class T> T expm1(T x)
             q = q * x + c[n];
         q = q * (x * x * x);
         const DoubleWord<T> square = twoProduct(x, x);
-        const DoubleWord<T> b = fastTwoSum(x, square.hi / 2);
-        return b.hi + (b.lo + square.lo / 2 + q);
+        const DoubleWord<T> b = fastTwoSum(x, square.hi * T(0.5));
+        return b.hi + (b.lo + square.lo * T(0.5) + q);
     }
     const Scaled<T> s = expReduced(x, T(0));
     const T hi = FloatTraits<T>::scaled(s.value.hi, s.exponent);

@@ -42,7 +42,7 @@ long double powl(long double x, long double y)
 // wrongly for some operands: (2 - 2^-112)^2 comes out one unit low, and 2^k / (2 - 2^-112)
 // twice too large. The multiplication here takes the place of the runtime's; the runtime's
 // division (faster than one bit at a time) is kept where a check of its remainder finds it
-// right, which the link's --wrap=__divtf3 arranges.
+// right, which the link's --wrap=__divtf3 arranges (and --wrap=__addtf3 for the addition).
 long double __multf3(long double a, long double b)
 {
     binary128::Bits x = 0, y = 0;
@@ -55,6 +55,22 @@ long double __multf3(long double a, long double b)
 }
 
 long double __real___divtf3(long double a, long double b);
+long double __real___addtf3(long double a, long double b);
+
+// The runtime's addition is right but slow (its 128-bit shifts are calls in WebAssembly): the
+// common case, normal operands and a normal sum, is added on 64-bit words; subtraction comes
+// here too, as the runtime's __subtf3 adds the negated operand.
+long double __wrap___addtf3(long double a, long double b)
+{
+    binary128::Bits x = 0, y = 0, r = 0;
+    std::memcpy(&x, &a, sizeof x);
+    std::memcpy(&y, &b, sizeof y);
+    if (!binary128::sum(x, y, r))
+        return __real___addtf3(a, b);
+    long double result = 0;
+    std::memcpy(&result, &r, sizeof result);
+    return result;
+}
 
 long double __wrap___divtf3(long double a, long double b)
 {

@@ -6,11 +6,12 @@
 import { spawnSync } from 'node:child_process';
 import { readdirSync, readFileSync } from 'node:fs';
 import { createRequire } from 'node:module';
-import { join } from 'node:path';
+import { join, resolve } from 'node:path';
 import { gzipSync } from 'node:zlib';
 import { serveFolder, launchChromium } from '../tests/web/browser.mjs';
 
-const [nativeRepeat, webBuild, repetitionText = '5'] = process.argv.slice(2);
+const [nativeRepeat, webBuildArgument, repetitionText = '5'] = process.argv.slice(2);
+const webBuild = resolve(webBuildArgument);
 const repetitions = Number(repetitionText);
 const site = join(webBuild, 'site');
 const median = (values) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)];

@@ -50,9 +50,10 @@ set_target_properties(CLI11::CLI11 nlohmann_json::nlohmann_json PROPERTIES
 set(tav4_web_exports _tav4_run _tav4_output _tav4_output_size _tav4_errors _tav4_errors_size
     _malloc _free)
 string(REPLACE ";" "," tav4_web_exports "${tav4_web_exports}")
-# Every long double division goes through the check in app/longdoublemath.cpp.
+# Every long double division and addition goes through app/longdoublemath.cpp.
 # No GL, OpenAL or HTML5 libraries, which emscripten would otherwise build on first use.
 set(TAV4_WEB_LINK_OPTIONS -sPRINTF_LONG_DOUBLE=1 -sALLOW_MEMORY_GROWTH=1 -Wl,--wrap=__divtf3
+    -Wl,--wrap=__addtf3
     -sAUTO_NATIVE_LIBRARIES=0
     -sENVIRONMENT=web,node -sEXPORTED_FUNCTIONS=${tav4_web_exports}
     "-sEXPORTED_RUNTIME_METHODS=FS,stringToUTF8,lengthBytesUTF8"

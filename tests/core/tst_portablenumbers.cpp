@@ -234,7 +234,8 @@ void TestPortableNumbers::binary128Arithmetic_data()
     // clang-format on
 }
 
-// Against GCC's software binary128, bit for bit (any NaN for a NaN).
+// Against GCC's software binary128, bit for bit (any NaN for a NaN); the sum where its fast
+// path takes the operands.
 void TestPortableNumbers::binary128Arithmetic()
 {
     QFETCH(int, kind);
@@ -281,6 +282,11 @@ void TestPortableNumbers::binary128Arithmetic()
         const Quad x = quadOf(a), y = quadOf(b);
         QVERIFY(sameValue(binary128::product(a, b), bitsOf(x * y)));
         QVERIFY(sameValue(binary128::quotient(a, b), bitsOf(x / y)));
+        binary128::Bits sum = 0;
+        if (binary128::sum(a, b, sum))
+            QVERIFY(sameValue(sum, bitsOf(x + y)));
+        if (binary128::sum(a, b ^ (binary128::Bits(1) << 127), sum))
+            QVERIFY(sameValue(sum, bitsOf(x - y)));
     }
 }
 
