@@ -101,7 +101,7 @@ int runHigherOrderLosses(const HigherOrderLossesOptions &o, CommandContext &cont
         const HigherOrderLossInputs losses = o.design.losses.inputs(coils);
         std::optional<long double> target;
         if (o.target)
-            target = readDecimalOption("--target", *o.target).value();
+            target = readQuantityInput("--target", *o.target, Quantity::Share).value();
         const HigherOrderDesign design = designHigherOrder(inputs);
         const HigherOrderLossyNetwork network = higherOrderLossyNetwork(design, losses);
         std::optional<InverseAnswers> inverse;

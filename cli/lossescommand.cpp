@@ -152,7 +152,7 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
         const size_t halfcycles = wholeOption("--halfcycles", options.halfcycles);
         std::optional<long double> target;
         if (options.target)
-            target = readDecimalOption("--target", *options.target).value();
+            target = readQuantityInput("--target", *options.target, Quantity::Share).value();
         const DesignOutcome outcome
             = runDesign(*run.design, inputs, ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {

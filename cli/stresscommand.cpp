@@ -44,29 +44,27 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// How a number reads: plain, in percent ("5" and "5%" are 0.05), or a ratio that may be
-// written in percent ("0.001" and "0.1%" are 0.001).
-enum class Reading { Plain, Percent, RatioOrPercent };
-
-long double number(const std::string &option, const std::string &text,
-                   Reading reading = Reading::Plain)
+long double number(const std::string &option, const std::string &text, Quantity quantity)
 {
-    std::string digits = text;
-    bool percent = reading == Reading::Percent;
-    if (reading != Reading::Plain && !digits.empty() && digits.back() == '%') {
-        digits.pop_back();
-        percent = true;
-    }
-    const NumberTextCheck check = checkDecimalText(digits);
-    if (!check.passed())
-        throw StressUsageError(option + " \"" + text
-                               + "\": " + describeNumberTextFault(digits, check));
-    const long double value = readDecimalText(digits).value();
-    return percent ? value / 100 : value;
+    return readQuantityInput(option, text, quantity).value();
 }
 
-// "C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200" (dvdt in V/us; df= in place of esr=; tol=
+// "C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200M" (dvdt in V/s; df= in place of esr=; tol=
 // the capacitance tolerance in percent).
+Quantity ratingQuantity(const std::string &name)
+{
+    const std::pair<const char *, Quantity> quantities[] = {
+        { "C", Quantity::Capacitance },  { "V", Quantity::Voltage },
+        { "Ipk", Quantity::Current },    { "Irms", Quantity::Current },
+        { "esr", Quantity::Resistance }, { "df", Quantity::Share },
+        { "dvdt", Quantity::SlewRate },  { "tol", Quantity::Percentage },
+    };
+    for (const auto &[key, quantity] : quantities)
+        if (name == key)
+            return quantity;
+    return Quantity::Number;
+}
+
 std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
 {
     const char *const required[] = { "C", "V", "Ipk", "Irms", "dvdt" };
@@ -85,10 +83,7 @@ std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
                                      "tol");
         if (values.count(name))
             throw StressUsageError("--mmc: " + name + " is given twice");
-        const Reading reading = name == "tol" ? Reading::Percent
-            : name == "df"                    ? Reading::RatioOrPercent
-                                              : Reading::Plain;
-        values[name] = number("--mmc " + name, item.substr(equals + 1), reading);
+        values[name] = number("--mmc " + name, item.substr(equals + 1), ratingQuantity(name));
         start = comma + 1;
     }
     for (const char *name : required) {
@@ -100,7 +95,7 @@ std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
     rating.voltage = values["V"];
     rating.peakCurrent = values["Ipk"];
     rating.rmsCurrent = values["Irms"];
-    rating.dvdt = values["dvdt"] * 1e6L; // V/us to V/s
+    rating.dvdt = values["dvdt"];
     if (values.count("esr"))
         rating.esr = values["esr"];
     if (values.count("df"))
@@ -260,13 +255,13 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         const DesignNames &procedure = *designNamed(options.design);
         StressSettings settings;
         if (options.bps)
-            settings.bps = number("--bps", *options.bps);
+            settings.bps = number("--bps", *options.bps, Quantity::Frequency);
         if (options.quench)
-            settings.quench = number("--quench", *options.quench);
+            settings.quench = number("--quench", *options.quench, Quantity::Time);
         std::optional<std::pair<CapacitorRating, long double>> rating;
         BankRequirements requirements;
         if (options.margin)
-            requirements.margin = number("--margin", *options.margin, Reading::Percent);
+            requirements.margin = number("--margin", *options.margin, Quantity::Percentage);
         if (options.mmc) {
             rating = capacitorRating(*options.mmc);
             requirements.tolerance = rating->second;
@@ -341,7 +336,9 @@ void addStressCommand(CLI::App &program, CommandContext &context)
     options->losses.addTo(*command);
 
     const char *const group = "Stress";
-    command->add_option("--bps", options->bps, "bangs per second: the rms currents and power")
+    command
+        ->add_option("--bps", options->bps,
+                     "bangs per second (100 or 100Hz): the rms currents and power")
         ->type_name("N")
         ->group(group);
     command
@@ -354,15 +351,15 @@ void addStressCommand(CLI::App &program, CommandContext &context)
         ->add_option(
             "--mmc", options->mmc,
             "one capacitor's data sheet: C in farads, V rated DC volts, Ipk and Irms "
-            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/us; "
-            "optional tol, the bank's capacitance tolerance in percent (default 5); "
-            "needs --bps")
+            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/s "
+            "(2G or 2000V/us for 2000 V/\xC2\xB5s); optional tol, the bank's capacitance "
+            "tolerance in percent (default 5, or 5%); needs --bps")
         ->type_name("C=..,V=..,Ipk=..,Irms=..,esr=..,dvdt=..")
         ->group(group);
     command
         ->add_option("--margin", options->margin,
-                     "safety margin in percent: every stress times (1 + margin) within the "
-                     "ratings (default 0)")
+                     "safety margin in percent (10 or 10%): every stress times (1 + margin) "
+                     "within the ratings (default 0)")
         ->type_name("PERCENT")
         ->group(group);
     command->add_flag("--json", options->json, "print one JSON document instead of the text");
