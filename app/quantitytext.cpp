@@ -187,11 +187,12 @@ Suffix readSuffix(std::string_view suffix, Quantity quantity, bool afterExponent
         read.exponent = prefix.exponent + bareExponent(quantity);
         return read;
     }
-    // A known unit after a prefix is named alone ("20nH": H); other letters all together.
+    // A known unit after a prefix is named alone ("20nH": H), letters without a prefix all
+    // together ("4ft"); after a prefix, the first character that no unit continues with.
     const std::string_view unit = suffix.substr(prefix.length);
     if (isUnitOfAnyQuantity(unit) && !spellingOf(unit, quantity))
         return refuse(NumberTextFault::WrongUnit, prefix.length);
-    if (allUnitCharacters(suffix) && !spellingOf(unit, quantity))
+    if (prefix.length == 0 && allUnitCharacters(suffix) && !spellingOf(unit, quantity))
         return refuse(NumberTextFault::WrongUnit, 0);
     return refuse(NumberTextFault::UnusableCharacter, usableBytes(suffix, quantity));
 }
