@@ -129,8 +129,7 @@ bool allUnitCharacters(std::string_view text)
 constexpr std::string_view prefixes[]
     = { "p", "n", "u", "\xC2\xB5", "\xCE\xBC", "m", "k", "M", "G" };
 
-// Bytes of `suffix` that begin some accepted suffix of the quantity, at a character boundary:
-// where its first unusable character stands.
+// Bytes of `suffix` that begin some accepted suffix of the quantity.
 size_t usableBytes(std::string_view suffix, Quantity quantity)
 {
     size_t longest = 0;
@@ -147,9 +146,6 @@ size_t usableBytes(std::string_view suffix, Quantity quantity)
     }
     for (const UnitSpelling &spelling : unitsOf(quantity))
         compare(spelling.text);
-    while (longest > 0 && longest < suffix.size()
-           && (static_cast<unsigned char>(suffix[longest]) & 0xC0) == 0x80)
-        --longest;
     return longest;
 }
 
@@ -188,13 +184,21 @@ Suffix readSuffix(std::string_view suffix, Quantity quantity, bool afterExponent
         return read;
     }
     // A known unit after a prefix is named alone ("20nH": H), letters without a prefix all
-    // together ("4ft"); after a prefix, the first character that no unit continues with.
+    // together ("4ft"), a unit cut short after a prefix too ("2kV/"); after a prefix, other
+    // letters stop at the first character that no unit continues with ("1meg": e).
     const std::string_view unit = suffix.substr(prefix.length);
     if (isUnitOfAnyQuantity(unit) && !spellingOf(unit, quantity))
         return refuse(NumberTextFault::WrongUnit, prefix.length);
-    if (prefix.length == 0 && allUnitCharacters(suffix) && !spellingOf(unit, quantity))
-        return refuse(NumberTextFault::WrongUnit, 0);
-    return refuse(NumberTextFault::UnusableCharacter, usableBytes(suffix, quantity));
+    size_t usable = usableBytes(suffix, quantity);
+    if (allUnitCharacters(suffix) && !spellingOf(unit, quantity)
+        && (prefix.length == 0 || usable == suffix.size()))
+        return refuse(NumberTextFault::WrongUnit, prefix.length);
+    // Back to the start of a character cut short, which is where the text stops being usable.
+    while (
+        usable > 0
+        && (usable == suffix.size() || (static_cast<unsigned char>(suffix[usable]) & 0xC0) == 0x80))
+        --usable;
+    return refuse(NumberTextFault::UnusableCharacter, usable);
 }
 
 // The exponent digits of a scanned number, saturating far beyond the extended range as the

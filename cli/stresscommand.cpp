@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 stress: what each element of one design withstands per bang, and the capacitor banks.
 #include "bankplan.h"
+#include "capacitorratingtext.h"
 #include "commandcontext.h"
 #include "designoptions.h"
 #include "designoutcome.h"
@@ -18,7 +19,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -47,61 +47,6 @@ public:
 long double number(const std::string &option, const std::string &text, Quantity quantity)
 {
     return readQuantityInput(option, text, quantity).value();
-}
-
-// "C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200M" (dvdt in V/s; df= in place of esr=; tol=
-// the capacitance tolerance in percent).
-Quantity ratingQuantity(const std::string &name)
-{
-    const std::pair<const char *, Quantity> quantities[] = {
-        { "C", Quantity::Capacitance },  { "V", Quantity::Voltage },
-        { "Ipk", Quantity::Current },    { "Irms", Quantity::Current },
-        { "esr", Quantity::Resistance }, { "df", Quantity::Share },
-        { "dvdt", Quantity::SlewRate },  { "tol", Quantity::Percentage },
-    };
-    for (const auto &[key, quantity] : quantities)
-        if (name == key)
-            return quantity;
-    return Quantity::Number;
-}
-
-std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
-{
-    const char *const required[] = { "C", "V", "Ipk", "Irms", "dvdt" };
-    const char *const known[] = { "C", "V", "Ipk", "Irms", "esr", "df", "dvdt", "tol" };
-    std::map<std::string, long double> values;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, comma - start);
-        const size_t equals = item.find('=');
-        const std::string name = item.substr(0, equals);
-        if (equals == std::string::npos
-            || std::find(std::begin(known), std::end(known), name) == std::end(known))
-            throw StressUsageError("--mmc \"" + item
-                                   + "\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt "
-                                     "tol");
-        if (values.count(name))
-            throw StressUsageError("--mmc: " + name + " is given twice");
-        values[name] = number("--mmc " + name, item.substr(equals + 1), ratingQuantity(name));
-        start = comma + 1;
-    }
-    for (const char *name : required) {
-        if (!values.count(name))
-            throw StressUsageError(std::string("--mmc: the capacitor's ") + name + "= is missing");
-    }
-    CapacitorRating rating;
-    rating.capacitance = values["C"];
-    rating.voltage = values["V"];
-    rating.peakCurrent = values["Ipk"];
-    rating.rmsCurrent = values["Irms"];
-    rating.dvdt = values["dvdt"];
-    if (values.count("esr"))
-        rating.esr = values["esr"];
-    if (values.count("df"))
-        rating.dissipationFactor = values["df"];
-    const long double tolerance = values.count("tol") ? values["tol"] : 0.05L;
-    return { rating, tolerance };
 }
 
 std::string engineering(double value, const char *unit)
@@ -258,14 +203,14 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
             settings.bps = number("--bps", *options.bps, Quantity::Frequency);
         if (options.quench)
             settings.quench = number("--quench", *options.quench, Quantity::Time);
-        std::optional<std::pair<CapacitorRating, long double>> rating;
+        std::optional<CapacitorRatingText> rating;
         BankRequirements requirements;
         if (options.margin)
             requirements.margin = number("--margin", *options.margin, Quantity::Percentage);
         if (options.mmc) {
-            rating = capacitorRating(*options.mmc);
-            requirements.tolerance = rating->second;
-            checkRating(rating->first, requirements);
+            rating = capacitorRatingFromDescription("--mmc", *options.mmc);
+            requirements.tolerance = rating->tolerance;
+            checkRating(rating->rating, requirements);
             if (!settings.bps)
                 throw StressUsageError("--mmc needs --bps: the rms current and the heating "
                                        "depend on the repetition rate");
@@ -281,7 +226,7 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
             = lossyDesignStress(procedure.kind, outcome.state, losses, settings);
         std::optional<BankPlan> plan;
         if (rating)
-            plan = planBanks(procedure.kind, outcome.state, stress, rating->first, requirements);
+            plan = planBanks(procedure.kind, outcome.state, stress, rating->rating, requirements);
         if (options.json) {
             ordered_json document { { "design", procedure.name },
                                     { "mode", outcome.state.energyInL1 ? "l1" : "c1" },
@@ -300,11 +245,14 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         } else {
             printStress(stress, outcome.state, procedure.kind, out);
             if (plan)
-                printPlan(*plan, rating->first, out);
+                printPlan(*plan, rating->rating, out);
         }
         return exitstatus::ok;
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 stress", error, err);
+    } catch (const RatingDescriptionError &error) {
+        err << "tav4 stress: " << shown(error.what()) << '\n';
+        return exitstatus::usage;
     } catch (const StressUsageError &error) {
         // It quotes the option's text: its control characters never reach the terminal.
         err << "tav4 stress: " << shown(error.what()) << '\n';
