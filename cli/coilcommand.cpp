@@ -135,7 +135,7 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
         : withTopLoad ? f2
                       : fSelf;
     if (!(f > 0) || !std::isfinite(f))
-        throw CoilError("--frequency: a positive frequency is expected");
+        throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
     const long double R = wireResistance(coil.wireLength(), coil.wireDiameter, f);
     const long double Q = qualityFactor(L, R, f);
     ordered_json document { { "L_H", double(L) },
@@ -204,7 +204,7 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
         const long double f
             = readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value();
         if (!(f > 0) || !std::isfinite(f))
-            throw CoilError("--frequency: a positive frequency is expected");
+            throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
         const long double R = wireResistance(windingWireLength(winding), coil.wireDiameter, f);
         document["frequency_Hz"] = double(f);
         document["R_ac_ohm"] = double(R);

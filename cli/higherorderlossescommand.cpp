@@ -157,7 +157,7 @@ void addLossesSubcommand(CLI::App &losses, CommandContext &context, HigherOrderN
                 const bool digits = !text.empty() && text.size() < 19
                     && text.find_first_not_of("0123456789") == std::string::npos;
                 return digits ? std::string()
-                              : "\"" + text + "\": a whole number from 0 is expected";
+                              : "\"" + text + "\": a whole number from 0 is expected, such as 3";
             },
             ""))
         ->group("Analysis");

@@ -57,7 +57,8 @@ size_t wholeOption(const std::string &option, const std::string &text)
         value = value * 10 + size_t(c - '0');
     }
     if (!digits)
-        throw LossesUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+        throw LossesUsageError(option + " \"" + text
+                               + "\": a whole number from 0 is expected, such as 3");
     return value;
 }
 

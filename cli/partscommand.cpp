@@ -85,7 +85,8 @@ uint64_t wholeNumber(const std::string &option, const std::string &text)
         value = value * 10 + uint64_t(c - '0');
     }
     if (!digits)
-        throw PartsUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+        throw PartsUsageError(option + " \"" + text
+                              + "\": a whole number from 0 is expected, such as 3");
     return value;
 }
 

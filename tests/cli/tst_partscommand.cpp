@@ -133,7 +133,7 @@ void TestPartsCommand::refused_data()
     QTest::newRow("tolerance no number")  << QStringList { "lowpass", "--tol", "C1=5 %" } << 2 << "tav4 parts: --tol C1 \"5 %\": unusable character ' ' at position 2; write a percentage as 5 or 5%\n    5 %\n     ^\n";
     QTest::newRow("tolerance no name")    << QStringList { "lowpass", "--tol", "5" } << 2 << "tav4 parts: --tol \"5\": NAME=VALUE with NAME one of C1 L1 L2 C2 C3 k12\n";
     QTest::newRow("zero samples")         << QStringList { "lowpass", "--samples", "0" } << 2 << "tav4 parts: The number of samples must be at least 1\n";
-    QTest::newRow("negative samples")     << QStringList { "lowpass", "--samples", "-5" } << 2 << "tav4 parts: --samples \"-5\": a whole number from 0 is expected\n";
+    QTest::newRow("negative samples")     << QStringList { "lowpass", "--samples", "-5" } << 2 << "tav4 parts: --samples \"-5\": a whole number from 0 is expected, such as 3\n";
     QTest::newRow("unknown series")       << QStringList { "lowpass", "--series", "E192" } << 2 << "tav4 parts: --series \"E192\": the series are E6, E12, E24, E48 and E96\n";
     QTest::newRow("element not there")    << QStringList { "transformer", "--with", "C3=1n" } << 2 << "tav4 parts: --with \"C3=1n\": the transformer-coupled network has no C3\n";
     QTest::newRow("value not positive")   << QStringList { "lowpass", "--with", "C2=0" } << 2 << "tav4 parts: The value of C2 must be positive\n";
