@@ -339,9 +339,10 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
                       "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
                       "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
                       "C2_F, f2_Hz with --topload)");
-    command->footer("R ac: copper at 20 degrees C, the skin effect of an isolated straight wire "
-                    "(no proximity\neffect). C self: Medhurst's fit, within a few percent for "
-                    "length/diameter 1 to 50.");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight "
+                      "wire (no proximity\neffect). C self: Medhurst's fit, within a few percent "
+                      "for length/diameter 1 to 50.");
     command->callback([o, &context, pitch, length] {
         if (!*pitch && !*length)
             throw CLI::RequiredError("--pitch or --length");
@@ -384,9 +385,10 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
     command->add_flag("--json", o->json,
                       "print one JSON document: L_H, wire_length_m (and "
                       "frequency_Hz, R_ac_ohm, Q with --frequency)");
-    command->footer("Turn i (from 0) of a spiral lies at the inner radius plus i pitches; of a "
-                    "cone i pitches\nalong its slope. The last turn of a fractional count "
-                    "carries its fraction.");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nTurn i (from 0) of a spiral lies at the inner radius plus i pitches; of "
+                      "a cone i pitches\nalong its slope. The last turn of a fractional count "
+                      "carries its fraction.");
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil primary", context,
@@ -420,6 +422,7 @@ void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
         ->type_name("H")
         ->required();
     command->add_flag("--json", o->json, "print one JSON document: L1_H, L2_H, M_H, k12");
+    command->footer(coilLengthHelp);
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil coupling", context,
@@ -445,9 +448,10 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
                      "the centre's height above the ground plane (left out: isolated)")
         ->type_name("H");
     command->add_flag("--json", o->json, "print one JSON document: C_F");
-    command->footer("By an axisymmetric boundary-element solution, within 10^-5 of the exact "
-                    "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
-                    "self-capacitance.");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nBy an axisymmetric boundary-element solution, within 10^-5 of the exact "
+                      "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
+                      "self-capacitance.");
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil topload", context,
