@@ -65,13 +65,6 @@ std::span<const UnitSpelling> unitsOf(Quantity quantity)
     return {};
 }
 
-constexpr std::array allQuantities {
-    Quantity::Number,     Quantity::Share,      Quantity::Percentage, Quantity::Capacitance,
-    Quantity::Inductance, Quantity::Resistance, Quantity::Voltage,    Quantity::Current,
-    Quantity::Frequency,  Quantity::Time,       Quantity::SlewRate,   Quantity::Length,
-    Quantity::Angle,
-};
-
 // The power of ten of a bare number: a percentage's is in hundredths.
 int bareExponent(Quantity quantity)
 {

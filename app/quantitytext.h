@@ -7,6 +7,7 @@
 #include "extended.h"
 #include "numbertext.h"
 
+#include <array>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -27,6 +28,13 @@ enum class Quantity {
     SlewRate, // V/s, or V/us (V/µs) as data sheets give it
     Length, // metres: a bare number, mm (any prefix with m), cm or in; never a lone m
     Angle, // degrees: a bare number, ° or deg
+};
+
+inline constexpr std::array allQuantities {
+    Quantity::Number,     Quantity::Share,      Quantity::Percentage, Quantity::Capacitance,
+    Quantity::Inductance, Quantity::Resistance, Quantity::Voltage,    Quantity::Current,
+    Quantity::Frequency,  Quantity::Time,       Quantity::SlewRate,   Quantity::Length,
+    Quantity::Angle,
 };
 
 // How messages and help name a quantity.

@@ -129,8 +129,7 @@ void TestQuantityText::strictTextsReadAsBefore()
     const std::string typed = text.toStdString();
     const NumberTextCheck before = checkDecimalText(typed);
     QVERIFY(before.passed());
-    for (int q = 0; q <= int(Quantity::Angle); ++q) {
-        const Quantity quantity = Quantity(q);
+    for (const Quantity quantity : allQuantities) {
         if (quantity == Quantity::Percentage)
             continue; // in hundredths: 5 is 0.05
         const NumberTextCheck now = checkQuantityText(typed, quantity);

@@ -86,8 +86,8 @@ void checkQuantity(std::string_view text, Quantity quantity)
 
 void checkQuantities(std::string_view text)
 {
-    for (int quantity = 0; quantity <= int(Quantity::Angle); ++quantity)
-        checkQuantity(text, Quantity(quantity));
+    for (const Quantity quantity : allQuantities)
+        checkQuantity(text, quantity);
 }
 
 void checkWhole(std::string_view text)

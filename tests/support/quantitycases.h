@@ -28,10 +28,10 @@ struct QuantityCase
 // The quantity whose noun is "a NAME" or "an NAME".
 inline Quantity quantityNamed(const QByteArray &name)
 {
-    for (int q = 0; q <= int(Quantity::Angle); ++q) {
-        const QByteArray noun = quantityFacts(Quantity(q)).noun;
+    for (const Quantity quantity : allQuantities) {
+        const QByteArray noun = quantityFacts(quantity).noun;
         if (noun.mid(noun.indexOf(' ') + 1) == name)
-            return Quantity(q);
+            return quantity;
     }
     throw std::invalid_argument("no quantity " + name.toStdString());
 }
