@@ -163,7 +163,7 @@ void addLossesSubcommand(CLI::App &losses, CommandContext &context, HigherOrderN
         ->group("Analysis");
     command
         ->add_option("--target", o->target,
-                     "answer the inverse questions for this best share (e.g. 0.9): the "
+                     "answer the inverse questions for this best share (0.9 or 90%): the "
                      "smallest Q of the output coil, the smallest equal Q, the load that halves "
                      "the share")
         ->type_name("SHARE")

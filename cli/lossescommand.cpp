@@ -208,7 +208,7 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
         ->group(group);
     command
         ->add_option("--target", options->target,
-                     "answer the inverse questions for this best share (e.g. 0.9): the "
+                     "answer the inverse questions for this best share (0.9 or 90%): the "
                      "smallest Q2, the smallest equal Q, the load that halves the share")
         ->type_name("SHARE")
         ->group(group);
