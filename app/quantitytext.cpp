@@ -291,6 +291,7 @@ const QuantityFacts &quantityFacts(Quantity quantity)
         { "a length", "m", "100.3mm, 10cm, 4in or 0.1 (metres)" },
         { "an angle", "\xC2\xB0", "30 (degrees), 30\xC2\xB0 or 30deg" },
     };
+    static_assert(std::size(facts) == allQuantities.size(), "one line per quantity");
     return facts[size_t(quantity)];
 }
 
