@@ -160,7 +160,7 @@ function finishRun(run) {
         setStatus(d.message ?? run.stderr.trim(), true);
         return;
     }
-    completed = { kind: d.design, svgName: names.svg };
+    completed = { kind: d.design, svgName: names.svg, width: plotSize().width };
     const svg = program.files.read(names.svg);
     showPlot(new TextDecoder().decode(svg), d.currents);
     setDownload('download-netlist', names.netlist, program.files.read(names.netlist),
@@ -197,6 +197,7 @@ function replot() {
     const result = program.run(['design', completed.kind, ...designArguments(), '--no-value-file',
         '--svg', name, '--size', `${width}x${height}`]);
     if (result.status === 0) {
+        completed.width = width;
         const svg = program.files.read(name);
         showPlot(new TextDecoder().decode(svg), selected('currents'));
         setDownload('download-svg', name, svg, 'image/svg+xml');
@@ -375,10 +376,14 @@ function setUpEvents() {
     $('clear-log').addEventListener('click', () => {
         $('Memo1').textContent = '';
     });
+    // The plot follows the width of its box, as the window's follows the window's size.
     let resizeTimer = 0;
     new ResizeObserver(() => {
         clearTimeout(resizeTimer);
-        resizeTimer = setTimeout(replot, 150);
+        resizeTimer = setTimeout(() => {
+            if (completed && plotSize().width !== completed.width)
+                replot();
+        }, 150);
     }).observe($('plot'));
     for (const link of document.querySelectorAll('.downloads a'))
         link.addEventListener('click', (event) => {

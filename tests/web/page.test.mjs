@@ -78,13 +78,13 @@ test('a design through the form: the report in the log, the plot, its caption an
 
 test('a bad input shows the command line\'s message beside its field, and keeps the text', async () => {
     const { page, errors, close } = await openPage();
-    await page.getByLabel('L2 (H)').fill('28.2e-3x');
+    await page.getByLabel('L2 (H)').fill('28,2e-3');
     await page.getByRole('button', { name: 'Directly coupled low-pass' }).click();
-    const message = nativeRun(['design', 'lowpass', '--L2', '28.2e-3x']).stderr.trimEnd();
-    assert.match(message, /^tav4 design: --L2 "28.2e-3x": unusable character 'x'/);
+    const message = nativeRun(['design', 'lowpass', '--L2', '28,2e-3']).stderr.trimEnd();
+    assert.match(message, /^tav4 design: --L2 "28,2e-3": unusable character ','/);
     assert.equal(await page.locator('#EL2-error').textContent(), message);
     assert.equal(await page.getByLabel('L2 (H)').getAttribute('aria-invalid'), 'true');
-    assert.equal(await page.getByLabel('L2 (H)').inputValue(), '28.2e-3x');
+    assert.equal(await page.getByLabel('L2 (H)').inputValue(), '28,2e-3');
     // A refused pair is the log's one line, beside the multipliers.
     await page.getByLabel('L2 (H)').fill('28.2e-3');
     await page.getByLabel('Lower multiplier k').fill('2');
