@@ -3,6 +3,8 @@
 // realises a transformer-coupled design.
 #include "coilcommand.h"
 
+#include "guardedrun.h"
+
 #include "coilcoupling.h"
 #include "coildescription.h"
 #include "coilerror.h"
@@ -53,24 +55,7 @@ long double option(const std::string &name, const std::string &text)
 
 int guardedCoilRun(const char *command, CommandContext &context, const std::function<int()> &run)
 {
-    std::ostream &err = context.streams.err;
-    try {
-        return run();
-    } catch (const DesignInputError &error) {
-        return reportInputError(command, error, err);
-    } catch (const CoilDescriptionError &error) {
-        err << command << ": " << shown(error.what()) << '\n';
-        return exitstatus::usage;
-    } catch (const CoilError &error) {
-        err << command << ": " << error.message() << '\n';
-        return exitstatus::usage;
-    } catch (const DesignFileError &error) {
-        err << command << ": " << shown(withFullStop(error.message())) << '\n';
-        return exitstatus::fault;
-    } catch (const Fault &fault) {
-        err << command << ": " << withFullStop(fault.message()) << '\n';
-        return exitstatus::fault;
-    }
+    return guardedRun(command, context.streams.err, run);
 }
 
 namespace {

@@ -7,15 +7,16 @@
 #include "primary.h"
 #include "solenoid.h"
 #include "topload.h"
+#include "usageerror.h"
 
 #include <stdexcept>
 #include <string>
 
 // A specification that cannot be used: the message names the option and the key.
-class CoilDescriptionError : public std::runtime_error
+class CoilDescriptionError : public UsageError
 {
 public:
-    using std::runtime_error::runtime_error;
+    using UsageError::UsageError;
 };
 
 // solenoid:diameter=D,turns=N,(pitch=P|length=H),wire=W. `option` names the option in

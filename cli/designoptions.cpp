@@ -17,7 +17,7 @@ const char *const numberTextHelp
 
 DesignInputError::DesignInputError(std::string input, std::string text, std::string problem,
                                    std::optional<NumberTextCheck> check)
-    : std::runtime_error(input + " \"" + text + "\": " + problem)
+    : UsageError(input + " \"" + text + "\": " + problem)
     , m_message(input + " \"" + text + "\": " + problem)
     , m_input(std::move(input))
     , m_text(std::move(text))

@@ -8,6 +8,7 @@
 #include "inputnames.h"
 #include "numbertext.h"
 #include "readinputs.h"
+#include "usageerror.h"
 
 #include <array>
 #include <iosfwd>
@@ -37,7 +38,7 @@ struct DesignInputs
 };
 
 // A text that fails the strict check, or a mode or unit that has no name: names the input.
-class DesignInputError : public std::runtime_error
+class DesignInputError : public UsageError
 {
 public:
     DesignInputError(std::string input, std::string text, std::string problem,

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "reachablemode.h"
 
+#include "higherordermodes.h"
+
 #include <algorithm>
 #include <cmath>
 #include <vector>
@@ -27,7 +29,31 @@ std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
         ++tries;
         const PrimaryFit fit = fitPrimary(secondary, shape, row.L1.value(), k);
         if (fit.found)
-            return ReachableMode { row.pair, k, fit };
+            return ReachableMode { row.pair, { row.pair.k, row.pair.l }, k, fit };
+    }
+    return std::nullopt;
+}
+
+std::optional<ReachableMode> nearestMagnifierMode(const HigherOrderInputs &given,
+                                                  const Solenoid &secondary, const Primary &shape,
+                                                  long double k12)
+{
+    std::vector<HigherOrderDesign> designs;
+    for (HigherOrderModeRow &row : higherOrderModeTable(given, higherOrderModesDefaultLimit)) {
+        if (row.design && std::fabs(row.design->k12.value()) < k12)
+            designs.push_back(std::move(*row.design));
+    }
+    std::stable_sort(designs.begin(), designs.end(),
+                     [](const HigherOrderDesign &a, const HigherOrderDesign &b) {
+                         return std::fabs(a.k12.value()) > std::fabs(b.k12.value());
+                     });
+    if (designs.size() > 12)
+        designs.resize(12);
+    for (const HigherOrderDesign &d : designs) {
+        const long double k = std::fabs(d.k12.value());
+        const PrimaryFit fit = fitPrimary(secondary, shape, d.value("L1").value(), k);
+        if (fit.found)
+            return ReachableMode { {}, d.inputs.multipliers, k, fit };
     }
     return std::nullopt;
 }

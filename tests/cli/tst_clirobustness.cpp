@@ -233,8 +233,8 @@ void TestCliRobustness::initTestCase()
     QVERIFY(
         designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {}, { false, {} }));
     m_expected[int(Writer::Csv)] = QByteArray::fromStdString(waveformCsv(state, 300));
-    m_expected[int(Writer::SaveDesign)] = QByteArray::fromStdString(
-        designFileText({ DesignKind::LowPass, InputTexts {}, defaultCurrentUnit }, &state));
+    m_expected[int(Writer::SaveDesign)]
+        = QByteArray::fromStdString(designFileText(DesignDescription {}, &state));
     // The pictures and the value file from runs into new names; checked elsewhere.
     for (const Writer writer : { Writer::Svg, Writer::Png, Writer::BatchValueFile }) {
         QTemporaryDir folder;

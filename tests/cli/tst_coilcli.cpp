@@ -162,7 +162,7 @@ void TestCoilCli::fitFromDesignFile()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     DesignFile file;
-    file.design = DesignKind::Transformer;
+    file.network = NetworkKind::Transformer;
     file.texts.k = "9";
     file.texts.l = "10";
     file.texts.L2 = "37.644e-3";

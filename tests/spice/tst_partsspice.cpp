@@ -2,7 +2,7 @@
 // Cross-check of the response for arbitrary element values with the circuit simulator: each
 // designed network, with its elements changed by a few percent, simulated by ngspice from the
 // mode's initial state must follow the closed-form response and reach the same efficiency.
-#include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "efficiency.h"
 #include "ngspice.h"
 #include "response.h"

@@ -3,7 +3,7 @@
 // ngspice from the mode's initial state, without losses and with them, the peaks of every
 // element's voltage and current and the largest dv/dt over the bang read from the simulated
 // waveforms.
-#include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "elementstress.h"
 #include "lossystress.h"
 #include "lossywaveforms.h"
@@ -161,6 +161,9 @@ void TestStressSpice::elements()
             break;
         case Element::C1:
         case Element::k12:
+        case Element::L3:
+        case Element::L4:
+        case Element::C4:
             break;
         }
         const Simulated sim = simulated(*v, i, C, h, last);
