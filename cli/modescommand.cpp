@@ -285,6 +285,9 @@ std::shared_ptr<ModesCommandOptions> addModesOptions(CLI::App &command,
             ->type_name("N")
             ->check(CLI::Range(2, int(modeTableLargestLimit)));
     }
+    options->network.addFileOption(command,
+                                   "start from the design file FILE: its design, mode and input "
+                                   "texts; the options override them");
     CLI::Option *csv = command.add_flag("--csv", options->csv, "print the table as CSV");
     command.add_flag("--json", options->json, "print the table as one JSON document")
         ->excludes(csv);

@@ -16,8 +16,7 @@ uint64_t wholeOption(const std::string &option, const std::string &text)
         value = value * 10 + uint64_t(c - '0');
     }
     if (!digits)
-        throw UsageError(option + " \"" + text + "\": a whole number from 0 to "
-                         + std::to_string(UINT64_MAX) + " is expected");
+        throw UsageError(option + " \"" + text + "\": a whole number from 0 is expected");
     return value;
 }
 

@@ -243,7 +243,8 @@ void TestLossesCli::higherOrderAnalysis()
     }
     const CliRun negative = runCli({ "losses", "ladder6", "--Q1", "10", "--halfcycles", "-1" });
     QCOMPARE(negative.status, 2);
-    QVERIFY(negative.err.contains("--halfcycles: \"-1\": a whole number from 0 is expected"));
+    QCOMPARE(negative.err,
+             QByteArray("tav4 losses: --halfcycles \"-1\": a whole number from 0 is expected\n"));
     // Without losses the whole energy arrives at T and every mode's Q is infinite (null).
     const nlohmann::json k
         = nlohmann::json::parse(runCli({ "losses", "magnifier", "--json" }).out.toStdString());

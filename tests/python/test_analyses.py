@@ -115,7 +115,7 @@ FAILURES = [
     (lambda: tav4.design("ladder8", C1="1,5"), ["design", "ladder8", "--C1", "1,5"],
      ValueError, "--C1 \"1,5\": unusable character ','"),
     (lambda: tav4.modes("magnifier", max_m=1), ["modes", "magnifier", "--max-m", "1"],
-     ValueError, "--max-m: Value 1 not in range"),
+     ValueError, "--max-l: Value 1 not in range"),
     (lambda: tav4.losses("lowpass", l=3, Q1=100), ["losses", "lowpass", "--l", "3", "--Q1",
      "100"], tav4.Refused, "The difference between the multipliers must be odd"),
     (lambda: tav4.losses("lowpass", Q1=-1), ["losses", "lowpass", "--Q1", "-1"], ValueError,
