@@ -270,7 +270,7 @@ void addCoilCommand(CLI::App &program, CommandContext &context)
         "capacitance; and the primary that realises a transformer-coupled design");
     coil->require_subcommand(1, 1);
     coil->footer(std::string("Lengths in metres, every diameter measured to the wire centres.\n")
-                 + numberTextHelp
+                 + strictNumberTextHelp
                  + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
                    "refused\ngeometry (the message names the input), 3 no primary realises the "
                    "design (fit).");

@@ -174,8 +174,8 @@ int runFit(const FitOptions &o, CommandContext &context)
     }
     std::optional<ReachableMode> nearest;
     if (fit.turns > 0 && network.higherOrder)
-        nearest
-            = nearestMagnifierMode(network.higherOrder->inputs, secondary, shape, std::fabs(k12));
+        nearest = nearestMagnifierMode(network.higherOrder->inputs, secondary, shape,
+                                       std::fabs(k12), fit.largestK12);
     else if (fit.turns > 0)
         nearest = nearestReachableMode(start.design.texts, secondary, shape, std::fabs(k12),
                                        fit.largestK12);

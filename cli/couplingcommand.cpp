@@ -203,7 +203,7 @@ void addCouplingCommand(CLI::App &program, CommandContext &context)
     command->add_flag("--json", options->json,
                       "print one JSON document: k12, sum_residual, ratio, pairs (nearest first: "
                       "k, l, the k12 they need, ...) and retuning");
-    command->footer(std::string(numberTextHelp)
+    command->footer(std::string(strictNumberTextHelp)
                     + "\nExit status: 0 done, 1 a floating-point fault (values beyond the 80-bit "
                       "range), 2 a\nusage error or an "
                       "unusable number\ntext, 3 inconsistent measurements (the message names "

@@ -9,11 +9,18 @@
 
 #include <ostream>
 
+#define TAV4_NUMBER_TEXTS                                                                          \
+    "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or µ) m\n"    \
+    "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. Multipliers are\n"     \
+    "whole numbers, or $ and hexadecimal digits. Any other text is refused"
+
 const char *const numberTextHelp
-    = "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or µ) m\n"
-      "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. Multipliers are\n"
-      "whole numbers, or $ and hexadecimal digits. Any other text is refused, unless\n"
-      "--as-typed: then it is read as the main window reads what is typed into it.";
+    = TAV4_NUMBER_TEXTS ", unless\n"
+                        "--as-typed: then it is read as the main window reads what is typed "
+                        "into it.";
+const char *const strictNumberTextHelp = TAV4_NUMBER_TEXTS ".";
+
+#undef TAV4_NUMBER_TEXTS
 
 DesignInputError::DesignInputError(std::string input, std::string text, std::string problem,
                                    std::optional<NumberTextCheck> check)

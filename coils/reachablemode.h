@@ -28,9 +28,11 @@ std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
                                                   long double k12, long double largest);
 
 // The same for the magnifier: the allowed sets of multipliers of the mode of `given` (each
-// up to higherOrderModesDefaultLimit) whose |k12| lies below the design's `k12`, from the
-// largest down, each designed with the other inputs of `given` and fitted with its own L1; the
-// first that a primary of `shape` realises, after at most 12 fits.
+// up to higherOrderModesDefaultLimit) whose |k12| lies below the design's `k12`, those within
+// `largest` (the strongest coupling of the design's own turns) first, each group from the
+// largest k12 down; each designed with the other inputs of `given` and, unless its k12 lies
+// beyond the strongest coupling of its own turns, fitted with its own L1. The first that a
+// primary of `shape` realises, after at most 12 sets.
 std::optional<ReachableMode> nearestMagnifierMode(const HigherOrderInputs &given,
                                                   const Solenoid &secondary, const Primary &shape,
-                                                  long double k12);
+                                                  long double k12, long double largest);
