@@ -5,7 +5,10 @@
 #include "clirun.h"
 #include "networkkinds.h"
 
+#include <QDir>
+#include <QFile>
 #include <QRegularExpression>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include <nlohmann/json.hpp>
@@ -59,6 +62,7 @@ private slots:
     void everyDesignTakesTheCommonOptions();
     void helpNamesOnlyItsOptions_data();
     void helpNamesOnlyItsOptions();
+    void higherOrderValueFile();
 };
 
 void TestNetworkFamily::everyAnalysisOnEveryNetwork_data()
@@ -257,6 +261,32 @@ void TestNetworkFamily::helpNamesOnlyItsOptions()
                      qPrintable(match.captured(1) + u" in: "_s + line));
         }
     }
+}
+
+// A higher-order network writes its element values as a value file where one is asked for, in
+// the value file's lines from the output back to C1; none by default or with --no-value-file.
+void TestNetworkFamily::higherOrderValueFile()
+{
+    QTemporaryDir folder;
+    const QByteArray path = folder.filePath(u"ladder.val"_s).toUtf8();
+    const CliRun run = runCli({ "design", "ladder6", "--value-file", path, "--json" });
+    QCOMPARE(run.status, 0);
+    QCOMPARE(nlohmann::json::parse(run.out.toStdString())["value_file"].get<std::string>(),
+             path.toStdString());
+    QFile file(QString::fromUtf8(path));
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    QCOMPARE(file.readAll(),
+             QByteArray("C3  2.06611570247934E-0010\r\n"
+                        "L3  2.82000000000000E-0002\r\n"
+                        "C2  4.40771349862259E-0010\r\n"
+                        "L2  1.28181818181818E-0002\r\n"
+                        "L1  1.06818181818182E-0002\r\n"
+                        "C1  1.00000000000000E-0009\r\n"));
+    for (const QByteArrayList &none : { QByteArrayList { "--no-value-file" }, QByteArrayList {} }) {
+        const CliRun plain = runCli(QByteArrayList { "design", "magnifier", "--json" } + none);
+        QVERIFY(nlohmann::json::parse(plain.out.toStdString())["value_file"].is_null());
+    }
+    QVERIFY(QDir(folder.path()).entryList(QDir::Files) == QStringList { u"ladder.val"_s });
 }
 
 QTEST_GUILESS_MAIN(TestNetworkFamily)
