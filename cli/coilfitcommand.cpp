@@ -41,7 +41,7 @@ struct FitOptions
 // The design and the coils: from the file when given, the options over them.
 struct FitStart
 {
-    DesignDescription design;
+    DesignFile design; // with the format of the file its coils came from
     Solenoid secondary;
     Primary shape;
 };

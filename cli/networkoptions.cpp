@@ -128,11 +128,11 @@ HigherOrderOptionTexts sharedTexts(const DesignOptions &o)
     return texts;
 }
 
-DesignDescription higherOrderDescription(HigherOrderNetwork network, const DesignOptions &o,
-                                         const HigherOrderOptionTexts &given,
-                                         const LossOptions &losses, const DesignFile *file)
+DesignFile higherOrderDescription(HigherOrderNetwork network, const DesignOptions &o,
+                                  const HigherOrderOptionTexts &given, const LossOptions &losses,
+                                  const DesignFile *file)
 {
-    DesignDescription d;
+    DesignFile d;
     if (file)
         d = *file;
     d.network = networkKind(network);
@@ -216,7 +216,7 @@ void NetworkOptions::requireDesign() const
         throw CLI::RequiredError("DESIGN");
 }
 
-DesignDescription NetworkOptions::description(const std::string &command) const
+DesignFile NetworkOptions::description(const std::string &command) const
 {
     std::optional<DesignFile> file;
     if (!designFile.empty())
@@ -237,7 +237,7 @@ DesignDescription NetworkOptions::description(const std::string &command) const
                                   + networkName(kind) + " --file FILE");
         return higherOrderDescription(*higher, inputs, sharedTexts(inputs), losses, &*file);
     }
-    DesignDescription d;
+    DesignFile d;
     DesignInputs start;
     if (file) {
         d = *file;

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "designdescription.h"
+#include "designfile.h"
 #include "designoptions.h"
 #include "lossoptions.h"
 
@@ -46,11 +47,11 @@ struct NetworkOptions
     // Neither DESIGN nor a design file for the 4th-order command: CLI11's "DESIGN is required".
     void requireDesign() const;
 
-    // The design the options give over the design file's (or the defaults): throws
-    // DesignInputError for a text that fails the strict check, DesignFileError for a file
-    // that is refused or holds another network (naming `command` to run for it, "tav4
-    // losses").
-    DesignDescription description(const std::string &command) const;
+    // The design the options give over the design file's (or the defaults), with the format
+    // of the file it came from (designFileFormat without one): throws DesignInputError for a
+    // text that fails the strict check, DesignFileError for a file that is refused or holds
+    // another network (naming `command` to run for it, "tav4 losses").
+    DesignFile description(const std::string &command) const;
 };
 
 // The losses of a description, strictly read and checked for its network (throws
