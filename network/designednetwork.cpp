@@ -36,22 +36,3 @@ DesignedNetwork designNetwork(const DesignDescription &description)
     network.report = std::move(run.lines);
     return network;
 }
-
-std::vector<NamedValue> elementValues(const DesignedNetwork &network)
-{
-    std::vector<NamedValue> values;
-    if (network.higherOrder) {
-        for (const HigherOrderElement &e : network.higherOrder->elements)
-            values.push_back({ e.name, e.value.value() });
-        return values;
-    }
-    // In the network's order, the value file's reversed.
-    const std::vector<ValueFileEntry> entries = valueFileEntries(network.state);
-    for (auto entry = entries.rbegin(); entry != entries.rend(); ++entry) {
-        if (std::string(entry->name) != "k12")
-            values.push_back({ entry->name, entry->value.value() });
-    }
-    if (network.state.k12.value() != 0)
-        values.push_back({ "k12", network.state.k12.value() });
-    return values;
-}

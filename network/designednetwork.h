@@ -31,12 +31,3 @@ struct DesignedNetwork
 // read the same way. Throws DesignRefusal for inputs that give no design (the refusal line,
 // or the rule the multipliers break), FloatFault for a floating-point fault.
 DesignedNetwork designNetwork(const DesignDescription &description);
-
-// The element values by name ("C1", ..., "k12") in the order of the network, each only where
-// the network has it (C3 of the capacitive designs when not 0, k12 of the coupled ones).
-struct NamedValue
-{
-    std::string name;
-    long double value; // F, H; k12 none
-};
-std::vector<NamedValue> elementValues(const DesignedNetwork &network);

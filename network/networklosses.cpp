@@ -33,11 +33,6 @@ long double NetworkLosses::transferTime() const
     return fourthOrder ? fourthOrder->transferTime : higherOrder->transferTime;
 }
 
-bool NetworkLosses::lossless() const
-{
-    return fourthOrder ? fourthOrder->lossless() : higherOrder->lossless();
-}
-
 NetworkLosses networkLosses(const DesignedNetwork &network, const NetworkLossInputs &inputs)
 {
     NetworkLosses losses;

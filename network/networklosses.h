@@ -32,7 +32,6 @@ struct NetworkLosses
     long double rload() const; // ohms, 0: none
     long double streamer() const; // F
     long double transferTime() const; // s, of the lossless design
-    bool lossless() const;
 };
 
 // The design's network with the losses of `inputs` (checked: throws LossInputError, also for
