@@ -29,5 +29,6 @@ struct DesignedNetwork
 // Runs the design of `description` and writes no value file: a 4th-order design as its
 // button does (its texts read as the window reads them), a higher-order one from its texts
 // read the same way. Throws DesignRefusal for inputs that give no design (the refusal line,
-// or the rule the multipliers break), FloatFault for a floating-point fault.
+// or the rule the multipliers break), Fault for a floating-point fault (with the text of the
+// fault box).
 DesignedNetwork designNetwork(const DesignDescription &description);
