@@ -32,15 +32,17 @@ std::vector<HigherOrderTextField> higherOrderTextFields(HigherOrderNetwork netwo
 {
     const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
     std::vector<HigherOrderTextField> fields {
-        { "C1", &HigherOrderTexts::C1, false },
-        { "L" + std::to_string(outputCoilNumber(network)), &HigherOrderTexts::outputCoil, false },
+        { "C1", &HigherOrderTexts::C1, false, Quantity::Capacitance },
+        { "L" + std::to_string(outputCoilNumber(network)), &HigherOrderTexts::outputCoil, false,
+          Quantity::Inductance },
     };
     if (network == HigherOrderNetwork::Magnifier)
-        fields.push_back({ "C3", &HigherOrderTexts::topLoad, false });
+        fields.push_back({ "C3", &HigherOrderTexts::topLoad, false, Quantity::Capacitance });
     for (int i = 0; i < facts.nodes; ++i)
-        fields.push_back({ multiplierNames[size_t(i)], multiplierTexts[size_t(i)], true });
-    fields.push_back({ "v1", &HigherOrderTexts::v1, false });
-    fields.push_back({ "i1", &HigherOrderTexts::i1, false });
+        fields.push_back(
+            { multiplierNames[size_t(i)], multiplierTexts[size_t(i)], true, Quantity::Number });
+    fields.push_back({ "v1", &HigherOrderTexts::v1, false, Quantity::Voltage });
+    fields.push_back({ "i1", &HigherOrderTexts::i1, false, Quantity::Current });
     return fields;
 }
 

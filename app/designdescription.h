@@ -5,6 +5,7 @@
 
 #include "designstate.h"
 #include "networkkinds.h"
+#include "quantitytext.h"
 #include "readinputs.h"
 
 #include <array>
@@ -56,6 +57,7 @@ struct HigherOrderTextField
     std::string name;
     std::string HigherOrderTexts::*text;
     bool whole; // a multiplier
+    Quantity quantity; // of the others
 };
 
 // The inputs the network has, in the order of a design file: C1, the output coil, the

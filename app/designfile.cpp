@@ -7,6 +7,7 @@
 #include "inputnames.h"
 #include "latin1text.h"
 #include "numbertext.h"
+#include "quantitytext.h"
 
 #include <nlohmann/json.hpp>
 
@@ -19,6 +20,17 @@
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
+
+std::optional<Quantity> coilTextQuantity(std::string_view key)
+{
+    if (key.ends_with("kind"))
+        return std::nullopt;
+    if (key.ends_with("turns"))
+        return Quantity::Number;
+    if (key.ends_with("angle"))
+        return Quantity::Angle;
+    return Quantity::Length;
+}
 
 namespace {
 
@@ -260,6 +272,14 @@ std::vector<std::string> lossKeys(size_t coils)
     return keys;
 }
 
+// A loss key's quantity: a resistance, a quality factor, a load or the streamers' capacitance.
+Quantity lossQuantity(const std::string &key)
+{
+    if (key == "streamer")
+        return Quantity::Capacitance;
+    return key[0] == 'Q' ? Quantity::Number : Quantity::Resistance;
+}
+
 std::optional<std::string> &lossText(LossTexts &texts, const std::string &key)
 {
     if (key == "rload")
@@ -287,15 +307,20 @@ LossTexts lossTexts(const Json &losses, size_t coils, const std::string &name)
         if (text.size() > designTextMaxLength)
             refuseField(name, path,
                         "is longer than " + std::to_string(designTextMaxLength) + " characters");
-        if (!checkDecimalText(text).passed())
-            refuseField(name, path, "holds " + quote(text) + ", which is no number text");
+        const Quantity quantity = lossQuantity(key);
+        const NumberTextCheck check = checkQuantityText(text, quantity);
+        if (!check.passed())
+            refuseField(name, path,
+                        "holds " + quote(text) + ", which is no number text: "
+                            + describeQuantityTextFault(text, check, quantity));
         lossText(texts, key) = text;
     }
     return texts;
 }
 
-// The optional "coils" field: texts by the known keys, each at most designTextMaxLength bytes.
-void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name)
+// The optional "coils" field: texts by the known keys, each at most designTextMaxLength bytes;
+// the lengths of a file of a format that read a lone "m" as milli in today's notation.
+void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name, int format)
 {
     const auto member = file.find("coils");
     if (member == file.end())
@@ -309,7 +334,10 @@ void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name)
         if (text.size() > designTextMaxLength)
             refuseField(name, path,
                         "is longer than " + std::to_string(designTextMaxLength) + " bytes");
-        coils[key] = text;
+        coils[key]
+            = format <= designFileFormatOfMilliLengths && coilTextQuantity(key) == Quantity::Length
+            ? lengthTextOfEarlierFormat(text)
+            : text;
     }
 }
 
@@ -359,7 +387,7 @@ void readDesign(const Json &file, DesignFile &design, const std::string &name)
     }
     if (const auto losses = file.find("losses"); losses != file.end())
         design.losses = lossTexts(*losses, coilCount(design.network), name);
-    readCoilTexts(file, design.coils, name);
+    readCoilTexts(file, design.coils, name, design.format);
 }
 
 // A higher-order network's file of format 1: multipliers as whole numbers and the mode in
@@ -403,10 +431,11 @@ void readFirstHigherOrderDesign(const Json &file, DesignFile &design, const std:
         if (!value->is_string())
             refuse(name, "has no number text in \"" + path + "\"");
         const std::string &text = value->get_ref<const std::string &>();
-        const NumberTextCheck check = checkDecimalText(text);
+        const NumberTextCheck check = checkQuantityText(text, textField.quantity);
         if (!check.passed())
             refuse(name,
-                   "has an unusable \"" + path + "\": " + describeNumberTextFault(text, check));
+                   "has an unusable \"" + path
+                       + "\": " + describeQuantityTextFault(text, check, textField.quantity));
         design.higherOrder.*textField.text = check.text;
     }
 }
@@ -443,7 +472,8 @@ std::string designFileText(const DesignDescription &design,
         if (key[0] != 'r' && key[0] != 's' && size_t(key[1] - '0') > coilCount(design.network))
             throw DesignFileError("the loss " + key + " belongs to no coil of the "
                                   + networkName(design.network) + " network");
-        if (text->size() > designTextMaxLength || !checkDecimalText(*text).passed())
+        if (text->size() > designTextMaxLength
+            || !checkQuantityText(*text, lossQuantity(key)).passed())
             throw DesignFileError("the loss " + key
                                   + " is no number text that a design file holds");
         losses[key] = *text;

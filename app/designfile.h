@@ -6,6 +6,7 @@
 #include "designdescription.h"
 #include "designstate.h"
 #include "faults.h"
+#include "quantitytext.h"
 #include "valuefile.h"
 
 #include <cstddef>
@@ -17,6 +18,14 @@
 // 4th-order designs in the layout of today's files, and the higher-order networks in a layout
 // of their own (whole-number multipliers and the mode inside "inputs", texts read strictly).
 inline constexpr int designFileFormat = 2;
+// The last format whose coil lengths read a lone "m" as milli ("160m" is 0.16 m): its lengths
+// are read in today's notation ("160mm"), where a lone m is refused as metres or milli.
+inline constexpr int designFileFormatOfMilliLengths = 1;
+
+// What the text under a coil key holds, also under a key of a coil description ("turns",
+// "inner-diameter"): turns are numbers, an angle is in degrees, a kind is no number (none),
+// the others are lengths.
+std::optional<Quantity> coilTextQuantity(std::string_view key);
 
 // What a file read holds, and the format it was written in (a file is always written in
 // designFileFormat): texts are read as that format reads them.

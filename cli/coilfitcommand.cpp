@@ -4,8 +4,8 @@
 // it reaches and the nearest mode it can.
 #include "coilcommand.h"
 
-#include "coildescription.h"
 #include "coilerror.h"
+#include "coiltexts.h"
 #include "designednetwork.h"
 #include "designfile.h"
 #include "engineering.h"
@@ -59,9 +59,9 @@ FitStart fitStart(const FitOptions &o)
         throw CoilDescriptionError(
             "--primary: required, unless --file names a design file with coils");
     start.secondary = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
-                                  : solenoidFromCoilTexts(file, coils);
+                                  : solenoidFromCoilTexts(coils, coilFileFieldName(file));
     start.shape = o.primary ? primaryFromDescription("--primary", *o.primary, false)
-                            : primaryFromCoilTexts(file, coils);
+                            : primaryFromCoilTexts(coils, coilFileFieldName(file));
     return start;
 }
 
@@ -228,12 +228,14 @@ std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
         o->network.inputs.addTo(command);
     command
         .add_option("--secondary", o->secondary,
-                    "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
+                    "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
+                    "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
         ->type_name("COIL");
     command
         .add_option("--primary", o->primary,
                     "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
-                    "cone:...,angle=DEG); the fit finds the turns")
+                    "cone:...,angle=DEG); the fit finds the turns; e.g. "
+                    "spiral:inner-diameter=150mm,pitch=12mm,wire=6mm")
         ->type_name("COIL");
     command.add_flag("--json", o->json,
                      "print one JSON document: design_L1_H, design_k12, turns, height_m, L1_H, "
@@ -271,7 +273,7 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
         "The primary that realises a transformer-coupled design (or a magnifier) with the "
         "secondary: its turns (a tap) and the secondary's height above it");
     const std::shared_ptr<FitOptions> o = addFitOptions(*command, std::nullopt);
-    command->footer(std::string(numberTextHelp) + "\n" + fitFooter);
+    command->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp + "\n" + fitFooter);
     for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
         CLI::App *sub = command->add_subcommand(
             facts.name,
@@ -280,7 +282,7 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
                   "L2: its turns (a tap) and the secondary's height above it"
                 : "Refused: " + inSentence(facts) + " has no coupled coils to realise");
         const std::shared_ptr<FitOptions> own = addFitOptions(*sub, facts.network);
-        sub->footer(std::string(numberTextHelp) + "\n" + fitFooter);
+        sub->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp + "\n" + fitFooter);
         runWhenChosen(*sub, own, context);
     }
     runWhenChosen(*command, o, context);

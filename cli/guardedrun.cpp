@@ -28,16 +28,18 @@ int guardedRun(const std::string &command, std::ostream &err, const std::functio
         err << command << ": " << shown(withFullStop(error.message())) << '\n';
         return exitstatus::usage;
     } catch (const LossError &error) {
-        err << command << ": " << error.what() << '\n';
+        err << command << ": " << shown(error.what()) << '\n';
         return exitstatus::usage;
     } catch (const PartsError &error) {
-        err << command << ": " << error.message() << '\n';
+        err << command << ": " << shown(error.message()) << '\n';
         return exitstatus::usage;
     } catch (const StressError &error) {
-        err << command << ": " << error.message() << '\n';
+        // A refused rating or coil description quotes its text, shown without its control
+        // characters.
+        err << command << ": " << shown(error.message()) << '\n';
         return exitstatus::usage;
     } catch (const CoilError &error) {
-        err << command << ": " << error.message() << '\n';
+        err << command << ": " << shown(error.message()) << '\n';
         return exitstatus::usage;
     } catch (const HigherOrderRefusal &refusal) {
         err << command << ": " << withFullStop(refusal.what()) << '\n';

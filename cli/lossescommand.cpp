@@ -33,7 +33,7 @@ int runLosses(const LossesCommandOptions &options, CommandContext &context)
     const size_t halfcycles = halfcyclesOption(options.halfcycles);
     std::optional<long double> target;
     if (options.target)
-        target = readDecimalOption("--target", *options.target).value();
+        target = readQuantityInput("--target", *options.target, Quantity::Share).value();
     const DesignedNetwork network = designNetwork(description);
     const NetworkLosses losses = networkLosses(network, inputs);
     std::optional<InverseAnswers> inverse;
@@ -68,10 +68,10 @@ std::shared_ptr<LossesCommandOptions> addLossesOptions(CLI::App &command,
         ->group(group);
     command
         .add_option("--target", options->target,
-                    network ? "answer the inverse questions for this best share (e.g. 0.9): the "
+                    network ? "answer the inverse questions for this best share (0.9 or 90%): the "
                               "smallest Q of the output coil, the smallest equal Q, the load that "
                               "halves the share"
-                            : "answer the inverse questions for this best share (e.g. 0.9): the "
+                            : "answer the inverse questions for this best share (0.9 or 90%): the "
                               "smallest Q2, the smallest equal Q, the load that halves the share")
         ->type_name("SHARE")
         ->group(group);

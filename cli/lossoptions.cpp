@@ -24,11 +24,12 @@ const char *lossHelp(NetworkKind network)
 
 namespace {
 
-std::optional<long double> read(const std::string &option, const std::optional<std::string> &text)
+std::optional<long double> read(const std::string &option, const std::optional<std::string> &text,
+                                Quantity quantity)
 {
     if (!text)
         return std::nullopt;
-    return readDecimalOption(option, *text).value();
+    return readQuantityInput(option, *text, quantity).value();
 }
 
 // What a coil's Q is taken with, in the help of its option.
@@ -105,11 +106,12 @@ NetworkLossInputs readLossTexts(const LossTexts &texts, size_t coils)
     NetworkLossInputs inputs;
     for (size_t j = 0; j < largestCoilCount; ++j) {
         const std::string number = std::to_string(j + 1);
-        inputs.R[j] = read("--R" + number, texts.R[j]);
-        inputs.Q[j] = read("--Q" + number, texts.Q[j]);
+        inputs.R[j] = read("--R" + number, texts.R[j], Quantity::Resistance);
+        inputs.Q[j] = read("--Q" + number, texts.Q[j], Quantity::Number);
     }
-    inputs.rload = read("--rload", texts.rload);
-    if (const std::optional<long double> streamer = read("--streamer", texts.streamer))
+    inputs.rload = read("--rload", texts.rload, Quantity::Resistance);
+    if (const std::optional<long double> streamer
+        = read("--streamer", texts.streamer, Quantity::Capacitance))
         inputs.streamer = *streamer;
     checkNetworkLossInputs(inputs, coils);
     return inputs;

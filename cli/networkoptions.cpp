@@ -84,15 +84,20 @@ void addHigherOrderModeOptions(CLI::App &command, DesignOptions &inputs)
         ->group(group);
 }
 
-// A text of an option as the inputs hold it: checked strictly and in its plain form, or as
-// typed (Latin-1).
-std::string optionText(const std::string &option, const std::string &text, bool whole, bool asTyped)
+// A text of an option as the inputs hold it: checked strictly and in its plain form (a unit
+// turned into its exponent), or as typed (Latin-1).
+std::string optionText(const std::string &option, const std::string &text,
+                       const HigherOrderTextField &field, bool asTyped)
 {
     if (asTyped)
         return utf8ToLatin1(text);
-    const NumberTextCheck check = whole ? checkWholeText(text) : checkDecimalText(text);
+    const NumberTextCheck check
+        = field.whole ? checkWholeText(text) : checkQuantityText(text, field.quantity);
     if (!check.passed())
-        throw DesignInputError(option, text, describeNumberTextFault(text, check), check);
+        throw DesignInputError(option, text,
+                               field.whole ? describeWholeTextFault(text, check)
+                                           : describeQuantityTextFault(text, check, field.quantity),
+                               check);
     return check.text;
 }
 
@@ -163,7 +168,7 @@ DesignFile higherOrderDescription(HigherOrderNetwork network, const DesignOption
         else if (field.text == &HigherOrderTexts::i1)
             text = &given.i1;
         if (text && *text)
-            texts.*field.text = optionText("--" + field.name, **text, field.whole, o.asTyped);
+            texts.*field.text = optionText("--" + field.name, **text, field, o.asTyped);
     }
     if (o.given.currents)
         d.currentUnit = *currentUnitNamed(*o.given.currents);

@@ -80,14 +80,15 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
              && network.kind != DesignKind::Transformer))
         throw UsageError(option + " \"" + text + "\": " + networkInSentence(network) + " has no "
                          + name);
-    std::string number = text.substr(equals + 1);
-    if (percent && !number.empty() && number.back() == '%')
-        number.pop_back();
-    const NumberTextCheck check = checkDecimalText(number);
-    if (!check.passed())
-        throw UsageError(option + " \"" + text + "\": " + describeNumberTextFault(number, check));
-    const double value = double(readDecimalText(number).value());
-    return { *element, percent ? value / 100 : value };
+    const Quantity quantity = percent ? Quantity::Percentage
+        : *element == Element::k12    ? Quantity::Number
+        : isCapacitor(*element)       ? Quantity::Capacitance
+                                      : Quantity::Inductance;
+    return {
+        *element,
+        double(readQuantityInput(option + " " + name, text.substr(equals + 1), quantity).value())
+    };
+};
 }
 
 // --threads: 0 (one per core) to maxThreads, in decimal digits only.

@@ -16,7 +16,8 @@ uint64_t wholeOption(const std::string &option, const std::string &text)
         value = value * 10 + uint64_t(c - '0');
     }
     if (!digits)
-        throw UsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+        throw UsageError(option + " \"" + text
+                         + "\": a whole number from 0 is expected, such as 3");
     return value;
 }
 

@@ -19,7 +19,7 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-const QByteArray secondary = "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m";
+const QByteArray secondary = "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm";
 
 // The words that name the network after a subcommand: DESIGN of the 4th-order designs, the
 // network's own subcommand of the others.
@@ -99,18 +99,19 @@ void TestNetworkFamily::everyAnalysisOnEveryNetwork_data()
                           "--k",  "9",         "--l",
                           "10",   "--L2",      "37.644m",
                           "--C2", "20p",       "--C1",
-                          "10n",  "--primary", "spiral:inner-diameter=0.25,pitch=10m,wire=6m"
+                          "10n",  "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm"
                       } << 0 << QString();
         else if (network == NetworkKind::Magnifier)
             QTest::addRow("coil fit %s", name) << fit
                     + QByteArrayList {
                           "--k", "5", "--l",       "6",
-                          "--m", "7", "--primary", "helix:inner-diameter=0.25,pitch=10m,wire=6m"
+                          "--m", "7", "--primary", "helix:inner-diameter=0.25,pitch=10mm,wire=6mm"
                       } << 0 << QString();
         else
             QTest::addRow("coil fit %s", name)
                 << fit
-                    + QByteArrayList { "--primary", "helix:inner-diameter=0.25,pitch=10m,wire=6m" }
+                    + QByteArrayList { "--primary",
+                                       "helix:inner-diameter=0.25,pitch=10mm,wire=6mm" }
                 << 2
                 << QStringLiteral(
                        "tav4 coil fit: %1the %2 network has no coupled coils: only the transformer "
