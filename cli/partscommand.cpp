@@ -17,6 +17,7 @@
 #include "standardvalues.h"
 #include "textcolumns.h"
 #include "transferrule.h"
+#include "usageerror.h"
 #include "wholeoption.h"
 
 #include <CLI/CLI.hpp>
@@ -88,7 +89,6 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
         *element,
         double(readQuantityInput(option + " " + name, text.substr(equals + 1), quantity).value())
     };
-};
 }
 
 // --threads: 0 (one per core) to maxThreads, in decimal digits only.

@@ -17,6 +17,7 @@
 #include "partstext.h"
 #include "stresserror.h"
 #include "transferrule.h"
+#include "usageerror.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>

@@ -470,7 +470,7 @@ void TestDesignFile::refusesBadContents_data()
     QTest::newRow("first format, multiplier as text") << QByteArray(R"({"format": 1, "design": "ladder6", "inputs": {"k": "1"}})")
         << u" has no whole number in \"inputs.k\""_qs;
     QTest::newRow("first format, unusable text") << QByteArray(R"({"format": 1, "design": "ladder6", "inputs": {"C1": "1 n"}})")
-        << u" has an unusable \"inputs.C1\": unusable character ' ' at position 2"_qs;
+        << u" has an unusable \"inputs.C1\": unusable character ' ' at position 2; write a capacitance as 20nF, 20n or 2e-8"_qs;
     QTest::newRow("first format, unknown mode") << QByteArray(R"({"format": 1, "design": "magnifier", "inputs": {"mode": "c2"}})")
         << u" has a \"inputs.mode\" that is neither \"c1\" nor \"l1\""_qs;
     QTest::newRow("first format, field twice") << QByteArray(R"({"format": 1, "design": "ladder8", "inputs": {"k": 1, "k": 2}})")
