@@ -221,7 +221,7 @@ std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
         .addFileOption(command,
                        "a design file (.tav4): its design and inputs, and its coils for "
                        "--secondary and --primary left out; options override")
-        ->group("OPTIONS");
+        ->group("Options");
     if (network)
         o->network.addTo(command, false);
     else
