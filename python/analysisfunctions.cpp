@@ -12,8 +12,10 @@ namespace {
 
 const char *const lossesDoc = R"(The energy one design delivers with lossy coils and a load.
 
-design: "lowpass", "asymmetrical", "symmetrical" or "transformer"; None with file=PATH (a
-design file: its design, inputs and losses, which the keywords override).
+design: "lowpass", "asymmetrical", "symmetrical" or "transformer", or a higher-order network
+("magnifier", "ladder6", "ladder8", with R3 or Q3 (and R4 or Q4 of ladder8) and their own
+inputs); None with file=PATH (a design file of any network: its design, inputs and losses,
+which the keywords override).
 Keywords: the options of `tav4 losses`: the design inputs (mode, k, l, L2, C1, a, C2, v1,
 i1, currents, as_typed), the losses R1 or Q1, R2 or Q2 (ohms, or the quality factors),
 rload (ohms across the output capacitor), streamer (farads added to it), halfcycles (the
@@ -30,12 +32,14 @@ faults.)";
 const char *const stressDoc
     = R"(What each element of one design withstands in one bang, and the capacitor banks.
 
-design: "lowpass", "asymmetrical", "symmetrical" or "transformer".
+design: "lowpass", "asymmetrical", "symmetrical" or "transformer", or a higher-order network
+("magnifier", "ladder6", "ladder8").
 Keywords: the options of `tav4 stress`: the design inputs and losses as for tav4.losses;
 bps (bangs per second: rms currents and power), quench (the end of the bang in seconds;
-default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15u", "V":
-2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": 1000} or its text "C=0.15u,V=2000,...";
-needs bps) and margin (percent every stress is raised by within the ratings).
+default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15uF", "V":
+2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": "1G"} or its text "C=0.15uF,V=2000,...";
+dvdt in V/s, "1G" or "1000V/us" for 1000 V/us; needs bps) and margin (percent every stress
+is raised by within the ratings: 10 or "10%").
 
 Returns the document of `tav4 stress --json`: per element its peak voltage and current,
 dv/dt, di/dt, charge, energy and rms current, and with mmc the banks. Raises ValueError for a
@@ -44,10 +48,11 @@ tav4.Fault for a design that faults.)";
 
 const char *const descriptionText
     = R"(A coil's geometry (primary, secondary) is a dict with its "kind", or its text:
-{"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5m", "wire": "0.4m"} is
-"solenoid:diameter=0.1,turns=800,pitch=0.5m,wire=0.4m"; {"kind": "spiral",
-"inner_diameter": 0.15, "turns": 8, "pitch": "12m", "wire": "6m"} (or "helix", or "cone"
-with "angle" in degrees) is "spiral:inner-diameter=0.15,...". Lengths in metres.)";
+{"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5mm", "wire": "0.4mm"} is
+"solenoid:diameter=0.1,turns=800,pitch=0.5mm,wire=0.4mm"; {"kind": "spiral",
+"inner_diameter": 0.15, "turns": 8, "pitch": "12mm", "wire": "6mm"} (or "helix", or "cone"
+with "angle" in degrees) is "spiral:inner-diameter=0.15,...". Lengths in metres, or texts
+in mm, cm or in ("12mm", "4in"); a lone m ("12m") is refused, being metres or milli.)";
 
 const char *const secondaryDoc
     = R"(The secondary solenoid: inductance, self-capacitance, resistance and Q.
@@ -93,11 +98,12 @@ Returns the document of `tav4 coil topload --json`: C_F. Raises ValueError for a
 geometry or text.)";
 
 const char *const fitDoc
-    = R"(The primary that realises a transformer-coupled design with the secondary.
+    = R"(The primary that realises a transformer-coupled design (or a magnifier) with the secondary.
 
-design: "transformer", or None with file=PATH (a design file: its design, inputs and its
-coils for a left-out secondary and primary).
-Keywords: the design inputs (mode, k, l, L2, C1, a, C2, v1, i1, as_typed), secondary (its
+design: "transformer" or "magnifier", or None with file=PATH (a design file: its design,
+inputs and its coils for a left-out secondary and primary).
+Keywords: the design inputs (mode, k, l, L2, C1, a, C2, v1, i1, as_typed; of the magnifier
+k, l, m, C1, L3, C3, v1, i1), secondary (its
 geometry) and primary (its geometry without turns: the fit finds them).
 
 Returns the document of `tav4 coil fit --json`: turns, height_m, L1_H, k12, reversed, f1_Hz,

@@ -2,16 +2,16 @@
 #include "higherorderdialog.h"
 
 #include "atomicfile.h"
+#include "designfile.h"
 #include "engineering.h"
 #include "faults.h"
 #include "fonts.h"
-#include "higherorderfile.h"
 #include "higherordermodes.h"
 #include "higherordernetlist.h"
 #include "higherorderplot.h"
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
-#include "numbertext.h"
+#include "quantityfield.h"
 #include "savefilechooser.h"
 #include "transferrule.h"
 
@@ -38,15 +38,10 @@ QString engineeringText(Extended value, const char *unit)
     return QString::fromUtf8(EngineeringStr(double(value.value()), unit, 5));
 }
 
-// A given value in the strict number form (SI prefixes allowed); names the input when refused.
+// A given value of its quantity (SI prefixes and units allowed); names the input when refused.
 Extended readGivenValue(const QLineEdit *edit, const QString &name)
 {
-    const std::string text = edit->text().trimmed().toStdString();
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        throw std::runtime_error(name.toStdString() + " \"" + text
-                                 + "\": " + describeNumberTextFault(text, check));
-    return readDecimalText(check.text);
+    return Extended(requiredQuantityFieldValue(edit, name));
 }
 
 QSpinBox *newMultiplierBox(const QString &name, int value)
@@ -58,10 +53,11 @@ QSpinBox *newMultiplierBox(const QString &name, int value)
     return box;
 }
 
-QLineEdit *newValueEdit(const QString &name, const QString &text)
+QLineEdit *newValueEdit(const QString &name, const QString &text, Quantity quantity)
 {
     auto *edit = new QLineEdit(text);
     edit->setObjectName(name);
+    setFieldQuantity(edit, quantity);
     return edit;
 }
 
@@ -105,7 +101,7 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     inputs->addRow(u"v1 (V)"_s, Ev1);
     inputs->addRow(u"i1 (A)"_s, Ei1);
     inputs->addRow(u"Mode"_s, CBmode);
-    for (size_t j = 0; j < largestHigherOrderCoils; ++j)
+    for (size_t j = 0; j < largestCoilCount; ++j)
         inputs->addRow(LQ[j], EQ[j]);
     inputs->addRow(u"Load (\u03a9)"_s, ERload);
     inputs->addRow(u"Streamers (F)"_s, EStreamer);
@@ -138,11 +134,11 @@ void HigherOrderDialog::createInputs()
     SEl = newMultiplierBox(u"SEl"_s, 2);
     SEm = newMultiplierBox(u"SEm"_s, 3);
     SEn = newMultiplierBox(u"SEn"_s, 4);
-    EC1 = newValueEdit(u"EC1"_s, u"1e-9"_s);
-    ELout = newValueEdit(u"ELout"_s, u"28.2e-3"_s);
-    EC3 = newValueEdit(u"EC3"_s, u"15e-12"_s);
-    Ev1 = newValueEdit(u"Ev1"_s, u"5000"_s);
-    Ei1 = newValueEdit(u"Ei1"_s, u"10"_s);
+    EC1 = newValueEdit(u"EC1"_s, u"1e-9"_s, Quantity::Capacitance);
+    ELout = newValueEdit(u"ELout"_s, u"28.2e-3"_s, Quantity::Inductance);
+    EC3 = newValueEdit(u"EC3"_s, u"15e-12"_s, Quantity::Capacitance);
+    Ev1 = newValueEdit(u"Ev1"_s, u"5000"_s, Quantity::Voltage);
+    Ei1 = newValueEdit(u"Ei1"_s, u"10"_s, Quantity::Current);
     LLout = new QLabel;
     LC3 = new QLabel(u"C3 (F)"_s);
     CBmode = new QComboBox;
@@ -171,27 +167,27 @@ void HigherOrderDialog::createInputs()
 
 void HigherOrderDialog::createLossInputs()
 {
-    for (size_t j = 0; j < largestHigherOrderCoils; ++j) {
+    for (size_t j = 0; j < largestCoilCount; ++j) {
         const QString number = QString::number(j + 1);
-        EQ[j] = newValueEdit(u"EQ"_s + number, QString());
+        EQ[j] = newValueEdit(u"EQ"_s + number, QString(), Quantity::Number);
         EQ[j]->setPlaceholderText(u"lossless"_s);
         EQ[j]->setAccessibleName(u"Q of L%1 at its resonance with C%1"_s.arg(number));
         LQ[j] = new QLabel(u"Q%1 of L%1"_s.arg(number));
     }
-    ERload = newValueEdit(u"ERload"_s, QString());
+    ERload = newValueEdit(u"ERload"_s, QString(), Quantity::Resistance);
     ERload->setPlaceholderText(u"none"_s);
     ERload->setAccessibleName(u"Load resistance across the output capacitor"_s);
-    EStreamer = newValueEdit(u"EStreamer"_s, QString());
-    EStreamer->setPlaceholderText(u"0"_s);
+    EStreamer = newValueEdit(u"EStreamer"_s, QString(), Quantity::Capacitance);
+    EStreamer->setPlaceholderText(u"0, or such as 5pF"_s);
     EStreamer->setAccessibleName(u"Streamer capacitance across the output capacitor"_s);
     Llosses = new QLabel;
     Llosses->setObjectName(u"Llosses"_s);
     Llosses->setWordWrap(true);
 }
 
-HigherOrderLossInputs HigherOrderDialog::readLosses() const
+NetworkLossInputs HigherOrderDialog::readLosses() const
 {
-    HigherOrderLossInputs in;
+    NetworkLossInputs in;
     const size_t coils
         = size_t(higherOrderFacts(HigherOrderNetwork(CBnetwork->currentIndex())).nodes);
     for (size_t j = 0; j < coils; ++j)
@@ -206,7 +202,7 @@ HigherOrderLossInputs HigherOrderDialog::readLosses() const
 
 // The lossy network of the design and what it delivers: the share at T, the best peak and
 // the best quench.
-bool HigherOrderDialog::showLosses(const HigherOrderLossInputs &losses)
+bool HigherOrderDialog::showLosses(const NetworkLossInputs &losses)
 {
     m_lossy.reset();
     Llosses->clear();
@@ -271,9 +267,8 @@ void HigherOrderDialog::createExports()
                  });
     });
     connect(Bsave, &QPushButton::clicked, this, [this] {
-        exportTo(
-            u"Save the design"_s, u"network.tav4"_s, u"tav4 design (*.tav4)"_s,
-            [](const HigherOrderDesign &d) { return higherOrderDesignFileText(d.inputs, &d); });
+        exportTo(u"Save the design"_s, u"network.tav4"_s, u"tav4 design (*.tav4)"_s,
+                 [this](const HigherOrderDesign &d) { return designFileTextOf(d); });
     });
 }
 
@@ -304,6 +299,26 @@ void HigherOrderDialog::networkChanged()
     LQ.back()->setVisible(higherOrderFacts(network).nodes == 4);
 }
 
+std::string HigherOrderDialog::designFileTextOf(const HigherOrderDesign &design) const
+{
+    DesignDescription file;
+    file.network = networkKind(design.inputs.network);
+    file.higherOrder = higherOrderTexts(design.inputs);
+    // The losses as typed: a text that is no number was refused when the design ran.
+    const auto typed = [](const QLineEdit *edit, Quantity quantity) -> std::optional<std::string> {
+        const std::string text = edit->text().trimmed().toStdString();
+        if (text.empty() || !checkQuantityText(text, quantity).passed())
+            return std::nullopt;
+        return text;
+    };
+    for (size_t j = 0; j < coilCount(file.network); ++j)
+        file.losses.Q[j] = typed(EQ[j], Quantity::Number);
+    file.losses.rload = typed(ERload, Quantity::Resistance);
+    file.losses.streamer = typed(EStreamer, Quantity::Capacitance);
+    const std::vector<ValueFileEntry> results = higherOrderValueEntries(design);
+    return designFileText(file, &results);
+}
+
 HigherOrderInputs HigherOrderDialog::readControls() const
 {
     HigherOrderInputs in = defaultHigherOrderInputs(HigherOrderNetwork(CBnetwork->currentIndex()));
@@ -329,7 +344,7 @@ void HigherOrderDialog::design()
     Llosses->clear();
     try {
         const HigherOrderInputs inputs = readControls();
-        const HigherOrderLossInputs losses = readLosses();
+        const NetworkLossInputs losses = readLosses();
         m_design = designHigherOrder(inputs);
         lossesTaken = showLosses(losses);
         QStringList lines;

@@ -3,9 +3,9 @@
 
 #include "efficiencyhistogram.h"
 #include "lossyefficiency.h"
-#include "numbertext.h"
 #include "partserror.h"
 #include "partstext.h"
+#include "quantityfield.h"
 #include "resulttable.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
@@ -124,7 +124,7 @@ QGroupBox *PartsDialog::createTolerances()
     auto *toleranceBox = new QGroupBox(u"Tolerances (\u00b1 %)"_s);
     auto *toleranceGrid = new QGridLayout(toleranceBox);
     const Tolerances defaults;
-    for (const Element element : allElements) {
+    for (const Element element : fourthOrderElements) {
         auto *spin = new QDoubleSpinBox;
         const QString name = QString::fromLatin1(elementName(element));
         spin->setObjectName(u"Tol"_s + name);
@@ -170,9 +170,11 @@ QFormLayout *PartsDialog::createSettings()
     lossQ1 = new QLineEdit;
     lossQ1->setObjectName(u"LossQ1"_s);
     lossQ1->setPlaceholderText(u"lossless"_s);
+    setFieldQuantity(lossQ1, Quantity::Number);
     lossQ2 = new QLineEdit;
     lossQ2->setObjectName(u"LossQ2"_s);
     lossQ2->setPlaceholderText(u"lossless"_s);
+    setFieldQuantity(lossQ2, Quantity::Number);
     auto *settingsForm = new QFormLayout;
     settingsForm->addRow(u"&Series:"_s, series);
     settingsForm->addRow(u"&Distribution:"_s, distribution);
@@ -275,7 +277,7 @@ void PartsDialog::setDesign(std::optional<DesignKind> kind)
                 .arg(m_state.l)
                 .arg(shownTime(network.transferTime)));
         const std::vector<Element> present = elementsOf(network);
-        for (const Element element : allElements)
+        for (const Element element : fourthOrderElements)
             tolerances[size_t(element)]->setEnabled(
                 std::find(present.begin(), present.end(), element) != present.end());
     } else {
@@ -305,15 +307,12 @@ void PartsDialog::run()
         LossInputs losses;
         for (const auto &[edit, Q, name] : { std::tuple(lossQ1, &losses.Q1, "Q of L1"),
                                              std::tuple(lossQ2, &losses.Q2, "Q of L2") }) {
-            const std::string typed = edit->text().trimmed().toStdString();
-            if (typed.empty())
-                continue;
-            const NumberTextCheck check = checkDecimalText(typed);
-            if (!check.passed())
-                throw LossInputError(name, describeNumberTextFault(typed, check));
-            *Q = readDecimalText(typed).value();
+            *Q = quantityFieldValue(edit, QString::fromLatin1(name));
         }
         network.losses = realLosses(network, losses);
+    } catch (const InputTextError &error) {
+        showStatus(text(error.message()), true);
+        return;
     } catch (const LossInputError &error) {
         QString message = text(error.what());
         message.replace(u"--Q1"_s, u"Q of L1"_s).replace(u"--Q2"_s, u"Q of L2"_s);
@@ -347,7 +346,7 @@ void PartsDialog::run()
 MonteCarloSettings PartsDialog::chosenSettings() const
 {
     MonteCarloSettings settings;
-    for (const Element element : allElements)
+    for (const Element element : fourthOrderElements)
         settings.tolerances.of(element) = tolerances[size_t(element)]->value() / 100;
     settings.distribution = Distribution(distribution->currentData().toInt());
     settings.samples = size_t(samples->value());

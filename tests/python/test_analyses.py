@@ -13,13 +13,13 @@ import pytest
 import tav4
 
 TAV4 = os.environ["TAV4_BINARY"]
-SECONDARY = "solenoid:diameter=0.1,turns=800,pitch=0.5m,wire=0.4m"
-SPIRAL = {"kind": "spiral", "inner_diameter": 0.15, "turns": 8, "pitch": "12m", "wire": "6m"}
-SPIRAL_TEXT = "spiral:inner-diameter=0.15,turns=8,pitch=12m,wire=6m"
-FIT_PRIMARY = {"kind": "spiral", "inner_diameter": 0.15, "pitch": "12m", "wire": "6m"}
-FIT_PRIMARY_TEXT = "spiral:inner-diameter=0.15,pitch=12m,wire=6m"
-MMC = {"C": "0.15u", "V": 2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": 1000}
-MMC_TEXT = "C=0.15u,V=2000,Ipk=300,Irms=10,esr=0.01,dvdt=1000"
+SECONDARY = "solenoid:diameter=0.1,turns=800,pitch=0.5mm,wire=0.4mm"
+SPIRAL = {"kind": "spiral", "inner_diameter": 0.15, "turns": 8, "pitch": "12mm", "wire": "6mm"}
+SPIRAL_TEXT = "spiral:inner-diameter=0.15,turns=8,pitch=12mm,wire=6mm"
+FIT_PRIMARY = {"kind": "spiral", "inner_diameter": 0.15, "pitch": "12mm", "wire": "6mm"}
+FIT_PRIMARY_TEXT = "spiral:inner-diameter=0.15,pitch=12mm,wire=6mm"
+MMC = {"C": "0.15u", "V": 2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": "1G"}
+MMC_TEXT = "C=0.15u,V=2000,Ipk=300,Irms=10,esr=0.01,dvdt=1G"
 
 
 def command_line(arguments, folder):
@@ -57,19 +57,19 @@ CASES = [
      ["stress", "lowpass", "--bps", "100", "--mmc", MMC_TEXT, "--margin", "10"]),
     (lambda: tav4.stress("transformer", Q1=50, quench="12u"),
      ["stress", "transformer", "--Q1", "50", "--quench", "12u"]),
-    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5m", wire="0.4m",
+    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5mm", wire="0.4mm",
                                  topload={"kind": "toroid", "outer": 0.5, "tube": 0.12},
-                                 gap="50m", base=0.5),
-     ["coil", "secondary", "--diameter", "0.1", "--turns", "800", "--pitch", "0.5m", "--wire",
-      "0.4m", "--topload", "toroid:outer=0.5,tube=0.12", "--gap", "50m", "--base", "0.5"]),
-    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, length=0.4, wire="0.4m",
+                                 gap="50mm", base=0.5),
+     ["coil", "secondary", "--diameter", "0.1", "--turns", "800", "--pitch", "0.5mm", "--wire",
+      "0.4mm", "--topload", "toroid:outer=0.5,tube=0.12", "--gap", "50mm", "--base", "0.5"]),
+    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, length=0.4, wire="0.4mm",
                                  frequency="300k"),
      ["coil", "secondary", "--diameter", "0.1", "--turns", "800", "--length", "0.4", "--wire",
-      "0.4m", "--frequency", "300k"]),
-    (lambda: tav4.coil_primary("cone", inner_diameter=0.15, turns=8, pitch="12m", wire="6m",
+      "0.4mm", "--frequency", "300k"]),
+    (lambda: tav4.coil_primary("cone", inner_diameter=0.15, turns=8, pitch="12mm", wire="6mm",
                                angle=30, frequency="300k"),
-     ["coil", "primary", "cone", "--inner-diameter", "0.15", "--turns", "8", "--pitch", "12m",
-      "--wire", "6m", "--angle", "30", "--frequency", "300k"]),
+     ["coil", "primary", "cone", "--inner-diameter", "0.15", "--turns", "8", "--pitch", "12mm",
+      "--wire", "6mm", "--angle", "30", "--frequency", "300k"]),
     (lambda: tav4.coil_topload("toroid", outer=0.5, tube=0.12, height=1),
      ["coil", "topload", "toroid", "--outer", "0.5", "--tube", "0.12", "--height", "1"]),
     (lambda: tav4.coil_coupling(primary=SPIRAL, secondary=SECONDARY, height=0.05),
@@ -80,6 +80,20 @@ CASES = [
       "--primary", FIT_PRIMARY_TEXT]),
     (lambda: tav4.design("lowpass", C1="470p", save_design="lp.tav4"),
      ["design", "lowpass", "--C1", "470p", "--save-design", "lp.tav4", "--no-value-file"]),
+    (lambda: tav4.modes("ladder8", max_l=5), ["modes", "ladder8", "--max-l", "5"]),
+    (lambda: tav4.losses("magnifier", Q3=300, target=0.5),
+     ["losses", "magnifier", "--Q3", "300", "--target", "0.5"]),
+    (lambda: tav4.stress("ladder8", bps=50, mmc=MMC, Q4=200),
+     ["stress", "ladder8", "--bps", "50", "--mmc", MMC_TEXT, "--Q4", "200"]),
+    (lambda: tav4.parts("ladder6", samples=100, tol={"L3": 2}, Q1=100),
+     ["parts", "ladder6", "--samples", "100", "--tol", "L3=2", "--Q1", "100"]),
+    (lambda: tav4.parts("magnifier", with_={"k12": 0.66}),
+     ["parts", "magnifier", "--with", "k12=0.66"]),
+    (lambda: tav4.coil_fit("magnifier", k=5, l=6, m=7, secondary=SECONDARY,
+                           primary={"kind": "helix", "inner_diameter": 0.15, "pitch": "8mm",
+                                    "wire": "4mm"}),
+     ["coil", "fit", "magnifier", "--k", "5", "--l", "6", "--m", "7", "--secondary", SECONDARY,
+      "--primary", "helix:inner-diameter=0.15,pitch=8mm,wire=4mm"]),
 ]
 
 
@@ -115,7 +129,7 @@ FAILURES = [
     (lambda: tav4.design("ladder8", C1="1,5"), ["design", "ladder8", "--C1", "1,5"],
      ValueError, "--C1 \"1,5\": unusable character ','"),
     (lambda: tav4.modes("magnifier", max_m=1), ["modes", "magnifier", "--max-m", "1"],
-     ValueError, "--max-m: Value 1 not in range"),
+     ValueError, "--max-l: Value 1 not in range"),
     (lambda: tav4.losses("lowpass", l=3, Q1=100), ["losses", "lowpass", "--l", "3", "--Q1",
      "100"], tav4.Refused, "The difference between the multipliers must be odd"),
     (lambda: tav4.losses("lowpass", Q1=-1), ["losses", "lowpass", "--Q1", "-1"], ValueError,
@@ -129,14 +143,22 @@ FAILURES = [
     (lambda: tav4.stress("symmetrical", mode="l1", l=2), ["stress", "symmetrical", "--mode",
      "l1", "--l", "2"], tav4.Refused,
      "The multipliers must be odd, with double odd difference"),
-    (lambda: tav4.coil_secondary(diameter=-1, turns=800, pitch="0.5m", wire="0.4m"),
-     ["coil", "secondary", "--diameter", "-1", "--turns", "800", "--pitch", "0.5m", "--wire",
-      "0.4m"], ValueError, "secondary diameter: -1.00000 m is not a positive size"),
+    (lambda: tav4.coil_secondary(diameter=-1, turns=800, pitch="0.5mm", wire="0.4mm"),
+     ["coil", "secondary", "--diameter", "-1", "--turns", "800", "--pitch", "0.5mm", "--wire",
+      "0.4mm"], ValueError, "secondary diameter: -1.00000 m is not a positive size"),
     (lambda: tav4.coil_topload("cube", diameter=1, height=1), ["coil", "topload", "cube",
      "--diameter", "1", "--height", "1"], ValueError, "kind: cube not in {sphere,toroid}"),
     (lambda: tav4.coil_fit("transformer", secondary=SECONDARY, primary=FIT_PRIMARY),
      ["coil", "fit", "transformer", "--secondary", SECONDARY, "--primary", FIT_PRIMARY_TEXT],
      tav4.Refused, "no such primary: a spiral of inner diameter 150.000 mm"),
+    (lambda: tav4.coil_fit("ladder6", secondary=SECONDARY, primary=FIT_PRIMARY),
+     ["coil", "fit", "ladder6", "--secondary", SECONDARY, "--primary", FIT_PRIMARY_TEXT],
+     ValueError, "the ladder6 network has no coupled coils"),
+    (lambda: tav4.design("magnifier", mode="l1", k=1, l=3, m=7), ["design", "magnifier",
+     "--mode", "l1", "--k", "1", "--l", "3", "--m", "7"], tav4.Refused,
+     "Mode 1:3:7 breaks the transfer rule from L1"),
+    (lambda: tav4.design("ladder8", v1="1e4950"), ["design", "ladder8", "--v1", "1e4950"],
+     tav4.Fault, "Floating point overflow."),
 ]
 
 
@@ -152,12 +174,24 @@ def test_failures_carry_the_programs_messages(call, arguments, error, start, tmp
         assert raised.value.result == (json.loads(out) if out else None)
 
 
+@pytest.mark.parametrize("design", ["lowpass", "ladder6"])
+def test_a_deeply_nested_design_file_is_refused_at_once(design, tmp_path):
+    """100,000 nested arrays: refused at the fourth bracket, the interpreter unharmed."""
+    deep = tmp_path / "deep.tav4"
+    deep.write_text('{"format": 2, "design": "%s", "inputs": ' % design + "[" * 100000
+                    + "]" * 100000 + "}")
+    with pytest.raises(ValueError) as raised:
+        tav4.design(design, file=deep)
+    assert str(raised.value) == ('Design file "%s" nests objects and arrays more than 3 deep,'
+                                 " deeper than a design file does." % deep)
+
+
 @pytest.mark.parametrize("call,start", [
     (lambda: tav4.stress("lowpass", bps=1, mmc={"C": "1u,V=5000"}),
      "mmc: \"1u,V=5000\" holds ','"),
     (lambda: tav4.coil_coupling(primary={"kind": "spiral:x", "turns": 8}, secondary=SECONDARY,
                                 height=0), "primary: \"spiral:x\" holds ':'"),
-    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5m", wire="0.4m",
+    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5mm", wire="0.4mm",
                                  topload={"kind": "sphere", "diameter=1": 1}),
      "topload: \"diameter=1\" holds '='"),
 ])
