@@ -3,9 +3,22 @@
 # Debian's packages, and the flags of the WebAssembly program.
 
 # Debian's emscripten keeps its system libraries in a read-only ("frozen") cache that holds
-# only the headers; the libraries a link needs are built on first use into a cache of the
-# build's own. Every emcc call reads this configuration: Debian's, with that cache.
-set(TAV4_EM_CACHE ${PROJECT_BINARY_DIR}/emcache CACHE PATH
+# only the headers; the libraries a link needs are built on first use (libc, libc++ and the
+# like: three minutes of processor time) into a cache of the user's, one per emscripten
+# version, which every build tree and clone then shares (emscripten locks it while it fills
+# it). Every emcc call reads this configuration: Debian's, with that cache.
+file(STRINGS ${EMSCRIPTEN_ROOT_PATH}/emscripten-version.txt tav4_em_version LIMIT_COUNT 1)
+if(DEFINED ENV{XDG_CACHE_HOME} AND IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
+    set(tav4_user_cache $ENV{XDG_CACHE_HOME})
+elseif(DEFINED ENV{HOME} AND IS_ABSOLUTE "$ENV{HOME}")
+    set(tav4_user_cache $ENV{HOME}/.cache)
+endif()
+if(tav4_user_cache)
+    set(tav4_em_cache ${tav4_user_cache}/tav4/emscripten-${tav4_em_version})
+else()
+    set(tav4_em_cache ${PROJECT_BINARY_DIR}/emcache)
+endif()
+set(TAV4_EM_CACHE ${tav4_em_cache} CACHE PATH
     "Where emscripten builds and keeps its system libraries")
 set(tav4_em_config ${PROJECT_BINARY_DIR}/emscripten-config.py)
 # Its JavaScript tools need Debian's node modules (acorn), which a node from elsewhere does not

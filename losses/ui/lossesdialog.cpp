@@ -141,8 +141,12 @@ void LossesDialog::createInputs()
     for (QLineEdit *edit : { primaryValue, secondaryValue, loadValue, streamerValue, targetValue })
         connect(edit, &QLineEdit::returnPressed, this, &LossesDialog::analyse);
     // A coil's loss is a quality factor or a resistance, as its kind says.
-    for (const auto &[kind, value] :
+    for (const auto &[kindBox, valueEdit] :
          { std::pair(primaryKind, primaryValue), std::pair(secondaryKind, secondaryValue) }) {
+        // Copies for the lambda: clang 14, which builds the sanitizer tree, captures no
+        // structured bindings.
+        QComboBox *const kind = kindBox;
+        QLineEdit *const value = valueEdit;
         const auto follow = [kind, value] {
             setFieldQuantity(value,
                              kind->currentIndex() == 1 ? Quantity::Resistance : Quantity::Number);
