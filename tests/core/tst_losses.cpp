@@ -38,6 +38,7 @@ struct LossCase
 {
     const char *tag;
     LossInputs inputs;
+    bool overdamped = false; // some of its modes are real exponentials on every design
 };
 
 LossInputs withQ(long double Q1, long double Q2)
@@ -57,10 +58,14 @@ const std::vector<LossCase> &lossCases()
         loaded.rload = 2e5L;
         loaded.streamer = 8e-12L;
         LossInputs heavy = withQ(5, 8);
+        // Coils of Q far below 1/2: every mode decays without oscillating; with one of them
+        // so, a real pair of modes beside an oscillating one.
         return std::vector<LossCase> { { "Q 100", withQ(100, 100) },
                                        { "L1 only", primary },
                                        { "load and streamers", loaded },
-                                       { "heavy", heavy } };
+                                       { "heavy", heavy },
+                                       { "overdamped", withQ(0.05L, 0.1L), true },
+                                       { "L2 overdamped", withQ(20, 0.1L), true } };
     }();
     return cases;
 }
@@ -149,6 +154,10 @@ void TestLosses::energyBalance()
     const LossyNetwork network = currentNetwork();
     const LossyResponse response(network);
     const LossAnalysis analysis = analyzeLosses(network);
+    QFETCH(int, losses);
+    const bool real = std::any_of(response.modes().begin(), response.modes().end(),
+                                  [](const LossyMode &mode) { return mode.lambda.imag() == 0; });
+    QCOMPARE(real, lossCases()[size_t(losses)].overdamped);
     std::vector<long double> times;
     for (const SharePeak &peak : analysis.peaks)
         times.push_back(peak.time);
@@ -214,8 +223,12 @@ void TestLosses::peaksAndZerosAgainstDenseScan()
         QVERIFY(std::abs(t - scannedZeros[i]) <= step);
         QVERIFY(std::abs(response.c1Current(t)[0]) <= 1e-15L * largestCurrent);
     }
-    // The best is the largest of the peaks; the first is the first.
-    QVERIFY(analysis.best && analysis.first);
+    // The best is the largest of the peaks; the first is the first. Overdamped coils may
+    // leave no peak in the window, and then neither.
+    QCOMPARE(analysis.best.has_value(), !scannedPeaks.empty());
+    QCOMPARE(analysis.first.has_value(), !scannedPeaks.empty());
+    if (scannedPeaks.empty())
+        return;
     QCOMPARE(double(analysis.first->time), double(analysis.peaks.front().time));
     for (const SharePeak &peak : analysis.peaks)
         QVERIFY(peak.share <= analysis.best->share);
