@@ -39,7 +39,9 @@ enum class Place {
     ProcLink,
     ProcLinkToFile,
     ReadOnlyFolder,
-    FullDevice
+    FullDevice,
+    SpecialModeBits, // a file of another owner, set-user-ID, set-group-ID and sticky
+    RelativeLinkInSubfolder // "sub/out", a link to "real" beside it: sub/real
 };
 
 const char *const batchValueFile = "vals/0001-vond4.val"; // the low-pass design's name
@@ -279,6 +281,8 @@ void TestCliRobustness::destinations_data()
         { Place::ProcLinkToFile, "link to /proc/self/fd/1 of a file" },
         { Place::ReadOnlyFolder, "read-only folder" },
         { Place::FullDevice, "full device" },
+        { Place::SpecialModeBits, "file with set-ID and sticky bits" },
+        { Place::RelativeLinkInSubfolder, "relative link in a subfolder" },
     };
     for (const auto &[writer, writerName] : writers) {
         for (const auto &[place, placeName] : places) {
@@ -296,8 +300,10 @@ void TestCliRobustness::destinations()
 {
     QFETCH(Writer, writer);
     QFETCH(Place, place);
-    if ((place == Place::CharacterDevice || place == Place::FullDevice) && !isRoot())
-        QSKIP("making a device node needs root");
+    if ((place == Place::CharacterDevice || place == Place::FullDevice
+         || place == Place::SpecialModeBits)
+        && !isRoot())
+        QSKIP("making a device node or giving a file away needs root");
 
     QTemporaryDir scratch;
     QVERIFY(scratch.isValid());
@@ -306,9 +312,16 @@ void TestCliRobustness::destinations()
     const bool batch = writer == Writer::BatchValueFile;
     QVERIFY(QDir(folder).mkdir("vals"));
     QVERIFY(writeFileBytes(folder + "/rows.csv", "L2\n28.2m\n"));
-    const QString name = batch ? QString(batchValueFile) : QStringLiteral("out");
+    // The run's folder is `folder`; a relative link lies in a subfolder (the batch's value
+    // files are in one), so that its target is found from the link's folder, not the run's.
+    const bool inSubfolder = place == Place::RelativeLinkInSubfolder;
+    if (inSubfolder && !batch)
+        QVERIFY(QDir(folder).mkdir("sub"));
+    const QString name = batch ? QString(batchValueFile)
+        : inSubfolder          ? QStringLiteral("sub/out")
+                               : QStringLiteral("out");
     const QString path = folder + '/' + name;
-    const QString target = folder + "/real"; // where a link leads
+    const QString target = inSubfolder ? QFileInfo(path).path() + "/real" : folder + "/real";
     const QByteArray encoded = QFile::encodeName(path);
 
     QByteArray expected = m_expected.value(int(writer));
@@ -327,6 +340,16 @@ void TestCliRobustness::destinations()
     case Place::ReadOnlyFolder:
         QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
         QVERIFY(::chmod(encoded.constData(), 0640) == 0);
+        break;
+    case Place::SpecialModeBits:
+        // Given away first: a change of owner clears the set-ID bits.
+        QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
+        QVERIFY(::chown(encoded.constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(encoded.constData(), 07754) == 0);
+        break;
+    case Place::RelativeLinkInSubfolder:
+        QVERIFY(writeFileBytes(target, "earlier\n"));
+        QVERIFY(::symlink("real", encoded.constData()) == 0);
         break;
     case Place::NewName:
     case Place::StandardOutput:
@@ -414,6 +437,23 @@ void TestCliRobustness::destinations()
     case Place::Regular:
         QCOMPARE(fileBytes(path), expected);
         QCOMPARE(modeOf(path) & 07777, mode_t(0640));
+        break;
+    case Place::SpecialModeBits: {
+        // A replaced file keeps its owner, group and every mode bit.
+        QCOMPARE(fileBytes(path), expected);
+        QCOMPARE(modeOf(path) & 07777, mode_t(07754));
+        struct stat info
+        {
+        };
+        QCOMPARE(::stat(encoded.constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_gid, gid_t(65534));
+        break;
+    }
+    case Place::RelativeLinkInSubfolder:
+        QCOMPARE(linkTarget(path), QByteArray("real"));
+        QCOMPARE(fileBytes(target), expected);
+        QVERIFY(!QFileInfo::exists(folder + "/real"));
         break;
     case Place::NewName:
         QCOMPARE(fileBytes(path), expected);
