@@ -9,8 +9,9 @@
 // Writes `bytes` as the whole content of `path`:
 // - a regular file or a new name: a new temporary file in the same folder, renamed over the
 //   path, so that a failure keeps what was there; a replaced file keeps its owner and group
-//   where the system allows, then every mode bit (set-user-ID, set-group-ID and sticky too,
-//   as an in-place write by its owner would), a new one gets 0666 less the umask;
+//   where the system allows, then every mode bit, the set-user-ID, set-group-ID and sticky
+//   bits too (a change of owner after them would clear the set-ID bits); a new file gets 0666
+//   less the umask;
 // - a symbolic link stays a link: the file at its end is written so (a chain of links is
 //   followed; a dangling link creates the file it names);
 // - anything else (a character device, a FIFO, a socket, /dev/stdout, /dev/fd/N, which lead
