@@ -8,6 +8,7 @@
 #include "filebytes.h"
 #include "netlist.h"
 #include "processrun.h"
+#include "programcopy.h"
 #include "waveformcsv.h"
 
 #include <QDir>
@@ -71,6 +72,7 @@ QStringList argumentsFor(Writer writer, const QString &path)
 enum class Child { AsIs, AsNobody, SmallAddressSpace, ClosedPipeOut, FullOut, FileOut, SmallFiles };
 
 const char *fullDevice = nullptr; // for Child::FullOut: a node like /dev/full
+QString nobodysProgram; // for Child::AsNobody: a copy that nobody can run
 const char *const outputFile = "stdout.txt"; // for Child::FileOut, in the run's folder
 
 struct Run : ProcessRun
@@ -135,7 +137,8 @@ Run runTav4(const QString &folder, const QStringList &arguments, Child setup = C
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setChildProcessModifier([setup] { setUpChild(setup); });
-    process.start(QStringLiteral(TAV4_BINARY), arguments);
+    process.start(setup == Child::AsNobody ? nobodysProgram : QStringLiteral(TAV4_BINARY),
+                  arguments);
     process.write(input);
     process.closeWriteChannel();
     Run run;
@@ -224,6 +227,7 @@ private slots:
     void signalDuringAWriteRemovesTheTemporaryFile();
 
 private:
+    ProgramCopy m_nobodysProgram { QStringLiteral(TAV4_BINARY) };
     // The bytes each writer gives, from a run into a new name of a folder of its own.
     QMap<int, QByteArray> m_expected;
     QByteArray m_report; // of the design run
@@ -231,6 +235,8 @@ private:
 
 void TestCliRobustness::initTestCase()
 {
+    QVERIFY(m_nobodysProgram.isValid());
+    nobodysProgram = m_nobodysProgram.path();
     DesignState state;
     QVERIFY(
         designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {}, { false, {} }));
