@@ -153,8 +153,7 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
         std::optional<long double> target;
         if (options.target)
             target = readDecimalOption("--target", *options.target).value();
-        const DesignOutcome outcome
-            = runDesign(*run.design, inputs, ValueFileDestination { false, {} });
+        const DesignOutcome outcome = runDesignForAnalysis(*run.design, inputs);
         if (outcome.status != DesignStatus::Ok) {
             err << "tav4 losses: " << latin1ToUtf8(outcome.message) << '\n';
             return exitStatus(outcome.status);

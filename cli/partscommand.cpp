@@ -285,8 +285,7 @@ int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
         const LossInputs losses = options.losses.inputs();
         const unsigned threads = threadCount(options.threads);
         const DesignNames &procedure = *designNamed(options.design);
-        const DesignOutcome outcome
-            = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
+        const DesignOutcome outcome = runDesignForAnalysis(procedure, options.inputs.inputs());
         if (outcome.status != DesignStatus::Ok) {
             err << "tav4 parts: " << latin1ToUtf8(outcome.message) << '\n';
             return exitStatus(outcome.status);

@@ -276,8 +276,7 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
                                        "depend on the repetition rate");
         }
         const LossInputs losses = options.losses.inputs();
-        const DesignOutcome outcome
-            = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
+        const DesignOutcome outcome = runDesignForAnalysis(procedure, options.inputs.inputs());
         if (outcome.status != DesignStatus::Ok) {
             err << "tav4 stress: " << latin1ToUtf8(outcome.message) << '\n';
             return exitStatus(outcome.status);

@@ -2,11 +2,27 @@
 // The lossy analysis of the four designs, by the modal analysis of their responses.
 #include "lossanalysis.h"
 
+#include "analysedmodes.h"
 #include "lossyresponse.h"
 #include "modalanalysis.h"
 
+namespace {
+
+// The network of a design whose multipliers the analysis does not take.
+void checkAnalysedMode(const LossyNetwork &network)
+{
+    if (!network.designed)
+        return;
+    if (const std::optional<std::string> refusal
+        = analysedModeRefusal(int32_t(network.designed->k), int32_t(network.designed->l)))
+        throw LossError(*refusal);
+}
+
+} // namespace
+
 LossAnalysis analyzeLosses(const LossyNetwork &network, size_t halfcycles)
 {
+    checkAnalysedMode(network);
     const LossyResponse response(network);
     LossAnalysis a = modal::analyze(response, network.transferTime, halfcycles);
     a.R1 = network.R1;
@@ -16,6 +32,7 @@ LossAnalysis analyzeLosses(const LossyNetwork &network, size_t halfcycles)
 
 std::vector<SharePeak> sharePeaks(const LossyNetwork &network)
 {
+    checkAnalysedMode(network);
     return modal::sharePeaksOf(LossyResponse(network), network.transferTime);
 }
 

@@ -47,7 +47,8 @@ inline constexpr long double analysisWindow = 1.5L; // times T
 
 // Every figure above. halfcycles 0 takes all peaks into the best; the peaks and zeros are
 // roots of the closed-form slopes bracketed on a grid of 32 points per period of the fastest
-// term and refined to the last bit. Throws LossError for a network that is not physical.
+// term and refined to the last bit. Throws LossError for a network that is not physical, and
+// for the network of a design whose multipliers lie beyond largestAnalysedMultiplier.
 LossAnalysis analyzeLosses(const LossyNetwork &network, size_t halfcycles = 0);
 
 // The peaks alone, and the best of the first `halfcycles` (0 when there is none).

@@ -42,7 +42,8 @@ struct RealNetwork
     double &value(Element element) { return values[size_t(element)]; }
 };
 
-// The network of a completed design run of `kind`.
+// The network of a completed design run of `kind`. Throws PartsError for a design whose
+// multipliers lie beyond largestAnalysedMultiplier.
 RealNetwork networkFromDesign(DesignKind kind, const DesignState &state);
 
 // The elements the network has (C3 only when it is not 0, k12 only in the transformer).

@@ -557,6 +557,19 @@ void TestCliRobustness::neverAnAbort_data()
         << 0 << QByteArray() << QByteArray("\"status\":\"fault\",\"message\":\"Floating point overflow.\",\"values\":null");
     QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
         << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
+    // The analyses take the multipliers the higher-order networks take; beyond them their grids
+    // would hold gigabytes.
+    const QByteArray beyond = ": the analyses take multipliers from -1000 to 1000\n";
+    QTest::newRow("losses: a multiplier beyond the analyses") << QStringList { "losses", "lowpass", "--k", "1", "--l", "100000", "--Q1", "100", "--target", "0.5" } << QByteArray()
+        << 3 << "tav4 losses: Mode 1,100000 is refused" + beyond << QByteArray();
+    QTest::newRow("stress: the largest multipliers") << QStringList { "stress", "lowpass", "--k", "2147483646", "--l", "2147483647" } << QByteArray()
+        << 3 << "tav4 stress: Mode 2147483646,2147483647 is refused" + beyond << QByteArray();
+    QTest::newRow("parts: a multiplier below -1000") << QStringList { "parts", "lowpass", "--k", "-1001", "--l", "2" } << QByteArray()
+        << 3 << "tav4 parts: Mode -1001,2 is refused" + beyond << QByteArray();
+    QTest::newRow("losses: the multipliers at the bound") << QStringList { "losses", "lowpass", "--k", "999", "--l", "1000", "--Q1", "100", "--halfcycles", "2" } << QByteArray()
+        << 0 << QByteArray() << QByteArray("Best peak: ");
+    QTest::newRow("parts: element values beyond the analysis") << QStringList { "parts", "lowpass", "--with", "C2=1e-25" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: The network's fastest mode is beyond the analysis: its share turns 94868330 times within 0.5 to 1.5 transfer times, at most 100000\n") << QByteArray();
 #ifndef TAV4_SANITIZERS
     QTest::newRow("out of memory") << QStringList { "parts", "lowpass", "--samples", "10000000", "--threads", "1" } << QByteArray("memory")
         << 1 << QByteArray("tav4: out of memory\n") << QByteArray();
