@@ -299,9 +299,9 @@ std::vector<std::string> modeCells(const HigherOrderDesign &d, bool csv)
 
 // Columns: the multipliers, the gain, T, f1, the elements (k12 last of the magnifier's) and
 // the refusal of a set whose design has none. Text: columns as wide as their widest cell,
-// values with an SI prefix and their unit; CSV: SI units, the unit in the caption.
-void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderModeRow> &rows,
-                    std::ostream &out)
+// values with an SI prefix and their unit; CSV: SI units, the unit in the caption. The rows
+// come one at a time: CSV writes each as it comes, text keeps only its cells.
+void printModeTable(const HigherOrderOptions &o, const HigherOrderInputs &in, std::ostream &out)
 {
     const int count = higherOrderFacts(o.network).nodes;
     const bool fromL1 = o.mode && *o.mode == "l1";
@@ -317,8 +317,28 @@ void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderMo
     for (const HigherOrderElement &e : sample.elements)
         titles.push_back(o.csv && e.unit ? e.name + " (" + e.unit + ")" : e.name);
     titles.emplace_back("refusal");
-    std::vector<std::vector<std::string>> cells { titles };
-    for (const HigherOrderModeRow &row : rows) {
+    const auto csvLine = [&out](const std::vector<std::string> &line) {
+        std::string text;
+        for (size_t c = 0; c < line.size(); ++c)
+            text += (c ? "," : "") + modeCsvField(line[c]);
+        out << text << "\r\n";
+    };
+    // Each line of the text table as its cells, NUL between them, until the widths are known.
+    std::vector<std::string> packed;
+    std::vector<size_t> widths(titles.size());
+    const auto keepLine = [&](const std::vector<std::string> &line) {
+        std::string cells;
+        for (size_t c = 0; c < line.size(); ++c) {
+            widths[c] = std::max(widths[c], shownWidth(line[c]));
+            cells += (c ? std::string(1, '\0') : std::string()) + line[c];
+        }
+        packed.push_back(std::move(cells));
+    };
+    if (o.csv)
+        csvLine(titles);
+    else
+        keepLine(titles);
+    visitHigherOrderModeTable(in, o.maxM, [&](const HigherOrderModeRow &row) {
         std::vector<std::string> line;
         for (const int32_t m : row.multipliers)
             line.push_back(std::to_string(m));
@@ -330,22 +350,20 @@ void printModeTable(const HigherOrderOptions &o, const std::vector<HigherOrderMo
             line.resize(titles.size() - 1);
             line.push_back(row.refusal);
         }
-        cells.push_back(line);
-    }
-    if (o.csv) {
-        for (const auto &line : cells) {
-            std::string text;
-            for (size_t c = 0; c < line.size(); ++c)
-                text += (c ? "," : "") + modeCsvField(line[c]);
-            out << text << "\r\n";
+        if (o.csv)
+            csvLine(line);
+        else
+            keepLine(line);
+    });
+    for (const std::string &cells : packed) {
+        std::vector<std::string> line;
+        for (size_t start = 0;;) {
+            const size_t end = cells.find('\0', start);
+            line.push_back(cells.substr(start, end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
         }
-        return;
-    }
-    std::vector<size_t> widths(titles.size());
-    for (const auto &line : cells)
-        for (size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], shownWidth(line[c]));
-    for (const auto &line : cells) {
         std::string text;
         for (size_t c = 0; c + 1 < line.size(); ++c)
             text += (c ? "  " : "") + padded(line[c], widths[c]);
@@ -367,13 +385,17 @@ int runHigherOrderModes(const HigherOrderOptions &o, CommandContext &context)
         context.streams.err << "tav4 modes: " << shown(withFullStop(error.message())) << '\n';
         return exitstatus::usage;
     }
-    const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(in, o.maxM);
     if (o.json) {
-        nlohmann::ordered_json document;
-        document["design"] = higherOrderFacts(o.network).name;
-        document["max_m"] = o.maxM;
-        nlohmann::ordered_json list = nlohmann::ordered_json::array();
-        for (const HigherOrderModeRow &row : rows) {
+        // The document as dump(2) writes it, each row written as it comes.
+        std::ostream &out = context.streams.out;
+        nlohmann::ordered_json head;
+        head["design"] = higherOrderFacts(o.network).name;
+        head["max_m"] = o.maxM;
+        std::string text = head.dump(2);
+        text.erase(text.size() - 2); // "\n}"
+        out << text << ",\n  \"rows\": [";
+        bool first = true;
+        visitHigherOrderModeTable(in, o.maxM, [&](const HigherOrderModeRow &row) {
             nlohmann::ordered_json record;
             record["multipliers"] = row.multipliers;
             if (row.design) {
@@ -389,12 +411,16 @@ int runHigherOrderModes(const HigherOrderOptions &o, CommandContext &context)
             } else {
                 record["refusal"] = row.refusal;
             }
-            list.push_back(record);
-        }
-        document["rows"] = list;
-        context.streams.out << document.dump(2) << '\n';
+            std::string lines = record.dump(2);
+            for (size_t at = lines.find('\n'); at != std::string::npos;
+                 at = lines.find('\n', at + 1))
+                lines.insert(at + 1, "    ");
+            out << (first ? "\n    " : ",\n    ") << lines;
+            first = false;
+        });
+        out << (first ? "]\n}\n" : "\n  ]\n}\n");
     } else {
-        printModeTable(o, rows, context.streams.out);
+        printModeTable(o, in, context.streams.out);
     }
     return exitstatus::ok;
 }

@@ -573,6 +573,11 @@ void TestCliRobustness::neverAnAbort_data()
 #ifndef TAV4_SANITIZERS
     QTest::newRow("out of memory") << QStringList { "parts", "lowpass", "--samples", "10000000", "--threads", "1" } << QByteArray("memory")
         << 1 << QByteArray("tav4: out of memory\n") << QByteArray();
+    // A table of 32,000 designs, written as it is made: in 64 MB, as text and as JSON.
+    QTest::newRow("a large mode table in little memory") << QStringList { "modes", "ladder8", "--max-m", "50" } << QByteArray("memory")
+        << 0 << QByteArray() << QByteArray("\n47  48  49  50  ");
+    QTest::newRow("a large mode table as JSON in little memory") << QStringList { "modes", "ladder8", "--max-m", "50", "--json" } << QByteArray("memory")
+        << 0 << QByteArray() << QByteArray("\"multipliers\": [\n        47,\n        48,\n        49,\n        50\n      ],");
 #endif
     // clang-format on
 }
