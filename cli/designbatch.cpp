@@ -4,6 +4,7 @@
 #include "designoutcome.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "interruption.h"
 #include "latin1text.h"
 
 #include <csv.h>
@@ -99,6 +100,8 @@ public:
 
     // False once the header is unusable or standard output fails: the rest is not read.
     bool usable() const { return m_status == exitstatus::ok; }
+    // The caller asked the batch to end (see interruption.h): the rows after are not run.
+    bool interrupted() const { return m_interrupted; }
     bool headerSeen() const { return m_headerSeen; }
     int status() const { return m_status; }
 
@@ -109,6 +112,12 @@ private:
         fields.swap(m_fields);
         if (!usable())
             return;
+        if (m_interrupt && m_interrupt->load(std::memory_order_relaxed)) {
+            // Noted here and thrown after the parser: its callbacks are C.
+            m_interrupted = true;
+            m_status = exitstatus::fault;
+            return;
+        }
         if (!m_headerSeen) {
             m_headerSeen = true;
             readHeader(fields);
@@ -305,6 +314,8 @@ private:
     bool m_headerSeen = false;
     size_t m_row = 0; // data rows so far, the header not counted
     int m_status = exitstatus::ok;
+    const std::atomic<bool> *m_interrupt = interruptionFlag();
+    bool m_interrupted = false;
 };
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -361,6 +372,8 @@ int runBatch(const BatchOptions &options, CommandContext &context)
     batch.flush();
     const bool readError = in->bad();
     csv_free(&parser);
+    if (batch.interrupted())
+        throw Interrupted();
     if (readError) {
         context.streams.err << "tav4 design: " << shown(options.source) << ": cannot be read\n";
         return exitstatus::fault;

@@ -7,6 +7,7 @@ import gc
 import json
 import os
 import subprocess
+import sys
 import threading
 
 import numpy
@@ -197,6 +198,37 @@ def test_run_takes_any_subcommand(tmp_path, monkeypatch):
     records = tav4.run("design", batch=rows)
     assert [record["status"] for record in records] == ["ok", "refused"]
     assert os.listdir(tmp_path) == ["rows.csv"]  # no value file unless asked
+
+
+# A process that sends itself SIGINT once a long batch has written its first value file.
+INTERRUPTED_BATCH = r"""
+import os, signal, sys, threading, time
+import tav4
+rows, folder = sys.argv[1], sys.argv[2]
+def interrupt():
+    while not os.listdir(folder):
+        time.sleep(0.001)
+    os.kill(os.getpid(), signal.SIGINT)
+threading.Thread(target=interrupt, daemon=True).start()
+try:
+    tav4.run("design", "lowpass", batch=rows, value_files=folder)
+    print("completed")
+except KeyboardInterrupt:
+    print("interrupted", len(os.listdir(folder)))
+"""
+
+
+def test_ctrl_c_ends_a_long_call(tmp_path):
+    """The call raises KeyboardInterrupt soon after the signal: its rows stop being designed."""
+    rows = tmp_path / "rows.csv"
+    rows.write_text("L2\n" + "28.2m\n" * 20000, encoding="utf-8")
+    folder = tmp_path / "vals"
+    folder.mkdir()
+    run = subprocess.run([sys.executable, "-c", INTERRUPTED_BATCH, str(rows), str(folder)],
+                         capture_output=True, text=True, check=False)
+    words = run.stdout.split()
+    assert words[0] == "interrupted", run.stdout + run.stderr
+    assert 0 < int(words[1]) < 20000
 
 
 def test_design_inside_a_finalizer_during_a_design():
