@@ -4,6 +4,7 @@
 // the response summed from them.
 #include "higherorderlosses.h"
 
+#include "faults.h"
 #include "modalanalysis.h"
 
 #include <Eigen/Dense>
@@ -275,7 +276,10 @@ Real HigherOrderLossyResponse::dissipation(const State &s) const
 
 LossAnalysis analyzeHigherOrderLosses(const HigherOrderLossyNetwork &network, size_t halfcycles)
 {
-    return modal::analyze(HigherOrderLossyResponse(network), network.transferTime, halfcycles);
+    LossAnalysis a
+        = modal::analyze(HigherOrderLossyResponse(network), network.transferTime, halfcycles);
+    requireFiniteFigures(a);
+    return a;
 }
 
 long double higherOrderBestShare(const HigherOrderLossyNetwork &network, size_t halfcycles)
@@ -283,7 +287,7 @@ long double higherOrderBestShare(const HigherOrderLossyNetwork &network, size_t 
     const std::vector<SharePeak> peaks
         = modal::sharePeaksOf(HigherOrderLossyResponse(network), network.transferTime);
     const std::optional<size_t> best = modal::bestOf(peaks, halfcycles);
-    return best ? peaks[*best].share : 0;
+    return best ? finiteDouble(peaks[*best].share) : 0;
 }
 
 InverseAnswers higherOrderInverseAnswers(const HigherOrderLossyNetwork &network, Real target,

@@ -3,8 +3,11 @@
 #include "lossanalysis.h"
 
 #include "analysedmodes.h"
+#include "faults.h"
 #include "lossyresponse.h"
 #include "modalanalysis.h"
+
+#include <cmath>
 
 namespace {
 
@@ -27,7 +30,27 @@ LossAnalysis analyzeLosses(const LossyNetwork &network, size_t halfcycles)
     LossAnalysis a = modal::analyze(response, network.transferTime, halfcycles);
     a.R1 = network.R1;
     a.R2 = network.R2;
+    requireFiniteFigures(a);
     return a;
+}
+
+void requireFiniteFigures(const LossAnalysis &a)
+{
+    finiteDouble(a.transferTime);
+    finiteDouble(a.shareAtT);
+    for (const SharePeak &peak : a.peaks) {
+        finiteDouble(peak.time);
+        finiteDouble(peak.share);
+    }
+    for (const QuenchInstant &zero : a.currentZeros) {
+        finiteDouble(zero.time);
+        finiteDouble(zero.trapped);
+    }
+    for (const ModeFigures &mode : a.modes) {
+        finiteDouble(mode.frequency);
+        if (!std::isinf(mode.quality))
+            finiteDouble(mode.quality);
+    }
 }
 
 std::vector<SharePeak> sharePeaks(const LossyNetwork &network)
@@ -40,5 +63,5 @@ long double bestShare(const LossyNetwork &network, size_t halfcycles)
 {
     const std::vector<SharePeak> peaks = sharePeaks(network);
     const std::optional<size_t> best = modal::bestOf(peaks, halfcycles);
-    return best ? peaks[*best].share : 0;
+    return best ? finiteDouble(peaks[*best].share) : 0;
 }

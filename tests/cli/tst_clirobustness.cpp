@@ -555,6 +555,14 @@ void TestCliRobustness::neverAnAbort_data()
         << 1 << QByteArray("Floating point overflow.\n") << QByteArray("\"status\": \"fault\",\n  \"message\": \"Floating point overflow.\"");
     QTest::newRow("values beyond doubles in a batch") << QStringList { "design", "lowpass", "--batch", "-" } << QByteArray("L2\n1e400\n")
         << 0 << QByteArray() << QByteArray("\"status\":\"fault\",\"message\":\"Floating point overflow.\",\"values\":null");
+    QTest::newRow("a waveform table beyond doubles") << QStringList { "design", "lowpass", "--L2", "1e4000", "--no-value-file", "--csv", "w.csv" } << QByteArray()
+        << 1 << QByteArray("tav4 design: w.csv: Floating point overflow.\n") << QByteArray();
+    QTest::newRow("a magnifier's peaks beyond doubles") << QStringList { "design", "magnifier", "--v1", "1e308" } << QByteArray()
+        << 1 << QByteArray("tav4 design: Floating point overflow.\n") << QByteArray();
+    QTest::newRow("losses of a magnifier whose energy vanishes") << QStringList { "losses", "magnifier", "--v1", "1e-4950" } << QByteArray()
+        << 1 << QByteArray("tav4 losses: Invalid floating point operation.\n") << QByteArray();
+    QTest::newRow("losses of a magnifier beyond the range") << QStringList { "losses", "magnifier", "--C1", "1e4932" } << QByteArray()
+        << 1 << QByteArray("tav4 losses: Floating point overflow.\n") << QByteArray();
     QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
         << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
     // The analyses take the multipliers the higher-order networks take; beyond them their grids

@@ -50,6 +50,7 @@ CASES = [(design, {"mode": "c1"}, 0) for design in DESIGNS] + [
     ("lowpass", {"l": 3}, 3),
     ("transformer", {"mode": "l1", "l": 2}, 3),
     ("lowpass", {"L2": 0}, 1),
+    ("lowpass", {"L2": "1e4000"}, 1),
     ("asymmetrical", {"a": 1}, 1),
 ]
 
