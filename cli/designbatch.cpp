@@ -256,8 +256,8 @@ private:
         static const char *const statusNames[] = { "ok", "refused", "fault" };
         m_buffer += std::to_string(m_row);
         for (const std::string &field :
-             { std::string(statusNames[int(outcome.status)]),
-               csvField(latin1ToUtf8(outcome.message)), std::string(outcome.design->name),
+             { std::string(statusNames[int(outcome.status)]), csvField(outcomeMessage(outcome)),
+               std::string(outcome.design->name),
                std::string(transferModeName(outcome.inputs.texts.transferMode)),
                std::string(currentUnitName(outcome.inputs.currents)) })
             (m_buffer += ',') += field;

@@ -106,9 +106,11 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
             out << latin1ToUtf8(line) << '\n';
     }
     out.flush();
-    if (outcome.status != DesignStatus::Ok) {
+    if (outcome.faultFile) // named as an export's error is
+        context.streams.err << "tav4 design: " << shown(*outcome.faultFile) << ": "
+                            << latin1ToUtf8(outcome.message) << '\n';
+    else if (outcome.status != DesignStatus::Ok)
         context.streams.err << latin1ToUtf8(outcome.message) << '\n';
-    }
     if (!options.saveDesign.empty()) {
         // The inputs of the run whatever its outcome; its element values when it completed.
         const DesignFile file { start.design->kind, inputs.texts, inputs.currents, losses.texts(),

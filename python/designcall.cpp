@@ -143,7 +143,7 @@ py::object designFunction(const std::string &design, const std::string &mode,
     if (outcome.status == DesignStatus::Refused)
         raiseModuleError(ModuleError::Refused, outcome.message, result);
     if (outcome.status == DesignStatus::Fault)
-        raiseModuleError(ModuleError::Fault, outcome.message, result);
+        raiseModuleError(ModuleError::Fault, outcomeMessage(outcome), result);
     return result;
 }
 

@@ -27,7 +27,7 @@
 
 namespace {
 
-enum class Writer { Netlist, Csv, Svg, Png, SaveDesign, BatchValueFile };
+enum class Writer { Netlist, Csv, Svg, Png, SaveDesign, ValueFile, BatchValueFile };
 enum class Place {
     Regular,
     NewName,
@@ -42,7 +42,8 @@ enum class Place {
     ReadOnlyFolder,
     FullDevice,
     SpecialModeBits, // a file of another owner, set-user-ID, set-group-ID and sticky
-    RelativeLinkInSubfolder // "sub/out", a link to "real" beside it: sub/real
+    RelativeLinkInSubfolder, // "sub/out", a link to "real" beside it: sub/real
+    ReadOnlyFile // the user's own file, mode 0444, in a folder the user may write
 };
 
 const char *const batchValueFile = "vals/0001-vond4.val"; // the low-pass design's name
@@ -62,6 +63,8 @@ QStringList argumentsFor(Writer writer, const QString &path)
         return design + QStringList { "--png", path };
     case Writer::SaveDesign:
         return design + QStringList { "--save-design", path };
+    case Writer::ValueFile:
+        return { "design", "lowpass", "--value-file", path };
     case Writer::BatchValueFile:
         return { "design", "lowpass", "--batch", "rows.csv", "--value-files", "vals" };
     }
@@ -244,7 +247,8 @@ void TestCliRobustness::initTestCase()
     m_expected[int(Writer::SaveDesign)] = QByteArray::fromStdString(
         designFileText({ DesignKind::LowPass, InputTexts {}, defaultCurrentUnit }, &state));
     // The pictures and the value file from runs into new names; checked elsewhere.
-    for (const Writer writer : { Writer::Svg, Writer::Png, Writer::BatchValueFile }) {
+    for (const Writer writer :
+         { Writer::Svg, Writer::Png, Writer::ValueFile, Writer::BatchValueFile }) {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir("vals"));
         QVERIFY(writeFileBytes(folder.filePath("rows.csv"), "L2\n28.2m\n"));
@@ -272,6 +276,7 @@ void TestCliRobustness::destinations_data()
         { Writer::Svg, "--svg" },
         { Writer::Png, "--png" },
         { Writer::SaveDesign, "--save-design" },
+        { Writer::ValueFile, "--value-file" },
         { Writer::BatchValueFile, "batch value file" },
     };
     const std::pair<Place, const char *> places[] = {
@@ -289,11 +294,13 @@ void TestCliRobustness::destinations_data()
         { Place::FullDevice, "full device" },
         { Place::SpecialModeBits, "file with set-ID and sticky bits" },
         { Place::RelativeLinkInSubfolder, "relative link in a subfolder" },
+        { Place::ReadOnlyFile, "read-only file" },
     };
     for (const auto &[writer, writerName] : writers) {
         for (const auto &[place, placeName] : places) {
-            // A batch's value files are named by the batch: never standard output.
-            if (writer == Writer::BatchValueFile
+            // A value file goes to a file, never to standard output; a batch's are named by
+            // the batch.
+            if ((writer == Writer::BatchValueFile || writer == Writer::ValueFile)
                 && (place == Place::StandardOutput || place == Place::ProcLink
                     || place == Place::ProcLinkToFile))
                 continue;
@@ -302,51 +309,30 @@ void TestCliRobustness::destinations_data()
     }
 }
 
-void TestCliRobustness::destinations()
+namespace {
+
+// Where a run writes `path` (in `folder`, the run's folder), made ready before the run: an
+// earlier file, links to `target`, a device, a FIFO with its reader.
+void setUpPlace(Place place, const QString &folder, const QString &path, const QString &target,
+                std::unique_ptr<FifoReader> &reader)
 {
-    QFETCH(Writer, writer);
-    QFETCH(Place, place);
-    if ((place == Place::CharacterDevice || place == Place::FullDevice
-         || place == Place::SpecialModeBits)
-        && !isRoot())
-        QSKIP("making a device node or giving a file away needs root");
-
-    QTemporaryDir scratch;
-    QVERIFY(scratch.isValid());
-    const QString folder = scratch.path();
-    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
-    const bool batch = writer == Writer::BatchValueFile;
-    QVERIFY(QDir(folder).mkdir("vals"));
-    QVERIFY(writeFileBytes(folder + "/rows.csv", "L2\n28.2m\n"));
-    // The run's folder is `folder`; a relative link lies in a subfolder (the batch's value
-    // files are in one), so that its target is found from the link's folder, not the run's.
-    const bool inSubfolder = place == Place::RelativeLinkInSubfolder;
-    if (inSubfolder && !batch)
-        QVERIFY(QDir(folder).mkdir("sub"));
-    const QString name = batch ? QString(batchValueFile)
-        : inSubfolder          ? QStringLiteral("sub/out")
-                               : QStringLiteral("out");
-    const QString path = folder + '/' + name;
-    const QString target = inSubfolder ? QFileInfo(path).path() + "/real" : folder + "/real";
     const QByteArray encoded = QFile::encodeName(path);
-
-    QByteArray expected = m_expected.value(int(writer));
-    if (writer == Writer::Netlist) {
-        DesignState state;
-        QVERIFY(designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {},
-                                                     { false, {} }));
-        expected = QByteArray::fromStdString(
-            spiceNetlist(state, DesignKind::LowPass,
-                         { false, waveformFileFor(place == Place::StandardOutput ? "" : "out") }));
-    }
-
-    std::unique_ptr<FifoReader> reader;
     switch (place) {
     case Place::Regular:
     case Place::ReadOnlyFolder:
         QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
         QVERIFY(::chmod(encoded.constData(), 0640) == 0);
         break;
+    case Place::ReadOnlyFile: {
+        // The user's own file, read-only, in a folder the user may write.
+        QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
+        QVERIFY(::chmod(encoded.constData(), 0444) == 0);
+        const QByteArray parent = QFile::encodeName(QFileInfo(path).path());
+        if (isRoot())
+            QVERIFY(::chown(encoded.constData(), 65534, 65534) == 0
+                    && ::chown(parent.constData(), 65534, 65534) == 0);
+        break;
+    }
     case Place::SpecialModeBits:
         // Given away first: a change of owner clears the set-ID bits.
         QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
@@ -391,54 +377,29 @@ void TestCliRobustness::destinations()
     }
     if (place == Place::ReadOnlyFolder)
         QVERIFY(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0555) == 0);
+}
 
-    const QString argumentPath = place == Place::StandardOutput ? QStringLiteral("-") : name;
-    const Child setup = place == Place::ReadOnlyFolder ? Child::AsNobody
-        : place == Place::ProcLinkToFile               ? Child::FileOut
-                                                       : Child::AsIs;
-    const ProcessRun run = runTav4(folder, argumentsFor(writer, argumentPath), setup);
-    ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
-    const QByteArray fromFifo = reader ? reader->finish() : QByteArray();
-
-    // No temporary file stays behind.
-    for (const QString &entry :
-         QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
-        QVERIFY2(!entry.contains(".tav4-"), qPrintable(entry));
-
-    // The failures: the status, the message and the earlier file.
-    const char *problem = place == Place::ReadOnlyFolder ? "Permission denied."
-        : place == Place::FullDevice                     ? "No space left on device."
-                                                         : nullptr;
-    if (problem) {
-        if (batch) {
-            QCOMPARE(run.status, 0); // the row carries the fault
-            QCOMPARE(run.err, QByteArray());
-            QVERIFY2(run.out.contains("\"status\":\"fault\",\"message\":\"" + QByteArray(problem)
-                                      + "\""),
-                     run.out.constData());
-        } else {
-            QCOMPARE(run.status, 1);
-            const QByteArray message = writer == Writer::SaveDesign
-                ? "tav4 design: Design file \"out\" was not saved: " + QByteArray(problem)
-                : "tav4 design: out: " + QByteArray(problem);
-            QCOMPARE(run.err, message + '\n');
-        }
-        if (place == Place::ReadOnlyFolder) {
-            QCOMPARE(fileBytes(path), QByteArray("earlier, a longer text than some\n"));
-        } else {
-            QVERIFY(S_ISCHR(modeOf(path)));
-        }
-        return;
+// The message of a write that fails at `place`, after "tav4 design: ": the value file has
+// the window's texts, the other files the system's.
+QByteArray failureAt(Place place, Writer writer)
+{
+    const bool valueFile = writer == Writer::ValueFile;
+    switch (place) {
+    case Place::ReadOnlyFolder:
+    case Place::ReadOnlyFile:
+        return valueFile ? "File access denied." : "Permission denied.";
+    case Place::FullDevice:
+        return valueFile ? "I/O error 28." : "No space left on device.";
+    default:
+        return {};
     }
+}
 
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.status, 0);
-    // "-" takes the place of the report; a link to the open standard output adds to it.
-    if (!batch && place != Place::ProcLinkToFile)
-        QCOMPARE(run.out,
-                 place == Place::StandardOutput ? expected
-                     : place == Place::ProcLink ? m_report + expected
-                                                : m_report);
+// What a run that wrote `expected` left at `place`.
+void checkWritten(Place place, const QString &folder, const QString &path, const QString &target,
+                  const QByteArray &expected, const QByteArray &fromFifo, const QByteArray &out)
+{
+    const QByteArray encoded = QFile::encodeName(path);
     switch (place) {
     case Place::Regular:
         QCOMPARE(fileBytes(path), expected);
@@ -488,14 +449,112 @@ void TestCliRobustness::destinations()
         QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
         break;
     case Place::ProcLinkToFile:
-        // After the report, as through a pipe.
+        // As through a pipe: after what standard output had then.
         QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
-        QCOMPARE(fileBytes(folder + '/' + outputFile), m_report + expected);
+        QCOMPARE(fileBytes(folder + '/' + outputFile), out);
         break;
     case Place::ReadOnlyFolder:
+    case Place::ReadOnlyFile:
     case Place::FullDevice:
         break;
     }
+}
+
+} // namespace
+
+void TestCliRobustness::destinations()
+{
+    QFETCH(Writer, writer);
+    QFETCH(Place, place);
+    if ((place == Place::CharacterDevice || place == Place::FullDevice
+         || place == Place::SpecialModeBits)
+        && !isRoot())
+        QSKIP("making a device node or giving a file away needs root");
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = scratch.path();
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const bool batch = writer == Writer::BatchValueFile;
+    QVERIFY(QDir(folder).mkdir("vals"));
+    QVERIFY(writeFileBytes(folder + "/rows.csv", "L2\n28.2m\n"));
+    // The run's folder is `folder`; a relative link lies in a subfolder (the batch's value
+    // files are in one), so that its target is found from the link's folder, not the run's.
+    const bool inSubfolder = place == Place::RelativeLinkInSubfolder;
+    if ((inSubfolder || place == Place::ReadOnlyFile) && !batch)
+        QVERIFY(QDir(folder).mkdir("sub"));
+    const QString name = batch                        ? QString(batchValueFile)
+        : inSubfolder || place == Place::ReadOnlyFile ? QStringLiteral("sub/out")
+                                                      : QStringLiteral("out");
+    const QString path = folder + '/' + name;
+    const QString target = inSubfolder ? QFileInfo(path).path() + "/real" : folder + "/real";
+
+    QByteArray expected = m_expected.value(int(writer));
+    if (writer == Writer::Netlist) {
+        DesignState state;
+        QVERIFY(designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {},
+                                                     { false, {} }));
+        expected = QByteArray::fromStdString(spiceNetlist(
+            state, DesignKind::LowPass,
+            { false, waveformFileFor(place == Place::StandardOutput ? "" : name.toStdString()) }));
+    }
+
+    std::unique_ptr<FifoReader> reader;
+    setUpPlace(place, folder, path, target, reader);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString argumentPath = place == Place::StandardOutput ? QStringLiteral("-") : name;
+    const Child setup = place == Place::ReadOnlyFolder || place == Place::ReadOnlyFile
+        ? Child::AsNobody
+        : place == Place::ProcLinkToFile ? Child::FileOut
+                                         : Child::AsIs;
+    const ProcessRun run = runTav4(folder, argumentsFor(writer, argumentPath), setup);
+    ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
+    const QByteArray fromFifo = reader ? reader->finish() : QByteArray();
+
+    // No temporary file stays behind.
+    for (const QString &entry :
+         QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+        QVERIFY2(!entry.contains(".tav4-"), qPrintable(entry));
+
+    // The failures: the status, the message, naming the file, and the earlier file.
+    if (const QByteArray problem = failureAt(place, writer); !problem.isEmpty()) {
+        if (batch) {
+            QCOMPARE(run.status, 0); // the row carries the fault
+            QCOMPARE(run.err, QByteArray());
+            const QByteArray record
+                = "\"status\":\"fault\",\"message\":\"" + name.toUtf8() + ": " + problem + "\"";
+            QVERIFY2(run.out.contains(record), run.out.constData());
+        } else {
+            QCOMPARE(run.status, 1);
+            const QByteArray message = writer == Writer::SaveDesign
+                ? "tav4 design: Design file \"" + name.toUtf8() + "\" was not saved: " + problem
+                : "tav4 design: " + name.toUtf8() + ": " + problem;
+            QCOMPARE(run.err, message + '\n');
+        }
+        if (place == Place::FullDevice)
+            QVERIFY(S_ISCHR(modeOf(path)));
+        else
+            QCOMPARE(fileBytes(path), QByteArray("earlier, a longer text than some\n"));
+        return;
+    }
+
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    // The report, and what the writer sent to standard output: "-" takes the place of the
+    // report, a link to the open standard output adds to it, after it for an export and
+    // before it for the value file (written as the design runs, before its report is out).
+    const QByteArray report = writer == Writer::ValueFile
+        ? m_report + "Values saved as " + argumentPath.toUtf8() + '\n'
+        : m_report;
+    const QByteArray out = writer == Writer::ValueFile ? expected + report : report + expected;
+    if (!batch && place != Place::ProcLinkToFile)
+        QCOMPARE(run.out,
+                 place == Place::StandardOutput ? expected
+                     : place == Place::ProcLink ? out
+                                                : report);
+    checkWritten(place, folder, path, target, expected, fromFifo, out);
 }
 
 // Odd inputs and the faults of last resort: a message and status 1 or 2, never an abort (134);

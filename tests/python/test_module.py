@@ -90,8 +90,10 @@ def test_value_file_only_when_asked(tmp_path, monkeypatch):
 
 
 def test_value_file_that_cannot_be_written(tmp_path):
-    with pytest.raises(tav4.Fault, match=r"^File not found\.$|^Path not found\.$") as raised:
-        tav4.design("lowpass", value_file=tmp_path / "missing" / "v.val")
+    path = tmp_path / "missing" / "v.val"
+    with pytest.raises(tav4.Fault) as raised:
+        tav4.design("lowpass", value_file=path)
+    assert str(raised.value) == f"{path}: File not found."
     assert raised.value.result["status"] == "fault"
     assert raised.value.result["report"][-1].startswith("Energy transfer time:")
 
