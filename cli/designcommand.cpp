@@ -336,6 +336,14 @@ void checkCombinations(DesignCommandOptions &options, const DesignCommandParts &
     } else if (parts.csv->count() > 0 && exports.csv.empty()) {
         throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
     }
+    // The value file too, by its own name or the design's.
+    std::string valueFile = options.valueFile;
+    if (!options.noValueFile && valueFile.empty() && options.batch.empty()
+        && !options.design.empty())
+        if (const DesignNames *design = designNamed(options.design))
+            valueFile = design->valueFileName;
+    refuseSharedOutputFile({ options.noValueFile ? std::string() : valueFile, exports.netlist,
+                             exports.csv, exports.svg, exports.png, options.saveDesign });
     if (standardOutputs(options) > 1)
         throw CLI::ValidationError(
             "-",

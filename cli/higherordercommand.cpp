@@ -237,6 +237,8 @@ void addDesignSubcommand(CLI::App &design, CommandContext &context, HigherOrderN
           "usage error or an\nunusable number text, 3 refused multipliers or "
           "values (the reason on standard error).");
     command->callback([o, &context] {
+        refuseSharedOutputFile(
+            { o->exports.netlist, o->exports.csv, o->exports.svg, o->exports.png, o->saveDesign });
         const int toStandardOutput
             = exportsToStandardOutput(o->exports) + (isStandardOutput(o->saveDesign) ? 1 : 0);
         if (toStandardOutput > 1)

@@ -19,6 +19,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -70,7 +72,14 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
     if (!check.passed())
         throw PartsUsageError(option + " \"" + text
                               + "\": " + describeNumberTextFault(number, check));
-    const double value = double(readDecimalText(number).value());
+    const long double read = readDecimalText(number).value();
+    const double value = double(read);
+    // The analyses compute in doubles: a value they cannot hold is refused as such, not taken
+    // for the infinity or zero it would become.
+    if (!std::isfinite(value) || (read != 0 && std::abs(value) < DBL_MIN))
+        throw PartsUsageError(option + " \"" + text
+                              + "\": out of the range of the analysis, whose values lie from "
+                                "2.3e-308 to 1.7e308 in magnitude");
     return { *element, percent ? value / 100 : value };
 }
 

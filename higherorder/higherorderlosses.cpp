@@ -154,6 +154,7 @@ HigherOrderLossyResponse::HigherOrderLossyResponse(const HigherOrderLossyNetwork
     State x0;
     x0.x[network.energyInL1 ? m_nodes : 0] = network.initial;
     m_energy = storedEnergy(x0);
+    m_initial = x0;
     if (network.lossless() && network.designed)
         modesFromClosedForms(*network.designed);
     else
@@ -231,6 +232,9 @@ void HigherOrderLossyResponse::modesFromClosedForms(const HigherOrderForms &f)
 
 HigherOrderLossyResponse::State HigherOrderLossyResponse::at(Real t) const
 {
+    // The initial state as given: the sum of the modes leaves rounding where it is 0.
+    if (t == 0)
+        return m_initial;
     State x;
     derivatives(t, &x, 1);
     return x;

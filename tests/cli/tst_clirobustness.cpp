@@ -582,6 +582,10 @@ void TestCliRobustness::neverAnAbort_data()
         << 2 << QByteArray("tav4 parts: --threads \" 1\": a whole number from 0 is expected\n") << QByteArray();
     QTest::newRow("parts: --with C2 twice") << QStringList { "parts", "lowpass", "--with", "C2=1n", "--with", "C2=2n" } << QByteArray()
         << 2 << QByteArray("tav4 parts: --with \"C2=2n\": C2 is given twice\n") << QByteArray();
+    QTest::newRow("parts: --with beyond a double") << QStringList { "parts", "lowpass", "--with", "C2=1e400" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --with \"C2=1e400\": out of the range of the analysis, whose values lie from 2.3e-308 to 1.7e308 in magnitude\n") << QByteArray();
+    QTest::newRow("parts: --with below a double") << QStringList { "parts", "lowpass", "--with", "L1=1e-400" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --with \"L1=1e-400\": out of the range of the analysis, whose values lie from 2.3e-308 to 1.7e308 in magnitude\n") << QByteArray();
     QTest::newRow("parts: --tol k12 twice") << QStringList { "parts", "transformer", "--tol", "k12=1", "--tol", "k12=2%" } << QByteArray()
         << 2 << QByteArray("tav4 parts: --tol \"k12=2%\": k12 is given twice\n") << QByteArray();
     QTest::newRow("--version x") << QStringList { "--version", "x" } << QByteArray()
@@ -596,6 +600,13 @@ void TestCliRobustness::neverAnAbort_data()
         << 2 << QByteArray("tav4: --value-files: an empty name names no file\n") << QByteArray();
     QTest::newRow("two exports to -") << QStringList { "design", "lowpass", "--csv", "-", "--netlist", "-" } << QByteArray()
         << 2 << QByteArray("tav4: -: two outputs to standard output; it takes one export or --save-design, in place of the report\n") << QByteArray();
+    const QByteArray sharedFile = ": two outputs to one file; each export, the design file and the value file take a file of their own\n";
+    QTest::newRow("two exports to one file") << QStringList { "design", "lowpass", "--no-value-file", "--csv", "a", "--netlist", "a" } << QByteArray()
+        << 2 << "tav4: a" + sharedFile << QByteArray();
+    QTest::newRow("an export onto the value file") << QStringList { "design", "lowpass", "--csv", "vond4.val" } << QByteArray()
+        << 2 << "tav4: vond4.val" + sharedFile << QByteArray();
+    QTest::newRow("a design file onto an export by another name") << QStringList { "design", "ladder6", "--csv", "x", "--save-design", "./x" } << QByteArray()
+        << 2 << "tav4: ./x" + sharedFile << QByteArray();
     QTest::newRow("an export to - beside --json") << QStringList { "design", "lowpass", "--json", "--save-design", "-" } << QByteArray()
         << 2 << QByteArray("tav4: --json: cannot share standard output with an export to -\n") << QByteArray();
     QTest::newRow("a control sequence as --mode") << QStringList { "design", "lowpass", "--mode", "\x1b[31m\xc2\x9b" } << QByteArray()

@@ -161,6 +161,11 @@ private slots:
             QVERIFY2(std::abs(lost - integratedQuadratic(r, weights, t)) < 1e-12L * E0,
                      qPrintable(QString::number(double(lost / E0), 'g', 17)));
         }
+        // The lossy table starts at the initial state itself: zeros that are 0 exactly.
+        const HigherOrderTable table = sampleLossyHigherOrder(d, network, 10);
+        for (size_t c = 0; c < 2 * n; ++c)
+            QCOMPARE(table.columns[c][0].value(),
+                     c == (network.energyInL1 ? n : 0) ? network.initial : 0.0L);
         const LossAnalysis a = analyzeHigherOrderLosses(network);
         if (overdamped)
             return;

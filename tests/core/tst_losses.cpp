@@ -268,6 +268,18 @@ void TestLosses::losslessKeepsTheClosedForms()
     tiny.R1 = 1e-12L;
     tiny.R2 = 1e-12L;
     const WaveformTable nearly = lossyWaveforms(state, DesignKind(kind), tiny, 300);
+    // At t = 0 the initial state itself: the one value given, and zeros that are 0 exactly.
+    const std::vector<Extended> WaveformTable::*given
+        = energyInL1 ? &WaveformTable::i1 : &WaveformTable::v1;
+    const long double initial = energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
+    for (const auto column :
+         { &WaveformTable::v1, &WaveformTable::i1, &WaveformTable::v2, &WaveformTable::i2 }) {
+        const long double x = (nearly.*column)[0].value();
+        if (column == given)
+            QCOMPARE(std::abs(x), initial);
+        else
+            QVERIFY2(x == 0 && !std::signbit(x), qPrintable(QString::number(double(x))));
+    }
     const auto peak = [](const std::vector<Extended> &trace) {
         long double largest = 0;
         for (const Extended &x : trace)
