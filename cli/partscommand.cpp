@@ -65,14 +65,12 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
              && network.kind != DesignKind::Transformer))
         throw PartsUsageError(option + " \"" + text + "\": the " + networkTitle(network.kind)
                               + " network has no " + name);
-    std::string number = text.substr(equals + 1);
-    if (percent && !number.empty() && number.back() == '%')
-        number.pop_back();
-    const NumberTextCheck check = checkDecimalText(number);
-    if (!check.passed())
-        throw PartsUsageError(option + " \"" + text
-                              + "\": " + describeNumberTextFault(number, check));
-    const long double read = readDecimalText(number).value();
+    const Quantity quantity = percent ? Quantity::Percentage
+        : *element == Element::k12    ? Quantity::Number
+        : isCapacitor(*element)       ? Quantity::Capacitance
+                                      : Quantity::Inductance;
+    const long double read
+        = readQuantityInput(option + " " + name, text.substr(equals + 1), quantity).value();
     const double value = double(read);
     // The analyses compute in doubles: a value they cannot hold is refused as such, not taken
     // for the infinity or zero it would become.
@@ -80,7 +78,7 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
         throw PartsUsageError(option + " \"" + text
                               + "\": out of the range of the analysis, whose values lie from "
                                 "2.3e-308 to 1.7e308 in magnitude");
-    return { *element, percent ? value / 100 : value };
+    return { *element, value };
 }
 
 uint64_t wholeNumber(const std::string &option, const std::string &text)
@@ -95,7 +93,8 @@ uint64_t wholeNumber(const std::string &option, const std::string &text)
         value = value * 10 + uint64_t(c - '0');
     }
     if (!digits)
-        throw PartsUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+        throw PartsUsageError(option + " \"" + text
+                              + "\": a whole number from 0 is expected, such as 3");
     return value;
 }
 
