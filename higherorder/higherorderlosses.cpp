@@ -19,7 +19,7 @@ namespace {
 using Real = long double;
 using Complex = std::complex<Real>;
 using Matrix = Eigen::Matrix<Real, Eigen::Dynamic, Eigen::Dynamic>;
-using Vector = Eigen::Matrix<Real, Eigen::Dynamic, 1>;
+using RealVector = Eigen::Matrix<Real, Eigen::Dynamic, 1>;
 using ComplexMatrix = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic>;
 using ComplexVector = Eigen::Matrix<Complex, Eigen::Dynamic, 1>;
 
@@ -167,7 +167,7 @@ void HigherOrderLossyResponse::modesFromStateMatrix()
 {
     const HigherOrderLossyNetwork &n = m_network;
     const Eigen::Index count = Eigen::Index(m_nodes), size = 2 * count;
-    Vector C(count), Lself(count);
+    RealVector C(count), Lself(count);
     for (Eigen::Index j = 0; j < count; ++j) {
         C(j) = n.C[size_t(j)];
         Lself(j) = n.L[size_t(j)];
@@ -182,7 +182,7 @@ void HigherOrderLossyResponse::modesFromStateMatrix()
         R(j, j) = n.R[size_t(j)];
     const Matrix B = coilIncidence(n);
     const Matrix Li = L.inverse();
-    const Vector Ci = C.cwiseInverse();
+    const RealVector Ci = C.cwiseInverse();
     Matrix A(size, size);
     A.topLeftCorner(count, count) = -(Ci.asDiagonal() * G);
     A.topRightCorner(count, count) = -(Ci.asDiagonal() * B);
@@ -190,7 +190,7 @@ void HigherOrderLossyResponse::modesFromStateMatrix()
     A.bottomRightCorner(count, count) = -Li * R;
 
     // In the square roots of energies, sqrt(C) v and sqrt(L) i, the matrix is balanced.
-    Vector D(size);
+    RealVector D(size);
     D << C.cwiseSqrt(), Lself.cwiseSqrt();
     const Matrix balanced = D.asDiagonal() * A * D.cwiseInverse().asDiagonal();
     Eigen::EigenSolver<Matrix> solver(balanced, true);
