@@ -6,18 +6,13 @@
 
 #include <vector>
 
-namespace {
-
-// The lines of the file, each ended by CR LF.
-std::string valueFileBytes(const DesignState &s)
+std::vector<std::string> valueFileLines(const std::vector<ValueFileEntry> &entries)
 {
-    std::string bytes;
-    for (const ValueFileEntry &entry : valueFileEntries(s))
-        bytes += std::string(entry.name) + ' ' + ValueFileNumber(entry.value) + "\r\n";
-    return bytes;
+    std::vector<std::string> lines;
+    for (const ValueFileEntry &entry : entries)
+        lines.push_back(std::string(entry.name) + ' ' + ValueFileNumber(entry.value) + "\r\n");
+    return lines;
 }
-
-} // namespace
 
 std::vector<ValueFileEntry> valueFileEntries(const DesignState &s)
 {
@@ -49,10 +44,13 @@ void SaveValues(const DesignState &s, const std::string &fileName, const LogSink
     if (!destination.write)
         return;
     const std::string &path = destination.path.empty() ? fileName : destination.path;
+    std::string bytes;
+    for (const std::string &line : valueFileLines(valueFileEntries(s)))
+        bytes += line;
     if (destination.atomic)
-        writeFileAtomically(path, valueFileBytes(s));
+        writeFileAtomically(path, bytes);
     else
-        writeValueFileWhole(path, valueFileBytes(s));
+        writeValueFileWhole(path, bytes);
 
     addLine("Values saved as " + path);
 }

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designoutcome.h"
 
-#include "analysedmodes.h"
 #include "collectedrun.h"
 #include "designreport.h"
 #include "exitstatus.h"
@@ -32,18 +31,6 @@ DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
         outcome.report.pop_back();
     } else if (destination.write) {
         outcome.valueFile = destination.path.empty() ? design.valueFileName : destination.path;
-    }
-    return outcome;
-}
-
-DesignOutcome runDesignForAnalysis(const DesignNames &design, const DesignInputs &inputs)
-{
-    DesignOutcome outcome = runDesign(design, inputs, ValueFileDestination { false, {} });
-    if (outcome.status != DesignStatus::Ok)
-        return outcome;
-    if (std::optional<std::string> refusal = analysedModeRefusal(outcome.state)) {
-        outcome.status = DesignStatus::Refused;
-        outcome.message = std::move(*refusal);
     }
     return outcome;
 }

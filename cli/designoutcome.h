@@ -32,10 +32,6 @@ struct DesignOutcome
 DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
                         const ValueFileDestination &destination);
 
-// The same for an analysis of the design (losses, stress, real parts): a design whose
-// multipliers the analyses do not take is a refused pair (analysedModeRefusal).
-DesignOutcome runDesignForAnalysis(const DesignNames &design, const DesignInputs &inputs);
-
 // A completed outcome whose values are not all finite doubles, the numbers of JSON and of a
 // batch's CSV, becomes a floating-point fault as the window's conversion of a text beyond the
 // range: "Floating point overflow." (or "Invalid floating point operation." for a NaN).

@@ -3,6 +3,7 @@
 // for its fastest term, then each promising grid maximum refined by safeguarded Newton steps.
 #include "efficiency.h"
 
+#include "higherorderefficiency.h"
 #include "lossyefficiency.h"
 #include "partserror.h"
 #include "response.h"
@@ -156,6 +157,8 @@ size_t efficiencyGridIntervals(double window, double fastest, int perPeriod)
 
 TransferEfficiency transferEfficiency(const RealNetwork &network)
 {
+    if (network.higherOrder)
+        return higherOrderTransferEfficiency(network);
     if (network.losses.any())
         return lossyTransferEfficiency(network);
     const NetworkResponse response(network);
