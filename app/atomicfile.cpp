@@ -163,7 +163,10 @@ void keepOwnerAndMode(int fd, const struct stat &old)
         fail(errno);
 }
 
-void replaceWhole(const Destination &destination, std::string_view bytes)
+// `durable`: the bytes reach the disk before the rename (a crash of the system then leaves the
+// earlier file or the new one); without it the replacement is whole for every process, as an
+// in-place write was, and costs no wait for the disk.
+void replaceWhole(const Destination &destination, std::string_view bytes, bool durable = true)
 {
     std::string temporary;
     int fd = -1;
@@ -178,7 +181,7 @@ void replaceWhole(const Destination &destination, std::string_view bytes)
         if (destination.exists)
             keepOwnerAndMode(fd, destination.info);
         writeAll(fd, bytes);
-        if (::fsync(fd) != 0)
+        if (durable && ::fsync(fd) != 0)
             fail(errno);
         const int closed = ::close(fd);
         fd = -1;
@@ -245,7 +248,8 @@ void writeValueFileWhole(const std::string &path, std::string_view bytes)
                 return;
             }
         }
-        replaceWhole(destination, bytes);
+        // Written at every design run, as in place before: no wait for the disk.
+        replaceWhole(destination, bytes, false);
     } catch (const FileError &error) {
         throw FileError(error.errorNumber());
     }
