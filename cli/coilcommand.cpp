@@ -14,6 +14,7 @@
 #include "engineering.h"
 #include "exitstatus.h"
 #include "latin1text.h"
+#include "medhurst.h"
 #include "primaryfit.h"
 #include "skineffect.h"
 #include "textcolumns.h"
@@ -129,7 +130,8 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     checkSolenoid(coil);
     const long double L = solenoidInductance(coil);
     const SheetInductance sheet = sheetInductance(coil);
-    const long double C = medhurstCapacitance(coil);
+    const MedhurstCapacitance medhurst = medhurstSelfCapacitance(coil);
+    const long double C = medhurst.capacitance;
     const long double fSelf = selfResonance(L, C);
     const bool withTopLoad = o.topLoad.has_value();
     const long double CTop = withTopLoad ? secondaryTopLoad(o, coil) : 0;
@@ -145,6 +147,7 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     ordered_json document { { "L_H", double(L) },
                             { "L_sheet_H", double(sheet.corrected) },
                             { "C_self_F", double(C) },
+                            { "C_self_extrapolated", medhurst.extrapolated },
                             { "f_self_Hz", double(fSelf) },
                             { "frequency_Hz", double(f) },
                             { "R_ac_ohm", double(R) },
@@ -154,7 +157,10 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     std::vector<std::pair<std::string, std::string>> lines {
         { "L (filament sum)", shown6(L, "H") },
         { "L (Nagaoka, Rosa's corrections)", shown6(sheet.corrected, "H") },
-        { "C self (Medhurst)", shown6(C, "F") },
+        { medhurst.extrapolated
+              ? "C self (Medhurst's table, extrapolated to H/D " + plain(medhurst.ratio, 3) + ")"
+              : std::string("C self (Medhurst's table)"),
+          shown6(C, "F") },
         { "f self", shown6(fSelf, "Hz") },
     };
     if (withTopLoad) {
@@ -302,7 +308,8 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
     CLI::App *command = coil.add_subcommand(
         "secondary",
         "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
-        "Rosa's corrections, C self by Medhurst's fit, its self-resonance, R ac and Q");
+        "Rosa's corrections, C self by Medhurst's measured table, its self-resonance, R ac and "
+        "Q");
     command->add_option("--diameter", o->diameter, "coil diameter, m")->type_name("D")->required();
     command->add_option("--turns", o->turns, "turns, a whole number")->type_name("N")->required();
     auto *pitch = command->add_option("--pitch", o->pitch, "distance of neighbouring turns, m")
@@ -337,12 +344,18 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
         ->group(top)
         ->needs(topLoad);
     command->add_flag("--json", o->json,
-                      "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
-                      "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
-                      "C2_F, f2_Hz with --topload)");
-    command->footer("R ac: copper at 20 degrees C, the skin effect of an isolated straight wire "
-                    "(no proximity\neffect). C self: Medhurst's fit, within a few percent for "
-                    "length/diameter 1 to 50.");
+                      "print one JSON document: L_H, L_sheet_H, C_self_F, C_self_extrapolated, "
+                      "f_self_Hz, frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and "
+                      "C_topload_F, C2_F, f2_Hz with --topload)");
+    command->footer(
+        "R ac: copper at 20 degrees C, the skin effect of an isolated straight wire (no "
+        "proximity\neffect). C self: the table of R. G. Medhurst, \"H.F. resistance and "
+        "self-capacitance of\nsingle-layer solenoids\", Wireless Engineer, Feb. 1947 pp. 35-43 "
+        "and Mar. 1947 pp. 80-92,\nmeasured on coils standing on a grounded base; between its "
+        "rows (height/diameter 0.1 to\n50) a monotone cubic in ln(H/D), beyond them the power "
+        "law of its end rows, marked\n\"extrapolated\". Medhurst's coils stood far from other "
+        "objects: a top load or a base\nabove the ground changes C; --base and --topload give "
+        "the coil in place.");
     command->callback([o, &context, pitch, length] {
         if (!*pitch && !*length)
             throw CLI::RequiredError("--pitch or --length");

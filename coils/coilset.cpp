@@ -4,6 +4,7 @@
 #include "coilcoupling.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
+#include "medhurst.h"
 #include "skineffect.h"
 
 #include <cmath>

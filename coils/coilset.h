@@ -31,7 +31,7 @@ struct CoilFigures
 {
     long double L2 = 0; // H, filament sum
     long double L2Sheet = 0; // H, Nagaoka with Rosa's corrections
-    long double selfCapacitance = 0; // F, Medhurst
+    long double selfCapacitance = 0; // F, Medhurst's table
     long double topLoadCapacitance = 0; // F, 0 without a top load
     long double C2 = 0; // F, designC2
     long double f2 = 0; // Hz, resonance of L2 with C2

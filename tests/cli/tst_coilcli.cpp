@@ -5,6 +5,7 @@
 #include "coilcoupling.h"
 #include "coilset.h"
 #include "designfile.h"
+#include "medhurst.h"
 #include "primaryfit.h"
 #include "topload.h"
 
@@ -199,7 +200,7 @@ void TestCoilCli::refused_data()
     QTest::addColumn<QString>("message"); // the first line of standard error
     // clang-format off
     QTest::newRow("zero diameter")      << QStringList { "secondary", "--diameter", "0", "--turns", "10", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary diameter: 0 m is not a positive size";
-    QTest::newRow("pitch under wire")   << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.4m", "--wire", "0.5m" } << "tav4 coil secondary: secondary pitch: 400.000 µm is smaller than the wire 500.000 µm, neighbouring turns would overlap";
+    QTest::newRow("pitch under wire")   << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.4m", "--wire", "0.5m" } << "tav4 coil secondary: secondary pitch: 400.000 µm is more than 5 % below the wire 500.000 µm, the turns would cut into each other; a close-wound coil needs a pitch of at least 475.000 µm (a winding length of at least 4.75000 mm) or a wire of at most 421.053 µm";
     QTest::newRow("half a turn")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10.5", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
     QTest::newRow("bad number")         << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "1x", "--wire", "1m", "--angle", "30" } << "tav4 coil primary: --pitch \"1x\": unusable character 'x' at position 2";
     QTest::newRow("cone without angle") << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: --angle: a cone needs the angle of its slope in degrees";
@@ -211,7 +212,7 @@ void TestCoilCli::refused_data()
     QTest::newRow("top load below top")  << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "-1m" } << "tav4 coil secondary: --gap: -1.00000 mm puts the top load below the coil's top turn; 0 or more is expected";
     QTest::newRow("gap without load")    << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--gap", "1m" } << "tav4: --gap requires --topload";
     QTest::newRow("top load at ground") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.1" } << "tav4 coil topload: top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
-    QTest::newRow("closed toroid")      << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" } << "tav4 coil topload: top load tube: 150.000 mm is not less than half the outer diameter 300.000 mm, the toroid would have no hole";
+    QTest::newRow("toroid past its axis") << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.150001" } << "tav4 coil topload: top load tube: 150.001 mm is more than half the outer diameter 300.000 mm, the toroid would cross its axis (half is the horned toroid, without a hole)";
     QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--primary", "spiral:inner-diameter=0.25,pitch=10m,wire=6m" } << "tav4 coil fit: DESIGN: only the transformer design has an L1 and a k12 to realise";
     // The first value beyond each limit: sizes from 1 nm to 1000 km, heights within 1000 km,
     // 1 to 100000 secondary turns, more than 0 and at most 1000 primary turns, a cone below 90 degrees.
@@ -251,6 +252,8 @@ void TestCoilCli::acceptedAtTheLimits_data()
     QTest::newRow("one turn")              << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "1m", "--wire", "0.5m" };
     QTest::newRow("100000 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100000", "--pitch", "1m", "--wire", "0.5m" };
     QTest::newRow("pitch = wire")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.5m", "--wire", "0.5m" };
+    QTest::newRow("close-wound, rounded")  << QStringList { "secondary", "--diameter", "0.1", "--turns", "1000", "--length", "0.5", "--wire", "0.51m" };
+    QTest::newRow("horned toroid")         << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" };
     QTest::newRow("gap 0")                 << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "0" };
     QTest::newRow("gap of 1000 km")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "1000k" };
     QTest::newRow("a sliver of a turn")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1e-300", "--pitch", "10m", "--wire", "1m" };
