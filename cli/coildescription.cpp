@@ -169,3 +169,31 @@ Primary primaryFromCoilTexts(const std::string &source, const CoilTexts &texts)
         coil.angleDegrees = coilNumber(source, texts, "primary-angle");
     return coil;
 }
+
+std::optional<long double> baseFromCoilTexts(const std::string &source, const CoilTexts &texts)
+{
+    if (texts.find("secondary-base") == texts.end())
+        return std::nullopt;
+    return coilNumber(source, texts, "secondary-base");
+}
+
+std::optional<TopLoadOnCoil> topLoadFromCoilTexts(const std::string &source, const CoilTexts &texts)
+{
+    const auto kind = texts.find("topload-kind");
+    if (kind == texts.end() || kind->second == "none")
+        return std::nullopt;
+    TopLoadOnCoil on;
+    if (kind->second == "sphere") {
+        on.load.diameter = coilNumber(source, texts, "topload-diameter");
+    } else if (kind->second == "toroid") {
+        on.load.kind = TopLoadKind::Toroid;
+        on.load.diameter = coilNumber(source, texts, "topload-diameter");
+        on.load.tube = coilNumber(source, texts, "topload-tube");
+    } else {
+        throw CoilDescriptionError(source
+                                   + ": the coils' topload-kind is not none, sphere or toroid");
+    }
+    on.gap
+        = texts.find("topload-gap") == texts.end() ? 0 : coilNumber(source, texts, "topload-gap");
+    return on;
+}

@@ -8,6 +8,7 @@
 #include "solenoid.h"
 #include "topload.h"
 
+#include <optional>
 #include <stdexcept>
 #include <string>
 
@@ -36,6 +37,16 @@ TopLoad topLoadFromDescription(const std::string &option, const std::string &des
 // missing key, DesignInputError for a number text.
 Solenoid solenoidFromCoilTexts(const std::string &source, const CoilTexts &texts);
 Primary primaryFromCoilTexts(const std::string &source, const CoilTexts &texts);
+// The secondary's base above the ground (empty when the coils have none), and its top load
+// with its gap (empty for the kind "none" or no kind).
+std::optional<long double> baseFromCoilTexts(const std::string &source, const CoilTexts &texts);
+struct TopLoadOnCoil
+{
+    TopLoad load;
+    long double gap = 0;
+};
+std::optional<TopLoadOnCoil> topLoadFromCoilTexts(const std::string &source,
+                                                  const CoilTexts &texts);
 
 // The pitch of a solenoid given its length (turns x pitch) or its pitch, exactly one of them.
 long double solenoidPitch(const std::string &input, long double turns, const std::string *pitchText,

@@ -5,10 +5,13 @@
 
 #include "coildescription.h"
 #include "coilerror.h"
+#include "coilgeometry.h"
 #include "designfile.h"
 #include "designoutcome.h"
+#include "designsecondary.h"
 #include "engineering.h"
 #include "exitstatus.h"
+#include "figuretext.h"
 #include "latin1text.h"
 #include "primaryfit.h"
 #include "reachablemode.h"
@@ -30,8 +33,9 @@ struct FitOptions
 {
     std::string design;
     DesignOptions inputs;
-    std::optional<std::string> secondary, primary;
+    std::optional<std::string> secondary, primary, topLoad, gap, base;
     std::string designFile; // --file: the design, inputs and coils the options start from
+    bool inPlace = false;
     bool json = false;
 };
 
@@ -40,12 +44,61 @@ struct FitStart
 {
     const DesignNames *design = nullptr;
     DesignInputs inputs;
-    Solenoid secondary;
+    WholeSecondary secondary;
     Primary shape;
 };
 
+long double lengthOption(const std::string &name, const std::string &text)
+{
+    const long double value = readDecimalOption(name, text).value();
+    requireHeight(name, value);
+    return value;
+}
+
+// The secondary's base and top load: each option over the file's coils.
+void secondaryPlace(const FitOptions &o, const DesignFile &file, WholeSecondary &secondary)
+{
+    secondary.base = o.base ? std::optional(lengthOption("--base", *o.base))
+                            : baseFromCoilTexts(o.designFile, file.coils);
+    std::optional<TopLoadOnCoil> top = topLoadFromCoilTexts(o.designFile, file.coils);
+    if (o.topLoad)
+        top = TopLoadOnCoil { topLoadFromDescription("--topload", *o.topLoad), top ? top->gap : 0 };
+    if (o.gap && !top)
+        throw CoilDescriptionError("--gap: the gap is the top load's; give --topload too");
+    if (o.gap)
+        top->gap = lengthOption("--gap", *o.gap);
+    if (top) {
+        secondary.topLoad = top->load;
+        secondary.gap = top->gap;
+    }
+    secondary.inPlace = o.inPlace;
+}
+
+// The secondary gives L2 and C2: an option that gives them too is refused.
+void refuseSecondaryElements(const FitOptions &o)
+{
+    for (const auto text : { &InputTexts::L2, &InputTexts::C2 }) {
+        const InputField &field = inputField(text);
+        if (o.inputs.given.numbers[size_t(&field - inputFields.data())])
+            throw CoilDescriptionError(
+                std::string("--") + field.name + ": the fit takes " + field.name
+                + " from the secondary (and its top load), so that k12 and Q2 belong to the same "
+                  "coil; leave --"
+                + field.name + " out");
+    }
+}
+
+// Round-trip digits of the extended type: the design reads back the same value.
+std::string designText(long double value)
+{
+    char text[64];
+    std::snprintf(text, sizeof text, "%.21Le", value);
+    return text;
+}
+
 FitStart fitStart(const FitOptions &o)
 {
+    refuseSecondaryElements(o);
     FitStart start;
     DesignFile file;
     if (!o.designFile.empty()) {
@@ -63,18 +116,12 @@ FitStart fitStart(const FitOptions &o)
     if (!o.primary && file.coils.empty())
         throw CoilDescriptionError(
             "--primary: required, unless --file names a design file with coils");
-    start.secondary = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
-                                  : solenoidFromCoilTexts(o.designFile, file.coils);
+    start.secondary.coil = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
+                                       : solenoidFromCoilTexts(o.designFile, file.coils);
+    secondaryPlace(o, file, start.secondary);
     start.shape = o.primary ? primaryFromDescription("--primary", *o.primary, false)
                             : primaryFromCoilTexts(o.designFile, file.coils);
     return start;
-}
-
-std::string fixed(long double value, int digits)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*Lf", digits, value);
-    return text;
 }
 
 ordered_json fitJson(const PrimaryFit &fit)
@@ -90,11 +137,9 @@ ordered_json fitJson(const PrimaryFit &fit)
 struct WindingLosses
 {
     long double f1 = 0, R1 = 0, Q1 = 0; // Hz, ohms
-    long double f2 = 0, R2 = 0, Q2 = 0;
 };
 
-WindingLosses windingLosses(const Solenoid &secondary, const Primary &shape, const PrimaryFit &fit,
-                            const DesignState &state)
+WindingLosses primaryLosses(const Primary &shape, const PrimaryFit &fit, const DesignState &state)
 {
     WindingLosses w;
     Primary primary = shape;
@@ -103,11 +148,21 @@ WindingLosses windingLosses(const Solenoid &secondary, const Primary &shape, con
     w.f1 = selfResonance(fit.L1, state.C1.value());
     w.R1 = wireResistance(windingWireLength(winding), primary.wireDiameter, w.f1);
     w.Q1 = qualityFactor(fit.L1, w.R1, w.f1);
-    const long double L2 = solenoidInductance(secondary);
-    w.f2 = selfResonance(state.L2.value(), state.C2.value());
-    w.R2 = wireResistance(secondary.wireLength(), secondary.wireDiameter, w.f2);
-    w.Q2 = qualityFactor(L2, w.R2, w.f2);
     return w;
+}
+
+// Where the design's L2 and C2 came from, for the report.
+std::string elementsSource(const WholeSecondary &secondary, const SecondaryForDesign &d, bool L2)
+{
+    if (d.inPlace)
+        return "the secondary in place, equivalent";
+    if (L2)
+        return "the secondary's filament sum";
+    if (!secondary.topLoad)
+        return "Medhurst's C self, no top load";
+    return "top load " + shown6(d.topLoadCapacitance, "F")
+        + (secondary.base ? " over the ground" : " isolated") + " + self "
+        + shown6(d.selfCapacitance, "F");
 }
 
 int runFit(const FitOptions &o, CommandContext &context)
@@ -116,11 +171,13 @@ int runFit(const FitOptions &o, CommandContext &context)
     const DesignNames &procedure = *start.design;
     if (procedure.kind != DesignKind::Transformer)
         throw CoilError("DESIGN: only the transformer design has an L1 and a k12 to realise");
-    const Solenoid &secondary = start.secondary;
     const Primary &shape = start.shape;
-    checkSolenoid(secondary);
+    checkSolenoid(start.secondary.coil);
     checkPrimaryShape(shape);
-    const DesignInputs &inputs = start.inputs;
+    const SecondaryForDesign secondary = secondaryForDesign(start.secondary);
+    DesignInputs inputs = start.inputs;
+    inputs.texts.L2 = designText(secondary.L2);
+    inputs.texts.C2 = designText(secondary.C2);
     const DesignOutcome outcome = runDesign(procedure, inputs, ValueFileDestination { false, {} });
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
@@ -130,39 +187,47 @@ int runFit(const FitOptions &o, CommandContext &context)
     }
     const long double L1 = outcome.state.L1.value();
     const long double k12 = outcome.state.k12.value();
-    const PrimaryFit fit = fitPrimary(secondary, shape, L1, std::fabs(k12));
-    ordered_json document { { "design_L1_H", double(L1) }, { "design_k12", double(k12) } };
+    const PrimaryFit fit = fitPrimary(secondary.fit, shape, L1, std::fabs(k12));
+    ordered_json document { { "design_L1_H", double(L1) },
+                            { "design_k12", double(k12) },
+                            { "design_L2_H", double(secondary.L2) },
+                            { "design_C2_F", double(secondary.C2) },
+                            { "in_place", start.secondary.inPlace } };
     if (fit.found) {
         document.update(fitJson(fit));
         document["reversed"] = k12 < 0;
-        const WindingLosses losses = windingLosses(secondary, shape, fit, outcome.state);
+        const WindingLosses losses = primaryLosses(shape, fit, outcome.state);
         document["f1_Hz"] = double(losses.f1);
         document["R1_ac_ohm"] = double(losses.R1);
         document["Q1"] = double(losses.Q1);
-        document["f2_Hz"] = double(losses.f2);
-        document["R2_ac_ohm"] = double(losses.R2);
-        document["Q2"] = double(losses.Q2);
+        document["f2_Hz"] = double(secondary.f2);
+        document["R2_ac_ohm"] = double(secondary.R2);
+        document["Q2"] = double(secondary.Q2);
         if (o.json) {
             out << document.dump(2) << '\n';
         } else {
-            out << "turns   " << fixed(fit.turns, 6) << " (tap)\n"
+            out << "L2      " << EngineeringStr(double(secondary.L2), "H", 6) << " ("
+                << elementsSource(start.secondary, secondary, true) << ")\n"
+                << "C2      " << EngineeringStr(double(secondary.C2), "F", 6) << " ("
+                << elementsSource(start.secondary, secondary, false) << ")\n"
+                << "turns   " << fixedText(fit.turns, 6) << " (tap)\n"
                 << "height  " << EngineeringStr(double(fit.height), "m", 6)
                 << " (the secondary's lowest turn above the primary's plane)\n"
                 << "L1      " << EngineeringStr(double(fit.L1), "H", 6) << '\n'
-                << "k12     " << fixed(fit.k12, 8) << '\n'
-                << "Q1      " << fixed(losses.Q1, 1) << " (R ac "
+                << "k12     " << fixedText(fit.k12, 8) << '\n'
+                << "Q1      " << fixedText(losses.Q1, 1) << " (R ac "
                 << EngineeringStr(double(losses.R1), "\xCE\xA9", 6) << " at L1-C1 resonance "
                 << EngineeringStr(double(losses.f1), "Hz", 6) << ")\n"
-                << "Q2      " << fixed(losses.Q2, 1) << " (R ac "
-                << EngineeringStr(double(losses.R2), "\xCE\xA9", 6) << " at L2-C2 resonance "
-                << EngineeringStr(double(losses.f2), "Hz", 6) << ")\n";
+                << "Q2      " << fixedText(secondary.Q2, 1) << " (R ac "
+                << EngineeringStr(double(secondary.R2), "\xCE\xA9", 6) << " at L2-C2 resonance "
+                << EngineeringStr(double(secondary.f2), "Hz", 6) << ")\n";
             if (k12 < 0)
                 out << "The design's k12 is negative: connect the primary the other way.\n";
         }
         return exitstatus::ok;
     }
     const std::optional<ReachableMode> nearest = fit.turns > 0
-        ? nearestReachableMode(inputs.texts, secondary, shape, std::fabs(k12), fit.largestK12)
+        ? nearestReachableMode(inputs.texts, secondary.fit, shape, std::fabs(k12), fit.largestK12)
         : std::nullopt;
     document["reason"] = fit.reason;
     document["largest_k12"] = double(fit.largestK12);
@@ -180,8 +245,8 @@ int runFit(const FitOptions &o, CommandContext &context)
     err << "tav4 coil fit: no such primary: " << fit.reason << '\n';
     if (nearest)
         err << "tav4 coil fit: the nearest mode it reaches is k=" << nearest->pair.k
-            << ", l=" << nearest->pair.l << " (k12 " << fixed(nearest->k12, 4)
-            << "): " << fixed(nearest->fit.turns, 4) << " turns at "
+            << ", l=" << nearest->pair.l << " (k12 " << fixedText(nearest->k12, 4)
+            << "): " << fixedText(nearest->fit.turns, 4) << " turns at "
             << EngineeringStr(double(nearest->fit.height), "m", 6) << '\n';
     else
         err << "tav4 coil fit: it reaches no mode with l up to 21\n";
@@ -213,12 +278,44 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
                      "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
                      "cone:...,angle=DEG); the fit finds the turns")
         ->type_name("COIL");
+    const char *const whole = "The whole secondary (it gives the design's L2 and C2)";
+    auto *topLoad = command
+                        ->add_option("--topload", o->topLoad,
+                                     "sphere:diameter=D or toroid:outer=D,tube=d on the "
+                                     "secondary (default: the file's, or none)")
+                        ->type_name("COIL")
+                        ->group(whole);
+    command
+        ->add_option("--gap", o->gap,
+                     "the top load's lowest point above the top turn, m (default 0)")
+        ->type_name("G")
+        ->group(whole)
+        ->needs(topLoad);
+    command
+        ->add_option("--base", o->base,
+                     "the lowest turn's height above the ground plane, m (left out: the top "
+                     "load isolated)")
+        ->type_name("B")
+        ->group(whole);
+    command
+        ->add_flag("--in-place", o->inPlace,
+                   "fit to the secondary in place (needs --base): L2 and C2 the equivalent L and "
+                   "C of its first resonance over the ground with its top load, k12 with its "
+                   "current along the winding")
+        ->group(whole);
     command->add_flag("--json", o->json,
-                      "print one JSON document: turns, height_m, L1_H, k12, reversed, f1_Hz, "
+                      "print one JSON document: design_L1_H, design_k12, design_L2_H, "
+                      "design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, f1_Hz, "
                       "R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, largest_k12, "
                       "height_of_largest_m, nearest_mode)");
     command->footer(
-        std::string(numberTextHelp)
+        std::string("The design's L2 and C2 are the secondary's (--L2 and --C2 are refused): L2 "
+                    "its\nfilament sum and C2 its top load's capacitance (over the ground at "
+                    "its height with\n--base, isolated without; the coil under it is not in "
+                    "that figure) plus Medhurst's C\nself; with --in-place the equivalent L and "
+                    "C of the whole secondary in place, the top\nload over the coil. Q2 is "
+                    "taken at the resonance of that L2 with that C2.\n")
+        + numberTextHelp
         + "\nExit status: 0 done, 1 a floating-point fault or a design file that cannot be "
           "read, 2 a\nusage error or a refused geometry, 3 a refused multiplier pair, or "
           "no\nprimary of "

@@ -338,6 +338,19 @@ FieldPeak loadFieldInMode(const SecondaryInPlace &s, const Solution &solution)
 
 } // namespace
 
+FitSecondary fitSecondaryInPlace(const SecondaryInPlace &secondary, const InPlaceFigures &figures)
+{
+    FitSecondary fit = uniformSecondary(secondary.coil);
+    fit.L2 = figures.L;
+    const size_t sections = figures.firstTurn.size();
+    for (size_t i = 0; i < sections; ++i) {
+        const size_t end = i + 1 < sections ? figures.firstTurn[i + 1] : fit.turns.turns.size();
+        for (size_t t = figures.firstTurn[i]; t < end; ++t)
+            fit.turns.turns[t].weight = figures.sectionCurrent[i];
+    }
+    return fit;
+}
+
 SectionedSecondary sectionedSecondary(const SecondaryInPlace &secondary, int sections)
 {
     checkSecondaryInPlace(secondary);

@@ -5,6 +5,7 @@
 // and current along the winding.
 #pragma once
 
+#include "primaryfit.h"
 #include "solenoid.h"
 #include "surfacefield.h"
 #include "topload.h"
@@ -84,6 +85,10 @@ inline constexpr int inPlaceLargestSections = 256;
 // `sections` when given (at most the turns). Throws CoilError for a geometry that cannot be
 // built.
 InPlaceFigures secondaryInPlace(const SecondaryInPlace &secondary, int sections = 0);
+
+// The secondary as a primary fitted to the design couples to it in place: each turn's current
+// that of its section, L2 the equivalent L.
+FitSecondary fitSecondaryInPlace(const SecondaryInPlace &secondary, const InPlaceFigures &figures);
 
 // The chain the figures come from: per section its first turn, and the inductance (H) and
 // capacitance (F) matrices, row after row: between the sections, and between the section ends

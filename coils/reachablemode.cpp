@@ -6,8 +6,9 @@
 #include <vector>
 
 std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
-                                                  const Solenoid &secondary, const Primary &shape,
-                                                  long double k12, long double largest)
+                                                  const FitSecondary &secondary,
+                                                  const Primary &shape, long double k12,
+                                                  long double largest)
 {
     const bool energyInL1 = texts.transferMode == TransferMode::EnergyInL1;
     std::vector<ModeRow> rows;

@@ -22,5 +22,6 @@ struct ReachableMode
 // has the design's L1, so pairs above `largest` (the strongest coupling at those turns) are
 // passed over; at most 12 fits are tried.
 std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
-                                                  const Solenoid &secondary, const Primary &shape,
-                                                  long double k12, long double largest);
+                                                  const FitSecondary &secondary,
+                                                  const Primary &shape, long double k12,
+                                                  long double largest);

@@ -56,12 +56,15 @@ Keywords: the options of `tav4 coil secondary`: diameter, turns, pitch or length
 (metres), frequency (Hz, of R ac and Q; default the self-resonance), topload (a top load's
 geometry: {"kind": "sphere", "diameter": 0.3} or {"kind": "toroid", "outer": 0.5, "tube":
 0.12}, or its text "toroid:outer=0.5,tube=0.12"), gap and base (metres: the top load's lowest
-point above the top turn, the lowest turn above the ground).
+point above the top turn, the lowest turn above the ground), threshold (V/m, the top load's
+breakout field, default 3e6).
 
-Returns the document of `tav4 coil secondary --json`: L_H, L_sheet_H, C_self_F, f_self_Hz,
-frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, C2_F, f2_Hz with
-topload). Raises ValueError for a refused
-geometry or text.)";
+Returns the document of `tav4 coil secondary --json`: L_H, L_sheet_H, C_self_F (Medhurst's
+table), C_self_extrapolated, f_self_Hz, frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m;
+with topload C_topload_F, C2_F, f2_Hz and the top load's E_max_per_V, E_max_r_m, E_max_z_m,
+threshold_V_per_m, V_breakout_V; with base the secondary in place: f_insitu_Hz, L_es_H,
+C_es_F, R_es_ohm, Q_insitu, insitu_sections, insitu_change, voltage_profile and
+current_profile. Raises ValueError for a refused geometry or text.)";
 
 const char *const primaryDoc = R"(The primary coil: its inductance and wire length.
 
@@ -83,25 +86,30 @@ ValueError for a refused geometry or text.
 
 )";
 
-const char *const toploadDoc = R"(The capacitance of a top load over the ground.
+const char *const toploadDoc
+    = R"(The capacitance of a top load over the ground, its largest surface field and breakout.
 
 kind: "sphere" or "toroid".
 Keywords: the options of `tav4 coil topload`: diameter (a sphere's), outer and tube (a
-toroid's), height (metres of its centre above the ground).
+toroid's), height (metres of its centre above the ground), threshold (V/m, default 3e6), or
+secondary (a geometry under the load) with base and gap (metres).
 
-Returns the document of `tav4 coil topload --json`: C_F. Raises ValueError for a refused
-geometry or text.)";
+Returns the document of `tav4 coil topload --json`: C_F, E_max_per_V, E_max_r_m, E_max_z_m,
+threshold_V_per_m, V_breakout_V. Raises ValueError for a refused geometry or text.)";
 
 const char *const fitDoc
     = R"(The primary that realises a transformer-coupled design with the secondary.
 
 design: "transformer", or None with file=PATH (a design file: its design, inputs and its
 coils for a left-out secondary and primary).
-Keywords: the design inputs (mode, k, l, L2, C1, a, C2, v1, i1, as_typed), secondary (its
-geometry) and primary (its geometry without turns: the fit finds them).
+Keywords: the design inputs but L2 and C2 (mode, k, l, C1, a, v1, i1, as_typed: the
+secondary gives L2 and C2), secondary (its geometry), topload, gap and base (as of
+coil_secondary), in_place (True: the secondary in place) and primary (its geometry without
+turns: the fit finds them).
 
-Returns the document of `tav4 coil fit --json`: turns, height_m, L1_H, k12, reversed, f1_Hz,
-R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2. Raises tav4.Refused for a refused multiplier pair or
+Returns the document of `tav4 coil fit --json`: design_L1_H, design_k12, design_L2_H,
+design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz,
+R2_ac_ohm, Q2. Raises tav4.Refused for a refused multiplier pair or
 when no primary of that kind, pitch and inner diameter realises the design (its .result
 gives reason, largest_k12, height_of_largest_m and nearest_mode), ValueError for a refused
 geometry or text.

@@ -285,8 +285,8 @@ void CoilsDialog::fitPrimary()
         if (!fit.found) {
             QString text = QString::fromStdString(fit.reason) + u"."_s;
             const std::optional<ReachableMode> nearest = m_designInputs && fit.turns > 0
-                ? nearestReachableMode(m_designInputs(), set.secondary, set.primary, k12,
-                                       fit.largestK12)
+                ? nearestReachableMode(m_designInputs(), uniformSecondary(set.secondary),
+                                       set.primary, k12, fit.largestK12)
                 : std::nullopt;
             if (nearest)
                 text += u" The nearest mode it reaches is k=%1, l=%2 (k12 %3): %4 turns at %5."_s
