@@ -85,10 +85,13 @@ Solenoid solenoidFromDescription(const std::string &option, const std::string &d
     return coil;
 }
 
-TopLoad topLoadFromDescription(const std::string &option, const std::string &description)
+TopLoad topLoadFromDescription(const std::string &option, const std::string &description,
+                               bool withHeight)
 {
-    const CoilDescription parsed
-        = parseCoilDescription(option, description, { "diameter", "outer", "tube" });
+    std::vector<std::string> keys { "diameter", "outer", "tube" };
+    if (withHeight)
+        keys.push_back("height");
+    const CoilDescription parsed = parseCoilDescription(option, description, keys);
     TopLoad load;
     if (parsed.kind == "sphere" && !descriptionText(parsed, "outer")
         && !descriptionText(parsed, "tube")) {
@@ -101,6 +104,8 @@ TopLoad topLoadFromDescription(const std::string &option, const std::string &des
         throw CoilDescriptionError(option + " \"" + description
                                    + "\": sphere:diameter=D or toroid:outer=D,tube=d is expected");
     }
+    if (descriptionText(parsed, "height"))
+        load.height = descriptionNumber(option, parsed, "height");
     return load;
 }
 

@@ -29,8 +29,10 @@ Solenoid solenoidFromDescription(const std::string &option, const std::string &d
 Primary primaryFromDescription(const std::string &option, const std::string &description,
                                bool withTurns);
 
-// sphere:diameter=D or toroid:outer=D,tube=d, without a height.
-TopLoad topLoadFromDescription(const std::string &option, const std::string &description);
+// sphere:diameter=D or toroid:outer=D,tube=d; with `withHeight` also height=H (the centre above
+// the ground plane; left out: isolated).
+TopLoad topLoadFromDescription(const std::string &option, const std::string &description,
+                               bool withHeight = false);
 
 // The secondary and the primary's shape (no turns) of a design file's coils, each number
 // strictly read; `source` names them in messages ("coil.tav4"). Throws CoilDescriptionError for a

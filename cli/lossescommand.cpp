@@ -1,6 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 losses: the energy a design delivers with lossy coils and a load, the instants to
 // quench it, its lossy modes and the inverse questions.
+#include "breakout.h"
+#include "breakoutoption.h"
+#include "coildescription.h"
+#include "coilerror.h"
 #include "commandcontext.h"
 #include "designfile.h"
 #include "designoptions.h"
@@ -12,8 +16,10 @@
 #include "lossinverse.h"
 #include "lossoptions.h"
 #include "lossreport.h"
+#include "lossyresponse.h"
 #include "numbertext.h"
 #include "partstext.h"
+#include "sparklength.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -33,6 +39,8 @@ struct LossesCommandOptions
     LossOptions losses;
     std::string halfcycles = "0";
     std::optional<std::string> target;
+    BreakoutOptions breakout;
+    std::optional<std::string> bps;
     std::string designFile; // --file: the design, inputs and losses the options start from
     bool json = false;
 };
@@ -67,7 +75,60 @@ struct LossesRun
     LossyNetwork network;
     LossAnalysis analysis;
     std::optional<InverseAnswers> inverse;
+    long double initialEnergy = 0; // J of the bang
+    std::optional<BreakoutVoltage> breakoutVoltage;
+    std::optional<Breakout> breakout;
+    std::optional<long double> bps;
+    std::optional<SparkLengthBand> spark;
+    long double deliveredEnergy = 0; // J per bang, what the spark rule is fed with
 };
+
+// The energy one bang delivers to the output: at the breakout when it comes, else at the best
+// peak of the output share.
+long double deliveredEnergy(const LossesRun &run)
+{
+    if (run.breakout && run.breakout->first)
+        return run.breakout->first->outputEnergy;
+    return run.analysis.best ? run.analysis.best->share * run.initialEnergy : 0;
+}
+
+void printBreakout(const LossesRun &run, std::ostream &out)
+{
+    const Breakout &b = *run.breakout;
+    out << "\nBreakout of the output at " << EngineeringStr(double(b.voltage), "V", 6) << " ("
+        << run.breakoutVoltage->source << "):\n";
+    if (!b.first) {
+        out << "  not reached in 0 < t <= 1.5 T: the largest |v2| is "
+            << EngineeringStr(double(b.largest), "V", 6) << " at " << secondsText(b.timeOfLargest)
+            << '\n';
+        return;
+    }
+    const BreakoutInstant &at = *b.first;
+    out << "  first reached at " << secondsText(at.time) << ", in half cycle " << at.halfCycle
+        << " of v2 (v2 = " << EngineeringStr(double(at.v2), "V", 6) << ")\n";
+    out << "  output energy then " << EngineeringStr(double(at.outputEnergy), "J", 6) << " ("
+        << shareText(at.share) << " of the initial energy)\n";
+    const std::optional<SharePeak> &best = run.analysis.best;
+    if (best && best->time > at.time)
+        out << "  the best peak (" << shareText(best->share) << " at " << secondsText(best->time)
+            << ") comes after it: the figures without streamers overstate the output by "
+            << EngineeringStr(double(best->share * run.initialEnergy - at.outputEnergy), "J", 6)
+            << '\n';
+}
+
+void printSparkLength(const LossesRun &run, std::ostream &out)
+{
+    const SparkLengthBand &band = *run.spark;
+    out << "\nSpark length, a rule of thumb (J. Freau's for spark-gap coils: 1.7 inches per "
+           "root watt, +-25 %):\n";
+    out << "  " << EngineeringStr(double(run.deliveredEnergy), "J", 4) << " delivered per bang"
+        << (run.breakout && run.breakout->first ? " (up to the breakout)" : " (at the best peak)")
+        << " x " << EngineeringStr(double(*run.bps), "bangs/s", 4) << " = "
+        << EngineeringStr(double(band.power), "W", 4) << ": "
+        << EngineeringStr(double(band.low), "m", 2) << " to "
+        << EngineeringStr(double(band.high), "m", 2) << " (the rule "
+        << EngineeringStr(double(band.rule), "m", 2) << "); an estimate, not a prediction\n";
+}
 
 void printNetwork(const LossesRun &run, std::ostream &out)
 {
@@ -100,6 +161,10 @@ void printAnalysis(const LossesRun &run, std::ostream &out)
         out << "Load that halves the best share " << shareText(inv.unloadedShare)
             << " without load: " << answer(inv.halvingLoad, true) << '\n';
     }
+    if (run.breakout)
+        printBreakout(run, out);
+    if (run.spark)
+        printSparkLength(run, out);
 }
 
 ordered_json optionalNumber(const std::optional<long double> &value)
@@ -126,6 +191,33 @@ ordered_json analysisJson(const LossesRun &run)
                                 { "unloaded_share", double(inv.unloadedShare) },
                                 { "rload_halving_ohm", optionalNumber(inv.halvingLoad) } };
     }
+    if (run.breakout) {
+        const Breakout &b = *run.breakout;
+        ordered_json breakout { { "voltage_V", double(b.voltage) },
+                                { "t_s", nullptr },
+                                { "v2_V", nullptr },
+                                { "half_cycle", nullptr },
+                                { "output_energy_J", nullptr },
+                                { "share", nullptr },
+                                { "largest_v2_V", double(b.largest) },
+                                { "t_largest_s", double(b.timeOfLargest) } };
+        if (b.first) {
+            breakout["t_s"] = double(b.first->time);
+            breakout["v2_V"] = double(b.first->v2);
+            breakout["half_cycle"] = b.first->halfCycle;
+            breakout["output_energy_J"] = double(b.first->outputEnergy);
+            breakout["share"] = double(b.first->share);
+        }
+        document["breakout"] = breakout;
+    }
+    if (run.spark)
+        document["spark_length"] = { { "rule", "Freau: 1.7 inches per root watt, +-25 %" },
+                                     { "energy_per_bang_J", double(run.deliveredEnergy) },
+                                     { "bps", double(*run.bps) },
+                                     { "power_W", double(run.spark->power) },
+                                     { "low_m", double(run.spark->low) },
+                                     { "rule_m", double(run.spark->rule) },
+                                     { "high_m", double(run.spark->high) } };
     return document;
 }
 
@@ -153,6 +245,9 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
         std::optional<long double> target;
         if (options.target)
             target = readDecimalOption("--target", *options.target).value();
+        run.breakoutVoltage = options.breakout.voltage();
+        if (options.bps)
+            run.bps = readDecimalOption("--bps", *options.bps).value();
         const DesignOutcome outcome
             = runDesign(*run.design, inputs, ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {
@@ -163,6 +258,19 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
         if (target)
             run.inverse = inverseAnswers(run.network, *target, halfcycles);
         run.analysis = analyzeLosses(run.network, halfcycles);
+        const DesignState &state = outcome.state;
+        const long double initial
+            = state.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
+        run.initialEnergy = LossyResponse(run.network, initial).initialEnergy();
+        if (run.breakoutVoltage)
+            run.breakout = breakoutOf(run.network, initial, run.breakoutVoltage->volts);
+        if (run.bps) {
+            if (state.energyInL1)
+                throw LossesUsageError("--bps: the spark-length rule is one of spark-gap coils, "
+                                       "whose bang starts with the energy in C1");
+            run.deliveredEnergy = deliveredEnergy(run);
+            run.spark = sparkLengthBand(run.deliveredEnergy, *run.bps);
+        }
         if (options.json)
             out << analysisJson(run).dump(2) << '\n';
         else
@@ -178,6 +286,12 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
         return exitstatus::usage;
     } catch (const LossError &error) {
         err << "tav4 losses: " << error.what() << '\n';
+        return exitstatus::usage;
+    } catch (const CoilDescriptionError &error) {
+        err << "tav4 losses: " << shown(error.what()) << '\n';
+        return exitstatus::usage;
+    } catch (const CoilError &error) {
+        err << "tav4 losses: " << error.message() << '\n';
         return exitstatus::usage;
     } catch (const Fault &fault) {
         err << "tav4 losses: " << withFullStop(fault.message()) << '\n';
@@ -211,6 +325,13 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
                      "smallest Q2, the smallest equal Q, the load that halves the share")
         ->type_name("SHARE")
         ->group(group);
+    options->breakout.addTo(*command);
+    command
+        ->add_option("--bps", options->bps,
+                     "bangs per second: the spark length by the builders' rule of thumb from the "
+                     "energy delivered per bang")
+        ->type_name("N")
+        ->group("Breakout");
     command
         ->add_option("--file", options->designFile,
                      "start from the design file FILE: its design (unless DESIGN is given), its "

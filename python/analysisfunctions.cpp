@@ -17,13 +17,16 @@ design file: its design, inputs and losses, which the keywords override).
 Keywords: the options of `tav4 losses`: the design inputs (mode, k, l, L2, C1, a, C2, v1,
 i1, currents, as_typed), the losses R1 or Q1, R2 or Q2 (ohms, or the quality factors),
 rload (ohms across the output capacitor), streamer (farads added to it), halfcycles (the
-best of the first N peaks; 0, the default, takes all in the window of 1.5 T) and target
+best of the first N peaks; 0, the default, takes all in the window of 1.5 T), target
 (a best share such as 0.9: the smallest Q2, the smallest equal Q and the load that halves
-the share).
+the share), breakout (the output's breakout voltage in volts, or a top load's text such as
+"toroid:outer=0.6,tube=0.15,height=1" with threshold in V/m) and bps (bangs per second:
+the spark length by the builders' rule of thumb).
 
 Returns the document of `tav4 losses --json`: R_ohm, rload_ohm, streamer_F,
 transfer_time_s, share_at_T, first_max, best, peaks, current_zeros, best_quench, modes (f_Hz
-and Q of each lossy mode) and inverse (with target). Raises ValueError for a refused loss,
+and Q of each lossy mode), inverse (with target), breakout (with breakout: t_s, v2_V,
+half_cycle, output_energy_J and share when reached) and spark_length (with bps). Raises ValueError for a refused loss,
 target or text, tav4.Refused for a refused multiplier pair and tav4.Fault for a design that
 faults.)";
 
