@@ -88,14 +88,6 @@ void refuseSecondaryElements(const FitOptions &o)
     }
 }
 
-// Round-trip digits of the extended type: the design reads back the same value.
-std::string designText(long double value)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.21Le", value);
-    return text;
-}
-
 FitStart fitStart(const FitOptions &o)
 {
     refuseSecondaryElements(o);
@@ -176,8 +168,7 @@ int runFit(const FitOptions &o, CommandContext &context)
     checkPrimaryShape(shape);
     const SecondaryForDesign secondary = secondaryForDesign(start.secondary);
     DesignInputs inputs = start.inputs;
-    inputs.texts.L2 = designText(secondary.L2);
-    inputs.texts.C2 = designText(secondary.C2);
+    inputs.texts = withSecondaryElements(inputs.texts, secondary);
     const DesignOutcome outcome = runDesign(procedure, inputs, ValueFileDestination { false, {} });
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;

@@ -18,6 +18,21 @@ std::optional<TopLoad> CoilSet::placedTopLoad() const
     return load;
 }
 
+SecondaryInPlace CoilSet::secondaryInPlace() const
+{
+    SecondaryInPlace s;
+    s.coil = secondary;
+    s.base = base;
+    s.topLoad = topLoad;
+    s.gap = gap;
+    return s;
+}
+
+WholeSecondary CoilSet::wholeSecondary(bool inPlace) const
+{
+    return { secondary, base, topLoad, gap, inPlace };
+}
+
 void checkCoilSet(const CoilSet &set)
 {
     checkSolenoid(set.secondary);

@@ -3,6 +3,8 @@
 // and every figure of it at once, for the coils dialog.
 #pragma once
 
+#include "designsecondary.h"
+#include "insitu.h"
 #include "primary.h"
 #include "solenoid.h"
 #include "topload.h"
@@ -25,6 +27,9 @@ struct CoilSet
     long double primaryPlane() const { return base - height; }
     // The top load with its centre's height above the ground.
     std::optional<TopLoad> placedTopLoad() const;
+    // The secondary on its base with its top load, in place or as a design takes it.
+    SecondaryInPlace secondaryInPlace() const;
+    WholeSecondary wholeSecondary(bool inPlace) const;
 };
 
 struct CoilFigures

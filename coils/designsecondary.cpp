@@ -6,6 +6,8 @@
 #include "medhurst.h"
 #include "skineffect.h"
 
+#include <charconv>
+
 SecondaryForDesign secondaryForDesign(const WholeSecondary &s)
 {
     checkSolenoid(s.coil);
@@ -22,14 +24,7 @@ SecondaryForDesign secondaryForDesign(const WholeSecondary &s)
         if (inPlace.topLoad)
             inPlace.topLoad->height.reset();
         inPlace.gap = s.gap;
-        d.inPlace = secondaryInPlace(inPlace);
-        d.L2 = d.inPlace->L;
-        d.C2 = d.inPlace->C;
-        d.f2 = d.inPlace->frequency;
-        d.R2 = d.inPlace->R;
-        d.Q2 = d.inPlace->Q;
-        d.fit = fitSecondaryInPlace(inPlace, *d.inPlace);
-        return d;
+        return secondaryForDesign(inPlace, secondaryInPlace(inPlace));
     }
     if (s.base)
         requireHeight("secondary base", *s.base);
@@ -51,4 +46,38 @@ SecondaryForDesign secondaryForDesign(const WholeSecondary &s)
     d.R2 = wireResistance(s.coil.wireLength(), s.coil.wireDiameter, d.f2);
     d.Q2 = qualityFactor(d.L2, d.R2, d.f2);
     return d;
+}
+
+SecondaryForDesign secondaryForDesign(const SecondaryInPlace &secondary,
+                                      const InPlaceFigures &figures)
+{
+    SecondaryForDesign d;
+    d.selfCapacitance = medhurstCapacitance(secondary.coil);
+    d.inPlace = figures;
+    d.L2 = figures.L;
+    d.C2 = figures.C;
+    d.f2 = figures.frequency;
+    d.R2 = figures.R;
+    d.Q2 = figures.Q;
+    d.fit = fitSecondaryInPlace(secondary, figures);
+    return d;
+}
+
+namespace {
+
+std::string roundTripText(long double value)
+{
+    char text[64];
+    const std::to_chars_result end
+        = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 20);
+    return std::string(text, end.ptr);
+}
+
+} // namespace
+
+InputTexts withSecondaryElements(InputTexts texts, const SecondaryForDesign &secondary)
+{
+    texts.L2 = roundTripText(secondary.L2);
+    texts.C2 = roundTripText(secondary.C2);
+    return texts;
 }

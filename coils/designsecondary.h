@@ -5,6 +5,7 @@
 
 #include "insitu.h"
 #include "primaryfit.h"
+#include "readinputs.h"
 
 #include <optional>
 
@@ -35,3 +36,10 @@ struct SecondaryForDesign
 // Throws CoilError naming the input for a secondary that cannot be built, or in place without
 // a base ("--in-place: ...").
 SecondaryForDesign secondaryForDesign(const WholeSecondary &secondary);
+// The same from figures of the secondary in place computed before.
+SecondaryForDesign secondaryForDesign(const SecondaryInPlace &secondary,
+                                      const InPlaceFigures &figures);
+
+// The design inputs with the secondary's L2 and C2 as number texts that read back to the same
+// values (every digit of the extended type, whatever the locale).
+InputTexts withSecondaryElements(InputTexts texts, const SecondaryForDesign &secondary);

@@ -27,6 +27,7 @@ struct SecondaryInPlace
     long double topTurn() const { return base + (coil.turns - 1) * coil.pitch; }
     // The top load with its centre's height above the ground.
     std::optional<TopLoad> placedTopLoad() const;
+    friend bool operator==(const SecondaryInPlace &, const SecondaryInPlace &) = default;
 };
 
 // Throws CoilError naming the input for a secondary or top load that cannot be built, a base

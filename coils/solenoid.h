@@ -17,6 +17,7 @@ struct Solenoid
     long double length() const { return turns * pitch; }
     // Metres of wire: each turn one pitch of a helix.
     long double wireLength() const;
+    friend bool operator==(const Solenoid &, const Solenoid &) = default;
 };
 
 // A pitch this far below the wire (a share of its diameter) is a close-wound coil whose

@@ -23,6 +23,7 @@ struct TopLoad
 
     // Metres below and above the centre to the lowest and highest point.
     long double halfHeight() const { return kind == TopLoadKind::Sphere ? diameter / 2 : tube / 2; }
+    friend bool operator==(const TopLoad &, const TopLoad &) = default;
 };
 
 // Throws CoilError naming the input ("top load tube: ...") for a size that is not positive, a
