@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "breakoutoption.h"
 
-#include "coildescription.h"
-#include "designoptions.h"
+#include "coiltexts.h"
 #include "figuretext.h"
+#include "quantitytext.h"
 #include "surfacefield.h"
 
 #include <CLI/CLI.hpp>
@@ -36,11 +36,14 @@ std::optional<BreakoutVoltage> BreakoutOptions::voltage() const
         if (threshold)
             throw CoilDescriptionError("--threshold: a breakout field belongs to a top load, "
                                        "not to a voltage given in volts");
-        return BreakoutVoltage { readDecimalOption("--breakout", *breakout).value(), "given" };
+        return BreakoutVoltage {
+            readQuantityInput("--breakout", *breakout, Quantity::Voltage).value(), "given"
+        };
     }
     const TopLoad load = topLoadFromDescription("--breakout", *breakout, true);
-    const long double field
-        = threshold ? readDecimalOption("--threshold", *threshold).value() : defaultBreakoutField;
+    const long double field = threshold
+        ? readQuantityInput("--threshold", *threshold, Quantity::Number).value()
+        : defaultBreakoutField;
     checkBreakoutField(field);
     const TopLoadField peak = topLoadField(load);
     return BreakoutVoltage { breakoutVoltage(peak.peak, field),

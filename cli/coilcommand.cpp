@@ -4,10 +4,10 @@
 #include "coilcommand.h"
 
 #include "coilcoupling.h"
-#include "coildescription.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
 #include "coilinplace.h"
+#include "coiltexts.h"
 #include "commandcontext.h"
 #include "designfile.h"
 #include "designoptions.h"
@@ -31,15 +31,6 @@
 #include <optional>
 
 using nlohmann::ordered_json;
-
-namespace {
-
-long double option(const std::string &name, const std::string &text)
-{
-    return readDecimalOption(name, text).value();
-}
-
-} // namespace
 
 int guardedCoilRun(const char *command, CommandContext &context, const std::function<int()> &run)
 {
@@ -102,7 +93,7 @@ PlacedTopLoad secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil,
                                const std::optional<long double> &base)
 {
     PlacedTopLoad placed { topLoadFromDescription("--topload", *o.topLoad), 0 };
-    placed.gap = o.gap ? option("--gap", *o.gap) : 0;
+    placed.gap = o.gap ? coilLength("--gap", *o.gap) : 0;
     requireHeight("--gap", placed.gap);
     if (placed.gap < 0)
         throw CoilError("--gap: " + shown6(placed.gap, "m")
@@ -115,7 +106,9 @@ PlacedTopLoad secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil,
 
 long double breakoutField(const std::optional<std::string> &text)
 {
-    const long double threshold = text ? option("--threshold", *text) : defaultBreakoutField;
+    const long double threshold = text
+        ? readQuantityInput("--threshold", *text, Quantity::Number).value()
+        : defaultBreakoutField;
     checkBreakoutField(threshold);
     return threshold;
 }
@@ -123,15 +116,15 @@ long double breakoutField(const std::optional<std::string> &text)
 int runSecondary(const SecondaryOptions &o, CommandContext &context)
 {
     Solenoid coil;
-    coil.diameter = option("--diameter", o.diameter);
-    coil.turns = option("--turns", o.turns);
-    coil.wireDiameter = option("--wire", o.wire);
+    coil.diameter = coilLength("--diameter", o.diameter);
+    coil.turns = coilTurns("--turns", o.turns);
+    coil.wireDiameter = coilLength("--wire", o.wire);
     coil.pitch = solenoidPitch("--pitch or --length", coil.turns, o.pitch ? &*o.pitch : nullptr,
                                o.length ? &*o.length : nullptr);
     checkSolenoid(coil);
     std::optional<long double> base;
     if (o.base) {
-        base = option("--base", *o.base);
+        base = coilLength("--base", *o.base);
         requireHeight("--base", *base);
     }
     const long double threshold = breakoutField(o.threshold);
@@ -146,11 +139,12 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     const long double CTop = topLoad ? topLoadCapacitance(topLoad->load) : 0;
     const long double C2 = designC2(CTop, C);
     const long double f2 = selfResonance(L, C2);
-    const long double f = o.frequency ? option("--frequency", *o.frequency)
-        : withTopLoad                 ? f2
-                                      : fSelf;
+    const long double f = o.frequency
+        ? readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value()
+        : withTopLoad ? f2
+                      : fSelf;
     if (!(f > 0) || !std::isfinite(f))
-        throw CoilError("--frequency: a positive frequency is expected");
+        throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
     const long double R = wireResistance(coil.wireLength(), coil.wireDiameter, f);
     const long double Q = qualityFactor(L, R, f);
     ordered_json document { { "L_H", double(L) },
@@ -221,14 +215,14 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
 {
     Primary coil;
     coil.kind = *primaryKindFromName(o.kind);
-    coil.innerDiameter = option("--inner-diameter", o.innerDiameter);
-    coil.turns = option("--turns", o.turns);
-    coil.pitch = option("--pitch", o.pitch);
-    coil.wireDiameter = option("--wire", o.wire);
+    coil.innerDiameter = coilLength("--inner-diameter", o.innerDiameter);
+    coil.turns = coilTurns("--turns", o.turns);
+    coil.pitch = coilLength("--pitch", o.pitch);
+    coil.wireDiameter = coilLength("--wire", o.wire);
     if (coil.kind == PrimaryKind::Cone) {
         if (!o.angle)
             throw CoilError("--angle: a cone needs the angle of its slope in degrees");
-        coil.angleDegrees = option("--angle", *o.angle);
+        coil.angleDegrees = coilAngle("--angle", *o.angle);
     } else if (o.angle) {
         throw CoilError("--angle: only a cone has an angle");
     }
@@ -242,9 +236,10 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
         { "wire length", shown6(windingWireLength(winding), "m") },
     };
     if (o.frequency) {
-        const long double f = option("--frequency", *o.frequency);
+        const long double f
+            = readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value();
         if (!(f > 0) || !std::isfinite(f))
-            throw CoilError("--frequency: a positive frequency is expected");
+            throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
         const long double R = wireResistance(windingWireLength(winding), coil.wireDiameter, f);
         document["frequency_Hz"] = double(f);
         document["R_ac_ohm"] = double(R);
@@ -266,7 +261,7 @@ int runCoupling(const CouplingOptions &o, CommandContext &context)
 {
     const Primary primary = primaryFromDescription("--primary", o.primary, true);
     const Solenoid secondary = solenoidFromDescription("--secondary", o.secondary);
-    const long double height = option("--height", o.height);
+    const long double height = coilLength("--height", o.height);
     const CoilCoupling c = coilCoupling(primary, secondary, height);
     ordered_json document { { "L1_H", double(c.L1) },
                             { "L2_H", double(c.L2) },
@@ -293,8 +288,8 @@ FieldPeak fieldOverTheCoil(const TopLoadOptions &o, TopLoad &load)
 {
     SecondaryInPlace inPlace;
     inPlace.coil = solenoidFromDescription("--secondary", *o.secondary);
-    inPlace.base = o.base ? option("--base", *o.base) : 0;
-    inPlace.gap = o.gap ? option("--gap", *o.gap) : 0;
+    inPlace.base = o.base ? coilLength("--base", *o.base) : 0;
+    inPlace.gap = o.gap ? coilLength("--gap", *o.gap) : 0;
     requireHeight("--base", inPlace.base);
     requireHeight("--gap", inPlace.gap);
     inPlace.topLoad = load;
@@ -309,17 +304,17 @@ int runTopLoad(const TopLoadOptions &o, CommandContext &context)
     if (o.kind == "sphere") {
         if (!o.diameter || o.outer || o.tube)
             throw CoilError("--diameter: a sphere takes its --diameter (no --outer or --tube)");
-        load.diameter = option("--diameter", *o.diameter);
+        load.diameter = coilLength("--diameter", *o.diameter);
     } else {
         if (!o.outer || !o.tube || o.diameter)
             throw CoilError("--outer and --tube: a toroid takes its outside diameter and its "
                             "tube's diameter (no --diameter)");
         load.kind = TopLoadKind::Toroid;
-        load.diameter = option("--outer", *o.outer);
-        load.tube = option("--tube", *o.tube);
+        load.diameter = coilLength("--outer", *o.outer);
+        load.tube = coilLength("--tube", *o.tube);
     }
     if (o.height)
-        load.height = option("--height", *o.height);
+        load.height = coilLength("--height", *o.height);
     const long double threshold = breakoutField(o.threshold);
     std::optional<FieldPeak> overTheCoil;
     if (o.secondary)
@@ -349,8 +344,7 @@ void addCoilCommand(CLI::App &program, CommandContext &context)
         "of a secondary; a primary's inductance; their coupling; a top load's "
         "capacitance; and the primary that realises a transformer-coupled design");
     coil->require_subcommand(1, 1);
-    coil->footer(std::string("Lengths in metres, every diameter measured to the wire centres.\n")
-                 + numberTextHelp
+    coil->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp
                  + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
                    "refused\ngeometry (the message names the input), 3 no primary realises the "
                    "design (fit).");
@@ -369,14 +363,17 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
         "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
         "Rosa's corrections, C self by Medhurst's measured table, its self-resonance, R ac and "
         "Q; with its base over the ground, the secondary in place and its top load's breakout");
-    command->add_option("--diameter", o->diameter, "coil diameter, m")->type_name("D")->required();
+    command->add_option("--diameter", o->diameter, "coil diameter (a length)")
+        ->type_name("D")
+        ->required();
     command->add_option("--turns", o->turns, "turns, a whole number")->type_name("N")->required();
-    auto *pitch = command->add_option("--pitch", o->pitch, "distance of neighbouring turns, m")
-                      ->type_name("P");
-    auto *length = command->add_option("--length", o->length, "winding length (turns x pitch), m")
+    auto *pitch
+        = command->add_option("--pitch", o->pitch, "distance of neighbouring turns (a length)")
+              ->type_name("P");
+    auto *length = command->add_option("--length", o->length, "winding length (turns x pitch)")
                        ->type_name("H");
     pitch->excludes(length);
-    command->add_option("--wire", o->wire, "wire diameter, m")->type_name("W")->required();
+    command->add_option("--wire", o->wire, "wire diameter")->type_name("W")->required();
     command
         ->add_option("--frequency", o->frequency,
                      "frequency of R ac and Q in Hz (default: f2 with a top load, else the "
@@ -387,12 +384,11 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
                         ->add_option("--topload", o->topLoad,
                                      "sphere:diameter=D or toroid:outer=D,tube=d (overall "
                                      "outside and tube diameters; tube = outer/2 is the horned "
-                                     "toroid)")
+                                     "toroid), e.g. toroid:outer=600mm,tube=150mm")
                         ->type_name("COIL")
                         ->group(top);
     command
-        ->add_option("--gap", o->gap,
-                     "the top load's lowest point above the top turn, m (default 0)")
+        ->add_option("--gap", o->gap, "the top load's lowest point above the top turn (default 0)")
         ->type_name("G")
         ->group(top)
         ->needs(topLoad);
@@ -403,7 +399,7 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
     const char *const place = "In place";
     auto *base = command
                      ->add_option("--base", o->base,
-                                  "the lowest turn's height above the ground plane, m: the "
+                                  "the lowest turn's height above the ground plane: the "
                                   "secondary in place and the top load over the ground (left "
                                   "out: the top load isolated)")
                      ->type_name("B")
@@ -421,21 +417,22 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
         "--base f_insitu_Hz, L_es_H, C_es_F, R_es_ohm, Q_insitu, insitu_sections, "
         "insitu_change, voltage_profile, current_profile");
     command->footer(
-        "R ac: copper at 20 degrees C, the skin effect of an isolated straight wire (no "
-        "proximity\neffect). C self: the table of R. G. Medhurst, \"H.F. resistance and "
-        "self-capacitance of\nsingle-layer solenoids\", Wireless Engineer, Feb. 1947 pp. 35-43 "
-        "and Mar. 1947 pp. 80-92,\nmeasured on coils standing on a grounded base; between its "
-        "rows (height/diameter 0.1 to\n50) a monotone cubic in ln(H/D), beyond them the power "
-        "law of its end rows, marked\n\"extrapolated\". A pitch down to 5 % below the wire is "
-        "a close-wound coil (touching\nturns, rounded figures).\n"
-        "In place (--base): the winding in sections, their inductances by the filament sums,\n"
-        "the capacitances of the winding (a sheet at the wire centres), the top load and the\n"
-        "ground by boundary elements; the first resonance with the base grounded, and the\n"
-        "lumped L and C with that resonance and, at the top's voltage, the same stored energy\n"
-        "(what a design takes as L2 and C2). The sections double until f moves less than\n"
-        "0.01 %. Walls, ceiling, the primary and the leads are not in the model.\n"
-        "E max: the largest field on the top load per volt of the top, refined where it "
-        "peaks;\nthe breakout voltage is --threshold over it.");
+        std::string(coilLengthHelp)
+        + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight wire (no "
+          "proximity\neffect). C self: the table of R. G. Medhurst, \"H.F. resistance and "
+          "self-capacitance of\nsingle-layer solenoids\", Wireless Engineer, Feb. 1947 pp. 35-43 "
+          "and Mar. 1947 pp. 80-92,\nmeasured on coils standing on a grounded base; between its "
+          "rows (height/diameter 0.1 to\n50) a monotone cubic in ln(H/D), beyond them the power "
+          "law of its end rows, marked\n\"extrapolated\". A pitch down to 5 % below the wire is "
+          "a close-wound coil (touching\nturns, rounded figures).\n"
+          "In place (--base): the winding in sections, their inductances by the filament sums,\n"
+          "the capacitances of the winding (a sheet at the wire centres), the top load and the\n"
+          "ground by boundary elements; the first resonance with the base grounded, and the\n"
+          "lumped L and C with that resonance and, at the top's voltage, the same stored energy\n"
+          "(what a design takes as L2 and C2). The sections double until f moves less than\n"
+          "0.01 %. Walls, ceiling, the primary and the leads are not in the model.\n"
+          "E max: the largest field on the top load per volt of the top, refined where it "
+          "peaks;\nthe breakout voltage is --threshold over it.");
     command->callback([o, &context, pitch, length] {
         if (!*pitch && !*length)
             throw CLI::RequiredError("--pitch or --length");
@@ -457,7 +454,7 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
         ->check(CLI::IsMember({ "spiral", "helix", "cone" }).description(""));
     command
         ->add_option("--inner-diameter", o->innerDiameter,
-                     "diameter of the innermost (spiral, cone) or every (helix) turn, m")
+                     "diameter of the innermost (spiral, cone) or every (helix) turn")
         ->type_name("D")
         ->required();
     command->add_option("--turns", o->turns, "turns, fractions allowed (a tap)")
@@ -466,20 +463,22 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
     command
         ->add_option("--pitch", o->pitch,
                      "distance of neighbouring turns: radial (spiral), axial (helix), along the "
-                     "slope (cone), m")
+                     "slope (cone)")
         ->type_name("P")
         ->required();
-    command->add_option("--wire", o->wire, "wire or tube diameter, m")->type_name("W")->required();
-    command->add_option("--angle", o->angle, "a cone's slope above its plane, degrees")
+    command->add_option("--wire", o->wire, "wire or tube diameter")->type_name("W")->required();
+    command
+        ->add_option("--angle", o->angle, "a cone's slope above its plane in degrees (30, 30deg)")
         ->type_name("DEG");
     command->add_option("--frequency", o->frequency, "frequency of R ac and Q in Hz")
         ->type_name("F");
     command->add_flag("--json", o->json,
                       "print one JSON document: L_H, wire_length_m (and "
                       "frequency_Hz, R_ac_ohm, Q with --frequency)");
-    command->footer("Turn i (from 0) of a spiral lies at the inner radius plus i pitches; of a "
-                    "cone i pitches\nalong its slope. The last turn of a fractional count "
-                    "carries its fraction.");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nTurn i (from 0) of a spiral lies at the inner radius plus i pitches; of "
+                      "a cone i pitches\nalong its slope. The last turn of a fractional count "
+                      "carries its fraction.");
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil primary", context,
@@ -496,21 +495,24 @@ void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
-                     "cone:...,angle=DEG)")
+                     "cone:...,angle=DEG), e.g. spiral:inner-diameter=150mm,turns=8,pitch=12mm,"
+                     "wire=6mm")
         ->type_name("COIL")
         ->required();
     command
         ->add_option("--secondary", o->secondary,
-                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
+                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
+                     "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
         ->type_name("COIL")
         ->required();
     command
         ->add_option("--height", o->height,
-                     "the secondary's lowest turn above the primary's plane, m; negative when "
+                     "the secondary's lowest turn above the primary's plane; negative when "
                      "it passes through")
         ->type_name("H")
         ->required();
     command->add_flag("--json", o->json, "print one JSON document: L1_H, L2_H, M_H, k12");
+    command->footer(coilLengthHelp);
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil coupling", context,
@@ -530,13 +532,12 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
         ->type_name("KIND")
         ->required()
         ->check(CLI::IsMember({ "sphere", "toroid" }).description(""));
-    command->add_option("--diameter", o->diameter, "a sphere's diameter, m")->type_name("D");
-    command->add_option("--outer", o->outer, "a toroid's overall outside diameter, m")
-        ->type_name("D");
-    command->add_option("--tube", o->tube, "a toroid's tube diameter, m")->type_name("d");
+    command->add_option("--diameter", o->diameter, "a sphere's diameter")->type_name("D");
+    command->add_option("--outer", o->outer, "a toroid's overall outside diameter")->type_name("D");
+    command->add_option("--tube", o->tube, "a toroid's tube diameter")->type_name("d");
     auto *height = command
                        ->add_option("--height", o->height,
-                                    "the centre's height above the ground plane, m (left out: "
+                                    "the centre's height above the ground plane (left out: "
                                     "isolated)")
                        ->type_name("H");
     command->add_option("--threshold", o->threshold, breakoutThresholdHelp)->type_name("E");
@@ -550,12 +551,11 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
                           ->excludes(height);
     command
         ->add_option("--base", o->base,
-                     "the secondary's lowest turn above the ground plane, m (default 0)")
+                     "the secondary's lowest turn above the ground plane (default 0)")
         ->type_name("B")
         ->group(over)
         ->needs(secondary);
-    command
-        ->add_option("--gap", o->gap, "the load's lowest point above the top turn, m (default 0)")
+    command->add_option("--gap", o->gap, "the load's lowest point above the top turn (default 0)")
         ->type_name("G")
         ->group(over)
         ->needs(secondary);
@@ -563,15 +563,16 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
                       "print one JSON document: C_F, E_max_per_V, E_max_r_m, E_max_z_m, "
                       "threshold_V_per_m, V_breakout_V");
     command->footer(
-        "By an axisymmetric boundary-element solution, the capacitance within 10^-5 of the "
-        "exact\nvalues. E max: the largest surface field per volt of the load, where the charge "
-        "density\npeaks, refined there and extrapolated in the number of rings (within 10^-4 of "
-        "the exact\nfield of a sphere alone or over a plane); with --secondary the coil under "
-        "it stands at the\nvoltage of its first resonance, and C_F is still the load's alone at "
-        "its height. The\nbreakout voltage is --threshold over E max: where the air at the "
-        "load's surface first\nbreaks down (corona, then streamers).\nThe C2 of a design is the "
-        "top load's capacitance plus the coil's self-capacitance, or\nthe secondary's in place "
-        "(tav4 coil secondary --base).");
+        std::string(coilLengthHelp)
+        + "\nBy an axisymmetric boundary-element solution, the capacitance within 10^-5 of the "
+          "exact\nvalues. E max: the largest surface field per volt of the load, where the charge "
+          "density\npeaks, refined there and extrapolated in the number of rings (within 10^-4 of "
+          "the exact\nfield of a sphere alone or over a plane); with --secondary the coil under "
+          "it stands at the\nvoltage of its first resonance, and C_F is still the load's alone at "
+          "its height. The\nbreakout voltage is --threshold over E max: where the air at the "
+          "load's surface first\nbreaks down (corona, then streamers).\nThe C2 of a design is the "
+          "top load's capacitance plus the coil's self-capacitance, or\nthe secondary's in place "
+          "(tav4 coil secondary --base).");
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil topload", context,

@@ -3,9 +3,9 @@
 // with a given secondary, or the strongest coupling it reaches and the nearest mode it can.
 #include "coilcommand.h"
 
-#include "coildescription.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
+#include "coiltexts.h"
 #include "designfile.h"
 #include "designoutcome.h"
 #include "designsecondary.h"
@@ -50,7 +50,7 @@ struct FitStart
 
 long double lengthOption(const std::string &name, const std::string &text)
 {
-    const long double value = readDecimalOption(name, text).value();
+    const long double value = coilLength(name, text);
     requireHeight(name, value);
     return value;
 }
@@ -58,9 +58,10 @@ long double lengthOption(const std::string &name, const std::string &text)
 // The secondary's base and top load: each option over the file's coils.
 void secondaryPlace(const FitOptions &o, const DesignFile &file, WholeSecondary &secondary)
 {
+    const CoilTextName fileField = coilFileFieldName(o.designFile);
     secondary.base = o.base ? std::optional(lengthOption("--base", *o.base))
-                            : baseFromCoilTexts(o.designFile, file.coils);
-    std::optional<TopLoadOnCoil> top = topLoadFromCoilTexts(o.designFile, file.coils);
+                            : baseFromCoilTexts(file.coils, fileField);
+    std::optional<TopLoadOnCoil> top = topLoadFromCoilTexts(file.coils, fileField);
     if (o.topLoad)
         top = TopLoadOnCoil { topLoadFromDescription("--topload", *o.topLoad), top ? top->gap : 0 };
     if (o.gap && !top)
@@ -108,11 +109,12 @@ FitStart fitStart(const FitOptions &o)
     if (!o.primary && file.coils.empty())
         throw CoilDescriptionError(
             "--primary: required, unless --file names a design file with coils");
-    start.secondary.coil = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
-                                       : solenoidFromCoilTexts(o.designFile, file.coils);
+    start.secondary.coil = o.secondary
+        ? solenoidFromDescription("--secondary", *o.secondary)
+        : solenoidFromCoilTexts(file.coils, coilFileFieldName(o.designFile));
     secondaryPlace(o, file, start.secondary);
     start.shape = o.primary ? primaryFromDescription("--primary", *o.primary, false)
-                            : primaryFromCoilTexts(o.designFile, file.coils);
+                            : primaryFromCoilTexts(file.coils, coilFileFieldName(o.designFile));
     return start;
 }
 
@@ -262,29 +264,31 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
     o->inputs.addTo(*command);
     command
         ->add_option("--secondary", o->secondary,
-                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
+                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
+                     "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
         ->type_name("COIL");
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
-                     "cone:...,angle=DEG); the fit finds the turns")
+                     "cone:...,angle=DEG); the fit finds the turns; e.g. "
+                     "spiral:inner-diameter=150mm,pitch=12mm,wire=6mm")
         ->type_name("COIL");
     const char *const whole = "The whole secondary (it gives the design's L2 and C2)";
     auto *topLoad = command
                         ->add_option("--topload", o->topLoad,
                                      "sphere:diameter=D or toroid:outer=D,tube=d on the "
-                                     "secondary (default: the file's, or none)")
+                                     "secondary (default: the file's, or none), e.g. "
+                                     "toroid:outer=600mm,tube=150mm")
                         ->type_name("COIL")
                         ->group(whole);
     command
-        ->add_option("--gap", o->gap,
-                     "the top load's lowest point above the top turn, m (default 0)")
+        ->add_option("--gap", o->gap, "the top load's lowest point above the top turn (default 0)")
         ->type_name("G")
         ->group(whole)
         ->needs(topLoad);
     command
         ->add_option("--base", o->base,
-                     "the lowest turn's height above the ground plane, m (left out: the top "
+                     "the lowest turn's height above the ground plane (left out: the top "
                      "load isolated)")
         ->type_name("B")
         ->group(whole);
@@ -300,12 +304,13 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
                       "R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, largest_k12, "
                       "height_of_largest_m, nearest_mode)");
     command->footer(
-        std::string("The design's L2 and C2 are the secondary's (--L2 and --C2 are refused): L2 "
-                    "its\nfilament sum and C2 its top load's capacitance (over the ground at "
-                    "its height with\n--base, isolated without; the coil under it is not in "
-                    "that figure) plus Medhurst's C\nself; with --in-place the equivalent L and "
-                    "C of the whole secondary in place, the top\nload over the coil. Q2 is "
-                    "taken at the resonance of that L2 with that C2.\n")
+        std::string(coilLengthHelp) + "\n"
+        + std::string("The design's L2 and C2 are the secondary's (--L2 and --C2 are refused): L2 "
+                      "its\nfilament sum and C2 its top load's capacitance (over the ground at "
+                      "its height with\n--base, isolated without; the coil under it is not in "
+                      "that figure) plus Medhurst's C\nself; with --in-place the equivalent L and "
+                      "C of the whole secondary in place, the top\nload over the coil. Q2 is "
+                      "taken at the resonance of that L2 with that C2.\n")
         + numberTextHelp
         + "\nExit status: 0 done, 1 a floating-point fault or a design file that cannot be "
           "read, 2 a\nusage error or a refused geometry, 3 a refused multiplier pair, or "
