@@ -37,9 +37,9 @@ void addInPlaceFigures(const InPlaceFigures &f, const SecondaryInPlace &secondar
     lines.push_back({ "Q in place", fixedText(f.Q, 1) + " (R " + shown6(f.R, "\xCE\xA9") + ")" });
     lines.push_back({ "sections in place",
                       std::to_string(f.sections)
-                          + (f.change > 0 ? " (f moved " + fixedText(100 * f.change, 4)
-                                     + " % from half as many)"
-                                          : std::string(" (one per turn)")) });
+                          + (f.sectionsBefore > 0 ? " (f moved " + fixedText(100 * f.change, 4)
+                                     + " % from " + std::to_string(f.sectionsBefore) + ")"
+                                                  : std::string(" (one per turn)")) });
     if (!profileLines)
         return;
     // Each section's upper end: its height, the voltage there and the section's current.

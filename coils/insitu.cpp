@@ -378,8 +378,10 @@ InPlaceFigures secondaryInPlace(const SecondaryInPlace &secondary, int sections)
         while (count < largest) {
             count = std::min(largest, 2 * count);
             const long double before = solution.figures.frequency;
+            const int sectionsBefore = solution.figures.sections;
             solution = solve(secondary, count);
             solution.figures.change = std::fabs(solution.figures.frequency / before - 1);
+            solution.figures.sectionsBefore = sectionsBefore;
             if (solution.figures.change < inPlaceTolerance)
                 break;
         }

@@ -57,9 +57,11 @@ struct InPlaceFigures
     // winding).
     long double currentAtBase = 0;
     int sections = 0;
-    // The relative change of the frequency from half the sections to these (an estimate of
-    // the error left, which falls as the square of the section's length).
+    // The relative change of the frequency from the sections before (half as many, or fewer
+    // when the turns end the doubling): an estimate of the error left, which falls nearly as
+    // the square of the section's length. 0 and no sections before when sections are given.
     long double change = 0;
+    int sectionsBefore = 0;
     std::vector<ProfilePoint> voltage; // at the section ends, from the base (0) to the top (1)
     std::vector<ProfilePoint> current; // at the section middles, from the base (1) up
     // Per section, its first turn (from 0, the lowest) and its current per ampere of the
