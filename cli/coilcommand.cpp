@@ -100,7 +100,7 @@ PlacedTopLoad secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil,
                         + " puts the top load below the coil's top turn; 0 or more is expected");
     if (base)
         placed.load.height
-            = *base + (coil.turns - 1) * coil.pitch + placed.gap + placed.load.halfHeight();
+            = SecondaryInPlace { coil, *base, placed.load, placed.gap }.placedTopLoad()->height;
     return placed;
 }
 

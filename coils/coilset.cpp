@@ -11,11 +11,7 @@
 
 std::optional<TopLoad> CoilSet::placedTopLoad() const
 {
-    if (!topLoad)
-        return std::nullopt;
-    TopLoad load = *topLoad;
-    load.height = secondaryTop() + gap + load.halfHeight();
-    return load;
+    return secondaryInPlace().placedTopLoad();
 }
 
 SecondaryInPlace CoilSet::secondaryInPlace() const

@@ -23,7 +23,7 @@ struct CoilSet
     Primary primary;
     long double height = 0;
 
-    long double secondaryTop() const { return base + (secondary.turns - 1) * secondary.pitch; }
+    long double secondaryTop() const { return secondaryInPlace().topTurn(); }
     long double primaryPlane() const { return base - height; }
     // The top load with its centre's height above the ground.
     std::optional<TopLoad> placedTopLoad() const;

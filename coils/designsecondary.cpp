@@ -32,10 +32,10 @@ SecondaryForDesign secondaryForDesign(const WholeSecondary &s)
         requireHeight("top load gap", s.gap);
         if (!(s.gap >= 0))
             throw CoilError("top load gap: the top load would reach below the coil's top turn");
-        TopLoad load = *s.topLoad;
-        if (s.base)
-            load.height = *s.base + (s.coil.turns - 1) * s.coil.pitch + s.gap + load.halfHeight();
-        else
+        // Over the ground at its place on the coil, or isolated without a base.
+        const SecondaryInPlace placed { s.coil, s.base.value_or(0), s.topLoad, s.gap };
+        TopLoad load = *placed.placedTopLoad();
+        if (!s.base)
             load.height.reset();
         d.topLoadCapacitance = topLoadCapacitance(load);
     }

@@ -8,9 +8,10 @@
 
 #include <QWidget>
 
-class QPainter;
-
 #include <optional>
+#include <vector>
+
+class QPainter;
 
 class CoilSideView : public QWidget
 {
@@ -34,7 +35,6 @@ protected:
 private:
     void paintProfile(QPainter &painter, double left, double groundY, double scale);
 
-private:
     std::optional<CoilSet> m_set;
     std::vector<ProfilePoint> m_voltage;
     bool m_pending = false;
