@@ -341,8 +341,9 @@ void addCoilCommand(CLI::App &program, CommandContext &context)
     CLI::App *coil = program.add_subcommand(
         "coil",
         "The coils as wound: inductance, self-capacitance, resonance, resistance and Q "
-        "of a secondary; a primary's inductance; their coupling; a top load's "
-        "capacitance; and the primary that realises a transformer-coupled design");
+        "of a secondary, also in place over the ground; a primary's inductance; their "
+        "coupling; a top load's capacitance and breakout voltage; and the primary that "
+        "realises a transformer-coupled design");
     coil->require_subcommand(1, 1);
     coil->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp
                  + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
