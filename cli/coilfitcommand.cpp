@@ -262,6 +262,10 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
                      "--secondary and --primary left out; options override")
         ->type_name("FILE");
     o->inputs.addTo(*command);
+    for (const char *element : { "--L2", "--C2" })
+        command->get_option(element)->description(
+            "not here: the secondary (with its top load) gives the design's "
+            + std::string(element + 2));
     command
         ->add_option("--secondary", o->secondary,
                      "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
