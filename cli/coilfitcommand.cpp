@@ -1,21 +1,26 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tav4 coil fit: the primary (turns and height) that realises a transformer-coupled design
-// with a given secondary, or the strongest coupling it reaches and the nearest mode it can.
+// tav4 coil fit and tav4 coil fit magnifier: the primary (turns and height) that realises a
+// transformer-coupled design or a magnifier with a given secondary, or the strongest coupling
+// it reaches and the nearest mode it can.
 #include "coilcommand.h"
 
 #include "coilerror.h"
 #include "coilgeometry.h"
 #include "coiltexts.h"
+#include "designednetwork.h"
 #include "designfile.h"
-#include "designoutcome.h"
 #include "designsecondary.h"
 #include "engineering.h"
 #include "exitstatus.h"
 #include "figuretext.h"
+#include "guardedrun.h"
+#include "higherordermodes.h"
 #include "latin1text.h"
+#include "networkoptions.h"
 #include "primaryfit.h"
 #include "reachablemode.h"
 #include "skineffect.h"
+#include "transferrule.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -31,19 +36,16 @@ namespace {
 
 struct FitOptions
 {
-    std::string design;
-    DesignOptions inputs;
+    NetworkOptions network;
     std::optional<std::string> secondary, primary, topLoad, gap, base;
-    std::string designFile; // --file: the design, inputs and coils the options start from
     bool inPlace = false;
     bool json = false;
 };
 
-// The design, its inputs and the coils: from the file when given, the options over them.
+// The design and the coils: from the file when given, the options over them.
 struct FitStart
 {
-    const DesignNames *design = nullptr;
-    DesignInputs inputs;
+    DesignFile design; // with the format of the file its coils came from
     WholeSecondary secondary;
     Primary shape;
 };
@@ -55,13 +57,13 @@ long double lengthOption(const std::string &name, const std::string &text)
     return value;
 }
 
-// The secondary's base and top load: each option over the file's coils.
-void secondaryPlace(const FitOptions &o, const DesignFile &file, WholeSecondary &secondary)
+// The secondary's base and top load: each option over the coils of the design file.
+void secondaryPlace(const FitOptions &o, const CoilTexts &coils, WholeSecondary &secondary)
 {
-    const CoilTextName fileField = coilFileFieldName(o.designFile);
+    const CoilTextName fileField = coilFileFieldName(o.network.designFile);
     secondary.base = o.base ? std::optional(lengthOption("--base", *o.base))
-                            : baseFromCoilTexts(file.coils, fileField);
-    std::optional<TopLoadOnCoil> top = topLoadFromCoilTexts(file.coils, fileField);
+                            : baseFromCoilTexts(coils, fileField);
+    std::optional<TopLoadOnCoil> top = topLoadFromCoilTexts(coils, fileField);
     if (o.topLoad)
         top = TopLoadOnCoil { topLoadFromDescription("--topload", *o.topLoad), top ? top->gap : 0 };
     if (o.gap && !top)
@@ -75,12 +77,13 @@ void secondaryPlace(const FitOptions &o, const DesignFile &file, WholeSecondary 
     secondary.inPlace = o.inPlace;
 }
 
-// The secondary gives L2 and C2: an option that gives them too is refused.
+// The secondary gives L2 and C2 of the transformer design: an option that gives them too is
+// refused.
 void refuseSecondaryElements(const FitOptions &o)
 {
     for (const auto text : { &InputTexts::L2, &InputTexts::C2 }) {
         const InputField &field = inputField(text);
-        if (o.inputs.given.numbers[size_t(&field - inputFields.data())])
+        if (o.network.inputs.given.numbers[size_t(&field - inputFields.data())])
             throw CoilDescriptionError(
                 std::string("--") + field.name + ": the fit takes " + field.name
                 + " from the secondary (and its top load), so that k12 and Q2 belong to the same "
@@ -91,31 +94,39 @@ void refuseSecondaryElements(const FitOptions &o)
 
 FitStart fitStart(const FitOptions &o)
 {
-    refuseSecondaryElements(o);
     FitStart start;
-    DesignFile file;
-    if (!o.designFile.empty()) {
-        file = readDesignFile(o.designFile);
-        start.design = &designNames(file.design);
-        start.inputs.texts = file.texts;
-        start.inputs.currents = file.currentUnit;
-    }
-    if (!o.design.empty())
-        start.design = designNamed(o.design);
-    start.inputs = designInputs(o.inputs.given, o.inputs.asTyped, "--", start.inputs);
-    if (!o.secondary && file.coils.empty())
+    start.design = o.network.description("tav4 coil fit");
+    const CoilTexts &coils = start.design.coils;
+    const std::string &file = o.network.designFile;
+    if (!o.secondary && coils.empty())
         throw CoilDescriptionError(
             "--secondary: required, unless --file names a design file with coils");
-    if (!o.primary && file.coils.empty())
+    if (!o.primary && coils.empty())
         throw CoilDescriptionError(
             "--primary: required, unless --file names a design file with coils");
-    start.secondary.coil = o.secondary
-        ? solenoidFromDescription("--secondary", *o.secondary)
-        : solenoidFromCoilTexts(file.coils, coilFileFieldName(o.designFile));
-    secondaryPlace(o, file, start.secondary);
+    start.secondary.coil = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
+                                       : solenoidFromCoilTexts(coils, coilFileFieldName(file));
+    secondaryPlace(o, coils, start.secondary);
     start.shape = o.primary ? primaryFromDescription("--primary", *o.primary, false)
-                            : primaryFromCoilTexts(file.coils, coilFileFieldName(o.designFile));
+                            : primaryFromCoilTexts(coils, coilFileFieldName(file));
     return start;
+}
+
+// The coupled pair of the design: L1 with C1, coupled by k12 to L2 with C2.
+struct CoupledPair
+{
+    long double L1 = 0, C1 = 0, k12 = 0, L2 = 0, C2 = 0; // H, F
+};
+
+CoupledPair coupledPair(const DesignedNetwork &network)
+{
+    if (network.higherOrder) {
+        const HigherOrderDesign &d = *network.higherOrder;
+        return { d.value("L1").value(), d.value("C1").value(), d.k12.value(), d.value("L2").value(),
+                 d.value("C2").value() };
+    }
+    const DesignState &s = network.state;
+    return { s.L1.value(), s.C1.value(), s.k12.value(), s.L2.value(), s.C2.value() };
 }
 
 ordered_json fitJson(const PrimaryFit &fit)
@@ -131,18 +142,32 @@ ordered_json fitJson(const PrimaryFit &fit)
 struct WindingLosses
 {
     long double f1 = 0, R1 = 0, Q1 = 0; // Hz, ohms
+    long double f2 = 0, R2 = 0, Q2 = 0;
 };
 
-WindingLosses primaryLosses(const Primary &shape, const PrimaryFit &fit, const DesignState &state)
+WindingLosses windingLosses(const Solenoid &secondary, const Primary &shape, const PrimaryFit &fit,
+                            const CoupledPair &pair)
 {
     WindingLosses w;
     Primary primary = shape;
     primary.turns = fit.turns;
     const Winding winding = primaryWinding(primary);
-    w.f1 = selfResonance(fit.L1, state.C1.value());
+    w.f1 = selfResonance(fit.L1, pair.C1);
     w.R1 = wireResistance(windingWireLength(winding), primary.wireDiameter, w.f1);
     w.Q1 = qualityFactor(fit.L1, w.R1, w.f1);
+    const long double L2 = solenoidInductance(secondary);
+    w.f2 = selfResonance(pair.L2, pair.C2);
+    w.R2 = wireResistance(secondary.wireLength(), secondary.wireDiameter, w.f2);
+    w.Q2 = qualityFactor(L2, w.R2, w.f2);
     return w;
+}
+
+// The transformer design's secondary gives its L2 and C2: its Q at their resonance.
+void secondaryLosses(const SecondaryForDesign &secondary, WindingLosses &w)
+{
+    w.f2 = secondary.f2;
+    w.R2 = secondary.R2;
+    w.Q2 = secondary.Q2;
 }
 
 // Where the design's L2 and C2 came from, for the report.
@@ -161,49 +186,65 @@ std::string elementsSource(const WholeSecondary &secondary, const SecondaryForDe
 
 int runFit(const FitOptions &o, CommandContext &context)
 {
-    const FitStart start = fitStart(o);
-    const DesignNames &procedure = *start.design;
-    if (procedure.kind != DesignKind::Transformer)
-        throw CoilError("DESIGN: only the transformer design has an L1 and a k12 to realise");
+    FitStart start = fitStart(o);
+    const NetworkKind kind = start.design.network;
+    if (kind != NetworkKind::Transformer && kind != NetworkKind::Magnifier)
+        throw CoilError(std::string(o.network.network ? "" : "DESIGN: ") + "the "
+                        + networkName(kind)
+                        + " network has no coupled coils: only the transformer design and the "
+                          "magnifier have an L1 and a k12 to realise");
+    const Solenoid &secondary = start.secondary.coil;
     const Primary &shape = start.shape;
-    checkSolenoid(start.secondary.coil);
+    checkSolenoid(secondary);
     checkPrimaryShape(shape);
-    const SecondaryForDesign secondary = secondaryForDesign(start.secondary);
-    DesignInputs inputs = start.inputs;
-    inputs.texts = withSecondaryElements(inputs.texts, secondary);
-    const DesignOutcome outcome = runDesign(procedure, inputs, ValueFileDestination { false, {} });
+    // The transformer design takes L2 and C2 from the whole secondary; the magnifier's L2 is
+    // its own design's.
+    const bool transformer = kind == NetworkKind::Transformer;
+    std::optional<SecondaryForDesign> whole;
+    if (transformer) {
+        refuseSecondaryElements(o);
+        whole = secondaryForDesign(start.secondary);
+        start.design.texts = withSecondaryElements(start.design.texts, *whole);
+    } else if (start.secondary.inPlace || start.secondary.topLoad) {
+        throw CoilError("--in-place and --topload: the magnifier's secondary is the coil L2 "
+                        "under its extra coil; only the transformer design takes its L2 and C2 "
+                        "from the secondary");
+    }
+    const FitSecondary coupled = whole ? whole->fit : uniformSecondary(secondary);
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
-    if (outcome.status != DesignStatus::Ok) {
-        err << "tav4 coil fit: " << latin1ToUtf8(outcome.message) << '\n';
-        return exitStatus(outcome.status);
+    const DesignedNetwork network = designNetwork(start.design);
+    const CoupledPair pair = coupledPair(network);
+    const long double L1 = pair.L1;
+    const long double k12 = pair.k12;
+    const PrimaryFit fit = fitPrimary(coupled, shape, L1, std::fabs(k12));
+    ordered_json document { { "design_L1_H", double(L1) }, { "design_k12", double(k12) } };
+    if (whole) {
+        document["design_L2_H"] = double(whole->L2);
+        document["design_C2_F"] = double(whole->C2);
+        document["in_place"] = start.secondary.inPlace;
     }
-    const long double L1 = outcome.state.L1.value();
-    const long double k12 = outcome.state.k12.value();
-    const PrimaryFit fit = fitPrimary(secondary.fit, shape, L1, std::fabs(k12));
-    ordered_json document { { "design_L1_H", double(L1) },
-                            { "design_k12", double(k12) },
-                            { "design_L2_H", double(secondary.L2) },
-                            { "design_C2_F", double(secondary.C2) },
-                            { "in_place", start.secondary.inPlace } };
     if (fit.found) {
         document.update(fitJson(fit));
         document["reversed"] = k12 < 0;
-        const WindingLosses losses = primaryLosses(shape, fit, outcome.state);
+        WindingLosses losses = windingLosses(secondary, shape, fit, pair);
+        if (whole)
+            secondaryLosses(*whole, losses);
         document["f1_Hz"] = double(losses.f1);
         document["R1_ac_ohm"] = double(losses.R1);
         document["Q1"] = double(losses.Q1);
-        document["f2_Hz"] = double(secondary.f2);
-        document["R2_ac_ohm"] = double(secondary.R2);
-        document["Q2"] = double(secondary.Q2);
+        document["f2_Hz"] = double(losses.f2);
+        document["R2_ac_ohm"] = double(losses.R2);
+        document["Q2"] = double(losses.Q2);
         if (o.json) {
             out << document.dump(2) << '\n';
         } else {
-            out << "L2      " << EngineeringStr(double(secondary.L2), "H", 6) << " ("
-                << elementsSource(start.secondary, secondary, true) << ")\n"
-                << "C2      " << EngineeringStr(double(secondary.C2), "F", 6) << " ("
-                << elementsSource(start.secondary, secondary, false) << ")\n"
-                << "turns   " << fixedText(fit.turns, 6) << " (tap)\n"
+            if (whole)
+                out << "L2      " << EngineeringStr(double(whole->L2), "H", 6) << " ("
+                    << elementsSource(start.secondary, *whole, true) << ")\n"
+                    << "C2      " << EngineeringStr(double(whole->C2), "F", 6) << " ("
+                    << elementsSource(start.secondary, *whole, false) << ")\n";
+            out << "turns   " << fixedText(fit.turns, 6) << " (tap)\n"
                 << "height  " << EngineeringStr(double(fit.height), "m", 6)
                 << " (the secondary's lowest turn above the primary's plane)\n"
                 << "L1      " << EngineeringStr(double(fit.L1), "H", 6) << '\n'
@@ -211,22 +252,28 @@ int runFit(const FitOptions &o, CommandContext &context)
                 << "Q1      " << fixedText(losses.Q1, 1) << " (R ac "
                 << EngineeringStr(double(losses.R1), "\xCE\xA9", 6) << " at L1-C1 resonance "
                 << EngineeringStr(double(losses.f1), "Hz", 6) << ")\n"
-                << "Q2      " << fixedText(secondary.Q2, 1) << " (R ac "
-                << EngineeringStr(double(secondary.R2), "\xCE\xA9", 6) << " at L2-C2 resonance "
-                << EngineeringStr(double(secondary.f2), "Hz", 6) << ")\n";
+                << "Q2      " << fixedText(losses.Q2, 1) << " (R ac "
+                << EngineeringStr(double(losses.R2), "\xCE\xA9", 6) << " at L2-C2 resonance "
+                << EngineeringStr(double(losses.f2), "Hz", 6) << ")\n";
             if (k12 < 0)
                 out << "The design's k12 is negative: connect the primary the other way.\n";
         }
         return exitstatus::ok;
     }
-    const std::optional<ReachableMode> nearest = fit.turns > 0
-        ? nearestReachableMode(inputs.texts, secondary.fit, shape, std::fabs(k12), fit.largestK12)
-        : std::nullopt;
+    std::optional<ReachableMode> nearest;
+    if (fit.turns > 0 && network.higherOrder)
+        nearest = nearestMagnifierMode(network.higherOrder->inputs, coupled, shape, std::fabs(k12),
+                                       fit.largestK12);
+    else if (fit.turns > 0)
+        nearest = nearestReachableMode(start.design.texts, coupled, shape, std::fabs(k12),
+                                       fit.largestK12);
     document["reason"] = fit.reason;
     document["largest_k12"] = double(fit.largestK12);
     document["height_of_largest_m"] = double(fit.heightOfLargest);
     if (nearest) {
-        ordered_json mode { { "k", nearest->pair.k }, { "l", nearest->pair.l } };
+        ordered_json mode;
+        for (size_t i = 0; i < nearest->multipliers.size(); ++i)
+            mode[multiplierNames[i]] = nearest->multipliers[i];
         mode["k12"] = double(nearest->k12);
         mode.update(fitJson(nearest->fit));
         document["nearest_mode"] = mode;
@@ -236,96 +283,145 @@ int runFit(const FitOptions &o, CommandContext &context)
     if (o.json)
         out << document.dump(2) << '\n';
     err << "tav4 coil fit: no such primary: " << fit.reason << '\n';
-    if (nearest)
-        err << "tav4 coil fit: the nearest mode it reaches is k=" << nearest->pair.k
-            << ", l=" << nearest->pair.l << " (k12 " << fixedText(nearest->k12, 4)
-            << "): " << fixedText(nearest->fit.turns, 4) << " turns at "
-            << EngineeringStr(double(nearest->fit.height), "m", 6) << '\n';
-    else
+    if (nearest) {
+        err << "tav4 coil fit: the nearest mode it reaches is ";
+        for (size_t i = 0; i < nearest->multipliers.size(); ++i)
+            err << (i ? ", " : "") << multiplierNames[i] << "=" << nearest->multipliers[i];
+        err << " (k12 " << fixedText(nearest->k12, 4) << "): " << fixedText(nearest->fit.turns, 4)
+            << " turns at " << EngineeringStr(double(nearest->fit.height), "m", 6) << '\n';
+    } else if (network.higherOrder) {
+        err << "tav4 coil fit: it reaches no mode with multipliers up to "
+            << higherOrderModesDefaultLimit << '\n';
+    } else {
         err << "tav4 coil fit: it reaches no mode with l up to 21\n";
+    }
     return exitstatus::refused;
+}
+
+// The top load, gap, base and in place of the transformer design's secondary.
+void addWholeSecondaryOptions(CLI::App &command, FitOptions &o)
+{
+    const char *const whole = "The whole secondary (it gives the transformer design's L2 and C2)";
+    CLI::Option *topLoad = command
+                               .add_option("--topload", o.topLoad,
+                                           "sphere:diameter=D or toroid:outer=D,tube=d on the "
+                                           "secondary (default: the file's, or none), e.g. "
+                                           "toroid:outer=600mm,tube=150mm")
+                               ->type_name("COIL")
+                               ->group(whole);
+    command
+        .add_option("--gap", o.gap, "the top load's lowest point above the top turn (default 0)")
+        ->type_name("G")
+        ->group(whole)
+        ->needs(topLoad);
+    command
+        .add_option("--base", o.base,
+                    "the lowest turn's height above the ground plane (left out: the top load "
+                    "isolated)")
+        ->type_name("B")
+        ->group(whole);
+    command
+        .add_flag("--in-place", o.inPlace,
+                  "fit to the secondary in place (needs --base): L2 and C2 the equivalent L and "
+                  "C of its first resonance over the ground with its top load, k12 with its "
+                  "current along the winding")
+        ->group(whole);
+}
+
+// The rule of the transformer design's L2 and C2.
+const char *const wholeSecondaryHelp
+    = "The transformer design's L2 and C2 are the secondary's (--L2 and --C2 are refused): L2\n"
+      "its filament sum and C2 its top load's capacitance (over the ground at its height with\n"
+      "--base, isolated without; the coil under it is not in that figure) plus Medhurst's C\n"
+      "self; with --in-place the equivalent L and C of the whole secondary in place, the top\n"
+      "load over the coil. Q2 is taken at the resonance of that L2 with that C2.";
+
+std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
+                                          std::optional<HigherOrderNetwork> network)
+{
+    auto o = std::make_shared<FitOptions>();
+    o->network.network = network;
+    if (!network)
+        addDesignArgument(command, o->network.design);
+    o->network
+        .addFileOption(command,
+                       "a design file (.tav4): its design and inputs, and its coils for "
+                       "--secondary and --primary left out; options override")
+        ->group("Options");
+    if (network) {
+        o->network.addTo(command, false);
+    } else {
+        o->network.inputs.addTo(command);
+        for (const char *element : { "--L2", "--C2" })
+            command.get_option(element)->description(
+                "not here: the secondary (with its top load) gives the transformer design's "
+                + std::string(element + 2));
+    }
+    command
+        .add_option("--secondary", o->secondary,
+                    "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
+                    "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
+        ->type_name("COIL");
+    command
+        .add_option("--primary", o->primary,
+                    "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
+                    "cone:...,angle=DEG); the fit finds the turns; e.g. "
+                    "spiral:inner-diameter=150mm,pitch=12mm,wire=6mm")
+        ->type_name("COIL");
+    if (!network)
+        addWholeSecondaryOptions(command, *o);
+    command.add_flag("--json", o->json,
+                     network ? "print one JSON document: design_L1_H, design_k12, turns, height_m, "
+                               "L1_H, k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 "
+                               "(or reason, largest_k12, height_of_largest_m, nearest_mode)"
+                             : "print one JSON document: design_L1_H, design_k12, design_L2_H, "
+                               "design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, "
+                               "f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, "
+                               "largest_k12, height_of_largest_m, nearest_mode)");
+    return o;
+}
+
+const char *const fitFooter
+    = "Exit status: 0 done, 1 a floating-point fault, 2 a usage error, a refused geometry or a\n"
+      "design file that cannot be read, 3 a refused multiplier pair, or no primary of that\n"
+      "kind, pitch and inner diameter realises the design (the message gives the largest k12\n"
+      "it reaches and the nearest mode).";
+
+void runWhenChosen(CLI::App &command, const std::shared_ptr<FitOptions> &o, CommandContext &context)
+{
+    command.callback([o, &context, &command] {
+        if (!command.get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
+        if (!o->network.network && o->network.design.empty() && o->network.designFile.empty())
+            throw CLI::RequiredError("DESIGN or --file");
+        context.run = [o, &context] {
+            return guardedRun("tav4 coil fit", context.streams.err,
+                              [&] { return runFit(*o, context); });
+        };
+    });
 }
 
 } // namespace
 
 void addCoilFitCommand(CLI::App &coil, CommandContext &context)
 {
-    auto o = std::make_shared<FitOptions>();
     CLI::App *command = coil.add_subcommand(
         "fit",
-        "The primary that realises a transformer-coupled design with the secondary: its "
-        "turns (a tap) and the secondary's height above it");
-    addDesignArgument(*command, o->design);
-    command
-        ->add_option("--file", o->designFile,
-                     "a design file (.tav4): its design and inputs, and its coils for "
-                     "--secondary and --primary left out; options override")
-        ->type_name("FILE");
-    o->inputs.addTo(*command);
-    for (const char *element : { "--L2", "--C2" })
-        command->get_option(element)->description(
-            "not here: the secondary (with its top load) gives the design's "
-            + std::string(element + 2));
-    command
-        ->add_option("--secondary", o->secondary,
-                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
-                     "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
-        ->type_name("COIL");
-    command
-        ->add_option("--primary", o->primary,
-                     "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
-                     "cone:...,angle=DEG); the fit finds the turns; e.g. "
-                     "spiral:inner-diameter=150mm,pitch=12mm,wire=6mm")
-        ->type_name("COIL");
-    const char *const whole = "The whole secondary (it gives the design's L2 and C2)";
-    auto *topLoad = command
-                        ->add_option("--topload", o->topLoad,
-                                     "sphere:diameter=D or toroid:outer=D,tube=d on the "
-                                     "secondary (default: the file's, or none), e.g. "
-                                     "toroid:outer=600mm,tube=150mm")
-                        ->type_name("COIL")
-                        ->group(whole);
-    command
-        ->add_option("--gap", o->gap, "the top load's lowest point above the top turn (default 0)")
-        ->type_name("G")
-        ->group(whole)
-        ->needs(topLoad);
-    command
-        ->add_option("--base", o->base,
-                     "the lowest turn's height above the ground plane (left out: the top "
-                     "load isolated)")
-        ->type_name("B")
-        ->group(whole);
-    command
-        ->add_flag("--in-place", o->inPlace,
-                   "fit to the secondary in place (needs --base): L2 and C2 the equivalent L and "
-                   "C of its first resonance over the ground with its top load, k12 with its "
-                   "current along the winding")
-        ->group(whole);
-    command->add_flag("--json", o->json,
-                      "print one JSON document: design_L1_H, design_k12, design_L2_H, "
-                      "design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, f1_Hz, "
-                      "R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, largest_k12, "
-                      "height_of_largest_m, nearest_mode)");
-    command->footer(
-        std::string(coilLengthHelp) + "\n"
-        + std::string("The design's L2 and C2 are the secondary's (--L2 and --C2 are refused): L2 "
-                      "its\nfilament sum and C2 its top load's capacitance (over the ground at "
-                      "its height with\n--base, isolated without; the coil under it is not in "
-                      "that figure) plus Medhurst's C\nself; with --in-place the equivalent L and "
-                      "C of the whole secondary in place, the top\nload over the coil. Q2 is "
-                      "taken at the resonance of that L2 with that C2.\n")
-        + numberTextHelp
-        + "\nExit status: 0 done, 1 a floating-point fault or a design file that cannot be "
-          "read, 2 a\nusage error or a refused geometry, 3 a refused multiplier pair, or "
-          "no\nprimary of "
-          "that kind, pitch and inner diameter realises the design (the message\n"
-          "gives the largest k12 it reaches and the nearest mode).");
-    command->callback([o, &context] {
-        if (o->design.empty() && o->designFile.empty())
-            throw CLI::RequiredError("DESIGN or --file");
-        context.run = [o, &context] {
-            return guardedCoilRun("tav4 coil fit", context, [&] { return runFit(*o, context); });
-        };
-    });
+        "The primary that realises a transformer-coupled design (or a magnifier) with the "
+        "secondary: its turns (a tap) and the secondary's height above it");
+    const std::shared_ptr<FitOptions> o = addFitOptions(*command, std::nullopt);
+    command->footer(std::string(coilLengthHelp) + "\n" + wholeSecondaryHelp + "\n" + numberTextHelp
+                    + "\n" + fitFooter);
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        CLI::App *sub = command->add_subcommand(
+            facts.name,
+            facts.network == HigherOrderNetwork::Magnifier
+                ? "The primary L1 that realises the magnifier's L1 and k12 with its secondary "
+                  "L2: its turns (a tap) and the secondary's height above it"
+                : "Refused: " + inSentence(facts) + " has no coupled coils to realise");
+        const std::shared_ptr<FitOptions> own = addFitOptions(*sub, facts.network);
+        sub->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp + "\n" + fitFooter);
+        runWhenChosen(*sub, own, context);
+    }
+    runWhenChosen(*command, o, context);
 }
