@@ -14,14 +14,15 @@ void printBreakout(const BangFigures &bang, const LossAnalysis &analysis, std::o
     out << "\nBreakout of the output at " << EngineeringStr(double(b.voltage), "V", 6) << " ("
         << bang.voltage->source << "):\n";
     if (!b.first) {
-        out << "  not reached in 0 < t <= 1.5 T: the largest |v2| is "
+        out << "  not reached in 0 < t <= 1.5 T: the largest |" << bang.output << "| is "
             << EngineeringStr(double(b.largest), "V", 6) << " at " << secondsText(b.timeOfLargest)
             << '\n';
         return;
     }
     const BreakoutInstant &at = *b.first;
     out << "  first reached at " << secondsText(at.time) << ", in half cycle " << at.halfCycle
-        << " of v2 (v2 = " << EngineeringStr(double(at.v2), "V", 6) << ")\n";
+        << " of " << bang.output << " (" << bang.output << " = "
+        << EngineeringStr(double(at.v2), "V", 6) << ")\n";
     out << "  output energy then " << EngineeringStr(double(at.outputEnergy), "J", 6) << " ("
         << shareText(at.share) << " of the initial energy)\n";
     const std::optional<SharePeak> &best = analysis.best;

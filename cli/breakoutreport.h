@@ -12,12 +12,14 @@
 
 #include <optional>
 #include <ostream>
+#include <string>
 
 // What the bang's options ask beside the lossy figures.
 struct BangFigures
 {
     std::optional<BreakoutVoltage> voltage;
     std::optional<Breakout> breakout;
+    std::string output = "v2"; // the output voltage's name: v2, or the last node's
     std::optional<long double> bps; // bangs per second
     long double delivered = 0; // J per bang, what the spark rule is fed with
     std::optional<SparkLengthBand> spark;

@@ -44,6 +44,8 @@ BangFigures bangFigures(const LossesCommandOptions &options, const DesignedNetwo
     if (bang.bps && network.energyInL1())
         throw UsageError("--bps: the spark-length rule is one of spark-gap coils, whose bang "
                          "starts with the energy in C1");
+    if (losses.higherOrder)
+        bang.output = "v" + std::to_string(losses.higherOrder->nodes());
     if (bang.voltage)
         bang.breakout = networkBreakout(losses, network.initial(), bang.voltage->volts);
     if (bang.bps) {
