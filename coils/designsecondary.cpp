@@ -3,10 +3,9 @@
 
 #include "coilerror.h"
 #include "coilgeometry.h"
+#include "floatchars.h"
 #include "medhurst.h"
 #include "skineffect.h"
-
-#include <charconv>
 
 SecondaryForDesign secondaryForDesign(const WholeSecondary &s)
 {
@@ -68,8 +67,7 @@ namespace {
 std::string roundTripText(long double value)
 {
     char text[64];
-    const std::to_chars_result end
-        = std::to_chars(text, text + sizeof text, value, std::chars_format::scientific, 20);
+    const std::to_chars_result end = floatToChars(text, text + sizeof text, value);
     return std::string(text, end.ptr);
 }
 

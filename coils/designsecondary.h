@@ -41,5 +41,5 @@ SecondaryForDesign secondaryForDesign(const SecondaryInPlace &secondary,
                                       const InPlaceFigures &figures);
 
 // The design inputs with the secondary's L2 and C2 as number texts that read back to the same
-// values (every digit of the extended type, whatever the locale).
+// values (the shortest such text of the long double, whatever the locale).
 InputTexts withSecondaryElements(InputTexts texts, const SecondaryForDesign &secondary);
