@@ -31,12 +31,16 @@ RingPanel halfOf(const RingPanel &p, bool second)
     return second ? RingPanel::segment(rm, zm, p.r1, p.z1) : RingPanel::segment(p.r0, p.z0, rm, zm);
 }
 
-size_t largestRing(const std::vector<double> &density)
+// The first ring whose |density| is the largest to within rounding: of rings that mirror each
+// other (a torus's about its equator) the first, whatever the last bits of their densities.
+size_t largestRing(const double *density, size_t count)
 {
+    double largest = 0;
+    for (size_t j = 0; j < count; ++j)
+        largest = std::max(largest, std::fabs(density[j]));
     size_t best = 0;
-    for (size_t j = 1; j < density.size(); ++j)
-        if (std::fabs(density[j]) > std::fabs(density[best]))
-            best = j;
+    while (best + 1 < count && std::fabs(density[best]) < largest * (1 - 1e-12))
+        ++best;
     return best;
 }
 
@@ -75,10 +79,7 @@ std::vector<RingPanel> refinedAround(const std::vector<RingPanel> &rings, size_t
 FieldPeak densityPeak(const std::vector<RingPanel> &rings, const double *density, ProfileEnds ends)
 {
     const size_t count = rings.size();
-    size_t best = 0;
-    for (size_t j = 1; j < count; ++j)
-        if (std::fabs(density[j]) > std::fabs(density[best]))
-            best = j;
+    const size_t best = largestRing(density, count);
     const long double b = std::fabs(density[best]);
     const long double own = rings[best].length();
     // Each neighbour's density and the distance of its midpoint along the profile; across a
@@ -125,9 +126,20 @@ FieldPeak densityPeak(const std::vector<RingPanel> &rings, const double *density
 FieldPeak refinedFieldPeak(std::vector<RingPanel> rings, std::vector<double> density,
                            ProfileEnds ends, const LoadDensities &solve, int levels)
 {
+    // A density the same everywhere but for the rings' discretization (a sphere alone): every
+    // point is the peak, and the largest ring's midpoint stands for it, rather than a vertex
+    // that the last bits of the densities would place.
+    const auto [low, high]
+        = std::minmax_element(density.begin(), density.end(),
+                              [](double a, double b) { return std::fabs(a) < std::fabs(b); });
+    if (std::fabs(*high) - std::fabs(*low) < 1e-5 * std::fabs(*high)) {
+        const size_t best = largestRing(density.data(), density.size());
+        return { 4 * std::numbers::pi_v<long double> * std::fabs(density[best]), rings[best].r(0.5),
+                 rings[best].z(0.5) };
+    }
     FieldPeak coarse = densityPeak(rings, density.data(), ends);
     for (int level = 0; level < levels; ++level) {
-        rings = refinedAround(rings, largestRing(density), ends, 4);
+        rings = refinedAround(rings, largestRing(density.data(), density.size()), ends, 4);
         density = solve(rings);
         const FieldPeak fine = densityPeak(rings, density.data(), ends);
         if (level + 1 == levels) {

@@ -30,7 +30,8 @@ enum class ProfileEnds { Closed, OnAxis };
 
 // The largest |density| of `rings` (one profile, in order; `density` one per ring): the
 // parabola along the profile through the largest ring's midpoint and its neighbours', its
-// vertex taken as the peak. The field is 4 pi times the density.
+// vertex taken as the peak. Of rings equal to within rounding the first is the largest. The
+// field is 4 pi times the density.
 FieldPeak densityPeak(const std::vector<RingPanel> &rings, const double *density, ProfileEnds ends);
 
 // The densities of a load's rings, the rest of the surfaces around them as they are.
@@ -39,7 +40,8 @@ using LoadDensities = std::function<std::vector<double>(const std::vector<RingPa
 // The peak refined where the density peaks: from the rings and their densities, the largest
 // ring and four on each side of it halved and the densities solved again, `levels` times;
 // from the last two, whose error falls as the square of the ring's length, the peak in the
-// limit (the place is the finer one's).
+// limit (the place is the finer one's). A density uniform to 1e-5 (a sphere alone) has its
+// largest ring's midpoint as its place.
 FieldPeak refinedFieldPeak(std::vector<RingPanel> rings, std::vector<double> density,
                            ProfileEnds ends, const LoadDensities &solve, int levels = 3);
 
