@@ -290,8 +290,8 @@ void TestCoils::selfCapacitanceAgainstMedhurstsTable_data()
     // clang-format on
 }
 
-// The self-capacitance meets the published table within the rounding of its figures (one
-// per cent): C = K D, D in centimetres.
+// The self-capacitance is the published table's at its rows, C = K D with D in centimetres
+// (a fit of it departed by up to 7.6 % at H/D 3 to 5).
 void TestCoils::selfCapacitanceAgainstMedhurstsTable()
 {
     QFETCH(double, ratio);
@@ -301,12 +301,7 @@ void TestCoils::selfCapacitanceAgainstMedhurstsTable()
     const Solenoid coil { diameter, std::round(ratio * diameter / pitch), pitch, 0.4e-3L };
     QCOMPARE(double(coil.length() / diameter), ratio);
     const long double expected = K * 10 * 1e-12L;
-    // The fit of C = (0.1126 l + 0.08 D + 0.27 D sqrt(D/l)) pF departs from the table by more
-    // than its rounding at these ratios; the table itself replaces the fit.
-    for (const char *off :
-         { "H/D 0.1", "H/D 0.5", "H/D 3", "H/D 4", "H/D 5", "H/D 7", "H/D 10", "H/D 20" })
-        QEXPECT_FAIL(off, "the fit departs from the table by 1.4 to 7.6 %", Continue);
-    QVERIFY2(relative(medhurstCapacitance(coil), expected) <= 0.01L,
+    QVERIFY2(relative(medhurstCapacitance(coil), expected) <= 1e-9L,
              qPrintable(QStringLiteral("%1 pF, the table %2 pF")
                             .arg(double(medhurstCapacitance(coil) * 1e12L))
                             .arg(double(expected * 1e12L))));
