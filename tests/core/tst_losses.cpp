@@ -458,7 +458,15 @@ void TestLosses::breakoutAgainstTheWaveform()
     QVERIFY(std::fabs(std::fabs(at.v2) / voltage - 1) < 1e-12L);
     if (inputs.streamer == 0 && !capacitiveDesign(DesignKind(kind)))
         QVERIFY(std::fabs(at.outputEnergy / (network.C2 * voltage * voltage / 2) - 1) < 1e-9L);
-    QVERIFY(std::fabs(breakout.largest * scale / largest - 1) < 1e-6L);
+    // The largest at an extreme, which the samples meet to the second order of their step, or
+    // at the window's end, where an overdamped output still rises and the samples stop short.
+    if (breakout.timeOfLargest < window) {
+        QVERIFY(std::fabs(breakout.largest * scale / largest - 1) < 1e-6L);
+    } else {
+        const long double end = std::fabs(LossyResponse(network, initial).at(window).v2);
+        QVERIFY(std::fabs(breakout.largest / end - 1) < 1e-15L);
+        QVERIFY(largest <= breakout.largest * scale * (1 + 1e-15L));
+    }
     // A voltage above the largest is never reached.
     QVERIFY(!breakoutOf(network, initial, 1.01L * breakout.largest).first);
 }
