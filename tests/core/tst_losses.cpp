@@ -2,6 +2,7 @@
 // The lossy response of the four designs: its energy balance against the dissipation
 // integrated exactly from the modes, its peaks and current zeros against a dense scan, the
 // lossless closed forms it must keep, and the inverse answers against their own equations.
+#include "breakout.h"
 #include "designs.h"
 #include "lossanalysis.h"
 #include "lossinverse.h"
@@ -38,6 +39,7 @@ struct LossCase
 {
     const char *tag;
     LossInputs inputs;
+    bool overdamped = false; // some of its modes are real exponentials on every design
 };
 
 LossInputs withQ(long double Q1, long double Q2)
@@ -57,10 +59,14 @@ const std::vector<LossCase> &lossCases()
         loaded.rload = 2e5L;
         loaded.streamer = 8e-12L;
         LossInputs heavy = withQ(5, 8);
+        // Coils of Q far below 1/2: every mode decays without oscillating; with one of them
+        // so, a real pair of modes beside an oscillating one.
         return std::vector<LossCase> { { "Q 100", withQ(100, 100) },
                                        { "L1 only", primary },
                                        { "load and streamers", loaded },
-                                       { "heavy", heavy } };
+                                       { "heavy", heavy },
+                                       { "overdamped", withQ(0.05L, 0.1L), true },
+                                       { "L2 overdamped", withQ(20, 0.1L), true } };
     }();
     return cases;
 }
@@ -140,6 +146,8 @@ private slots:
     void realPartsWithLosses();
     void refusedInputs_data();
     void refusedInputs();
+    void breakoutAgainstTheWaveform_data() { addCaseRows(); }
+    void breakoutAgainstTheWaveform();
 };
 
 // E0 - E(t) equals the energy dissipated up to t, at the instants the analysis reports and
@@ -149,6 +157,10 @@ void TestLosses::energyBalance()
     const LossyNetwork network = currentNetwork();
     const LossyResponse response(network);
     const LossAnalysis analysis = analyzeLosses(network);
+    QFETCH(int, losses);
+    const bool real = std::any_of(response.modes().begin(), response.modes().end(),
+                                  [](const LossyMode &mode) { return mode.lambda.imag() == 0; });
+    QCOMPARE(real, lossCases()[size_t(losses)].overdamped);
     std::vector<long double> times;
     for (const SharePeak &peak : analysis.peaks)
         times.push_back(peak.time);
@@ -214,8 +226,12 @@ void TestLosses::peaksAndZerosAgainstDenseScan()
         QVERIFY(std::abs(t - scannedZeros[i]) <= step);
         QVERIFY(std::abs(response.c1Current(t)[0]) <= 1e-15L * largestCurrent);
     }
-    // The best is the largest of the peaks; the first is the first.
-    QVERIFY(analysis.best && analysis.first);
+    // The best is the largest of the peaks; the first is the first. Overdamped coils may
+    // leave no peak in the window, and then neither.
+    QCOMPARE(analysis.best.has_value(), !scannedPeaks.empty());
+    QCOMPARE(analysis.first.has_value(), !scannedPeaks.empty());
+    if (scannedPeaks.empty())
+        return;
     QCOMPARE(double(analysis.first->time), double(analysis.peaks.front().time));
     for (const SharePeak &peak : analysis.peaks)
         QVERIFY(peak.share <= analysis.best->share);
@@ -255,6 +271,18 @@ void TestLosses::losslessKeepsTheClosedForms()
     tiny.R1 = 1e-12L;
     tiny.R2 = 1e-12L;
     const WaveformTable nearly = lossyWaveforms(state, DesignKind(kind), tiny, 300);
+    // At t = 0 the initial state itself: the one value given, and zeros that are 0 exactly.
+    const std::vector<Extended> WaveformTable::*given
+        = energyInL1 ? &WaveformTable::i1 : &WaveformTable::v1;
+    const long double initial = energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
+    for (const auto column :
+         { &WaveformTable::v1, &WaveformTable::i1, &WaveformTable::v2, &WaveformTable::i2 }) {
+        const long double x = (nearly.*column)[0].value();
+        if (column == given)
+            QCOMPARE(std::abs(x), initial);
+        else
+            QVERIFY2(x == 0 && !std::signbit(x), qPrintable(QString::number(double(x))));
+    }
     const auto peak = [](const std::vector<Extended> &trace) {
         long double largest = 0;
         for (const Extended &x : trace)
@@ -391,6 +419,56 @@ void TestLosses::refusedInputs()
     } catch (const LossInputError &error) {
         QCOMPARE(QString::fromStdString(error.option()), option);
     }
+}
+
+// The first instant |v2| reaches a breakout voltage (three fifths of its largest sampled value)
+// lies between the first two samples of the lossy waveform that bracket it, after as many zeros
+// of v2 as the samples show; the output energy then, with no streamers, is C_out V^2 / 2.
+void TestLosses::breakoutAgainstTheWaveform()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, energyInL1);
+    QFETCH(int, losses);
+    const DesignState state = designed(DesignKind(kind), energyInL1);
+    const LossInputs &inputs = lossCases()[size_t(losses)].inputs;
+    const LossyNetwork network = lossyNetwork(DesignKind(kind), state, inputs);
+    const WaveformTable table = lossyWaveforms(state, DesignKind(kind), inputs, 20000);
+    const long double initial = energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
+    // The table's scale against the bang started from `initial`.
+    const long double scale = std::fabs((energyInL1 ? table.i1 : table.v1)[0].value()) / initial;
+    const long double window = analysisWindow * network.transferTime;
+    long double largest = 0;
+    size_t samples = 0;
+    while (samples < table.t.size() && table.t[samples].value() <= window)
+        largest = std::max(largest, std::fabs(table.v2[samples++].value()));
+    const long double voltage = 0.6L * largest / scale;
+    const Breakout breakout = breakoutOf(network, initial, voltage);
+    QVERIFY(breakout.first);
+    size_t i = 1;
+    size_t zeros = 0;
+    while (std::fabs(table.v2[i].value()) < voltage * scale) {
+        if ((table.v2[i].value() < 0) != (table.v2[i - 1].value() < 0) && i > 1)
+            ++zeros;
+        ++i;
+    }
+    const BreakoutInstant &at = *breakout.first;
+    QVERIFY2(at.time >= table.t[i - 1].value() && at.time <= table.t[i].value(),
+             qPrintable(QString::number(double(at.time))));
+    QCOMPARE(at.halfCycle, zeros + 1);
+    QVERIFY(std::fabs(std::fabs(at.v2) / voltage - 1) < 1e-12L);
+    if (inputs.streamer == 0 && !capacitiveDesign(DesignKind(kind)))
+        QVERIFY(std::fabs(at.outputEnergy / (network.C2 * voltage * voltage / 2) - 1) < 1e-9L);
+    // The largest at an extreme, which the samples meet to the second order of their step, or
+    // at the window's end, where an overdamped output still rises and the samples stop short.
+    if (breakout.timeOfLargest < window) {
+        QVERIFY(std::fabs(breakout.largest * scale / largest - 1) < 1e-6L);
+    } else {
+        const long double end = std::fabs(LossyResponse(network, initial).at(window).v2);
+        QVERIFY(std::fabs(breakout.largest / end - 1) < 1e-15L);
+        QVERIFY(largest <= breakout.largest * scale * (1 + 1e-15L));
+    }
+    // A voltage above the largest is never reached.
+    QVERIFY(!breakoutOf(network, initial, 1.01L * breakout.largest).first);
 }
 
 QTEST_GUILESS_MAIN(TestLosses)

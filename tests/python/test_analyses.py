@@ -132,6 +132,9 @@ FAILURES = [
      ValueError, "--max-l: Value 1 not in range"),
     (lambda: tav4.losses("lowpass", l=3, Q1=100), ["losses", "lowpass", "--l", "3", "--Q1",
      "100"], tav4.Refused, "The difference between the multipliers must be odd"),
+    (lambda: tav4.losses("lowpass", l=100000, Q1=100, target=0.5), ["losses", "lowpass", "--l",
+     "100000", "--Q1", "100", "--target", "0.5"], tav4.Refused,
+     "Mode 1,100000 is refused: the analyses take multipliers from -1000 to 1000"),
     (lambda: tav4.losses("lowpass", Q1=-1), ["losses", "lowpass", "--Q1", "-1"], ValueError,
      "--Q1: the quality factor must be a finite number above 0"),
     (lambda: tav4.losses("lowpass", Q1=1, R1=1), ["losses", "lowpass", "--Q1", "1", "--R1",
@@ -227,8 +230,8 @@ def test_a_fit_refusal_keeps_both_lines_and_the_nearest_mode():
     with pytest.raises(tav4.Refused) as raised:
         tav4.coil_fit("transformer", secondary=SECONDARY, primary=FIT_PRIMARY)
     lines = str(raised.value).split("\n")
-    assert len(lines) == 2 and lines[1].startswith("the nearest mode it reaches is k=17, l=20")
-    assert raised.value.result["nearest_mode"]["k"] == 17
+    assert len(lines) == 2 and lines[1].startswith("the nearest mode it reaches is k=4, l=5")
+    assert raised.value.result["nearest_mode"]["k"] == 4
 
 
 def test_new_functions_have_docstrings():
