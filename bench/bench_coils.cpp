@@ -5,7 +5,6 @@
 #include "alternate.h"
 
 #include "coilcoupling.h"
-#include "coilsaction.h"
 #include "coilsdialog.h"
 #include "designs.h"
 #include "primaryfit.h"
@@ -58,14 +57,17 @@ void fitAgainstDesign(benchmark::State &state)
 }
 
 // An edit of the primary's turns, from the text to the figures and the repainted side view,
-// against a click on Button4 (one transformer design run with its report and value file).
+// against a click on Button4 (one transformer design run with its report and value file) in
+// windows of their own, whose tools are not open.
 void dialogAgainstDesign(benchmark::State &state)
 {
     ProgramWindows windows;
-    TFtav &main = windows.mainWindow();
+    windows.mainWindow().show();
+    windows.tool<CoilsDialog>().action()->trigger();
+    CoilsDialog *dialog = windows.tool<CoilsDialog>().dialog();
+    ProgramWindows designs;
+    TFtav &main = designs.mainWindow();
     main.show();
-    windows.coilsAction().action()->trigger();
-    CoilsDialog *dialog = windows.coilsAction().dialog();
     QCoreApplication::processEvents();
     bool odd = false;
     alternate(

@@ -193,7 +193,8 @@ void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream
             << bankLimitName(b.parallelLimit) << '\n';
     }
     out << "  Efficiency with the banks " << percentText(plan.efficiency) << " (designed "
-        << percentText(plan.designedEfficiency) << ")\n";
+        << percentText(plan.designedEfficiency) << "), "
+        << (plan.lossy ? "with the losses above" : "lossless") << '\n';
 }
 
 ordered_json stressJson(const StressResult &r)
@@ -248,6 +249,7 @@ ordered_json planJson(const BankPlan &plan)
     mmc["banks"] = banks;
     mmc["designed_efficiency"] = plan.designedEfficiency;
     mmc["efficiency"] = plan.efficiency;
+    mmc["efficiency_lossy"] = plan.lossy;
     mmc["efficiency_time_s"] = plan.efficiencyTime;
     return mmc;
 }
@@ -286,7 +288,8 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
             = lossyDesignStress(procedure.kind, outcome.state, losses, settings);
         std::optional<BankPlan> plan;
         if (rating)
-            plan = planBanks(procedure.kind, outcome.state, stress, rating->first, requirements);
+            plan = planBanks(procedure.kind, outcome.state, stress, rating->first, requirements,
+                             losses);
         if (options.json) {
             ordered_json document { { "design", procedure.name },
                                     { "mode", outcome.state.energyInL1 ? "l1" : "c1" },

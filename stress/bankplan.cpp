@@ -3,6 +3,7 @@
 #include "bankplan.h"
 
 #include "efficiency.h"
+#include "lossyefficiency.h"
 #include "partserror.h"
 #include "stresserror.h"
 
@@ -20,13 +21,17 @@ std::vector<Element> bankElements(DesignKind kind, const DesignState &state)
 }
 
 BankPlan planBanks(DesignKind kind, const DesignState &state, const StressResult &stress,
-                   const CapacitorRating &rating, const BankRequirements &requirements)
+                   const CapacitorRating &rating, const BankRequirements &requirements,
+                   const LossInputs &losses)
 {
     // The lower natural angular frequency (rad/s): the larger ESR of a dissipation factor.
     const long double w = std::min(std::abs((long double)state.k), std::abs((long double)state.l))
         * std::abs(state.w0.value());
     BankPlan plan;
     RealNetwork network = networkFromDesign(kind, state);
+    // The resistances stay as the banks change the capacitances, as a coil's would.
+    network.losses = realLosses(network, losses);
+    plan.lossy = network.losses.any();
     try {
         plan.designedEfficiency = transferEfficiency(network).efficiency;
         for (const Element element : bankElements(kind, state)) {

@@ -3,8 +3,9 @@
 
 #include "coilerror.h"
 #include "coilsideview.h"
-#include "engineering.h"
 #include "faults.h"
+#include "figuretext.h"
+#include "mainwindow.h"
 #include "numbertext.h"
 #include "primaryfit.h"
 #include "reachablemode.h"
@@ -24,11 +25,6 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-QString engineering(long double value, const char *unit)
-{
-    return QString::fromStdString(EngineeringStr(double(value), unit, 6));
-}
-
 // A number the main window reads as typed, the nine significant digits it shows.
 QString numberText(long double value)
 {
@@ -47,12 +43,9 @@ long double inputValue(const QLineEdit *input, const QString &name)
 
 } // namespace
 
-CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+CoilsDialog::CoilsDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"CoilsDialog"_s);
-    setWindowTitle(u"Coils"_s);
     auto *inputs = new QVBoxLayout;
     const auto group = [&](const QString &title) {
         auto *box = new QGroupBox(title);
@@ -68,14 +61,15 @@ CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
     resultsLabel = new QLabel;
     resultsLabel->setObjectName(u"resultsLabel"_s);
     resultsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusLabel = new QLabel;
-    statusLabel->setObjectName(u"statusLabel"_s);
-    statusLabel->setWordWrap(true);
+    fitLabel = new QLabel;
+    fitLabel->setObjectName(u"fitLabel"_s);
+    fitLabel->setWordWrap(true);
     createButtons();
     auto *right = new QVBoxLayout;
     right->addWidget(sideView, 1);
     right->addWidget(resultsLabel);
     right->addWidget(statusLabel);
+    right->addWidget(fitLabel);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(useButton);
     buttons->addWidget(fitButton);
@@ -83,7 +77,7 @@ CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(inputs);
     layout->addLayout(right, 1);
-    recompute();
+    refresh();
 }
 
 QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QString &label,
@@ -97,7 +91,7 @@ QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QStr
         key += c.isUpper() ? u"-"_s + c.toLower() : QString(c);
     input->setProperty("coilTextKey", key.replace(u"top-load"_s, u"topload"_s));
     form->addRow(label, input);
-    connect(input, &QLineEdit::textChanged, this, &CoilsDialog::recompute);
+    connect(input, &QLineEdit::textChanged, this, &CoilsDialog::refresh);
     return input;
 }
 
@@ -117,7 +111,7 @@ void CoilsDialog::createTopLoadInputs(QFormLayout *form)
     topLoadKind->addItems({ u"None"_s, u"Sphere"_s, u"Toroid"_s });
     topLoadKind->setCurrentIndex(2);
     form->addRow(u"Kind"_s, topLoadKind);
-    connect(topLoadKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::recompute);
+    connect(topLoadKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::refresh);
     topLoadDiameter = addInput(form, "topLoadDiameter", u"Outside diameter (m)"_s, "609.6m");
     topLoadTube = addInput(form, "topLoadTube", u"Tube (m)"_s, "152.4m");
     topLoadGap = addInput(form, "topLoadGap", u"Gap above the coil (m)"_s, "20m");
@@ -129,7 +123,7 @@ void CoilsDialog::createPrimaryInputs(QFormLayout *form)
     primaryKind->setObjectName(u"primaryKind"_s);
     primaryKind->addItems({ u"Flat spiral"_s, u"Helix"_s, u"Cone"_s });
     form->addRow(u"Kind"_s, primaryKind);
-    connect(primaryKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::recompute);
+    connect(primaryKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::refresh);
     primaryInnerDiameter = addInput(form, "primaryInnerDiameter", u"Inner diameter (m)"_s, "250m");
     primaryTurns = addInput(form, "primaryTurns", u"Turns (a tap)"_s, "15");
     primaryPitch = addInput(form, "primaryPitch", u"Pitch (m)"_s, "10m");
@@ -191,12 +185,6 @@ void CoilsDialog::setInputTexts(const CoilTexts &texts)
     choose(primaryKind, "primary-kind", primaryKindNames);
 }
 
-void CoilsDialog::setDesign(std::optional<DesignKind> kind)
-{
-    m_design = kind;
-    fitButton->setEnabled(kind == DesignKind::Transformer && m_figures.has_value());
-}
-
 CoilSet CoilsDialog::readCoilSet() const
 {
     CoilSet set;
@@ -227,7 +215,7 @@ CoilSet CoilsDialog::readCoilSet() const
     return set;
 }
 
-void CoilsDialog::recompute()
+void CoilsDialog::compute()
 {
     if (!fitButton) // the inputs are still being made
         return;
@@ -235,33 +223,41 @@ void CoilsDialog::recompute()
     topLoadDiameter->setEnabled(topLoadKind->currentIndex() > 0);
     topLoadGap->setEnabled(topLoadKind->currentIndex() > 0);
     primaryAngle->setEnabled(primaryKind->currentIndex() == 2);
-    try {
-        const CoilSet set = readCoilSet();
-        m_figures = coilFigures(set);
-        sideView->setCoilSet(set);
-        showFigures(*m_figures);
-        statusLabel->clear();
-    } catch (const Fault &fault) {
-        m_figures.reset();
-        sideView->setCoilSet(std::nullopt);
-        resultsLabel->clear();
-        statusLabel->setText(QString::fromStdString(fault.message()));
-    }
-    useButton->setEnabled(m_figures.has_value());
-    fitButton->setEnabled(m_design == DesignKind::Transformer && m_figures.has_value());
+    fitLabel->clear();
+    const CoilSet set = readCoilSet();
+    m_figures = coilFigures(set);
+    sideView->setCoilSet(set);
+    showFigures(*m_figures);
+    useButton->setEnabled(true);
+    const bool transformer = design() == DesignKind::Transformer;
+    fitButton->setEnabled(transformer);
+    showStatus(transformer ? QString()
+                           : u"Fit primary needs a transformer-coupled design on screen."_s);
+}
+
+void CoilsDialog::clearResults()
+{
+    if (!fitButton)
+        return;
+    m_figures.reset();
+    sideView->setCoilSet(std::nullopt);
+    resultsLabel->clear();
+    fitLabel->clear();
+    useButton->setEnabled(false);
+    fitButton->setEnabled(false);
 }
 
 void CoilsDialog::showFigures(const CoilFigures &f)
 {
     QStringList lines {
-        u"L2 = "_s + engineering(f.L2, "H") + u"  (current sheet "_s + engineering(f.L2Sheet, "H")
-            + u")"_s,
-        u"C2 = "_s + engineering(f.C2, "F") + u"  (top load "_s
-            + engineering(f.topLoadCapacitance, "F") + u" + self "_s
-            + engineering(f.selfCapacitance, "F") + u")"_s,
-        u"f2 = "_s + engineering(f.f2, "Hz") + u"  (bare coil "_s
-            + engineering(f.selfResonance, "Hz") + u")"_s,
-        u"L1 = "_s + engineering(f.L1, "H") + u"   M = "_s + engineering(f.M, "H"),
+        u"L2 = "_s + figureText(f.L2, "H", 6) + u"  (current sheet "_s
+            + figureText(f.L2Sheet, "H", 6) + u")"_s,
+        u"C2 = "_s + figureText(f.C2, "F", 6) + u"  (top load "_s
+            + figureText(f.topLoadCapacitance, "F", 6) + u" + self "_s
+            + figureText(f.selfCapacitance, "F", 6) + u")"_s,
+        u"f2 = "_s + figureText(f.f2, "Hz", 6) + u"  (bare coil "_s
+            + figureText(f.selfResonance, "Hz", 6) + u")"_s,
+        u"L1 = "_s + figureText(f.L1, "H", 6) + u"   M = "_s + figureText(f.M, "H", 6),
         u"k12 = "_s + QString::number(double(f.k12), 'f', 6),
         u"Q2 = "_s + QString::number(double(f.Q2), 'f', 0) + u"   Q1 = "_s
             + QString::number(double(f.Q1), 'f', 0) + u"  (at f2, skin effect only)"_s,
@@ -269,23 +265,28 @@ void CoilsDialog::showFigures(const CoilFigures &f)
     resultsLabel->setText(lines.join(u'\n'));
 }
 
+// The texts go into the main window as if typed: its own change handling follows.
 void CoilsDialog::useElements()
 {
-    if (m_figures)
-        emit elementsChosen(numberText(m_figures->L2), numberText(m_figures->C2));
+    if (!m_figures)
+        return;
+    InputTexts texts = window().inputTexts();
+    texts.L2 = numberText(m_figures->L2).toLatin1().toStdString();
+    texts.C2 = numberText(m_figures->C2).toLatin1().toStdString();
+    window().setInputTexts(texts);
 }
 
 void CoilsDialog::fitPrimary()
 {
     try {
         const CoilSet set = readCoilSet();
-        const long double L1 = m_state.L1.value();
-        const long double k12 = std::fabs(m_state.k12.value());
+        const long double L1 = state().L1.value();
+        const long double k12 = std::fabs(state().k12.value());
         const PrimaryFit fit = ::fitPrimary(set.secondary, set.primary, L1, k12);
         if (!fit.found) {
             QString text = QString::fromStdString(fit.reason) + u"."_s;
-            const std::optional<ReachableMode> nearest = m_designInputs && fit.turns > 0
-                ? nearestReachableMode(m_designInputs(), set.secondary, set.primary, k12,
+            const std::optional<ReachableMode> nearest = fit.turns > 0
+                ? nearestReachableMode(window().inputTexts(), set.secondary, set.primary, k12,
                                        fit.largestK12)
                 : std::nullopt;
             if (nearest)
@@ -294,18 +295,18 @@ void CoilsDialog::fitPrimary()
                             .arg(nearest->pair.l)
                             .arg(double(nearest->k12), 0, 'f', 4)
                             .arg(double(nearest->fit.turns), 0, 'f', 4)
-                            .arg(engineering(nearest->fit.height, "m"));
+                            .arg(figureText(nearest->fit.height, "m", 6));
             else
                 text += u" It reaches no mode with l up to 21."_s;
-            statusLabel->setText(text);
+            fitLabel->setText(text);
             return;
         }
         primaryTurns->setText(numberText(fit.turns));
         primaryHeight->setText(numberText(fit.height));
-        statusLabel->setText(u"Fitted: "_s + QString::number(double(fit.turns), 'f', 4)
-                             + u" turns, the secondary "_s + engineering(fit.height, "m")
-                             + u" above the primary"_s);
+        fitLabel->setText(u"Fitted: "_s + QString::number(double(fit.turns), 'f', 4)
+                          + u" turns, the secondary "_s + figureText(fit.height, "m", 6)
+                          + u" above the primary"_s);
     } catch (const Fault &fault) {
-        statusLabel->setText(QString::fromStdString(fault.message()));
+        fitLabel->setText(QString::fromStdString(withFullStop(fault.message())));
     }
 }

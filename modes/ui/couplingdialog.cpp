@@ -4,9 +4,10 @@
 #include "couplingdialog.h"
 
 #include "couplingreport.h"
-#include "faults.h"
 #include "fonts.h"
+#include "mainwindow.h"
 #include "numbertext.h"
+#include "radiogroup.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,43 +16,34 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <stdexcept>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A text that cannot be read, named after its input.
-struct UnreadableInput
-{
-    QString message;
-};
-
-// The value of a strictly read text; an empty optional text gives 0.
-Extended readInput(const QLineEdit *edit, const QString &name, bool optional = false)
+// The value of a strictly read text; an empty optional text gives 0. A text that cannot be
+// read is refused naming its input.
+Extended readInput(const QLineEdit *edit, const char *name, bool optional = false)
 {
     const std::string text = edit->text().toStdString();
     if (optional && text.empty())
         return Extended(0);
     const NumberTextCheck check = checkDecimalText(text);
     if (!check.passed())
-        throw UnreadableInput { name + u": "_s
-                                + QString::fromStdString(describeNumberTextFault(text, check)) };
+        throw std::runtime_error(std::string(name) + ": " + describeNumberTextFault(text, check));
     return readDecimalText(text);
 }
 
 } // namespace
 
-CouplingDialog::CouplingDialog(QWidget *parent)
-    : QDialog(parent)
+CouplingDialog::CouplingDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"CouplingDialog"_s);
-    setWindowTitle(u"Coupling from measurements"_s);
-
     const auto edit = [this](const char *name) {
         auto *control = new QLineEdit(this);
         control->setObjectName(QLatin1String(name));
-        connect(control, &QLineEdit::textChanged, this, &CouplingDialog::compute);
+        connect(control, &QLineEdit::textChanged, this, &CouplingDialog::refresh);
         return control;
     };
     CBsource = new QComboBox(this);
@@ -102,12 +94,20 @@ CouplingDialog::CouplingDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
+    layout->addWidget(statusLabel);
     layout->addWidget(Mreport, 1);
-    resize(840, 520);
+    resize(840, 540);
 
+    followTransferMode();
     connect(CBsource, &QComboBox::currentIndexChanged, this, &CouplingDialog::enableSource);
-    connect(CBmode, &QComboBox::currentIndexChanged, this, &CouplingDialog::compute);
+    connect(CBmode, &QComboBox::currentIndexChanged, this, &CouplingDialog::refresh);
+    connect(&window(), &TFtav::inputsEdited, this, &CouplingDialog::followTransferMode);
     enableSource();
+}
+
+void CouplingDialog::followTransferMode()
+{
+    CBmode->setCurrentIndex(window().RGLC->itemIndex());
 }
 
 void CouplingDialog::enableSource()
@@ -117,31 +117,28 @@ void CouplingDialog::enableSource()
     Ef2->setEnabled(!elements);
     for (QLineEdit *input : { EC1, EL2, EC2 })
         input->setEnabled(elements);
-    compute();
+    refresh();
+}
+
+void CouplingDialog::clearResults()
+{
+    Mreport->clear();
 }
 
 void CouplingDialog::compute()
 {
     CouplingMeasurement m;
     std::string refusal;
-    try {
-        if (CBsource->currentIndex() == Elements) {
-            refusal = setResonancesFromElements(m, readInput(EL1, u"L1"_s), readInput(EC1, u"C1"_s),
-                                                readInput(EL2, u"L2"_s), readInput(EC2, u"C2"_s));
-        } else {
-            m.f1 = readInput(Ef1, u"f1"_s);
-            m.f2 = readInput(Ef2, u"f2"_s);
-            m.L1 = readInput(EL1, u"L1"_s, true);
-        }
-        m.fA = readInput(EFA, u"FA"_s);
-        m.fB = readInput(EFB, u"FB"_s);
-    } catch (const UnreadableInput &unreadable) {
-        Mreport->setPlainText(unreadable.message);
-        return;
-    } catch (const FloatFault &fault) {
-        Mreport->setPlainText(QString::fromStdString(withFullStop(fault.message())));
-        return;
+    if (CBsource->currentIndex() == Elements) {
+        refusal = setResonancesFromElements(m, readInput(EL1, "L1"), readInput(EC1, "C1"),
+                                            readInput(EL2, "L2"), readInput(EC2, "C2"));
+    } else {
+        m.f1 = readInput(Ef1, "f1");
+        m.f2 = readInput(Ef2, "f2");
+        m.L1 = readInput(EL1, "L1", true);
     }
+    m.fA = readInput(EFA, "FA");
+    m.fB = readInput(EFB, "FB");
     m.energyInL1 = CBmode->currentIndex() == 1;
     CouplingResult result;
     result.refusal = refusal;
@@ -151,4 +148,5 @@ void CouplingDialog::compute()
     for (const std::string &line : couplingReport(m, result))
         lines << QString::fromStdString(line);
     Mreport->setPlainText(lines.join(u'\n'));
+    showStatus(QString());
 }

@@ -2,31 +2,26 @@
 // Tools > "Coils…": the figures shown as the core computes them, the side view drawn, L2 and C2
 // put into the main window as typed, the primary fitted to the last transformer-coupled design
 // and fed back, and a refused input named in the status line.
-#include "coilsaction.h"
 #include "coilsdialog.h"
 #include "coilsideview.h"
 #include "designfileactions.h"
 #include "filebytes.h"
-#include "windowfixture.h"
+#include "programwindows.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cmath>
 
-class TestCoilsDialog : public QObject, public WindowFixture
+class TestCoilsDialog : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void figuresAsTheCoreComputes();
     void sideViewDrawsTheCoils();
     void elementsIntoTheMainWindow();
@@ -38,35 +33,12 @@ private slots:
 
 private:
     CoilsDialog *openDialog();
-    std::unique_ptr<BoxGuard> m_guard;
-    QTemporaryDir m_folder;
 };
-
-void TestCoilsDialog::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-}
-
-void TestCoilsDialog::init()
-{
-    openWindows();
-    catchFaults();
-    m_guard = std::make_unique<BoxGuard>();
-}
-
-void TestCoilsDialog::cleanup()
-{
-    m_guard.reset();
-    restoreFaultReporter();
-    QVERIFY(m_faults.isEmpty());
-    closeWindows();
-}
 
 CoilsDialog *TestCoilsDialog::openDialog()
 {
-    m_windows->coilsAction().action()->trigger();
-    return m_windows->coilsAction().dialog();
+    m_windows->tool<CoilsDialog>().action()->trigger();
+    return m_windows->tool<CoilsDialog>().dialog();
 }
 
 // The default inputs: the 1000-turn secondary under a 24 x 6 inch toroid, a 15-turn spiral.
@@ -88,7 +60,8 @@ void TestCoilsDialog::figuresAsTheCoreComputes()
     const QStringList lines = dialog->resultsLabel->text().split(u'\n');
     QCOMPARE(lines.value(0).left(15), QStringLiteral("L2 = 37.6440 mH"));
     QVERIFY(lines.value(4).startsWith(QStringLiteral("k12 = 0.1438")));
-    QVERIFY(dialog->statusLabel->text().isEmpty());
+    QCOMPARE(dialog->statusLabel->text(),
+             QStringLiteral("Fit primary needs a transformer-coupled design on screen."));
 }
 
 void TestCoilsDialog::sideViewDrawsTheCoils()
@@ -97,16 +70,20 @@ void TestCoilsDialog::sideViewDrawsTheCoils()
     dialog->resize(700, 500);
     dialog->show();
     const QImage image = dialog->sideView->grab().toImage();
+    // The windings in copper, smoothed at their edges.
+    const auto copperish = [](const QColor &c) {
+        return std::abs(c.red() - 184) + std::abs(c.green() - 115) + std::abs(c.blue() - 51) < 60;
+    };
     int copper = 0;
     for (int y = 0; y < image.height(); ++y)
         for (int x = 0; x < image.width(); ++x)
-            copper += image.pixelColor(x, y) == QColor(184, 115, 51);
+            copper += copperish(image.pixelColor(x, y));
     QVERIFY(copper > 50);
     dialog->secondaryDiameter->setText(QStringLiteral("0"));
     const QImage empty = dialog->sideView->grab().toImage();
     for (int y = 0; y < empty.height(); ++y)
         for (int x = 0; x < empty.width(); ++x)
-            QVERIFY(empty.pixelColor(x, y) != QColor(184, 115, 51));
+            QVERIFY(!copperish(empty.pixelColor(x, y)));
 }
 
 // Use L2 and C2: the main window's inputs change as typing would, so Plot goes stale.
@@ -141,12 +118,16 @@ void TestCoilsDialog::fitToTheTransformerDesign()
     QVERIFY(m_main->Bplot->isEnabled());
     QVERIFY(dialog->fitButton->isEnabled());
     QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
-    QVERIFY2(dialog->statusLabel->text().startsWith(QStringLiteral("Fitted")),
-             qPrintable(dialog->statusLabel->text()));
+    QVERIFY2(dialog->fitLabel->text().startsWith(QStringLiteral("Fitted")),
+             qPrintable(dialog->fitLabel->text()));
     const long double L1 = m_state->L1.value();
     const long double k12 = std::fabs(m_state->k12.value());
     QVERIFY(std::fabs(dialog->figures()->L1 / L1 - 1) < 1e-6L);
     QVERIFY(std::fabs(dialog->figures()->k12 / k12 - 1) < 1e-6L);
+    // The fit's word belongs to the design it was made for.
+    m_main->EC1->setText(QStringLiteral("11e-9"));
+    QVERIFY(dialog->fitLabel->text().isEmpty());
+    QVERIFY(!dialog->fitButton->isEnabled());
 }
 
 // The 1:2 mode (k12 0.6) is beyond a flat spiral: the status says so, with the nearest mode
@@ -159,7 +140,7 @@ void TestCoilsDialog::fitOutOfReachNamesTheNearestMode()
     m_main->EC1->setText(QStringLiteral("10e-9"));
     QTest::mouseClick(m_main->Button4, Qt::LeftButton);
     QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
-    const QString status = dialog->statusLabel->text();
+    const QString status = dialog->fitLabel->text();
     QVERIFY2(status.startsWith(QStringLiteral("a spiral of inner diameter 250.000 mm and pitch "
                                               "10.0000 mm with the 12.9327 turns that give L1 "
                                               "reaches k12 = 0.2766 at most")),
@@ -174,14 +155,14 @@ void TestCoilsDialog::fitOutOfReachNamesTheNearestMode()
 // saved before the dialog was opened has no coils, as before.
 void TestCoilsDialog::designFileCarriesTheCoils()
 {
-    const QString plain = m_folder.filePath(QStringLiteral("plain.tav4"));
+    const QString plain = scratchFolder() + QStringLiteral("/plain.tav4");
     QVERIFY(m_windows->designFiles().saveDesignFile(plain));
     QVERIFY(!fileBytes(plain).contains("coils"));
     CoilsDialog *dialog = openDialog();
     dialog->primaryKind->setCurrentIndex(2);
     dialog->primaryTurns->setText(QStringLiteral("12.5"));
     dialog->topLoadKind->setCurrentIndex(1);
-    const QString path = m_folder.filePath(QStringLiteral("coils.tav4"));
+    const QString path = scratchFolder() + QStringLiteral("/coils.tav4");
     QVERIFY(m_windows->designFiles().saveDesignFile(path));
     QVERIFY(fileBytes(path).contains("\"primary-kind\": \"cone\""));
     const CoilTexts saved = dialog->inputTexts();
@@ -190,7 +171,7 @@ void TestCoilsDialog::designFileCarriesTheCoils()
     closeWindows();
     openWindows();
     QVERIFY(m_windows->designFiles().openDesignFile(path));
-    CoilsDialog *opened = m_windows->coilsAction().dialog();
+    CoilsDialog *opened = m_windows->tool<CoilsDialog>().dialog();
     QVERIFY(opened);
     QCOMPARE(opened->inputTexts(), saved);
     QCOMPARE(opened->primaryTurns->text(), QStringLiteral("12.5"));
@@ -204,10 +185,10 @@ void TestCoilsDialog::refusedInputNamed_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("status");
     // clang-format off
-    QTest::newRow("bad number")       << "secondaryWire"  << "0.5mm" << "secondary wire: unusable character 'm' at position 5";
-    QTest::newRow("pitch under wire") << "primaryPitch"   << "5m"    << "primary pitch: 5.00000 mm is smaller than the wire 6.00000 mm, neighbouring turns would overlap";
-    QTest::newRow("top load too low") << "topLoadGap"     << "-1m"   << "top load gap: the top load would reach below the coil's top turn";
-    QTest::newRow("primary under ground") << "secondaryBase" << "5m" << "secondary base: at 5.00000 mm the primary's plane 10.0000 mm below its lowest turn lies under the ground";
+    QTest::newRow("bad number")       << "secondaryWire"  << "0.5mm" << "secondary wire: unusable character 'm' at position 5.";
+    QTest::newRow("pitch under wire") << "primaryPitch"   << "5m"    << "primary pitch: 5.00000 mm is smaller than the wire 6.00000 mm, neighbouring turns would overlap.";
+    QTest::newRow("top load too low") << "topLoadGap"     << "-1m"   << "top load gap: the top load would reach below the coil's top turn.";
+    QTest::newRow("primary under ground") << "secondaryBase" << "5m" << "secondary base: at 5.00000 mm the primary's plane 10.0000 mm below its lowest turn lies under the ground.";
     // clang-format on
 }
 

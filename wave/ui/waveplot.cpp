@@ -3,6 +3,7 @@
 
 #include "floatstr.h"
 #include "fonts.h"
+#include "latin1strings.h"
 #include "plotgrid.h"
 
 #include <QPainter>
@@ -22,8 +23,6 @@ const QColor white(255, 255, 255);
 const QColor yellow(255, 255, 0);
 const QColor red(255, 0, 0);
 const QColor aqua(0, 255, 255);
-
-const std::string microSign = "\xb5";
 
 // A pen that draws from its current point to the next, as the plot's traces and axes are drawn.
 class PenPath

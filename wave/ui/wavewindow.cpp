@@ -5,6 +5,7 @@
 #include "faultreport.h"
 #include "floatstr.h"
 #include "fonts.h"
+#include "latin1strings.h"
 #include "paintbox.h"
 #include "savefilechooser.h"
 
@@ -14,12 +15,6 @@
 #include <QVBoxLayout>
 
 #include <string>
-
-namespace {
-
-const std::string microSign = "\xb5";
-
-} // namespace
 
 TFwave::TFwave(DesignState &state, std::function<CurrentUnit()> currentUnit, QWidget *parent)
     : QWidget(parent)
