@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 stress: what each element of one design withstands per bang, and the capacitor banks.
 #include "bankplan.h"
+#include "capacitorratingtext.h"
 #include "commandcontext.h"
 #include "designoptions.h"
 #include "designoutcome.h"
@@ -18,7 +19,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -44,69 +44,9 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// How a number reads: plain, in percent ("5" and "5%" are 0.05), or a ratio that may be
-// written in percent ("0.001" and "0.1%" are 0.001).
-enum class Reading { Plain, Percent, RatioOrPercent };
-
-long double number(const std::string &option, const std::string &text,
-                   Reading reading = Reading::Plain)
+long double number(const std::string &option, const std::string &text, Quantity quantity)
 {
-    std::string digits = text;
-    bool percent = reading == Reading::Percent;
-    if (reading != Reading::Plain && !digits.empty() && digits.back() == '%') {
-        digits.pop_back();
-        percent = true;
-    }
-    const NumberTextCheck check = checkDecimalText(digits);
-    if (!check.passed())
-        throw StressUsageError(option + " \"" + text
-                               + "\": " + describeNumberTextFault(digits, check));
-    const long double value = readDecimalText(digits).value();
-    return percent ? value / 100 : value;
-}
-
-// "C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200" (dvdt in V/us; df= in place of esr=; tol=
-// the capacitance tolerance in percent).
-std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
-{
-    const char *const required[] = { "C", "V", "Ipk", "Irms", "dvdt" };
-    const char *const known[] = { "C", "V", "Ipk", "Irms", "esr", "df", "dvdt", "tol" };
-    std::map<std::string, long double> values;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, comma - start);
-        const size_t equals = item.find('=');
-        const std::string name = item.substr(0, equals);
-        if (equals == std::string::npos
-            || std::find(std::begin(known), std::end(known), name) == std::end(known))
-            throw StressUsageError("--mmc \"" + item
-                                   + "\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt "
-                                     "tol");
-        if (values.count(name))
-            throw StressUsageError("--mmc: " + name + " is given twice");
-        const Reading reading = name == "tol" ? Reading::Percent
-            : name == "df"                    ? Reading::RatioOrPercent
-                                              : Reading::Plain;
-        values[name] = number("--mmc " + name, item.substr(equals + 1), reading);
-        start = comma + 1;
-    }
-    for (const char *name : required) {
-        if (!values.count(name))
-            throw StressUsageError(std::string("--mmc: the capacitor's ") + name + "= is missing");
-    }
-    CapacitorRating rating;
-    rating.capacitance = values["C"];
-    rating.voltage = values["V"];
-    rating.peakCurrent = values["Ipk"];
-    rating.rmsCurrent = values["Irms"];
-    rating.dvdt = values["dvdt"] * 1e6L; // V/us to V/s
-    if (values.count("esr"))
-        rating.esr = values["esr"];
-    if (values.count("df"))
-        rating.dissipationFactor = values["df"];
-    const long double tolerance = values.count("tol") ? values["tol"] : 0.05L;
-    return { rating, tolerance };
+    return readQuantityInput(option, text, quantity).value();
 }
 
 std::string engineering(double value, const char *unit)
@@ -262,17 +202,17 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         const DesignNames &procedure = *designNamed(options.design);
         StressSettings settings;
         if (options.bps)
-            settings.bps = number("--bps", *options.bps);
+            settings.bps = number("--bps", *options.bps, Quantity::Frequency);
         if (options.quench)
-            settings.quench = number("--quench", *options.quench);
-        std::optional<std::pair<CapacitorRating, long double>> rating;
+            settings.quench = number("--quench", *options.quench, Quantity::Time);
+        std::optional<CapacitorRatingText> rating;
         BankRequirements requirements;
         if (options.margin)
-            requirements.margin = number("--margin", *options.margin, Reading::Percent);
+            requirements.margin = number("--margin", *options.margin, Quantity::Percentage);
         if (options.mmc) {
-            rating = capacitorRating(*options.mmc);
-            requirements.tolerance = rating->second;
-            checkRating(rating->first, requirements);
+            rating = capacitorRatingFromDescription("--mmc", *options.mmc);
+            requirements.tolerance = rating->tolerance;
+            checkRating(rating->rating, requirements);
             if (!settings.bps)
                 throw StressUsageError("--mmc needs --bps: the rms current and the heating "
                                        "depend on the repetition rate");
@@ -288,7 +228,7 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
             = lossyDesignStress(procedure.kind, outcome.state, losses, settings);
         std::optional<BankPlan> plan;
         if (rating)
-            plan = planBanks(procedure.kind, outcome.state, stress, rating->first, requirements,
+            plan = planBanks(procedure.kind, outcome.state, stress, rating->rating, requirements,
                              losses);
         if (options.json) {
             ordered_json document { { "design", procedure.name },
@@ -308,11 +248,14 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         } else {
             printStress(stress, outcome.state, procedure.kind, out);
             if (plan)
-                printPlan(*plan, rating->first, out);
+                printPlan(*plan, rating->rating, out);
         }
         return exitstatus::ok;
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 stress", error, err);
+    } catch (const RatingDescriptionError &error) {
+        err << "tav4 stress: " << shown(error.what()) << '\n';
+        return exitstatus::usage;
     } catch (const StressUsageError &error) {
         // It quotes the option's text: its control characters never reach the terminal.
         err << "tav4 stress: " << shown(error.what()) << '\n';
@@ -344,7 +287,9 @@ void addStressCommand(CLI::App &program, CommandContext &context)
     options->losses.addTo(*command);
 
     const char *const group = "Stress";
-    command->add_option("--bps", options->bps, "bangs per second: the rms currents and power")
+    command
+        ->add_option("--bps", options->bps,
+                     "bangs per second (100 or 100Hz): the rms currents and power")
         ->type_name("N")
         ->group(group);
     command
@@ -357,15 +302,15 @@ void addStressCommand(CLI::App &program, CommandContext &context)
         ->add_option(
             "--mmc", options->mmc,
             "one capacitor's data sheet: C in farads, V rated DC volts, Ipk and Irms "
-            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/us; "
-            "optional tol, the bank's capacitance tolerance in percent (default 5); "
-            "needs --bps")
+            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/s "
+            "(2G or 2000V/us for 2000 V/\xC2\xB5s); optional tol, the bank's capacitance "
+            "tolerance in percent (default 5, or 5%); needs --bps")
         ->type_name("C=..,V=..,Ipk=..,Irms=..,esr=..,dvdt=..")
         ->group(group);
     command
         ->add_option("--margin", options->margin,
-                     "safety margin in percent: every stress times (1 + margin) within the "
-                     "ratings (default 0)")
+                     "safety margin in percent (10 or 10%): every stress times (1 + margin) "
+                     "within the ratings (default 0)")
         ->type_name("PERCENT")
         ->group(group);
     command->add_flag("--json", options->json, "print one JSON document instead of the text");

@@ -3,11 +3,12 @@
 
 #include "coilerror.h"
 #include "coilsideview.h"
+#include "coiltexts.h"
 #include "faults.h"
 #include "figuretext.h"
 #include "mainwindow.h"
-#include "numbertext.h"
 #include "primaryfit.h"
+#include "quantityfield.h"
 #include "reachablemode.h"
 
 #include <QComboBox>
@@ -31,14 +32,10 @@ QString numberText(long double value)
     return QString::number(double(value), 'g', 9);
 }
 
-// The strictly read value of an input; a refused text names the input.
-long double inputValue(const QLineEdit *input, const QString &name)
+// A length as the dialog writes it: millimetres with their unit, nine significant digits.
+QString millimetreText(long double metres)
 {
-    try {
-        return readDecimalText(input->text().toStdString()).value();
-    } catch (const NumberTextError &error) {
-        throw CoilError(name.toStdString() + ": " + error.what());
-    }
+    return QString::number(double(metres * 1000), 'g', 9) + u"mm"_s;
 }
 
 } // namespace
@@ -89,7 +86,9 @@ QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QStr
     QString key;
     for (const QChar c : QString::fromLatin1(name))
         key += c.isUpper() ? u"-"_s + c.toLower() : QString(c);
-    input->setProperty("coilTextKey", key.replace(u"top-load"_s, u"topload"_s));
+    key.replace(u"top-load"_s, u"topload"_s);
+    input->setProperty("coilTextKey", key);
+    setFieldQuantity(input, coilTextQuantity(key.toStdString()).value_or(Quantity::Number));
     form->addRow(label, input);
     connect(input, &QLineEdit::textChanged, this, &CoilsDialog::refresh);
     return input;
@@ -97,11 +96,11 @@ QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QStr
 
 void CoilsDialog::createSecondaryInputs(QFormLayout *form)
 {
-    secondaryDiameter = addInput(form, "secondaryDiameter", u"Diameter (m)"_s, "160m");
+    secondaryDiameter = addInput(form, "secondaryDiameter", u"Diameter (m)"_s, "160mm");
     secondaryTurns = addInput(form, "secondaryTurns", u"Turns"_s, "1000");
-    secondaryLength = addInput(form, "secondaryLength", u"Winding length (m)"_s, "600m");
-    secondaryWire = addInput(form, "secondaryWire", u"Wire (m)"_s, "500u");
-    secondaryBase = addInput(form, "secondaryBase", u"Base above ground (m)"_s, "300m");
+    secondaryLength = addInput(form, "secondaryLength", u"Winding length (m)"_s, "600mm");
+    secondaryWire = addInput(form, "secondaryWire", u"Wire (m)"_s, "0.5mm");
+    secondaryBase = addInput(form, "secondaryBase", u"Base above ground (m)"_s, "300mm");
 }
 
 void CoilsDialog::createTopLoadInputs(QFormLayout *form)
@@ -112,9 +111,9 @@ void CoilsDialog::createTopLoadInputs(QFormLayout *form)
     topLoadKind->setCurrentIndex(2);
     form->addRow(u"Kind"_s, topLoadKind);
     connect(topLoadKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::refresh);
-    topLoadDiameter = addInput(form, "topLoadDiameter", u"Outside diameter (m)"_s, "609.6m");
-    topLoadTube = addInput(form, "topLoadTube", u"Tube (m)"_s, "152.4m");
-    topLoadGap = addInput(form, "topLoadGap", u"Gap above the coil (m)"_s, "20m");
+    topLoadDiameter = addInput(form, "topLoadDiameter", u"Outside diameter (m)"_s, "609.6mm");
+    topLoadTube = addInput(form, "topLoadTube", u"Tube (m)"_s, "152.4mm");
+    topLoadGap = addInput(form, "topLoadGap", u"Gap above the coil (m)"_s, "20mm");
 }
 
 void CoilsDialog::createPrimaryInputs(QFormLayout *form)
@@ -124,12 +123,12 @@ void CoilsDialog::createPrimaryInputs(QFormLayout *form)
     primaryKind->addItems({ u"Flat spiral"_s, u"Helix"_s, u"Cone"_s });
     form->addRow(u"Kind"_s, primaryKind);
     connect(primaryKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::refresh);
-    primaryInnerDiameter = addInput(form, "primaryInnerDiameter", u"Inner diameter (m)"_s, "250m");
+    primaryInnerDiameter = addInput(form, "primaryInnerDiameter", u"Inner diameter (m)"_s, "250mm");
     primaryTurns = addInput(form, "primaryTurns", u"Turns (a tap)"_s, "15");
-    primaryPitch = addInput(form, "primaryPitch", u"Pitch (m)"_s, "10m");
-    primaryWire = addInput(form, "primaryWire", u"Wire or tube (m)"_s, "6m");
-    primaryAngle = addInput(form, "primaryAngle", u"Cone angle (degrees)"_s, "30");
-    primaryHeight = addInput(form, "primaryHeight", u"Secondary above the primary (m)"_s, "10m");
+    primaryPitch = addInput(form, "primaryPitch", u"Pitch (m)"_s, "10mm");
+    primaryWire = addInput(form, "primaryWire", u"Wire or tube (m)"_s, "6mm");
+    primaryAngle = addInput(form, "primaryAngle", u"Cone angle (\u00b0)"_s, "30");
+    primaryHeight = addInput(form, "primaryHeight", u"Secondary above the primary (m)"_s, "10mm");
 }
 
 void CoilsDialog::createButtons()
@@ -159,7 +158,7 @@ CoilTexts CoilsDialog::inputTexts() const
     for (QLineEdit *input : findChildren<QLineEdit *>()) {
         const std::string key = input->property("coilTextKey").toString().toStdString();
         if (!key.empty())
-            texts[key] = input->text().toStdString();
+            texts[key] = input->text().trimmed().toStdString();
     }
     texts["topload-kind"] = topLoadKindNames[std::max(0, topLoadKind->currentIndex())];
     texts["primary-kind"] = primaryKindNames[std::max(0, primaryKind->currentIndex())];
@@ -187,32 +186,7 @@ void CoilsDialog::setInputTexts(const CoilTexts &texts)
 
 CoilSet CoilsDialog::readCoilSet() const
 {
-    CoilSet set;
-    Solenoid &s = set.secondary;
-    s.diameter = inputValue(secondaryDiameter, u"secondary diameter"_s);
-    s.turns = inputValue(secondaryTurns, u"secondary turns"_s);
-    s.wireDiameter = inputValue(secondaryWire, u"secondary wire"_s);
-    s.pitch = inputValue(secondaryLength, u"secondary length"_s) / std::max(1.0L, s.turns);
-    set.base = inputValue(secondaryBase, u"secondary base"_s);
-    if (topLoadKind->currentIndex() > 0) {
-        TopLoad load;
-        load.kind = topLoadKind->currentIndex() == 1 ? TopLoadKind::Sphere : TopLoadKind::Toroid;
-        load.diameter = inputValue(topLoadDiameter, u"top load diameter"_s);
-        if (load.kind == TopLoadKind::Toroid)
-            load.tube = inputValue(topLoadTube, u"top load tube"_s);
-        set.topLoad = load;
-        set.gap = inputValue(topLoadGap, u"top load gap"_s);
-    }
-    Primary &p = set.primary;
-    p.kind = PrimaryKind(primaryKind->currentIndex());
-    p.innerDiameter = inputValue(primaryInnerDiameter, u"primary inner diameter"_s);
-    p.turns = inputValue(primaryTurns, u"primary turns"_s);
-    p.pitch = inputValue(primaryPitch, u"primary pitch"_s);
-    p.wireDiameter = inputValue(primaryWire, u"primary wire"_s);
-    if (p.kind == PrimaryKind::Cone)
-        p.angleDegrees = inputValue(primaryAngle, u"primary angle"_s);
-    set.height = inputValue(primaryHeight, u"height"_s);
-    return set;
+    return coilSetFromCoilTexts(inputTexts(), coilInputName);
 }
 
 void CoilsDialog::compute()
@@ -302,10 +276,12 @@ void CoilsDialog::fitPrimary()
             return;
         }
         primaryTurns->setText(numberText(fit.turns));
-        primaryHeight->setText(numberText(fit.height));
+        primaryHeight->setText(millimetreText(fit.height));
         fitLabel->setText(u"Fitted: "_s + QString::number(double(fit.turns), 'f', 4)
                           + u" turns, the secondary "_s + figureText(fit.height, "m", 6)
                           + u" above the primary"_s);
+    } catch (const InputTextError &error) {
+        fitLabel->setText(QString::fromStdString(withFullStop(error.message())));
     } catch (const Fault &fault) {
         fitLabel->setText(QString::fromStdString(withFullStop(fault.message())));
     }

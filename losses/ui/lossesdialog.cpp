@@ -2,11 +2,11 @@
 #include "lossesdialog.h"
 
 #include "designlosses.h"
-#include "designoptions.h"
 #include "figuretext.h"
 #include "lossfields.h"
 #include "lossplot.h"
 #include "lossyresponse.h"
+#include "quantityfield.h"
 #include "resulttable.h"
 
 #include <QFormLayout>
@@ -37,10 +37,7 @@ void setRow(QTableWidget *widget, int row, const QStringList &cells, double tool
 // The share typed as the target, read as tav4 losses reads --target; none when it is empty.
 std::optional<long double> targetShare(const QLineEdit *edit)
 {
-    const std::string text = edit->text().trimmed().toStdString();
-    if (text.empty())
-        return std::nullopt;
-    return readDecimalOption("--target", text).value();
+    return quantityFieldValue(edit, u"--target"_s);
 }
 
 long double initialValue(const DesignState &state)
@@ -69,7 +66,8 @@ void LossesDialog::createInputs()
     halfcycles->setAccessibleName(u"Best of the first N peaks"_s);
     targetValue = new QLineEdit(u"0.9"_s);
     targetValue->setObjectName(u"TargetValue"_s);
-    targetValue->setPlaceholderText(u"none"_s);
+    targetValue->setPlaceholderText(u"none, or such as 90%"_s);
+    setFieldQuantity(targetValue, Quantity::Share);
     targetValue->setAccessibleName(u"Target share"_s);
     connect(&losses(), &DesignLosses::changed, this, &LossesDialog::refresh);
     connect(halfcycles, &QSpinBox::valueChanged, this, &LossesDialog::refresh);

@@ -3,6 +3,7 @@
 
 #include "designlosses.h"
 #include "figuretext.h"
+#include "quantityfield.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -60,10 +61,22 @@ LossFields::LossFields(DesignLosses &losses, QWidget *parent)
     primaryValue = lossEdit(u"PrimaryValue"_s, u"lossless"_s, u"Loss of L1"_s);
     secondaryKind = lossKind(u"SecondaryKind"_s, u"2"_s);
     secondaryValue = lossEdit(u"SecondaryValue"_s, u"lossless"_s, u"Loss of L2"_s);
-    loadValue = lossEdit(u"LoadValue"_s, u"none, or ohms such as 100k"_s,
+    loadValue = lossEdit(u"LoadValue"_s, u"none, or such as 100k\u03a9"_s,
                          u"Load across the output in ohms"_s);
-    streamerValue = lossEdit(u"StreamerValue"_s, u"none, or farads such as 5p"_s,
+    streamerValue = lossEdit(u"StreamerValue"_s, u"none, or such as 5pF"_s,
                              u"Streamers across the output in farads"_s);
+    // A coil's loss is a quality factor or a resistance, as its kind says.
+    for (const auto &[kind, value] :
+         { std::pair(primaryKind, primaryValue), std::pair(secondaryKind, secondaryValue) }) {
+        const auto follow = [kind, value] {
+            setFieldQuantity(value,
+                             kind->currentIndex() == 1 ? Quantity::Resistance : Quantity::Number);
+        };
+        follow();
+        connect(kind, &QComboBox::currentIndexChanged, this, follow);
+    }
+    setFieldQuantity(loadValue, Quantity::Resistance);
+    setFieldQuantity(streamerValue, Quantity::Capacitance);
 
     auto *form = new QFormLayout(this);
     for (const auto &[label, kind, value] :

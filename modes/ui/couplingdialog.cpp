@@ -6,7 +6,7 @@
 #include "couplingreport.h"
 #include "fonts.h"
 #include "mainwindow.h"
-#include "numbertext.h"
+#include "quantityfield.h"
 #include "radiogroup.h"
 
 #include <QComboBox>
@@ -22,17 +22,13 @@ using namespace Qt::StringLiterals;
 
 namespace {
 
-// The value of a strictly read text; an empty optional text gives 0. A text that cannot be
-// read is refused naming its input.
-Extended readInput(const QLineEdit *edit, const char *name, bool optional = false)
+// The value of a strictly read text of its quantity; an empty optional text gives 0. A text
+// that cannot be read is refused naming its input.
+Extended readInput(const QLineEdit *edit, const QString &name, bool optional = false)
 {
-    const std::string text = edit->text().toStdString();
-    if (optional && text.empty())
-        return Extended(0);
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        throw std::runtime_error(std::string(name) + ": " + describeNumberTextFault(text, check));
-    return readDecimalText(text);
+    if (optional)
+        return Extended(quantityFieldValue(edit, name).value_or(0));
+    return Extended(requiredQuantityFieldValue(edit, name));
 }
 
 } // namespace
@@ -40,23 +36,24 @@ Extended readInput(const QLineEdit *edit, const char *name, bool optional = fals
 CouplingDialog::CouplingDialog(const ToolContext &context)
     : ToolDialog(context, facts)
 {
-    const auto edit = [this](const char *name) {
+    const auto edit = [this](const char *name, Quantity quantity) {
         auto *control = new QLineEdit(this);
         control->setObjectName(QLatin1String(name));
+        setFieldQuantity(control, quantity);
         connect(control, &QLineEdit::textChanged, this, &CouplingDialog::refresh);
         return control;
     };
     CBsource = new QComboBox(this);
     CBsource->setObjectName(u"CBsource"_s);
     CBsource->addItems({ u"Resonances f1 and f2"_s, u"Element values"_s });
-    Ef1 = edit("Ef1");
-    Ef2 = edit("Ef2");
-    EL1 = edit("EL1");
-    EC1 = edit("EC1");
-    EL2 = edit("EL2");
-    EC2 = edit("EC2");
-    EFA = edit("EFA");
-    EFB = edit("EFB");
+    Ef1 = edit("Ef1", Quantity::Frequency);
+    Ef2 = edit("Ef2", Quantity::Frequency);
+    EL1 = edit("EL1", Quantity::Inductance);
+    EC1 = edit("EC1", Quantity::Capacitance);
+    EL2 = edit("EL2", Quantity::Inductance);
+    EC2 = edit("EC2", Quantity::Capacitance);
+    EFA = edit("EFA", Quantity::Frequency);
+    EFB = edit("EFB", Quantity::Frequency);
     CBmode = new QComboBox(this);
     CBmode->setObjectName(u"CBmode"_s);
     CBmode->addItems({ u"C1 to C2"_s, u"L1 to C2"_s });
@@ -86,8 +83,8 @@ CouplingDialog::CouplingDialog(const ToolContext &context)
         control->setAccessibleName(caption);
         form->addRow(label, control);
     }
-    auto *hint = new QLabel(u"Numbers as 244.7k, 405u or 1.5e-9; f1 and f2 each measured with "
-                            "the other side removed; L1 optional with them."_s,
+    auto *hint = new QLabel(u"Numbers as 244.7kHz, 405uH, 1.5nF or 1.5e-9; f1 and f2 each "
+                            "measured with the other side removed; L1 optional with them."_s,
                             this);
     hint->setObjectName(u"Lhint"_s);
     hint->setWordWrap(true);
@@ -130,15 +127,15 @@ void CouplingDialog::compute()
     CouplingMeasurement m;
     std::string refusal;
     if (CBsource->currentIndex() == Elements) {
-        refusal = setResonancesFromElements(m, readInput(EL1, "L1"), readInput(EC1, "C1"),
-                                            readInput(EL2, "L2"), readInput(EC2, "C2"));
+        refusal = setResonancesFromElements(m, readInput(EL1, u"L1"_s), readInput(EC1, u"C1"_s),
+                                            readInput(EL2, u"L2"_s), readInput(EC2, u"C2"_s));
     } else {
-        m.f1 = readInput(Ef1, "f1");
-        m.f2 = readInput(Ef2, "f2");
-        m.L1 = readInput(EL1, "L1", true);
+        m.f1 = readInput(Ef1, u"f1"_s);
+        m.f2 = readInput(Ef2, u"f2"_s);
+        m.L1 = readInput(EL1, u"L1"_s, true);
     }
-    m.fA = readInput(EFA, "FA");
-    m.fB = readInput(EFB, "FB");
+    m.fA = readInput(EFA, u"FA"_s);
+    m.fB = readInput(EFB, u"FB"_s);
     m.energyInL1 = CBmode->currentIndex() == 1;
     CouplingResult result;
     result.refusal = refusal;

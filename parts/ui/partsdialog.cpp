@@ -7,6 +7,7 @@
 #include "lossyefficiency.h"
 #include "partserror.h"
 #include "partstext.h"
+#include "quantityfield.h"
 #include "resulttable.h"
 #include "sensitivity.h"
 #include "standardvalues.h"

@@ -4,6 +4,7 @@
 // capacitor's data sheet.
 #pragma once
 
+#include "quantitytext.h"
 #include "tooldialog.h"
 
 class LossFields;
@@ -49,5 +50,6 @@ private:
     QWidget *createStressInputs();
     QWidget *createBankInputs();
     void createTables();
-    QLineEdit *field(const QString &name, const QString &accessible, const QString &placeholder);
+    QLineEdit *field(const QString &name, const QString &accessible, const QString &placeholder,
+                     Quantity quantity);
 };

@@ -149,7 +149,7 @@ void TestHeadless::statuses_data()
         << QByteArray("Usage: tav4 design [OPTIONS] [DESIGN] [SUBCOMMAND]\nTry 'tav4 design --help'") << false;
     QTest::newRow("no design")     << QStringList { "design" } << 2 << QByteArray() << QByteArray("tav4: DESIGN is required\n") << false;
     QTest::newRow("unusable number") << QStringList { "design", "lowpass", "--C1", "1,5" } << 2 << QByteArray()
-        << QByteArray("tav4 design: --C1 \"1,5\": unusable character ',' at position 2\n    1,5\n     ^\n") << false;
+        << QByteArray("tav4 design: --C1 \"1,5\": unusable character ',' at position 2; write a capacitance as 20nF, 20n or 2e-8\n    1,5\n     ^\n") << false;
     QTest::newRow("refused pair")  << QStringList { "design", "lowpass", "--l", "3" } << 3 << QByteArray()
         << QByteArray("The difference between the multipliers must be odd\n") << false;
     QTest::newRow("fault")         << QStringList { "design", "lowpass", "--L2", "0" } << 1

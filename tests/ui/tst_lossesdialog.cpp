@@ -110,7 +110,7 @@ void TestLossesDialog::lossesEnteredFiguresShown()
     dialog->lossFields->secondaryKind->setCurrentIndex(1);
     dialog->lossFields->secondaryValue->setText("50");
     dialog->lossFields->loadValue->setText("200k");
-    dialog->lossFields->streamerValue->setText("5p");
+    dialog->lossFields->streamerValue->setText("5p"); // farads: 5e-12 F, never 5p of a picofarad
     dialog->targetValue->clear();
     inputs.Q2.reset();
     inputs.R2 = 50;
@@ -300,6 +300,9 @@ void TestLossesDialog::designFileCarriesTheLosses()
     QVERIFY(m_windows->designFiles().openDesignFile(plain));
     QVERIFY(!m_windows->losses().texts().any());
     QVERIFY(opened->lossFields->secondaryValue->text().isEmpty());
+    // A text with its unit goes into the file as typed, and back.
+    opened->lossFields->streamerValue->setText("25pF");
+    QCOMPARE(m_windows->losses().texts().streamer, std::optional<std::string>("25pF"));
 }
 
 QTEST_MAIN(TestLossesDialog)

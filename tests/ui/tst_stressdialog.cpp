@@ -82,7 +82,7 @@ void TestStressDialog::elementsAndBanksShown()
     dialog->peakCurrent->setText("300");
     dialog->rmsCurrent->setText("10");
     dialog->dissipationFactor->setText("0.001");
-    dialog->dvdt->setText("200");
+    dialog->dvdt->setText("200V/\u00b5s"); // as the data sheet gives it: 200M in V/s
     dialog->margin->setText("20");
     QVERIFY2(!dialog->statusLabel->text().contains("must"),
              qPrintable(dialog->statusLabel->text()));
@@ -160,7 +160,7 @@ void TestStressDialog::bankEfficiencyWithTheLosses()
     dialog->peakCurrent->setText("300");
     dialog->rmsCurrent->setText("10");
     dialog->esr->setText("10m");
-    dialog->dvdt->setText("2000");
+    dialog->dvdt->setText("2000V/us");
     QVERIFY2(
         dialog->bankLabel->text().startsWith("Transfer efficiency with the banks' capacitances: ")
             && dialog->bankLabel->text().endsWith(" (designed 100.0000 %), lossless."),
@@ -185,7 +185,7 @@ void TestStressDialog::refusedInput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     // clang-format off
-    QTest::newRow("rate no number")   << "Bps"    << "10 Hz" << "Bangs per second \"10 Hz\": unusable character ' ' at position 3.";
+    QTest::newRow("rate no number")   << "Bps"    << "10 Hz" << "Bangs per second \"10 Hz\": unusable character ' ' at position 3; write a frequency as 300kHz, 300k or 3e5.";
     QTest::newRow("zero rate")        << "Bps"    << "0"     << "The repetition rate must be a positive number of bangs per second.";
     QTest::newRow("negative Q")       << "SecondaryValue" << "-5" << "Q2: the quality factor must be a finite number above 0.";
     QTest::newRow("capacitor data incomplete") << "BankC"  << "1n"    << "Rated voltage of the capacitor is missing: give all of its data or none.";
