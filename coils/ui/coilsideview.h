@@ -17,6 +17,8 @@ public:
 
     // The set to draw; none draws only the ground (the inputs cannot be built).
     void setCoilSet(const std::optional<CoilSet> &set);
+    // The set drawn; none while the inputs cannot be built.
+    const std::optional<CoilSet> &coilSet() const { return m_set; }
 
     QSize sizeHint() const override { return { 260, 320 }; }
 

@@ -2,6 +2,7 @@
 #include "partsdialog.h"
 
 #include "designlosses.h"
+#include "efficiency.h"
 #include "efficiencyhistogram.h"
 #include "lossfields.h"
 #include "lossyefficiency.h"
@@ -212,11 +213,15 @@ void PartsDialog::createResultTabs()
     // Rows in the order of the analysis until a header is clicked.
     sensitivityTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     sensitivityTable->setSortingEnabled(true);
+    designedLabel = new QLabel;
+    designedLabel->setObjectName(u"DesignedLabel"_s);
+    designedLabel->setWordWrap(true);
     worstCaseLabel = new QLabel;
     worstCaseLabel->setObjectName(u"WorstCaseLabel"_s);
     worstCaseLabel->setWordWrap(true);
     auto *sensitivityPage = new QWidget;
     auto *sensitivityLayout = new QVBoxLayout(sensitivityPage);
+    sensitivityLayout->addWidget(designedLabel);
     sensitivityLayout->addWidget(sensitivityTable);
     sensitivityLayout->addWidget(worstCaseLabel);
 
@@ -267,7 +272,7 @@ void PartsDialog::clearResults()
     stopMonteCarlo();
     sensitivityTable->setRowCount(0);
     standardTable->setRowCount(0);
-    for (QLabel *label : { worstCaseLabel, monteCarloLabel, standardLabel })
+    for (QLabel *label : { designedLabel, worstCaseLabel, monteCarloLabel, standardLabel })
         label->clear();
     histogram->setSamples({});
     progress->setValue(0);
@@ -286,10 +291,14 @@ void PartsDialog::compute()
                                                 != present.end());
     const MonteCarloSettings settings = chosenSettings();
     checkMonteCarloSettings(network, settings);
+    const TransferEfficiency designed = transferEfficiency(network);
     const std::vector<SensitivityRow> rows = sensitivity(network);
     const WorstCase worst = worstCase(network, settings.tolerances);
     const StandardValues standard = standardValues(network, ESeries(series->currentData().toInt()));
     clearResults();
+    designedLabel->setText(
+        u"The design as given: %1 at %2; each element alone changes it as "
+        "below."_s.arg(text(percentText(designed.efficiency)), shownTime(designed.time)));
     showSensitivity(rows);
     showWorstCase(network, worst);
     showStandardValues(standard);

@@ -64,6 +64,7 @@ public:
     QProgressBar *progress;
     QTabWidget *tabs;
     QTableWidget *sensitivityTable;
+    QLabel *designedLabel; // the efficiency of the design as given, with its losses
     QLabel *worstCaseLabel;
     QLabel *monteCarloLabel;
     EfficiencyHistogram *histogram;
