@@ -5,6 +5,7 @@
 #include "designfileactions.h"
 #include "engineering.h"
 #include "filebytes.h"
+#include "labelplacement.h"
 #include "lossanalysis.h"
 #include "lossesdialog.h"
 #include "lossfields.h"
@@ -40,6 +41,9 @@ private slots:
     void quenchSaysWhatIsLeft_data();
     void quenchSaysWhatIsLeft();
     void clickReadsTheResponse();
+    void labelsBesideTheirMarks();
+    void peakLabelsKeepClear_data();
+    void peakLabelsKeepClear();
     void realPartsWithLosses();
     void designFileCarriesTheLosses();
 
@@ -202,6 +206,80 @@ void TestLossesDialog::quenchSaysWhatIsLeft()
                     "in the output share but is lost to the quench."_qs.arg(
                         QString::fromStdString(percentText(double(inC1))));
     QCOMPARE(dialog->quenchLabel->text(), sentence);
+}
+
+// Two peaks a label's width apart beside the T marker, as a lossy design has them: each label
+// finds a free place, and one that has none is left out rather than drawn over another.
+void TestLossesDialog::labelsBesideTheirMarks()
+{
+    const QRect area(0, 0, 200, 100);
+    const QSize label(50, 12);
+    const QRect letterT(104, 86, 8, 12);
+    const auto placed = placeLabels({ QPoint(100, 40), QPoint(104, 41), QPoint(108, 42) },
+                                    { label, label, label }, { letterT }, area, 4);
+    QCOMPARE(placed.size(), size_t(3));
+    QCOMPARE(placed[0], std::optional<QRect>(QRect(106, 22, 50, 12))); // right above
+    QCOMPARE(placed[1], std::optional<QRect>(QRect(48, 23, 50, 12))); // left above
+    QCOMPARE(placed[2], std::optional<QRect>(QRect(114, 48, 50, 12))); // right below
+    // Crowded into a corner, the last mark has no free place.
+    const QRect corner(0, 0, 60, 30);
+    const auto crowded
+        = placeLabels({ QPoint(30, 15), QPoint(31, 15) }, { label, label }, {}, corner, 4);
+    QVERIFY(!crowded[1]);
+}
+
+void TestLossesDialog::peakLabelsKeepClear_data()
+{
+    QTest::addColumn<int>("design");
+    QTest::addColumn<QString>("k");
+    QTest::addColumn<QString>("l");
+    QTest::addColumn<QString>("Q");
+    // Mode 9,10 puts many peaks of nearly the same share close together.
+    const std::pair<const char *, const char *> modes[]
+        = { { "1", "2" }, { "1", "4" }, { "9", "10" } };
+    for (int design = 1; design <= 4; ++design)
+        for (const auto &[k, l] : modes)
+            for (const char *Q : { "300", "30" })
+                QTest::newRow(
+                    qPrintable(u"design %1, mode %2,%3, Q %4"_qs.arg(design).arg(k, l, Q)))
+                    << design << QString::fromLatin1(k) << QString::fromLatin1(l)
+                    << QString::fromLatin1(Q);
+}
+
+// On the dialog's plot at its picture's size no peak label overlaps another label, a peak's
+// dot or the T marker's letter, and each lies inside the share's area.
+void TestLossesDialog::peakLabelsKeepClear()
+{
+    QFETCH(int, design);
+    QFETCH(QString, k);
+    QFETCH(QString, l);
+    QFETCH(QString, Q);
+    m_main->CBK->setEditText(k);
+    m_main->CBl->setEditText(l);
+    designButton(design)->click();
+    LossesDialog *dialog = openDialog();
+    dialog->resize(1120, 760);
+    dialog->lossFields->primaryValue->setText(Q);
+    dialog->lossFields->secondaryValue->setText(Q);
+    QCoreApplication::processEvents();
+    const LossPlot::ShareMarks marks = dialog->plot->shareMarks();
+    QVERIFY(!marks.peaks.empty());
+    const QRect area = dialog->plot->shareArea();
+    std::vector<QRect> keepClear { marks.transferLabel };
+    for (const QPoint &peak : marks.peaks)
+        keepClear.push_back(QRect(peak - QPoint(4, 4), QSize(9, 9)));
+    int shown = 0;
+    for (size_t i = 0; i < marks.labels.size(); ++i) {
+        if (!marks.labels[i])
+            continue;
+        ++shown;
+        const QRect label = *marks.labels[i];
+        QVERIFY(area.contains(label));
+        for (const QRect &other : keepClear)
+            QVERIFY2(!label.intersects(other), qPrintable(marks.texts[i]));
+        keepClear.push_back(label);
+    }
+    QVERIFY(shown > 0);
 }
 
 // A click on the plot reads the response at that time; the cursor follows.
