@@ -124,6 +124,7 @@ HigherOrderDialog::HigherOrderDialog(const ToolContext &context)
     networkChanged();
     connectInputs();
     refresh();
+    resize(900, 690);
 }
 
 void HigherOrderDialog::connectInputs()

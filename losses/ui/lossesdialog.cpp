@@ -230,7 +230,7 @@ void LossesDialog::showQuench(const LossyNetwork &network, const LossAnalysis &a
         text
             += u" C1 lies in series with C2 on the output: it holds %1 then, which counts in "
                "the output share but is lost to the quench."_s.arg(figureShare(a.bestQuench->inC1));
-    else if (a.bestQuench->inC1 >= 0.5e-6L)
+    else if (a.bestQuench->inC1 >= 0.5e-3L) // a share that shows against the best peak
         text += u" C1 still holds %1 then, which the quench loses."_s.arg(
             figureShare(a.bestQuench->inC1));
     quenchLabel->setText(text);

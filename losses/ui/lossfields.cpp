@@ -8,6 +8,7 @@
 #include <QComboBox>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QSignalBlocker>
 
@@ -78,17 +79,24 @@ LossFields::LossFields(DesignLosses &losses, QWidget *parent)
     setFieldQuantity(loadValue, Quantity::Resistance);
     setFieldQuantity(streamerValue, Quantity::Capacitance);
 
+    // Each caption's mnemonic takes the keyboard to its value; none of the dialogs that show
+    // the fields uses these letters for another input.
     auto *form = new QFormLayout(this);
-    for (const auto &[label, kind, value] :
+    const auto caption = [](const QString &text, QWidget *buddy) {
+        auto *label = new QLabel(text);
+        label->setBuddy(buddy);
+        return label;
+    };
+    for (const auto &[text, kind, value] :
          { std::tuple(u"Primary L&1"_s, primaryKind, primaryValue),
            std::tuple(u"Secondary L&2"_s, secondaryKind, secondaryValue) }) {
         auto *row = new QHBoxLayout;
         row->addWidget(kind);
         row->addWidget(value, 1);
-        form->addRow(label, row);
+        form->addRow(caption(text, value), row);
     }
-    form->addRow(u"Loa&d (\u03a9)"_s, loadValue);
-    form->addRow(u"Strea&mers (F)"_s, streamerValue);
+    form->addRow(caption(u"&Load (\u03a9)"_s, loadValue), loadValue);
+    form->addRow(caption(u"Stre&amers (F)"_s, streamerValue), streamerValue);
 
     showTexts();
     for (QLineEdit *edit : { primaryValue, secondaryValue, loadValue, streamerValue })

@@ -93,7 +93,7 @@ CouplingDialog::CouplingDialog(const ToolContext &context)
     layout->addWidget(hint);
     layout->addWidget(statusLabel);
     layout->addWidget(Mreport, 1);
-    resize(840, 540);
+    resize(960, 540); // the report's lines of the nearest pairs whole
 
     followTransferMode();
     connect(CBsource, &QComboBox::currentIndexChanged, this, &CouplingDialog::enableSource);

@@ -15,6 +15,8 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
@@ -97,9 +99,10 @@ ModeTableDialog::ModeTableDialog(const ToolContext &context)
     auto *footer = new QHBoxLayout;
     footer->addWidget(hint);
     footer->addStretch();
+    statusLabel->setWordWrap(false); // one line beside the hint
     footer->addWidget(statusLabel);
     layout->addLayout(footer);
-    resize(960, 480);
+    resize(960, 520);
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
@@ -165,6 +168,19 @@ void ModeTableDialog::fill()
     m_timer.start();
 }
 
+// The dialog grows to show every column whole, as far as the screen allows; it never shrinks
+// below the width it was given.
+void ModeTableDialog::showAllColumns()
+{
+    const int needed = TVmodes->horizontalHeader()->length()
+        + TVmodes->verticalScrollBar()->sizeHint().width() + 2 * TVmodes->frameWidth() + width()
+        - TVmodes->width();
+    const QScreen *display = screen();
+    const int room = display ? display->availableGeometry().width() : needed;
+    if (width() < needed)
+        resize(std::min(needed, room), height());
+}
+
 void ModeTableDialog::hideEvent(QHideEvent *event)
 {
     // A closed table stops filling; opening it again fills it anew.
@@ -195,6 +211,7 @@ void ModeTableDialog::fillSlice()
     const QHeaderView *header = TVmodes->horizontalHeader();
     if (header->sortIndicatorSection() >= 0)
         m_model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    showAllColumns();
     emit filled();
 }
 

@@ -59,6 +59,7 @@ private:
     void inputsEdited();
     void fillSlice();
     void showFillStatus();
+    void showAllColumns();
 
     ModeTableModel *m_model;
     QTimer m_timer;
