@@ -24,6 +24,16 @@ struct BankPlan
 // transformers.
 std::vector<Element> bankElements(DesignKind kind, const DesignState &state);
 
+// The same of any network: C1, the capacitive transformers' C2 and C3 (when not 0), and the
+// ladders' capacitors between C1 and the output.
+std::vector<Element> bankElements(const RealNetwork &network);
+
+// Plans every bank of `network` (its values as designed, with its losses if it has any) from
+// its stress; a dissipation factor is taken at the angular frequency w (rad/s), the lower
+// natural frequency. Throws StressError.
+BankPlan planBanks(const RealNetwork &network, long double w, const StressResult &stress,
+                   const CapacitorRating &rating, const BankRequirements &requirements);
+
 // Plans every bank from the stress (with its repetition rate) of the completed design in
 // `state`. A dissipation factor is taken at the lower natural frequency. The efficiencies are
 // taken with `losses` (the coils' resistances from their Q with the designed values, as the

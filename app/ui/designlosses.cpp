@@ -23,9 +23,12 @@ std::optional<std::string> trimmed(const std::optional<std::string> &text)
 void DesignLosses::setTexts(const LossTexts &texts)
 {
     LossTexts taken;
-    for (auto member : { &LossTexts::R1, &LossTexts::Q1, &LossTexts::R2, &LossTexts::Q2,
-                         &LossTexts::rload, &LossTexts::streamer })
-        taken.*member = trimmed(texts.*member);
+    for (size_t coil = 0; coil < largestCoilCount; ++coil) {
+        taken.R[coil] = trimmed(texts.R[coil]);
+        taken.Q[coil] = trimmed(texts.Q[coil]);
+    }
+    taken.rload = trimmed(texts.rload);
+    taken.streamer = trimmed(texts.streamer);
     if (taken == m_texts)
         return;
     m_texts = taken;
@@ -34,14 +37,8 @@ void DesignLosses::setTexts(const LossTexts &texts)
 
 LossInputs DesignLosses::inputs() const
 {
-    LossOptions options;
-    options.R1 = m_texts.R1;
-    options.Q1 = m_texts.Q1;
-    options.R2 = m_texts.R2;
-    options.Q2 = m_texts.Q2;
-    options.rload = m_texts.rload;
-    options.streamer = m_texts.streamer;
-    return options.inputs();
+    // The designs of the main window have two coils, L1 and L2.
+    return fourthOrderLossInputs(readLossTexts(m_texts, 2));
 }
 
 std::string lossFieldMessage(const std::string &message)

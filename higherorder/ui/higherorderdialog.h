@@ -43,8 +43,8 @@ public:
     QComboBox *CBmode;
     // The losses: a Q per coil (empty: none), the load in ohms and the streamers in farads
     // (empty: none); Llosses shows what they leave of the transfer.
-    std::array<QLineEdit *, largestHigherOrderCoils> EQ;
-    std::array<QLabel *, largestHigherOrderCoils> LQ;
+    std::array<QLineEdit *, largestCoilCount> EQ;
+    std::array<QLabel *, largestCoilCount> LQ;
     QLineEdit *ERload, *EStreamer;
     QLabel *Llosses;
     QPushButton *Bnetlist, *Bcsv, *Bpicture, *Bsave;
@@ -60,8 +60,8 @@ protected:
 private:
     void createInputs();
     void createLossInputs();
-    HigherOrderLossInputs readLosses() const; // throws std::runtime_error naming the input
-    void showLosses(const HigherOrderLossInputs &losses); // throws LossError
+    NetworkLossInputs readLosses() const; // throws std::runtime_error naming the input
+    void showLosses(const NetworkLossInputs &losses); // throws LossError
     // Fills the table of every allowed set up to SEmaxm with the given elements.
     void fillModes(const HigherOrderInputs &given);
     void createExports();
@@ -72,6 +72,8 @@ private:
     void exportTo(const QString &caption, const QString &fileName, const QString &filter,
                   const std::function<std::string(const HigherOrderDesign &)> &bytes);
     HigherOrderInputs readControls() const; // throws DesignInputError-like std::runtime_error
+    // The design file of the design, with the losses typed.
+    std::string designFileTextOf(const HigherOrderDesign &design) const;
 
     std::optional<HigherOrderDesign> m_design;
     std::optional<HigherOrderLossyNetwork> m_lossy; // with losses given, not all zero

@@ -244,9 +244,9 @@ void LossesDialog::showInverse(const std::optional<InverseAnswers> &answers)
     }
     const QString target = figureShare(answers->target);
     QStringList sentences;
-    sentences << (answers->smallestQ2
+    sentences << (answers->smallestOutputQ
                       ? u"A best share of %1 needs Q2 of at least %2 with the loss of L1 as "
-                        "given."_s.arg(target, figureQuality(*answers->smallestQ2))
+                        "given."_s.arg(target, figureQuality(*answers->smallestOutputQ))
                       : u"No Q2 up to %1 reaches a best share of %2 with the loss of L1 as "
                         "given."_s.arg(figureQuality(inverseHighestQ), target));
     sentences << (answers->smallestEqualQ

@@ -109,8 +109,8 @@ LossFields::LossFields(DesignLosses &losses, QWidget *parent)
 void LossFields::store()
 {
     LossTexts texts;
-    (primaryKind->currentIndex() == 1 ? texts.R1 : texts.Q1) = fieldText(primaryValue);
-    (secondaryKind->currentIndex() == 1 ? texts.R2 : texts.Q2) = fieldText(secondaryValue);
+    (primaryKind->currentIndex() == 1 ? texts.R[0] : texts.Q[0]) = fieldText(primaryValue);
+    (secondaryKind->currentIndex() == 1 ? texts.R[1] : texts.Q[1]) = fieldText(secondaryValue);
     texts.rload = fieldText(loadValue);
     texts.streamer = fieldText(streamerValue);
     m_losses.setTexts(texts);
@@ -123,12 +123,12 @@ void LossFields::showTexts()
                                      QSignalBlocker(loadValue),     QSignalBlocker(streamerValue) };
     const LossTexts &texts = m_losses.texts();
     // A coil without a loss keeps the kind chosen for it.
-    if (texts.R1 || texts.Q1)
-        primaryKind->setCurrentIndex(texts.R1 ? 1 : 0);
-    showText(primaryValue, texts.R1 ? texts.R1 : texts.Q1);
-    if (texts.R2 || texts.Q2)
-        secondaryKind->setCurrentIndex(texts.R2 ? 1 : 0);
-    showText(secondaryValue, texts.R2 ? texts.R2 : texts.Q2);
+    if (texts.R[0] || texts.Q[0])
+        primaryKind->setCurrentIndex(texts.R[0] ? 1 : 0);
+    showText(primaryValue, texts.R[0] ? texts.R[0] : texts.Q[0]);
+    if (texts.R[1] || texts.Q[1])
+        secondaryKind->setCurrentIndex(texts.R[1] ? 1 : 0);
+    showText(secondaryValue, texts.R[1] ? texts.R[1] : texts.Q[1]);
     showText(loadValue, texts.rload);
     showText(streamerValue, texts.streamer);
 }

@@ -125,7 +125,7 @@ QGroupBox *PartsDialog::createTolerances()
     auto *toleranceBox = new QGroupBox(u"Tolerances (\u00b1 %)"_s);
     auto *toleranceGrid = new QGridLayout(toleranceBox);
     const Tolerances defaults;
-    for (const Element element : allElements) {
+    for (const Element element : fourthOrderElements) {
         auto *spin = new QDoubleSpinBox;
         const QString name = QString::fromLatin1(elementName(element));
         spin->setObjectName(u"Tol"_s + name);
@@ -286,7 +286,7 @@ void PartsDialog::compute()
     const LossInputs lossInputs = losses().inputs();
     network.losses = realLosses(network, lossInputs);
     const std::vector<Element> present = elementsOf(network);
-    for (const Element element : allElements)
+    for (const Element element : fourthOrderElements)
         tolerances[size_t(element)]->setEnabled(std::find(present.begin(), present.end(), element)
                                                 != present.end());
     const MonteCarloSettings settings = chosenSettings();
@@ -309,7 +309,7 @@ void PartsDialog::compute()
 MonteCarloSettings PartsDialog::chosenSettings() const
 {
     MonteCarloSettings settings;
-    for (const Element element : allElements)
+    for (const Element element : fourthOrderElements)
         settings.tolerances.of(element) = tolerances[size_t(element)]->value() / 100;
     settings.distribution = Distribution(distribution->currentData().toInt());
     settings.samples = size_t(samples->value());

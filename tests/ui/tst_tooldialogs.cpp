@@ -268,11 +268,11 @@ void TestToolDialogs::figuresBelongToWhatIsOnScreen()
     const QString file = scratchFolder() + u"/transformer.tav4"_s;
     // The design file has other losses than those on screen when it is opened.
     LossTexts losses;
-    losses.Q1 = "50";
+    losses.Q[0] = "50";
     m_windows->losses().setTexts(losses);
     designButton(4)->click();
     QVERIFY(m_windows->designFiles().saveDesignFile(file));
-    losses.Q1 = "80";
+    losses.Q[0] = "80";
     m_windows->losses().setTexts(losses);
     ToolDialog *dialog = open(row);
     QVERIFY(dialog);
