@@ -16,7 +16,9 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
@@ -124,9 +126,22 @@ void CouplingDialog::clearResults()
 
 void CouplingDialog::compute()
 {
+    // Nothing typed yet is no refusal: the dialog says what it needs.
+    const bool elements = CBsource->currentIndex() == Elements;
+    const std::vector<const QLineEdit *> needed = elements
+        ? std::vector<const QLineEdit *> { EL1, EC1, EL2, EC2, EFA, EFB }
+        : std::vector<const QLineEdit *> { Ef1, Ef2, EFA, EFB };
+    if (std::all_of(needed.begin(), needed.end(),
+                    [](const QLineEdit *edit) { return edit->text().trimmed().isEmpty(); })) {
+        clearResults();
+        showStatus(elements ? u"Give the four element values and the two split frequencies."_s
+                            : u"Give the resonance of each side alone and the two split "
+                              "frequencies."_s);
+        return;
+    }
     CouplingMeasurement m;
     std::string refusal;
-    if (CBsource->currentIndex() == Elements) {
+    if (elements) {
         refusal = setResonancesFromElements(m, readInput(EL1, u"L1"_s), readInput(EC1, u"C1"_s),
                                             readInput(EL2, u"L2"_s), readInput(EC2, u"C2"_s));
     } else {
