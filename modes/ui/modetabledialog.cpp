@@ -131,15 +131,19 @@ void ModeTableDialog::inputsEdited()
 }
 
 // The rows do not depend on k and l: a pair taken from the table keeps them, and the table
-// stays as it is (scrolled and sorted) while its design, limit and other inputs do.
+// stays as it is (scrolled and sorted) while its design, limit and other inputs do. A hidden
+// table waits: shown, it fills for the inputs then.
 void ModeTableDialog::compute()
 {
+    if (!isVisible())
+        return;
     InputTexts texts = window().inputTexts();
     texts.k = m_texts.k;
     texts.l = m_texts.l;
     const DesignKind kind = designKinds[size_t(std::max(0, CBdesign->currentIndex()))].kind;
     const bool energyInL1 = texts.transferMode == TransferMode::EnergyInL1;
-    if (m_filled && kind == m_kind && texts == m_texts
+    const bool complete = m_next == m_pairs.size() || m_timer.isActive();
+    if (m_filled && complete && kind == m_kind && texts == m_texts
         && m_pairs == modePairs(energyInL1, SEmaxL->value()))
         return;
     fill();
@@ -191,8 +195,7 @@ void ModeTableDialog::hideEvent(QHideEvent *event)
 void ModeTableDialog::showEvent(QShowEvent *event)
 {
     ToolDialog::showEvent(event);
-    if (m_filled && m_next < m_pairs.size())
-        fill();
+    refresh();
 }
 
 void ModeTableDialog::fillSlice()
