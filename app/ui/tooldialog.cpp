@@ -87,12 +87,8 @@ void ToolDialog::refresh()
         message = error.what();
     }
     clearResults();
-    showRefusal(refusalText(withFullStop(message)));
-}
-
-QString ToolDialog::refusalText(const std::string &message) const
-{
-    return QString::fromStdString(lossFieldMessage(message));
+    // The command line's loss options read as the loss fields' names.
+    showRefusal(QString::fromStdString(lossFieldMessage(withFullStop(message))));
 }
 
 void ToolDialog::showStatus(const QString &text)

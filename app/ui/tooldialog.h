@@ -9,7 +9,6 @@
 #include <QDialog>
 
 #include <optional>
-#include <string>
 
 class DesignLosses;
 class QLabel;
@@ -75,9 +74,6 @@ protected:
     virtual void compute() = 0;
     // Empties every figure.
     virtual void clearResults() = 0;
-    // A refusal's message in the dialog's words; by default the command line's loss options
-    // become the loss fields' names.
-    virtual QString refusalText(const std::string &message) const;
 
     void showStatus(const QString &text);
     void showRefusal(const QString &text);
@@ -85,7 +81,6 @@ protected:
     TFtav &window() const { return m_context.window; }
     const DesignState &state() const { return m_context.state; }
     DesignLosses &losses() const { return m_context.losses; }
-    const ToolContext &context() const { return m_context; }
 
 private:
     void showDesign();
