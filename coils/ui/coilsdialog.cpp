@@ -4,13 +4,17 @@
 #include "coilerror.h"
 #include "coilsideview.h"
 #include "coiltexts.h"
+#include "designs.h"
+#include "engineering.h"
 #include "faults.h"
-#include "figuretext.h"
+#include "inplaceworker.h"
+#include "logsink.h"
 #include "mainwindow.h"
 #include "primaryfit.h"
 #include "quantityfield.h"
 #include "reachablemode.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -25,6 +29,11 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+QString engineering(long double value, const char *unit)
+{
+    return QString::fromStdString(EngineeringStr(double(value), unit, 6));
+}
 
 // A number the main window reads as typed, the nine significant digits it shows.
 QString numberText(long double value)
@@ -50,6 +59,17 @@ CoilsDialog::CoilsDialog(const ToolContext &context)
         inputs->addWidget(box);
         return form;
     };
+    m_worker = new InPlaceWorker(this);
+    connect(m_worker, &InPlaceWorker::computed, this, [this](const InPlaceFigures &figures) {
+        m_inPlace = figures;
+        m_inPlaceRefusal.clear();
+        showInPlace();
+    });
+    connect(m_worker, &InPlaceWorker::refused, this, [this](const QString &message) {
+        m_inPlace.reset();
+        m_inPlaceRefusal = message;
+        showInPlace();
+    });
     createSecondaryInputs(group(u"Secondary"_s));
     createTopLoadInputs(group(u"Top load"_s));
     createPrimaryInputs(group(u"Primary"_s));
@@ -58,15 +78,15 @@ CoilsDialog::CoilsDialog(const ToolContext &context)
     resultsLabel = new QLabel;
     resultsLabel->setObjectName(u"resultsLabel"_s);
     resultsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    fitLabel = new QLabel;
-    fitLabel->setObjectName(u"fitLabel"_s);
-    fitLabel->setWordWrap(true);
+    inPlaceLabel = new QLabel;
+    inPlaceLabel->setObjectName(u"inPlaceLabel"_s);
+    inPlaceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     createButtons();
     auto *right = new QVBoxLayout;
     right->addWidget(sideView, 1);
     right->addWidget(resultsLabel);
+    right->addWidget(inPlaceLabel);
     right->addWidget(statusLabel);
-    right->addWidget(fitLabel);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(useButton);
     buttons->addWidget(fitButton);
@@ -101,6 +121,14 @@ void CoilsDialog::createSecondaryInputs(QFormLayout *form)
     secondaryLength = addInput(form, "secondaryLength", u"Winding length (m)"_s, "600mm");
     secondaryWire = addInput(form, "secondaryWire", u"Wire (m)"_s, "0.5mm");
     secondaryBase = addInput(form, "secondaryBase", u"Base above ground (m)"_s, "300mm");
+    inPlaceBox = new QCheckBox(u"L2 and C2 in place"_s);
+    inPlaceBox->setObjectName(u"inPlaceBox"_s);
+    inPlaceBox->setToolTip(u"Use and Fit take the equivalent L and C of the secondary over the "
+                           "ground with its top load; unchecked, its filament sum and the top "
+                           "load's capacitance plus Medhurst's"_s);
+    inPlaceBox->setChecked(true);
+    form->addRow(QString(), inPlaceBox);
+    connect(inPlaceBox, &QCheckBox::toggled, this, [this] { updateButtons(); });
 }
 
 void CoilsDialog::createTopLoadInputs(QFormLayout *form)
@@ -139,8 +167,9 @@ void CoilsDialog::createButtons()
     connect(useButton, &QPushButton::clicked, this, &CoilsDialog::useElements);
     fitButton = new QPushButton(u"Fit primary to the design"_s);
     fitButton->setObjectName(u"fitButton"_s);
-    fitButton->setToolTip(u"The turns and height that give the last transformer-coupled "
-                          "design's L1 and k12"_s);
+    fitButton->setToolTip(u"The turns and height that give the L1 and k12 of the "
+                          "transformer-coupled design with the main window's inputs and this "
+                          "secondary's L2 and C2"_s);
     fitButton->setEnabled(false);
     connect(fitButton, &QPushButton::clicked, this, &CoilsDialog::fitPrimary);
 }
@@ -184,6 +213,11 @@ void CoilsDialog::setInputTexts(const CoilTexts &texts)
     choose(primaryKind, "primary-kind", primaryKindNames);
 }
 
+bool CoilsDialog::inPlacePending() const
+{
+    return m_worker->pending();
+}
+
 CoilSet CoilsDialog::readCoilSet() const
 {
     return coilSetFromCoilTexts(inputTexts(), coilInputName);
@@ -197,16 +231,15 @@ void CoilsDialog::compute()
     topLoadDiameter->setEnabled(topLoadKind->currentIndex() > 0);
     topLoadGap->setEnabled(topLoadKind->currentIndex() > 0);
     primaryAngle->setEnabled(primaryKind->currentIndex() == 2);
-    fitLabel->clear();
     const CoilSet set = readCoilSet();
     m_figures = coilFigures(set);
     sideView->setCoilSet(set);
     showFigures(*m_figures);
-    useButton->setEnabled(true);
-    const bool transformer = design() == DesignKind::Transformer;
-    fitButton->setEnabled(transformer);
-    showStatus(transformer ? QString()
-                           : u"Fit primary needs a transformer-coupled design on screen."_s);
+    m_worker->request(set.secondaryInPlace());
+    showInPlace();
+    showStatus(design() == DesignKind::Transformer
+                   ? QString()
+                   : u"Fit primary needs a transformer-coupled design on screen."_s);
 }
 
 void CoilsDialog::clearResults()
@@ -214,24 +247,63 @@ void CoilsDialog::clearResults()
     if (!fitButton)
         return;
     m_figures.reset();
+    m_inPlace.reset();
+    m_inPlaceRefusal.clear();
+    m_worker->cancel();
     sideView->setCoilSet(std::nullopt);
     resultsLabel->clear();
-    fitLabel->clear();
-    useButton->setEnabled(false);
-    fitButton->setEnabled(false);
+    showInPlace();
+}
+
+void CoilsDialog::showInPlace()
+{
+    const bool pending = inPlacePending();
+    sideView->setProfile(m_figures && m_inPlace ? m_inPlace->voltage : std::vector<ProfilePoint> {},
+                         pending);
+    // Greyed while pending: the figures of the inputs before the edit.
+    inPlaceLabel->setEnabled(!pending);
+    if (!m_figures) {
+        inPlaceLabel->clear();
+    } else if (!m_inPlace) {
+        inPlaceLabel->setText(pending ? u"In place: computing\u2026"_s
+                                      : u"In place: "_s + m_inPlaceRefusal);
+    } else {
+        const InPlaceFigures &f = *m_inPlace;
+        QStringList lines {
+            u"In place%1: f2 = %2  (L2 = %3, C2 = %4)"_s.arg(
+                pending ? u" (pending)"_s : QString(), engineering(f.frequency, "Hz"),
+                engineering(f.L, "H"), engineering(f.C, "F")),
+            u"Q2 = %1 in place, %2 sections"_s.arg(QString::number(double(f.Q), 'f', 0))
+                .arg(f.sections),
+        };
+        if (f.topLoadField)
+            lines << u"Top load breaks out at %1 (E max %2 at 3 MV/m)"_s.arg(
+                engineering(3e6L / f.topLoadField->perVolt, "V"),
+                engineering(f.topLoadField->perVolt, "/m"));
+        inPlaceLabel->setText(lines.join(u'\n'));
+    }
+    updateButtons();
+}
+
+void CoilsDialog::updateButtons()
+{
+    // In place, Use and Fit wait for the figures of the inputs now.
+    const bool ready = m_figures && (!inPlaceBox->isChecked() || (m_inPlace && !inPlacePending()));
+    useButton->setEnabled(ready);
+    fitButton->setEnabled(design() == DesignKind::Transformer && ready);
 }
 
 void CoilsDialog::showFigures(const CoilFigures &f)
 {
     QStringList lines {
-        u"L2 = "_s + figureText(f.L2, "H", 6) + u"  (current sheet "_s
-            + figureText(f.L2Sheet, "H", 6) + u")"_s,
-        u"C2 = "_s + figureText(f.C2, "F", 6) + u"  (top load "_s
-            + figureText(f.topLoadCapacitance, "F", 6) + u" + self "_s
-            + figureText(f.selfCapacitance, "F", 6) + u")"_s,
-        u"f2 = "_s + figureText(f.f2, "Hz", 6) + u"  (bare coil "_s
-            + figureText(f.selfResonance, "Hz", 6) + u")"_s,
-        u"L1 = "_s + figureText(f.L1, "H", 6) + u"   M = "_s + figureText(f.M, "H", 6),
+        u"L2 = "_s + engineering(f.L2, "H") + u"  (current sheet "_s + engineering(f.L2Sheet, "H")
+            + u")"_s,
+        u"C2 = "_s + engineering(f.C2, "F") + u"  (top load "_s
+            + engineering(f.topLoadCapacitance, "F") + u" + self "_s
+            + engineering(f.selfCapacitance, "F") + u")"_s,
+        u"f2 = "_s + engineering(f.f2, "Hz") + u"  (bare coil "_s
+            + engineering(f.selfResonance, "Hz") + u")"_s,
+        u"L1 = "_s + engineering(f.L1, "H") + u"   M = "_s + engineering(f.M, "H"),
         u"k12 = "_s + QString::number(double(f.k12), 'f', 6),
         u"Q2 = "_s + QString::number(double(f.Q2), 'f', 0) + u"   Q1 = "_s
             + QString::number(double(f.Q1), 'f', 0) + u"  (at f2, skin effect only)"_s,
@@ -239,14 +311,22 @@ void CoilsDialog::showFigures(const CoilFigures &f)
     resultsLabel->setText(lines.join(u'\n'));
 }
 
+SecondaryForDesign CoilsDialog::chosenSecondary(const CoilSet &set) const
+{
+    if (inPlaceBox->isChecked() && m_inPlace)
+        return secondaryForDesign(set.secondaryInPlace(), *m_inPlace);
+    return secondaryForDesign(set.wholeSecondary(false));
+}
+
 // The texts go into the main window as if typed: its own change handling follows.
 void CoilsDialog::useElements()
 {
     if (!m_figures)
         return;
+    const bool inPlace = inPlaceBox->isChecked() && m_inPlace;
     InputTexts texts = window().inputTexts();
-    texts.L2 = numberText(m_figures->L2).toLatin1().toStdString();
-    texts.C2 = numberText(m_figures->C2).toLatin1().toStdString();
+    texts.L2 = numberText(inPlace ? m_inPlace->L : m_figures->L2).toLatin1().toStdString();
+    texts.C2 = numberText(inPlace ? m_inPlace->C : m_figures->C2).toLatin1().toStdString();
     window().setInputTexts(texts);
 }
 
@@ -254,14 +334,24 @@ void CoilsDialog::fitPrimary()
 {
     try {
         const CoilSet set = readCoilSet();
-        const long double L1 = state().L1.value();
-        const long double k12 = std::fabs(state().k12.value());
-        const PrimaryFit fit = ::fitPrimary(set.secondary, set.primary, L1, k12);
+        const SecondaryForDesign secondary = chosenSecondary(set);
+        // The design with the main window's inputs and this secondary's L2 and C2.
+        const InputTexts texts = withSecondaryElements(window().inputTexts(), secondary);
+        DesignState state;
+        if (!designProcedure(DesignKind::Transformer)(state, texts, discardLines,
+                                                      ValueFileDestination { false, {} })) {
+            showRefusal(
+                QString::fromLatin1(state.energyInL1 ? refusalEnergyInL1 : refusalEnergyInC1)
+                + u"."_s);
+            return;
+        }
+        const long double L1 = state.L1.value();
+        const long double k12 = std::fabs(state.k12.value());
+        const PrimaryFit fit = ::fitPrimary(secondary.fit, set.primary, L1, k12);
         if (!fit.found) {
             QString text = QString::fromStdString(fit.reason) + u"."_s;
             const std::optional<ReachableMode> nearest = fit.turns > 0
-                ? nearestReachableMode(window().inputTexts(), set.secondary, set.primary, k12,
-                                       fit.largestK12)
+                ? nearestReachableMode(texts, secondary.fit, set.primary, k12, fit.largestK12)
                 : std::nullopt;
             if (nearest)
                 text += u" The nearest mode it reaches is k=%1, l=%2 (k12 %3): %4 turns at %5."_s
@@ -269,20 +359,22 @@ void CoilsDialog::fitPrimary()
                             .arg(nearest->pair.l)
                             .arg(double(nearest->k12), 0, 'f', 4)
                             .arg(double(nearest->fit.turns), 0, 'f', 4)
-                            .arg(figureText(nearest->fit.height, "m", 6));
+                            .arg(engineering(nearest->fit.height, "m"));
             else
                 text += u" It reaches no mode with l up to 21."_s;
-            fitLabel->setText(text);
+            showStatus(text);
             return;
         }
         primaryTurns->setText(numberText(fit.turns));
         primaryHeight->setText(millimetreText(fit.height));
-        fitLabel->setText(u"Fitted: "_s + QString::number(double(fit.turns), 'f', 4)
-                          + u" turns, the secondary "_s + figureText(fit.height, "m", 6)
-                          + u" above the primary"_s);
-    } catch (const InputTextError &error) {
-        fitLabel->setText(QString::fromStdString(withFullStop(error.message())));
-    } catch (const Fault &fault) {
-        fitLabel->setText(QString::fromStdString(withFullStop(fault.message())));
+        showStatus(
+            u"Fitted to the design with this secondary's L2 = %1 and C2 = %2 (%3): %4 turns, "
+            "the secondary %5 above the primary; Use L2 and C2 puts them into the main "
+            "window."_s.arg(engineering(secondary.L2, "H"), engineering(secondary.C2, "F"),
+                            secondary.inPlace ? u"in place"_s : u"lumped"_s,
+                            QString::number(double(fit.turns), 'f', 4),
+                            engineering(fit.height, "m")));
+    } catch (const std::exception &error) {
+        showRefusal(QString::fromStdString(withFullStop(error.what())));
     }
 }

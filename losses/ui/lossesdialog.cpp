@@ -2,7 +2,7 @@
 #include "lossesdialog.h"
 
 #include "designlosses.h"
-#include "figuretext.h"
+#include "dialogfigures.h"
 #include "lossfields.h"
 #include "lossplot.h"
 #include "lossyresponse.h"

@@ -2,7 +2,7 @@
 #include "lossfields.h"
 
 #include "designlosses.h"
-#include "figuretext.h"
+#include "dialogfigures.h"
 #include "quantityfield.h"
 
 #include <QComboBox>
