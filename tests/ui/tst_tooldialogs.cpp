@@ -82,7 +82,7 @@ const ToolRow &toolRow(const QString &tag)
 }
 
 // Until the work a dialog does between the window's events (the mode table's slices, the
-// Monte Carlo's threads) has ended.
+// Monte Carlo's threads, the coils' secondary in place) has ended.
 bool settle(ToolDialog *dialog)
 {
     const auto busy = [dialog] {
@@ -90,6 +90,8 @@ bool settle(ToolDialog *dialog)
             return table->filling();
         if (auto *parts = qobject_cast<PartsDialog *>(dialog))
             return parts->monteCarloRunning();
+        if (auto *coils = qobject_cast<CoilsDialog *>(dialog))
+            return coils->inPlacePending();
         return false;
     };
     return QTest::qWaitFor([&] { return !busy(); }, 30000);
