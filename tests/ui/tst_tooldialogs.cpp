@@ -16,6 +16,7 @@
 #include "lossesdialog.h"
 #include "lossfields.h"
 #include "lossplot.h"
+#include "mainwindow.h"
 #include "modetabledialog.h"
 #include "partsdialog.h"
 #include "partstext.h"
@@ -323,6 +324,12 @@ void TestToolDialogs::refusedInputClearsAndSaysWhy_data()
     // The mode table has no input of its own that can be refused: it reads the main window's
     // texts as the main window does.
     // clang-format off
+    // A mode beyond the analyses is typed into the main window (CBl) and designed.
+    for (const char *tool : { "losses", "stress", "parts" })
+        QTest::newRow(qPrintable(QString::fromLatin1(tool) + u": a mode beyond the analyses"_s))
+            << QString::fromLatin1(tool) << "CBl" << "1002"
+            << "Mode 1,1002 is refused: the analyses take multipliers from -1000 to 1000."
+            << QStringList();
     QTest::newRow("losses: a loss") << "losses" << "PrimaryValue" << "0"
         << "Q1: the quality factor must be a finite number above 0." << QStringList();
     QTest::newRow("losses: the target") << "losses" << "TargetValue" << "1.2"
@@ -359,15 +366,21 @@ void TestToolDialogs::refusedInputClearsAndSaysWhy()
         dialog->findChild<QLineEdit *>(input.section(u'=', 0, 0))->setText(input.section(u'=', 1));
     QVERIFY(!anyFigure(dialog).isEmpty());
     const QStringList before = snapshot(dialog);
-    auto *edit = dialog->findChild<QLineEdit *>(field);
+    QLineEdit *edit
+        = field == u"CBl"_s ? m_main->CBl->lineEdit() : dialog->findChild<QLineEdit *>(field);
     QVERIFY(edit);
     const QString typed = edit->text();
-    edit->setText(text);
+    const auto type = [&](const QString &input) {
+        edit->setText(input);
+        if (edit == m_main->CBl->lineEdit())
+            designButton(1)->click();
+    };
+    type(text);
     QVERIFY(settle(dialog));
     QCOMPARE(dialog->statusLabel->text(), message);
     QCOMPARE(dialog->statusLabel->styleSheet(), u"color: #c00000"_s);
     QCOMPARE(anyFigure(dialog), QString());
-    edit->setText(typed);
+    type(typed);
     QVERIFY(settle(dialog));
     QCOMPARE(snapshot(dialog), before);
 }
