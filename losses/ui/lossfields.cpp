@@ -67,8 +67,12 @@ LossFields::LossFields(DesignLosses &losses, QWidget *parent)
     streamerValue = lossEdit(u"StreamerValue"_s, u"none, or such as 5pF"_s,
                              u"Streamers across the output in farads"_s);
     // A coil's loss is a quality factor or a resistance, as its kind says.
-    for (const auto &[kind, value] :
+    for (const auto &[kindBox, valueEdit] :
          { std::pair(primaryKind, primaryValue), std::pair(secondaryKind, secondaryValue) }) {
+        // Copies for the lambda: clang 14, which builds the sanitizer tree, captures no
+        // structured bindings.
+        QComboBox *const kind = kindBox;
+        QLineEdit *const value = valueEdit;
         const auto follow = [kind, value] {
             setFieldQuantity(value,
                              kind->currentIndex() == 1 ? Quantity::Resistance : Quantity::Number);
