@@ -15,6 +15,7 @@
 #include "designoutcome.h"
 #include "engineering.h"
 #include "exitstatus.h"
+#include "jsondocument.h"
 #include "latin1text.h"
 #include "primaryfit.h"
 #include "skineffect.h"
@@ -63,7 +64,9 @@ void print(std::ostream &out, bool json, const ordered_json &document,
         if (item.value().is_number_float() && !std::isfinite(item.value().get<double>()))
             throw FloatFault(FloatFaultKind::Overflow);
     if (json) {
-        out << document.dump(2) << '\n';
+        ordered_json whole = jsonDocument();
+        whole.update(document);
+        out << whole.dump(2) << '\n';
         return;
     }
     size_t width = 0;

@@ -12,6 +12,7 @@
 #include "exitstatus.h"
 #include "guardedrun.h"
 #include "higherordermodes.h"
+#include "jsondocument.h"
 #include "latin1text.h"
 #include "networkoptions.h"
 #include "primaryfit.h"
@@ -142,7 +143,9 @@ int runFit(const FitOptions &o, CommandContext &context)
     const long double L1 = pair.L1;
     const long double k12 = pair.k12;
     const PrimaryFit fit = fitPrimary(secondary, shape, L1, std::fabs(k12));
-    ordered_json document { { "design_L1_H", double(L1) }, { "design_k12", double(k12) } };
+    ordered_json document = jsonDocument();
+    document["design_L1_H"] = double(L1);
+    document["design_k12"] = double(k12);
     if (fit.found) {
         document.update(fitJson(fit));
         document["reversed"] = k12 < 0;
@@ -186,8 +189,11 @@ int runFit(const FitOptions &o, CommandContext &context)
         ordered_json mode;
         for (size_t i = 0; i < nearest->multipliers.size(); ++i)
             mode[multiplierNames[i]] = nearest->multipliers[i];
+        // The mode's k12, which the fit of the primary reaches.
         mode["k12"] = double(nearest->k12);
-        mode.update(fitJson(nearest->fit));
+        mode["turns"] = double(nearest->fit.turns);
+        mode["height_m"] = double(nearest->fit.height);
+        mode["L1_H"] = double(nearest->fit.L1);
         document["nearest_mode"] = mode;
     } else {
         document["nearest_mode"] = nullptr;
@@ -240,7 +246,9 @@ std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
     command.add_flag("--json", o->json,
                      "print one JSON document: design_L1_H, design_k12, turns, height_m, L1_H, "
                      "k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, "
-                     "largest_k12, height_of_largest_m, nearest_mode)");
+                     "largest_k12, height_of_largest_m, nearest_mode: the multipliers k, l (and m "
+                     "of the magnifier), k12, turns, height_m, L1_H; null when it reaches no "
+                     "mode)");
     return o;
 }
 

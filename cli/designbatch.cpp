@@ -5,6 +5,7 @@
 #include "exitstatus.h"
 #include "faults.h"
 #include "floatchars.h"
+#include "jsondocument.h"
 #include "latin1text.h"
 
 #include <csv.h>
@@ -205,7 +206,7 @@ private:
             endLine();
             return;
         }
-        nlohmann::ordered_json record;
+        nlohmann::ordered_json record = jsonDocument();
         record["row"] = m_row;
         record["status"] = "invalid";
         record["message"] = message;
@@ -223,6 +224,7 @@ private:
             + int(outcome.status);
         nlohmann::ordered_json &record = m_records[{ shape, outcome.valueFile.has_value() }];
         if (record.is_null()) {
+            record = jsonDocument();
             record["row"] = m_row;
             addOutcomeJson(record, outcome, m_options.report);
         } else {

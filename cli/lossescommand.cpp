@@ -6,8 +6,8 @@
 #include "designoptions.h"
 #include "exitstatus.h"
 #include "guardedrun.h"
-#include "lossreport.h"
 #include "networklosses.h"
+#include "networklossreport.h"
 #include "networkoptions.h"
 #include "wholeoption.h"
 
@@ -44,10 +44,8 @@ int runLosses(const LossesCommandOptions &options, CommandContext &context)
     if (options.json) {
         out << lossesDocument(network, losses, analysis, inverse).dump(2) << '\n';
     } else {
-        printLossNetwork(network, losses, out);
-        printLossFigures(analysis, out);
-        if (inverse)
-            printInverseAnswers(losses, *inverse, out);
+        for (const std::string &line : lossesReportLines(network, losses, analysis, inverse))
+            out << line << '\n';
     }
     return exitstatus::ok;
 }

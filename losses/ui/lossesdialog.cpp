@@ -2,9 +2,9 @@
 #include "lossesdialog.h"
 
 #include "engineering.h"
+#include "figuretext.h"
 #include "lossplot.h"
 #include "lossyresponse.h"
-#include "partstext.h"
 #include "quantityfield.h"
 #include "resulttable.h"
 
@@ -37,12 +37,12 @@ QString engineering(double value, const char *unit, int digits)
 
 QString percent(long double share)
 {
-    return QString::number(double(100 * share), 'f', 4) + u" %"_s;
+    return QString::fromStdString(shareText(share));
 }
 
 QString quality(long double Q)
 {
-    return std::isinf(Q) ? u"\u221e"_s : QString::number(double(Q), 'g', 6);
+    return QString::fromStdString(qualityText(Q));
 }
 
 void setRow(QTableWidget *widget, int row, const QStringList &cells, double tooltip)

@@ -2,6 +2,7 @@
 #include "partsdialog.h"
 
 #include "efficiencyhistogram.h"
+#include "figuretext.h"
 #include "lossyefficiency.h"
 #include "partserror.h"
 #include "partstext.h"
@@ -70,7 +71,7 @@ public:
 
 QTableWidgetItem *percentItem(double share)
 {
-    return new NumberItem(100 * share, text(percentText(share)), u" %"_s);
+    return new NumberItem(100 * share, text(shareText(share)), u" %"_s);
 }
 
 QTableWidgetItem *changeItem(double change)
@@ -384,7 +385,7 @@ void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &wor
                 + text(changeText(worst.corner[i]));
     worstCaseLabel->setText(u"Worst case over the %1 corners of the tolerances: %2 at %3 (%4); "
                             "transfer time %5 to %6."_s.arg(worst.corners)
-                                .arg(text(percentText(worst.worst.efficiency)))
+                                .arg(text(shareText(worst.worst.efficiency)))
                                 .arg(shownTime(worst.worst.time))
                                 .arg(corner.join(u", "_s))
                                 .arg(shownTime(worst.shortestTime))
@@ -413,10 +414,10 @@ void PartsDialog::showStandardValues(const StandardValues &standard)
     standardLabel->setText(u"%1: best of the %2 combinations %3 at %4. L1 retuned to %5 gives %6 "
                            "at %7."_s.arg(QString::fromLatin1(seriesName(standard.series)))
                                .arg(standard.combinations)
-                               .arg(text(percentText(standard.best.efficiency)))
+                               .arg(text(shareText(standard.best.efficiency)))
                                .arg(shownTime(standard.best.time))
                                .arg(text(elementValueText(Element::L1, standard.retunedL1)))
-                               .arg(text(percentText(standard.retuned.efficiency)))
+                               .arg(text(shareText(standard.retuned.efficiency)))
                                .arg(shownTime(standard.retuned.time)));
 }
 
@@ -484,8 +485,8 @@ void PartsDialog::poll()
                 .arg(m_settings.samples)
                 .arg(text(distributionName(m_settings.distribution)))
                 .arg(m_settings.seed)
-                .arg(text(percentText(mc.minimum)), text(percentText(mc.quantile1)),
-                     text(percentText(mc.quantile5)), text(percentText(mc.median)))
+                .arg(text(shareText(mc.minimum)), text(shareText(mc.quantile1)),
+                     text(shareText(mc.quantile5)), text(shareText(mc.median)))
                 .arg(shownTime(mc.shortestTime), shownTime(mc.longestTime), shownTime(mc.meanTime),
                      shownTime(mc.timeDeviation)));
         histogram->setSamples(mc.efficiency);

@@ -3,6 +3,7 @@
 
 #include "bankplan.h"
 #include "engineering.h"
+#include "figuretext.h"
 #include "lossystress.h"
 #include "partstext.h"
 #include "quantityfield.h"
@@ -113,7 +114,7 @@ void fillBanks(QTableWidget *t, const BankPlan &plan)
         t->setItem(
             row, 4,
             numberItem(100 * b.deviation,
-                       (b.deviation >= 0 ? u"+"_s : QString()) + text(percentText(b.deviation)),
+                       (b.deviation >= 0 ? u"+"_s : QString()) + text(shareText(b.deviation)),
                        u"%"_s));
         t->setItem(row, 5, item(b.voltagePerCapacitor, "V"));
         t->setItem(row, 6, item(b.heatingPerCapacitor, "W"));
@@ -316,8 +317,7 @@ void StressDialog::compute()
             fillBanks(bankTable, *plan);
             bankLabel->setText(
                 u"Transfer efficiency with the banks' capacitances: %1 (designed %2)"_s.arg(
-                    text(percentText(plan->efficiency)),
-                    text(percentText(plan->designedEfficiency))));
+                    text(shareText(plan->efficiency)), text(shareText(plan->designedEfficiency))));
         }
         QString status = u"One bang of %1, initial energy %2"_s.arg(
             engineering(result.duration, "s"), engineering(result.initialEnergy, "J"));

@@ -510,7 +510,7 @@ void TestCliRobustness::neverAnAbort_data()
     QTest::newRow("values beyond doubles in a batch") << QStringList { "design", "lowpass", "--batch", "-" } << QByteArray("L2\n1e400\n")
         << 0 << QByteArray() << QByteArray("\"status\":\"fault\",\"message\":\"Floating point overflow.\",\"values\":null");
     QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
-        << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
+        << 0 << QByteArray() << QByteArray("\"value\": -1.3677698607888666e-201\n        }\n      },\n      \"fault\": \"Floating point overflow.\"");
     // Design files of every network ("@NAME\n" before the bytes of a file made in the folder,
     // "@NAME\nFIFO" a named pipe nobody writes): refused at once, without a crash or a hang.
     const QByteArray nested = "@deep.tav4\n" + QByteArray(150000, '[') + QByteArray(150000, ']');

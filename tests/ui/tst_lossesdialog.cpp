@@ -3,6 +3,7 @@
 // entered and the figures shown as the core computes them, a refused loss named, and the
 // click readout of the plot.
 #include "designfileactions.h"
+#include "figuretext.h"
 #include "filebytes.h"
 #include "lossanalysis.h"
 #include "lossesaction.h"
@@ -195,7 +196,7 @@ void TestLossesDialog::realPartsWithLosses()
     network.losses = realLosses(network, losses);
     const WorstCase worst = worstCase(network, Tolerances {});
     QVERIFY2(parts->worstCaseLabel->text().contains(
-                 QString::fromStdString(percentText(worst.worst.efficiency))),
+                 QString::fromStdString(shareText(worst.worst.efficiency))),
              qPrintable(parts->worstCaseLabel->text()));
     parts->lossQ2->setText("0");
     parts->runButton->click();

@@ -4,11 +4,20 @@
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
 #include "inputnames.h"
+#include "jsondocument.h"
 #include "latin1text.h"
 
 using nlohmann::ordered_json;
 
 namespace {
+
+// "v1_V", "i_L2_A": a wave's name ("v1", "i(L2)") with its unit, without punctuation.
+std::string waveKey(const std::string &name)
+{
+    if (name.starts_with("i(") && name.ends_with(")"))
+        return "i_" + name.substr(2, name.size() - 3) + "_A";
+    return name + "_V";
+}
 
 void addResults(ordered_json &document, const HigherOrderDesign &d)
 {
@@ -20,23 +29,23 @@ void addResults(ordered_json &document, const HigherOrderDesign &d)
     ordered_json f = ordered_json::array();
     for (const Extended hz : d.frequencies)
         f.push_back(double(hz.value()));
-    document["f"] = f;
-    document["w0"] = double(d.w0.value());
+    document["f_Hz"] = f;
+    document["w0_rad_per_s"] = double(d.w0.value());
     if (fromL1)
-        document["transresistanceGain"] = double(d.transresistanceGain.value());
+        document["transresistance_gain_ohm"] = double(d.transresistanceGain.value());
     else
-        document["voltageGain"] = double(d.voltageGain.value());
-    document["transferTime"] = double(d.transferTime.value());
-    document["share"] = double(d.share.value());
+        document["voltage_gain"] = double(d.voltageGain.value());
+    document["transfer_time_s"] = double(d.transferTime.value());
+    document["share_at_transfer_time"] = double(d.share.value());
     if (fromL1)
-        document["i1"] = double(d.inputs.i1.value());
+        document["i1_A"] = double(d.inputs.i1.value());
     else
-        document["v1"] = double(d.inputs.v1.value());
+        document["v1_V"] = double(d.inputs.v1.value());
     ordered_json peaks;
     for (const ClosedFormWave *wave : allWaves(d)) {
         const WavePeak peak = wavePeak(d, *wave);
-        peaks[wave->name]
-            = { { "value", double(peak.value.value()) }, { "time", double(peak.time.value()) } };
+        peaks[waveKey(wave->name)]
+            = { { "t_s", double(peak.time.value()) }, { "value", double(peak.value.value()) } };
     }
     document["peaks"] = peaks;
 }
@@ -49,7 +58,7 @@ ordered_json higherOrderDocument(const DesignDescription &description,
                                  const std::string &message,
                                  const std::optional<std::string> &valueFile)
 {
-    ordered_json document;
+    ordered_json document = jsonDocument();
     document["design"] = networkName(description.network);
     document["multipliers"] = inputs ? ordered_json(inputs->multipliers) : ordered_json(nullptr);
     document["mode"] = transferModeName(description.mode());

@@ -10,10 +10,11 @@
 #include <optional>
 #include <string>
 
-// design, multipliers (null when the texts cannot be read), mode, currents, inputs (the texts
-// read), status ("ok", "refused", "fault"), message (null when ok), then when ok values (by
-// element), f (Hz), w0, voltageGain or transresistanceGain, transferTime, share, v1 or i1 and
-// peaks; report (the report lines, empty unless ok) and value_file.
+// format, design, multipliers (null when the texts cannot be read), mode, currents, inputs (the
+// texts read), status ("ok", "refused", "fault"), message (null when ok), then when ok values
+// (by element), f_Hz, w0_rad_per_s, voltage_gain or transresistance_gain_ohm, transfer_time_s,
+// share_at_transfer_time, v1_V or i1_A and peaks (v1_V .. , i_L1_A .., each {t_s, value});
+// report (the report lines, empty unless ok) and value_file.
 nlohmann::ordered_json higherOrderDocument(const DesignDescription &description,
                                            const std::optional<HigherOrderInputs> &inputs,
                                            const HigherOrderDesign *design,
