@@ -20,12 +20,14 @@ Keywords: the options of `tav4 losses`: the design inputs (mode, k, l, L2, C1, a
 i1, currents, as_typed), the losses R1 or Q1, R2 or Q2 (ohms, or the quality factors),
 rload (ohms across the output capacitor), streamer (farads added to it), halfcycles (the
 best of the first N peaks; 0, the default, takes all in the window of 1.5 T) and target
-(a best share such as 0.9: the smallest Q2, the smallest equal Q and the load that halves
+(a best share such as 0.9: the smallest Q of the output coil, the smallest equal Q and the load that halves
 the share).
 
-Returns the document of `tav4 losses --json`: R_ohm, rload_ohm, streamer_F,
-transfer_time_s, share_at_T, first_max, best, peaks, current_zeros, best_quench, modes (f_Hz
-and Q of each lossy mode) and inverse (with target). Raises ValueError for a refused loss,
+Returns the document of `tav4 losses --json`: format, design, mode, R_ohm, rload_ohm,
+streamer_F, transfer_time_s, share_at_transfer_time, first_share_peak, best_share_peak (each
+{"t_s", "value"}), share_peaks, current_zeros, best_quench, modes (f_Hz and Q of each lossy
+mode) and inverse (with target: target_share, min_Q_output, min_Q_equal, unloaded_share,
+rload_halving_ohm). Raises ValueError for a refused loss,
 target or text, tav4.Refused for a refused multiplier pair and tav4.Fault for a design that
 faults.)";
 
@@ -41,8 +43,9 @@ default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15u
 dvdt in V/s, "1G" or "1000V/us" for 1000 V/us; needs bps) and margin (percent every stress
 is raised by within the ratings: 10 or "10%").
 
-Returns the document of `tav4 stress --json`: per element its peak voltage and current,
-dv/dt, di/dt, charge, energy and rms current, and with mmc the banks. Raises ValueError for a
+Returns the document of `tav4 stress --json`: format, design, mode, duration_s,
+initial_energy_J and per element its v_peak_V and i_peak_A ({"t_s", "value"}),
+dvdt_max_V_per_s, didt_max_A_per_s, charge_C, energy_J and i_rms_A, and with mmc the banks. Raises ValueError for a
 refused rating, rate, bank or text, tav4.Refused for a refused multiplier pair and
 tav4.Fault for a design that faults.)";
 

@@ -203,9 +203,13 @@ std::vector<std::string> bankLines(const BankPlan &plan, const CapacitorRating &
                                      + engineering(double(rating.capacitance), "F") + ", "
                                      + engineering(double(rating.voltage), "V") + ":" };
     const TextTable table = bankTable(plan);
-    for (const std::vector<TextCell> &c : table.rows) {
-        lines.push_back("  " + c[0].text + ": " + c[1].text + " capacitors, " + c[2].text + " for "
-                        + c[3].text + " (" + c[4].text + ")");
+    for (size_t i = 0; i < plan.banks.size(); ++i) {
+        const CapacitorBank &b = plan.banks[i];
+        const std::vector<TextCell> &c = table.rows[i];
+        lines.push_back("  " + c[0].text + ": " + std::to_string(b.series) + " in series \xC3\x97 "
+                        + std::to_string(b.parallel) + " in parallel = " + std::to_string(b.count())
+                        + " capacitors, " + c[2].text + " for " + c[3].text + " (" + c[4].text
+                        + ")");
         lines.push_back("      per capacitor " + c[5].text + " peak, " + c[6].text + " peak, "
                         + c[7].text + " rms, " + c[8].text + ", heating " + c[10].text + " in "
                         + c[9].text);
