@@ -70,3 +70,8 @@ std::string fixedText(long double value, int decimals)
         return printedWide(value, "%.*Lf", decimals);
     return printed(double(value), std::chars_format::fixed, decimals);
 }
+
+std::string shown6(long double value, const char *unit)
+{
+    return EngineeringStr(double(value), unit, 6);
+}

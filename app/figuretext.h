@@ -17,3 +17,5 @@ std::string qualityText(long double Q);
 std::string timeText(long double seconds);
 // A dimensionless figure (k12, a count of turns) with `decimals` decimals: "0.60000000".
 std::string fixedText(long double value, int decimals);
+// A figure with six significant digits, an SI prefix and its unit (EngineeringStr): the coils'.
+std::string shown6(long double value, const char *unit);

@@ -9,14 +9,12 @@
 
 using nlohmann::ordered_json;
 
-namespace {
-
-// Instants and frequencies of the lossy response with seven digits: a peak a little after T
-// shows as such.
 std::string instantText(long double t)
 {
     return EngineeringStr(double(t), "s", 7);
 }
+
+namespace {
 
 TextCell timeCell(long double t)
 {

@@ -14,6 +14,10 @@
 #include <string>
 #include <vector>
 
+// An instant of the lossy response with seven digits and an SI prefix: a peak a little after T
+// shows as such.
+std::string instantText(long double seconds);
+
 // Peak, Time, Share: the peaks of the output share in time order, numbered from 1.
 TextTable sharePeakTable(const LossAnalysis &analysis);
 // Time, Left in the network: the zeros of the current through C1.

@@ -103,7 +103,8 @@ private:
                                                  u"row"_s,         u"format"_s,
                                                  u"multipliers"_s, u"k"_s,
                                                  u"l"_s,           u"m"_s,
-                                                 u"n"_s,           u"a"_s };
+                                                 u"n"_s,           u"a"_s,
+                                                 u"count"_s,       u"cycle"_s };
         static const QRegularExpression dimensionlessSymbol(u"^(Q[0-9]+|k[0-9]{2}|A[0-9]{2})$"_s);
         static const QRegularExpression element(u"^([CLR][0-9]+n?|M|k[0-9]{2})$"_s);
         static const QStringList elementTables { u"values"_s, u"elements"_s, u"tolerances"_s,
@@ -194,12 +195,16 @@ QList<Variant> variantsOf(const QStringList &path)
                  { { "--samples", "20", "--Q1", "100", "--rload", "1M" }, {} },
                  { { "--with", "C1=1.1n" }, {} } };
     if (path.first() == u"losses"_s)
-        return { { {}, {} }, { { "--Q1", "100", "--Q2", "200", "--rload", "1M", "--streamer", "5p", "--target", "0.9" }, {} } };
+        return { { {}, {} },
+                 { { "--Q1", "100", "--Q2", "200", "--rload", "1M", "--streamer", "5p", "--target", "0.9" }, {} },
+                 { { "--Q1", "100", "--breakout", "5k", "--bps", "100" }, {} },
+                 { { "--breakout", "1G" }, {} } };
     if (path.first() == u"stress"_s)
         return { { {}, {} }, { { "--Q1", "100", "--bps", "100", "--mmc", mmc }, {} } };
     if (command == u"coil secondary"_s)
         return { { { "--diameter", "0.1", "--turns", "800", "--pitch", "0.5mm", "--wire", "0.4mm" }, {} },
-                 { { "--diameter", "0.1", "--turns", "800", "--pitch", "0.5mm", "--wire", "0.4mm", "--topload", "sphere:diameter=0.3" }, {} } };
+                 { { "--diameter", "0.1", "--turns", "800", "--pitch", "0.5mm", "--wire", "0.4mm", "--topload", "sphere:diameter=0.3" }, {} },
+                 { { "--diameter", "0.1", "--turns", "200", "--pitch", "2mm", "--wire", "0.4mm", "--topload", "sphere:diameter=0.3", "--base", "0.5" }, {} } };
     if (command == u"coil primary"_s)
         return { { { "spiral", "--inner-diameter", "0.15", "--turns", "8", "--pitch", "12mm", "--wire", "6mm", "--frequency", "100k" }, {} },
                  { { "cone", "--inner-diameter", "0.15", "--turns", "8", "--pitch", "12mm", "--wire", "6mm", "--angle", "30" }, {} } };
