@@ -25,3 +25,6 @@ struct BreakoutOptions
     // load, CoilError for a threshold that is no positive field.
     std::optional<BreakoutVoltage> voltage() const;
 };
+
+// The help of --threshold of the coil subcommands.
+extern const char *const breakoutThresholdHelp;

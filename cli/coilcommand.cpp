@@ -5,10 +5,11 @@
 
 #include "guardedrun.h"
 
+#include "breakoutoption.h"
 #include "coilcoupling.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
-#include "coilinplace.h"
+#include "coilreport.h"
 #include "coiltexts.h"
 #include "commandcontext.h"
 #include "designfile.h"
@@ -22,7 +23,6 @@
 #include "medhurst.h"
 #include "primaryfit.h"
 #include "skineffect.h"
-#include "textcolumns.h"
 #include "topload.h"
 
 #include <CLI/CLI.hpp>
@@ -54,11 +54,8 @@ void print(std::ostream &out, bool json, const ordered_json &document, const Coi
         out << whole.dump(2) << '\n';
         return;
     }
-    size_t width = 0;
-    for (const auto &line : lines)
-        width = std::max(width, shownWidth(line.first));
-    for (const auto &[label, value] : lines)
-        out << padded(label, width, true) << "  " << value << '\n';
+    for (const std::string &line : coilLinesText(lines))
+        out << line << '\n';
 }
 
 struct SecondaryOptions

@@ -1,15 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "coilinplace.h"
+// The figures of the coils for people and for programs.
+#include "coilreport.h"
 
 #include "figuretext.h"
+#include "textcolumns.h"
 
+#include <algorithm>
 #include <cmath>
 
 using nlohmann::ordered_json;
 
-const char *const breakoutThresholdHelp
-    = "the surface field at which the top load breaks out, V/m (default 3M, the usual 30 kV/cm "
-      "of air at sea level; the air's pressure and humidity and the surface's finish move it)";
+std::vector<std::string> coilLinesText(const CoilLines &lines)
+{
+    size_t width = 0;
+    for (const auto &line : lines)
+        width = std::max(width, shownWidth(line.first));
+    std::vector<std::string> text;
+    for (const auto &[label, value] : lines)
+        text.push_back(padded(label, width, true) + "  " + value);
+    return text;
+}
 
 void addInPlaceFigures(const InPlaceFigures &f, const SecondaryInPlace &secondary,
                        bool profileLines, ordered_json &document, CoilLines &lines)

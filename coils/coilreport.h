@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The figures of the secondary in place and of a top load's surface field, as the lines and the
-// JSON fields of the coil subcommands.
+// The figures of the coils for people and for programs: the aligned lines of the coil
+// subcommands, and the lines and JSON fields of the secondary in place and of a top load's
+// surface field.
 #pragma once
 
 #include "insitu.h"
@@ -15,6 +16,9 @@
 // A label and its value, aligned when printed.
 using CoilLines = std::vector<std::pair<std::string, std::string>>;
 
+// The labels padded to the widest, two blanks, then the values.
+std::vector<std::string> coilLinesText(const CoilLines &lines);
+
 // f_insitu_Hz, L_es_H, C_es_F, R_es_ohm, Q_insitu, insitu_section_count, insitu_change,
 // voltage_profile and current_profile ({z_m, v_ratio} and {z_m, i_ratio}), with their lines; the
 // profile's lines only when `profileLines`.
@@ -26,6 +30,3 @@ void addInPlaceFigures(const InPlaceFigures &figures, const SecondaryInPlace &se
 // `where` says what the load stands over ("isolated", "over the ground", "over the coil").
 void addFieldFigures(const FieldPeak &peak, long double threshold, const std::string &where,
                      nlohmann::ordered_json &document, CoilLines &lines);
-
-// The help of --threshold.
-extern const char *const breakoutThresholdHelp;
