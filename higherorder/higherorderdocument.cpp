@@ -22,20 +22,7 @@ std::string waveKey(const std::string &name)
 void addResults(ordered_json &document, const HigherOrderDesign &d)
 {
     const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
-    ordered_json values;
-    for (const HigherOrderElement &e : d.elements)
-        values[e.name] = double(e.value.value());
-    document["values"] = values;
-    ordered_json f = ordered_json::array();
-    for (const Extended hz : d.frequencies)
-        f.push_back(double(hz.value()));
-    document["f_Hz"] = f;
-    document["w0_rad_per_s"] = double(d.w0.value());
-    if (fromL1)
-        document["transresistance_gain_ohm"] = double(d.transresistanceGain.value());
-    else
-        document["voltage_gain"] = double(d.voltageGain.value());
-    document["transfer_time_s"] = double(d.transferTime.value());
+    addHigherOrderFiguresJson(document, d);
     document["share_at_transfer_time"] = double(d.share.value());
     if (fromL1)
         document["i1_A"] = double(d.inputs.i1.value());
@@ -51,6 +38,24 @@ void addResults(ordered_json &document, const HigherOrderDesign &d)
 }
 
 } // namespace
+
+void addHigherOrderFiguresJson(ordered_json &document, const HigherOrderDesign &d)
+{
+    ordered_json values;
+    for (const HigherOrderElement &e : d.elements)
+        values[e.name] = double(e.value.value());
+    document["values"] = values;
+    ordered_json f = ordered_json::array();
+    for (const Extended hz : d.frequencies)
+        f.push_back(double(hz.value()));
+    document["f_Hz"] = f;
+    document["w0_rad_per_s"] = double(d.w0.value());
+    if (d.inputs.mode == TransferMode::EnergyInL1)
+        document["transresistance_gain_ohm"] = double(d.transresistanceGain.value());
+    else
+        document["voltage_gain"] = double(d.voltageGain.value());
+    document["transfer_time_s"] = double(d.transferTime.value());
+}
 
 ordered_json higherOrderDocument(const DesignDescription &description,
                                  const std::optional<HigherOrderInputs> &inputs,

@@ -20,3 +20,7 @@ nlohmann::ordered_json higherOrderDocument(const DesignDescription &description,
                                            const HigherOrderDesign *design,
                                            const std::string &status, const std::string &message,
                                            const std::optional<std::string> &valueFile);
+
+// values (by element), f_Hz, w0_rad_per_s, voltage_gain or transresistance_gain_ohm and
+// transfer_time_s: the figures of a design in its document and in a row of the mode table.
+void addHigherOrderFiguresJson(nlohmann::ordered_json &document, const HigherOrderDesign &design);

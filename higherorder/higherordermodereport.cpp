@@ -3,9 +3,9 @@
 #include "higherordermodereport.h"
 
 #include "engineering.h"
-#include "inputnames.h"
-#include "jsondocument.h"
+#include "higherorderdocument.h"
 #include "modecolumns.h"
+#include "modereport.h"
 
 #include <cstdio>
 
@@ -133,32 +133,16 @@ std::string higherOrderModeCsv(HigherOrderNetwork network, TransferMode mode,
 ordered_json higherOrderModeDocument(const HigherOrderInputs &in,
                                      const std::vector<HigherOrderModeRow> &rows, int32_t largest)
 {
-    ordered_json document = jsonDocument();
-    document["design"] = higherOrderFacts(in.network).name;
-    document["mode"] = transferModeName(in.mode);
-    document["max_l"] = largest;
+    ordered_json document
+        = modeTableDocumentStart(higherOrderFacts(in.network).name, in.mode, largest);
     ordered_json list = ordered_json::array();
     for (const HigherOrderModeRow &row : rows) {
         ordered_json record;
         record["multipliers"] = row.multipliers;
-        if (row.design) {
-            const HigherOrderDesign &d = *row.design;
-            ordered_json values;
-            for (const HigherOrderElement &e : d.elements)
-                values[e.name] = double(e.value.value());
-            record["values"] = values;
-            ordered_json f = ordered_json::array();
-            for (const Extended hz : d.frequencies)
-                f.push_back(double(hz.value()));
-            record["f_Hz"] = f;
-            if (in.mode == TransferMode::EnergyInL1)
-                record["transresistance_gain_ohm"] = double(d.transresistanceGain.value());
-            else
-                record["voltage_gain"] = double(d.voltageGain.value());
-            record["transfer_time_s"] = double(d.transferTime.value());
-        } else {
+        if (row.design)
+            addHigherOrderFiguresJson(record, *row.design);
+        else
             record["refusal"] = row.refusal;
-        }
         list.push_back(record);
     }
     document["rows"] = list;

@@ -19,7 +19,7 @@ TextTable higherOrderModeTextTable(HigherOrderNetwork network, TransferMode mode
 std::string higherOrderModeCsv(HigherOrderNetwork network, TransferMode mode,
                                const std::vector<HigherOrderModeRow> &rows);
 // format, design, mode, max_l, rows: multipliers, then values (the elements), f_Hz,
-// voltage_gain or transresistance_gain_ohm and transfer_time_s, or the refusal.
+// w0_rad_per_s, voltage_gain or transresistance_gain_ohm and transfer_time_s, or the refusal.
 nlohmann::ordered_json higherOrderModeDocument(const HigherOrderInputs &inputs,
                                                const std::vector<HigherOrderModeRow> &rows,
                                                int32_t largest);

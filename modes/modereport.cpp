@@ -112,12 +112,19 @@ ordered_json rowJson(const ModeTable &table, const ModeRow &row)
 
 } // namespace
 
-ordered_json modeTableDocument(const ModeTable &table, const InputTexts &texts, int32_t maxL)
+ordered_json modeTableDocumentStart(const char *design, TransferMode mode, int32_t maxL)
 {
     ordered_json document = jsonDocument();
-    document["design"] = designNames(table.kind).name;
-    document["mode"] = transferModeName(texts.transferMode);
+    document["design"] = design;
+    document["mode"] = transferModeName(mode);
     document["max_l"] = maxL;
+    return document;
+}
+
+ordered_json modeTableDocument(const ModeTable &table, const InputTexts &texts, int32_t maxL)
+{
+    ordered_json document
+        = modeTableDocumentStart(designNames(table.kind).name, texts.transferMode, maxL);
     ordered_json given = ordered_json::object();
     for (const InputField &field : inputFields) {
         if (!field.whole)

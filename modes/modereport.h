@@ -12,6 +12,9 @@
 // the fault to the left.
 TextTable modeTextTable(const ModeTable &table);
 
+// format, design, mode and max_l: the start of the mode table's document of any network.
+nlohmann::ordered_json modeTableDocumentStart(const char *design, TransferMode mode, int32_t maxL);
+
 // format, design, mode, max_l, inputs (the texts the rows share), rows: k, l, values (the
 // elements the design computes), f1_Hz, f2_Hz, voltage_gain or transresistance_gain_ohm,
 // transfer_time_s, peaks (v1_V, i1_A, v2_V, i2_A, each {t_s, value}) and fault. A value beyond
