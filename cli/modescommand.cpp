@@ -36,13 +36,11 @@ int runModes(const ModesCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     if (const std::optional<HigherOrderNetwork> network = higherOrderNetwork(description.network)) {
         const HigherOrderInputs in = higherOrderInputs(*network, description.higherOrder);
-        const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(in, options.maxL);
-        if (options.json)
-            out << higherOrderModeDocument(in, rows, options.maxL).dump(2) << '\n';
-        else if (options.csv)
-            out << higherOrderModeCsv(*network, in.mode, rows);
-        else
-            printLines(tableLines(higherOrderModeTextTable(*network, in.mode, rows)), out);
+        writeHigherOrderModeTable(in, options.maxL,
+                                  options.json      ? ModeTableForm::Json
+                                      : options.csv ? ModeTableForm::Csv
+                                                    : ModeTableForm::Text,
+                                  out);
         return exitstatus::ok;
     }
     const ModeTable table

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "higherorderdocument.h"
 
+#include "faults.h"
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
 #include "inputnames.h"
@@ -19,42 +20,45 @@ std::string waveKey(const std::string &name)
     return name + "_V";
 }
 
+// The figures are doubles: one beyond their range is a fault, as the conversion of a number
+// text.
 void addResults(ordered_json &document, const HigherOrderDesign &d)
 {
     const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
-    addHigherOrderFiguresJson(document, d);
-    document["share_at_transfer_time"] = double(d.share.value());
+    addHigherOrderFiguresJson(document, d, finiteDouble);
+    document["share_at_transfer_time"] = finiteDouble(d.share.value());
     if (fromL1)
-        document["i1_A"] = double(d.inputs.i1.value());
+        document["i1_A"] = finiteDouble(d.inputs.i1.value());
     else
-        document["v1_V"] = double(d.inputs.v1.value());
+        document["v1_V"] = finiteDouble(d.inputs.v1.value());
     ordered_json peaks;
     for (const ClosedFormWave *wave : allWaves(d)) {
         const WavePeak peak = wavePeak(d, *wave);
-        peaks[waveKey(wave->name)]
-            = { { "t_s", double(peak.time.value()) }, { "value", double(peak.value.value()) } };
+        peaks[waveKey(wave->name)] = { { "t_s", finiteDouble(peak.time.value()) },
+                                       { "value", finiteDouble(peak.value.value()) } };
     }
     document["peaks"] = peaks;
 }
 
 } // namespace
 
-void addHigherOrderFiguresJson(ordered_json &document, const HigherOrderDesign &d)
+void addHigherOrderFiguresJson(ordered_json &document, const HigherOrderDesign &d,
+                               double (*number)(long double))
 {
     ordered_json values;
     for (const HigherOrderElement &e : d.elements)
-        values[e.name] = double(e.value.value());
+        values[e.name] = number(e.value.value());
     document["values"] = values;
     ordered_json f = ordered_json::array();
     for (const Extended hz : d.frequencies)
-        f.push_back(double(hz.value()));
+        f.push_back(number(hz.value()));
     document["f_Hz"] = f;
-    document["w0_rad_per_s"] = double(d.w0.value());
+    document["w0_rad_per_s"] = number(d.w0.value());
     if (d.inputs.mode == TransferMode::EnergyInL1)
-        document["transresistance_gain_ohm"] = double(d.transresistanceGain.value());
+        document["transresistance_gain_ohm"] = number(d.transresistanceGain.value());
     else
-        document["voltage_gain"] = double(d.voltageGain.value());
-    document["transfer_time_s"] = double(d.transferTime.value());
+        document["voltage_gain"] = number(d.voltageGain.value());
+    document["transfer_time_s"] = number(d.transferTime.value());
 }
 
 ordered_json higherOrderDocument(const DesignDescription &description,

@@ -22,5 +22,7 @@ nlohmann::ordered_json higherOrderDocument(const DesignDescription &description,
                                            const std::optional<std::string> &valueFile);
 
 // values (by element), f_Hz, w0_rad_per_s, voltage_gain or transresistance_gain_ohm and
-// transfer_time_s: the figures of a design in its document and in a row of the mode table.
-void addHigherOrderFiguresJson(nlohmann::ordered_json &document, const HigherOrderDesign &design);
+// transfer_time_s: the figures of a design in its document and in a row of the mode table,
+// each a double made by `number` (finiteDouble faults beyond the range).
+void addHigherOrderFiguresJson(nlohmann::ordered_json &document, const HigherOrderDesign &design,
+                               double (*number)(long double));

@@ -43,7 +43,7 @@ std::string percent(Extended fraction)
 
 // A number of the JSON document: a value beyond the range of a double faults as the
 // arithmetic does, instead of becoming JSON's null.
-double number(Extended value)
+double documentNumber(Extended value)
 {
     const double number = double(value.value());
     if (std::isnan(number))
@@ -97,41 +97,43 @@ nlohmann::ordered_json couplingDocument(const CouplingMeasurement &m, const Coup
 {
     nlohmann::ordered_json document = jsonDocument();
     document["mode"] = m.energyInL1 ? "l1" : "c1";
-    document["f1_Hz"] = number(m.f1);
-    document["f2_Hz"] = number(m.f2);
-    document["fa_Hz"] = number(m.fA);
-    document["fb_Hz"] = number(m.fB);
+    document["f1_Hz"] = documentNumber(m.f1);
+    document["f2_Hz"] = documentNumber(m.f2);
+    document["fa_Hz"] = documentNumber(m.fA);
+    document["fb_Hz"] = documentNumber(m.fB);
     if (!r.refusal.empty()) {
         document["refusal"] = r.refusal;
         return document;
     }
-    document["k12"] = number(r.k12);
-    document["sum_residual"] = number(r.sumResidual);
-    document["ratio"] = number(r.ratio);
+    document["k12"] = documentNumber(r.k12);
+    document["sum_residual"] = documentNumber(r.sumResidual);
+    document["ratio"] = documentNumber(r.ratio);
     nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
     for (const CouplingPair &p : r.pairs) {
         nlohmann::ordered_json record;
         record["k"] = p.pair.k;
         record["l"] = p.pair.l;
-        record["k12"] = number(p.k12Needed);
-        record["ratio_deviation"] = number(p.ratioDeviation);
-        record["k12_deviation"] = number(p.k12Deviation);
-        record["f1_Hz"] = number(p.f1Needed);
-        record["L1_factor"] = number(p.L1Factor);
-        record["L1_H"] = m.L1 != Extended(0) ? nlohmann::ordered_json(number(p.L1Needed)) : nullptr;
+        record["k12"] = documentNumber(p.k12Needed);
+        record["ratio_deviation"] = documentNumber(p.ratioDeviation);
+        record["k12_deviation"] = documentNumber(p.k12Deviation);
+        record["f1_Hz"] = documentNumber(p.f1Needed);
+        record["L1_factor"] = documentNumber(p.L1Factor);
+        record["L1_H"]
+            = m.L1 != Extended(0) ? nlohmann::ordered_json(documentNumber(p.L1Needed)) : nullptr;
         pairs.push_back(record);
     }
     document["pairs"] = pairs;
     const Retuning &t = r.retuning;
     nlohmann::ordered_json retuning;
     retuning["possible"] = t.possible;
-    retuning["largest_k12"] = number(t.k12Largest);
+    retuning["largest_k12"] = documentNumber(t.k12Largest);
     if (t.possible) {
-        retuning["factor"] = number(t.factor);
-        retuning["f1_Hz"] = number(t.f1);
-        retuning["L1_H"] = m.L1 != Extended(0) ? nlohmann::ordered_json(number(t.L1)) : nullptr;
-        retuning["fa_Hz"] = number(t.fA);
-        retuning["fb_Hz"] = number(t.fB);
+        retuning["factor"] = documentNumber(t.factor);
+        retuning["f1_Hz"] = documentNumber(t.f1);
+        retuning["L1_H"]
+            = m.L1 != Extended(0) ? nlohmann::ordered_json(documentNumber(t.L1)) : nullptr;
+        retuning["fa_Hz"] = documentNumber(t.fA);
+        retuning["fb_Hz"] = documentNumber(t.fB);
     } else {
         retuning["reason"] = t.reason;
     }
