@@ -7,6 +7,8 @@
 #include "networkreport.h"
 #include "partstext.h"
 
+#include <algorithm>
+
 using nlohmann::ordered_json;
 
 namespace {
@@ -36,10 +38,18 @@ ordered_json peakJson(double time, double value)
     return { { "t_s", time }, { "value", value } };
 }
 
-ordered_json elementsJson(const StressResult &r)
+std::string deviationText(double deviation)
+{
+    return (deviation >= 0 ? "+" : "") + shareText(deviation);
+}
+
+} // namespace
+
+ordered_json elementStressJson(const std::vector<ElementStress> &stresses,
+                               std::optional<double> bps)
 {
     ordered_json elements = ordered_json::object();
-    for (const ElementStress &s : r.elements) {
+    for (const ElementStress &s : stresses) {
         ordered_json e { { "value", s.value },
                          { "v_peak_V", peakJson(s.vPeakTime, s.vPeak) },
                          { "i_peak_A", peakJson(s.iPeakTime, s.iPeak) },
@@ -53,20 +63,22 @@ ordered_json elementsJson(const StressResult &r)
         if (s.dissipated) {
             e["resistance_ohm"] = *s.resistance;
             e["dissipated_J"] = *s.dissipated;
-            if (r.bps)
-                e["dissipated_W"] = *s.dissipated * *r.bps;
+            if (bps)
+                e["dissipated_W"] = *s.dissipated * *bps;
         }
         elements[elementName(s.element)] = e;
     }
     return elements;
 }
 
-// The peaks per capacitor at the instants of the element's peaks.
-ordered_json planJson(const BankPlan &plan, const StressResult &r)
+ordered_json bankPlanJson(const BankPlan &plan, const std::vector<ElementStress> &stresses)
 {
     ordered_json banks = ordered_json::object();
     for (const CapacitorBank &b : plan.banks) {
-        const ElementStress *s = findStress(r, b.element);
+        const auto at
+            = std::find_if(stresses.begin(), stresses.end(),
+                           [&b](const ElementStress &s) { return s.element == b.element; });
+        const ElementStress *s = at == stresses.end() ? nullptr : &*at;
         banks[elementName(b.element)]
             = { { "series", b.series },
                 { "parallel", b.parallel },
@@ -92,13 +104,6 @@ ordered_json planJson(const BankPlan &plan, const StressResult &r)
              { "efficiency", plan.efficiency },
              { "efficiency_time_s", plan.efficiencyTime } };
 }
-
-std::string deviationText(double deviation)
-{
-    return (deviation >= 0 ? "+" : "") + shareText(deviation);
-}
-
-} // namespace
 
 std::vector<std::string> stressHeadingLines(const DesignedNetwork &network, const StressResult &r)
 {
@@ -253,8 +258,8 @@ ordered_json stressDocument(const DesignedNetwork &network, const StressResult &
     }
     if (r.loadDissipated)
         document["load_dissipated_J"] = *r.loadDissipated;
-    document["elements"] = elementsJson(r);
+    document["elements"] = elementStressJson(r.elements, r.bps);
     if (plan)
-        document["mmc"] = planJson(*plan, r);
+        document["mmc"] = bankPlanJson(*plan, r.elements);
     return document;
 }

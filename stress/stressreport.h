@@ -41,6 +41,17 @@ std::vector<std::string> stressReportLines(const DesignedNetwork &network,
                                            const StressResult &stress,
                                            const std::optional<BankPlan> &plan,
                                            const CapacitorRating *rating);
+// One object per element by its name: value, v_peak_V and i_peak_A ({t_s, value}),
+// dvdt_max_V_per_s, didt_max_A_per_s, charge_C, energy_J, i_squared_integral_A2s, at a rate
+// i_rms_A, and with a resistance resistance_ohm, dissipated_J (and at `bps` dissipated_W).
+nlohmann::ordered_json elementStressJson(const std::vector<ElementStress> &stresses,
+                                         std::optional<double> bps);
+// banks (by element: series, parallel, capacitors, capacitance_F, designed_F, deviation, the
+// peaks per capacitor at the instants of the element's peaks in `stresses`, ...),
+// designed_efficiency, efficiency and efficiency_time_s.
+nlohmann::ordered_json bankPlanJson(const BankPlan &plan,
+                                    const std::vector<ElementStress> &stresses);
+
 // The document of tav4 stress: format, design (and multipliers), mode, duration_s,
 // initial_energy_J, at a rate bps_Hz and power_W, load_dissipated_J, elements and, with
 // banks, mmc.
