@@ -60,7 +60,7 @@ int runStress(const StressCommandOptions &options, CommandContext &context)
     const StressResult stress = networkStress(network, losses, settings);
     std::optional<BankPlan> plan;
     if (rating)
-        plan = planNetworkBanks(network, stress, rating->rating, requirements);
+        plan = planNetworkBanks(network, stress, rating->rating, requirements, losses);
     if (options.json) {
         out << stressDocument(network, stress, plan).dump(2) << '\n';
     } else {

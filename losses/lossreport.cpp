@@ -43,7 +43,9 @@ ordered_json peakJson(const SharePeak &peak)
 
 ordered_json quenchJson(const QuenchInstant &zero)
 {
-    return { { "t_s", double(zero.time) }, { "trapped_share", double(zero.trapped) } };
+    return { { "t_s", double(zero.time) },
+             { "trapped_share", double(zero.trapped) },
+             { "in_C1_share", double(zero.inC1) } };
 }
 
 } // namespace
@@ -59,9 +61,10 @@ TextTable sharePeakTable(const LossAnalysis &a)
 
 TextTable currentZeroTable(const LossAnalysis &a)
 {
-    TextTable table { { { "Time" }, { "Left in the network" } }, {} };
+    TextTable table { { { "Time" }, { "Left in the network" }, { "In C1" } }, {} };
     for (const QuenchInstant &zero : a.currentZeros)
-        table.rows.push_back({ timeCell(zero.time), shareCell(zero.trapped) });
+        table.rows.push_back(
+            { timeCell(zero.time), shareCell(zero.trapped), shareCell(zero.inC1) });
     return table;
 }
 
@@ -115,7 +118,9 @@ std::vector<std::string> lossFigureLines(const LossAnalysis &a)
         if (line)
             lines.push_back(*line);
     lines.push_back("");
-    lines.push_back("Zeros of the current through C1 (a gap can open), share left in the network:");
+    // What C1 holds at a zero is not left: in the asymmetrical design it is part of the output.
+    lines.push_back("Zeros of the current through C1 (a gap can open), share left in the network "
+                    "outside C1, share in C1:");
     if (!a.currentZeros.empty())
         add(tableLines(currentZeroTable(a), 2));
     lines.push_back(bestQuenchLine(a));

@@ -20,7 +20,7 @@ std::string instantText(long double seconds);
 
 // Peak, Time, Share: the peaks of the output share in time order, numbered from 1.
 TextTable sharePeakTable(const LossAnalysis &analysis);
-// Time, Left in the network: the zeros of the current through C1.
+// Time, Left in the network (outside C1), In C1: the zeros of the current through C1.
 TextTable currentZeroTable(const LossAnalysis &analysis);
 // Frequency, Q: the lossy modes.
 TextTable lossyModeTable(const LossAnalysis &analysis);

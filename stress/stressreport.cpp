@@ -102,6 +102,7 @@ ordered_json bankPlanJson(const BankPlan &plan, const std::vector<ElementStress>
     return { { "banks", banks },
              { "designed_efficiency", plan.designedEfficiency },
              { "efficiency", plan.efficiency },
+             { "efficiency_lossy", plan.lossy },
              { "efficiency_time_s", plan.efficiencyTime } };
 }
 
@@ -199,7 +200,8 @@ TextTable bankTable(const BankPlan &plan)
 std::string bankEfficiencyLine(const BankPlan &plan)
 {
     return "Transfer efficiency with the banks' capacitances: " + shareText(plan.efficiency)
-        + " (designed " + shareText(plan.designedEfficiency) + ")";
+        + " (designed " + shareText(plan.designedEfficiency) + "), "
+        + (plan.lossy ? "with the losses of the design" : "lossless");
 }
 
 std::vector<std::string> bankLines(const BankPlan &plan, const CapacitorRating &rating)

@@ -30,7 +30,8 @@ std::vector<std::string> dissipationLines(const StressResult &stress);
 // Bank, Series × parallel, Capacitance, For, Off by, then per capacitor V peak, I peak, I rms,
 // dv/dt, ESR and Heating, then what set the series and the parallel count.
 TextTable bankTable(const BankPlan &plan);
-// "Transfer efficiency with the banks' capacitances: 99.1234 % (designed 100.0000 %)".
+// "Transfer efficiency with the banks' capacitances: 99.1234 % (designed 100.0000 %), lossless"
+// (or "with the losses of the design").
 std::string bankEfficiencyLine(const BankPlan &plan);
 // The banks as tav4 stress prints them: a heading with the capacitor, three lines per bank
 // (the cells of bankTable) and the efficiency.
@@ -48,7 +49,8 @@ nlohmann::ordered_json elementStressJson(const std::vector<ElementStress> &stres
                                          std::optional<double> bps);
 // banks (by element: series, parallel, capacitors, capacitance_F, designed_F, deviation, the
 // peaks per capacitor at the instants of the element's peaks in `stresses`, ...),
-// designed_efficiency, efficiency and efficiency_time_s.
+// designed_efficiency, efficiency, efficiency_lossy (with the losses of the design) and
+// efficiency_time_s.
 nlohmann::ordered_json bankPlanJson(const BankPlan &plan,
                                     const std::vector<ElementStress> &stresses);
 
