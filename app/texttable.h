@@ -10,8 +10,10 @@
 struct TextCell
 {
     std::string text; // UTF-8, as shown
-    std::optional<double> value; // the figure in SI units, every digit (a tool tip, sorting)
-    std::string unit; // the SI unit of `value` ("F", "V/s"), empty for none
+    // The figure with every digit (a tool tip, the order of a sorted column), in SI units; a
+    // share or a relative change in percent.
+    std::optional<double> value;
+    std::string unit; // of `value`: "F", "V/s", "%"; empty for none
 
     TextCell() = default;
     TextCell(std::string shown) // a word or a figure without its value

@@ -23,7 +23,7 @@ TextCell timeCell(long double t)
 
 TextCell shareCell(long double share)
 {
-    return { shareText(share), double(share) };
+    return { shareText(share), double(100 * share), "%" };
 }
 
 std::string peakText(const SharePeak &peak)
@@ -61,7 +61,7 @@ TextTable sharePeakTable(const LossAnalysis &a)
 
 TextTable currentZeroTable(const LossAnalysis &a)
 {
-    TextTable table { { { "Time" }, { "Left in the network" }, { "In C1" } }, {} };
+    TextTable table { { { "C1 current zero" }, { "Left in the network" }, { "In C1" } }, {} };
     for (const QuenchInstant &zero : a.currentZeros)
         table.rows.push_back(
             { timeCell(zero.time), shareCell(zero.trapped), shareCell(zero.inC1) });
@@ -97,15 +97,23 @@ std::optional<std::string> bestPeakLine(const LossAnalysis &a)
     return "Best peak: " + peakText(*a.best) + " (peak " + std::to_string(a.bestIndex) + ")";
 }
 
-std::string bestQuenchLine(const LossAnalysis &a)
+std::string bestQuenchLine(const LossAnalysis &a, bool c1InOutput)
 {
     if (!a.bestQuench)
         return "The current through C1 has no zero within 1.5 T: no instant for a gap to quench.";
-    return "Best quench: " + shareText(a.bestQuench->trapped) + " left in the network at "
-        + instantText(a.bestQuench->time);
+    const QuenchInstant &q = *a.bestQuench;
+    std::string text = "Best quench: " + shareText(q.trapped) + " left in the network at "
+        + instantText(q.time)
+        + ", the energy outside C1 when a gap in series with C1 opens at a zero of its current.";
+    if (c1InOutput)
+        text += " C1 lies in series with C2 on the output: it holds " + shareText(q.inC1)
+            + " then, which counts in the output share but is lost to the quench.";
+    else if (q.inC1 >= 0.5e-3L) // a share that shows against the best peak
+        text += " C1 still holds " + shareText(q.inC1) + " then, which the quench loses.";
+    return text;
 }
 
-std::vector<std::string> lossFigureLines(const LossAnalysis &a)
+std::vector<std::string> lossFigureLines(const LossAnalysis &a, bool c1InOutput)
 {
     std::vector<std::string> lines { shareAtTransferTimeLine(a), "",
                                      "Peaks of the output share, 0 < t <= 1.5 T:" };
@@ -123,7 +131,7 @@ std::vector<std::string> lossFigureLines(const LossAnalysis &a)
                     "outside C1, share in C1:");
     if (!a.currentZeros.empty())
         add(tableLines(currentZeroTable(a), 2));
-    lines.push_back(bestQuenchLine(a));
+    lines.push_back(bestQuenchLine(a, c1InOutput));
     lines.push_back("");
     lines.push_back("Lossy modes:");
     add(tableLines(lossyModeTable(a), 2));
@@ -140,27 +148,28 @@ std::string coilList(size_t first, size_t last)
 
 std::vector<std::string> inverseAnswerLines(const InverseAnswers &inv, size_t coils)
 {
+    const std::string target = shareText(inv.target);
     const std::string output = "Q" + std::to_string(coils);
     const std::string others
         = coils == 2 ? "the loss of L1" : "the losses of " + coilList(1, coils - 1);
     const std::string every = coils == 2 ? "both coils" : "every coil";
-    std::vector<std::string> lines { "For a best share of " + shareText(inv.target) + ":" };
-    lines.push_back(inv.smallestOutputQ
-                        ? "  " + output + " of at least " + qualityText(*inv.smallestOutputQ)
-                            + " with " + others + " as given"
-                        : "  no " + output + " up to " + qualityText(inverseHighestQ)
-                            + " reaches it with " + others + " as given");
-    lines.push_back(inv.smallestEqualQ
-                        ? "  Q of at least " + qualityText(*inv.smallestEqualQ) + " on " + every
-                        : "  no Q up to " + qualityText(inverseHighestQ) + " on " + every
-                            + " reaches it");
-    const std::string unloaded
-        = "the best share " + shareText(inv.unloadedShare) + " without a load";
-    lines.push_back(inv.halvingLoad
-                        ? "A load of " + EngineeringStr(double(*inv.halvingLoad), "\xCE\xA9", 6)
-                            + " across the output halves " + unloaded
-                        : "No load across the output halves " + unloaded);
-    return lines;
+    const std::string highest = qualityText(inverseHighestQ);
+    const std::string unloaded = shareText(inv.unloadedShare);
+    return {
+        inv.smallestOutputQ ? "A best share of " + target + " needs " + output + " of at least "
+                + qualityText(*inv.smallestOutputQ) + " with " + others + " as given."
+                            : "No " + output + " up to " + highest + " reaches a best share of "
+                + target + " with " + others + " as given.",
+        inv.smallestEqualQ ? "With one Q on " + every + " it needs Q of at least "
+                + qualityText(*inv.smallestEqualQ) + "."
+                           : "With one Q on " + every + " no Q up to " + highest
+                + " reaches it, the load and the streamers as given.",
+        inv.halvingLoad ? "A load of " + EngineeringStr(double(*inv.halvingLoad), "\xCE\xA9", 6)
+                + " across the output halves the best share without a load, " + unloaded + "."
+                        : "No load from 10\xE2\x81\xBB\xE2\x81\xB6 to 10\xE2\x81\xB9 times the "
+                          "output's impedance halves the best share without a load, "
+                + unloaded + ".",
+    };
 }
 
 void addLossFiguresJson(ordered_json &document, const LossAnalysis &a)

@@ -65,7 +65,7 @@ std::vector<std::string> lossesReportLines(const DesignedNetwork &network,
                                            const std::optional<InverseAnswers> &inverse)
 {
     std::vector<std::string> lines = lossNetworkLines(network, losses);
-    for (std::string &line : lossFigureLines(analysis))
+    for (std::string &line : lossFigureLines(analysis, network.kind() == NetworkKind::Asymmetrical))
         lines.push_back(std::move(line));
     if (inverse) {
         lines.emplace_back();

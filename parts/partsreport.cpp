@@ -100,12 +100,13 @@ TextTable sensitivityTable(const std::vector<SensitivityRow> &rows)
     TextTable table { { { "Element", true }, { "Change" }, { "Efficiency" }, { "Time" } }, {} };
     for (const SensitivityRow &row : rows) {
         std::vector<TextCell> cells { TextCell(elementName(row.element)),
-                                      TextCell(changeText(row.change), row.change) };
+                                      TextCell(changeText(row.change), 100 * row.change, "%") };
         if (row.result) {
-            cells.push_back({ shareText(row.result->efficiency), row.result->efficiency });
+            cells.push_back(
+                { shareText(row.result->efficiency), 100 * row.result->efficiency, "%" });
             cells.push_back({ timeText(row.result->time), row.result->time, "s" });
         } else {
-            cells.push_back(TextCell("k12 >= 1"));
+            cells.push_back(TextCell("coupling \xE2\x89\xA5 1"));
             cells.push_back(TextCell());
         }
         table.rows.push_back(std::move(cells));

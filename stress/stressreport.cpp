@@ -132,6 +132,10 @@ TextTable elementStressTable(const StressResult &r)
                       {} };
     if (rms)
         table.columns.push_back({ "I rms" });
+    const bool lossy = std::any_of(r.elements.begin(), r.elements.end(),
+                                   [](const ElementStress &s) { return s.dissipated.has_value(); });
+    if (lossy)
+        table.columns.push_back({ "Dissipated" });
     for (const ElementStress &s : r.elements) {
         std::vector<TextCell> row { TextCell(elementName(s.element)),
                                     figure(s.value, elementUnit(s.element)),
@@ -143,6 +147,8 @@ TextTable elementStressTable(const StressResult &r)
                                     figure(s.energy, "J") };
         if (rms)
             row.push_back(figure(*s.iRms, "A"));
+        if (lossy)
+            row.push_back(s.dissipated ? figure(*s.dissipated, "J") : TextCell());
         table.rows.push_back(std::move(row));
     }
     return table;

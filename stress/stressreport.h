@@ -20,8 +20,9 @@
 // 15.83 µs, initial energy 1.250 J; 100.0 bangs/s, 125.0 W".
 std::vector<std::string> stressHeadingLines(const DesignedNetwork &network,
                                             const StressResult &stress);
-// Element, Value, |v| peak, |i| peak, |dv/dt|, |di/dt|, Charge, Energy and, at a rate, I rms:
-// one row per element. Slopes per microsecond, as data sheets give them.
+// Element, Value, |v| peak, |i| peak, |dv/dt|, |di/dt|, Charge, Energy, at a rate I rms, and
+// with losses Dissipated (J per bang in a coil's resistance): one row per element. Slopes per
+// microsecond, as data sheets give them.
 TextTable elementStressTable(const StressResult &stress);
 // "Dissipated per bang:" and a line per lossy coil and the load (at a rate also in watts);
 // none of a lossless analysis.

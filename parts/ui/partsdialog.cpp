@@ -8,6 +8,7 @@
 #include "lossfields.h"
 #include "lossyefficiency.h"
 #include "partserror.h"
+#include "partsreport.h"
 #include "partstext.h"
 #include "quantityfield.h"
 #include "resulttable.h"
@@ -46,45 +47,6 @@ QString text(const std::string &utf8)
 QString shownTime(double value)
 {
     return text(timeText(value));
-}
-
-QTableWidgetItem *textItem(const QString &value)
-{
-    return new QTableWidgetItem(value);
-}
-
-// A cell that shows `shown` and sorts by `value`, with every digit of it in its tool tip.
-class NumberItem : public QTableWidgetItem
-{
-public:
-    NumberItem(double value, const QString &shown, const QString &unit)
-        : QTableWidgetItem(shown)
-    {
-        setData(Qt::UserRole, value);
-        if (std::isfinite(value))
-            setToolTip(QString::number(value, 'g', 17) + unit);
-        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
-    }
-};
-
-QTableWidgetItem *percentItem(double share)
-{
-    return new NumberItem(100 * share, text(shareText(share)), u" %"_s);
-}
-
-QTableWidgetItem *changeItem(double change)
-{
-    return new NumberItem(100 * change, text(changeText(change)), u" %"_s);
-}
-
-QTableWidgetItem *timeItem(double value)
-{
-    return new NumberItem(value, shownTime(value), u" s"_s);
 }
 
 } // namespace
@@ -320,23 +282,7 @@ MonteCarloSettings PartsDialog::chosenSettings() const
 
 void PartsDialog::showSensitivity(const std::vector<SensitivityRow> &rows)
 {
-    sensitivityTable->setSortingEnabled(false);
-    sensitivityTable->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const SensitivityRow &row = rows[size_t(r)];
-        sensitivityTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
-        sensitivityTable->setItem(r, 1, changeItem(row.change));
-        if (row.result) {
-            sensitivityTable->setItem(r, 2, percentItem(row.result->efficiency));
-            sensitivityTable->setItem(r, 3, timeItem(row.result->time));
-        } else {
-            // No efficiency: below every other in a sorted column.
-            const double none = -std::numeric_limits<double>::infinity();
-            sensitivityTable->setItem(r, 2, new NumberItem(none, u"coupling \u2265 1"_s, {}));
-            sensitivityTable->setItem(r, 3, new NumberItem(none, QString(), {}));
-        }
-    }
-    sensitivityTable->setSortingEnabled(true);
+    fillResultTable(sensitivityTable, ::sensitivityTable(rows));
 }
 
 void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &worst)
@@ -357,23 +303,7 @@ void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &wor
 
 void PartsDialog::showStandardValues(const StandardValues &standard)
 {
-    standardTable->setRowCount(int(standard.rows.size()));
-    for (int r = 0; r < int(standard.rows.size()); ++r) {
-        const StandardValueRow &row = standard.rows[size_t(r)];
-        standardTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
-        const double values[] = { row.design, row.lower, row.upper, row.chosen };
-        // The design value with 6 digits, the series values with the digits of the series.
-        for (int c = 0; c < 4; ++c) {
-            const int digits = c == 0 ? 6 : seriesDigits(standard.series);
-            const QString unit = row.element == Element::k12 ? QString()
-                : isCapacitor(row.element)                   ? u" F"_s
-                                                             : u" H"_s;
-            standardTable->setItem(
-                r, c + 1,
-                new NumberItem(values[c], text(elementValueText(row.element, values[c], digits)),
-                               unit));
-        }
-    }
+    fillResultTable(standardTable, standardValueTable(standard));
     standardLabel->setText(u"%1: best of the %2 combinations %3 at %4. L1 retuned to %5 gives %6 "
                            "at %7."_s.arg(QString::fromLatin1(seriesName(standard.series)))
                                .arg(standard.combinations)

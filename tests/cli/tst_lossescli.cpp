@@ -84,7 +84,9 @@ void TestLossesCli::text()
                            u"Lossless energy transfer time T: 15.82689 \u00b5s"_s,
                            u"Output share at T: 95.6282 %"_s }));
     QVERIFY(lines.contains(u"Best peak: 95.6282 % at 15.82706 \u00b5s (peak 2)"_s));
-    QVERIFY(lines.contains(u"Best quench: 95.6284 % left in the network at 15.83261 \u00b5s"_s));
+    QVERIFY(lines.contains(u"Best quench: 95.6284 % left in the network at 15.83261 \u00b5s, the "
+                           "energy outside C1 when a gap in series with C1 opens at a zero of its "
+                           "current."_s));
 }
 
 // --R1 0 --R2 0 leaves the table as it is; Q = 100 changes it and puts R1, R2 and the load
