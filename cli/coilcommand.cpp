@@ -271,54 +271,55 @@ void buildCoilCommand(CLI::App &coil, CommandContext &context)
     addCoilFitCommand(coil, context);
 }
 
-void buildCoilSecondaryCommand(CLI::App &command, CommandContext &context)
+void buildCoilSecondaryCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<SecondaryOptions>();
-    command.add_option("--diameter", o->diameter, "coil diameter (a length)")
+    CLI::App *command = &app;
+    command->add_option("--diameter", o->diameter, "coil diameter (a length)")
         ->type_name("D")
         ->required();
-    command.add_option("--turns", o->turns, "turns, a whole number")->type_name("N")->required();
+    command->add_option("--turns", o->turns, "turns, a whole number")->type_name("N")->required();
     auto *pitch
-        = command.add_option("--pitch", o->pitch, "distance of neighbouring turns (a length)")
+        = command->add_option("--pitch", o->pitch, "distance of neighbouring turns (a length)")
               ->type_name("P");
-    auto *length = command.add_option("--length", o->length, "winding length (turns x pitch)")
+    auto *length = command->add_option("--length", o->length, "winding length (turns x pitch)")
                        ->type_name("H");
     pitch->excludes(length);
-    command.add_option("--wire", o->wire, "wire diameter")->type_name("W")->required();
+    command->add_option("--wire", o->wire, "wire diameter")->type_name("W")->required();
     command
-        .add_option("--frequency", o->frequency,
-                    "frequency of R ac and Q in Hz (default: f2 with a top load, else the "
-                    "self-resonance)")
+        ->add_option("--frequency", o->frequency,
+                     "frequency of R ac and Q in Hz (default: f2 with a top load, else the "
+                     "self-resonance)")
         ->type_name("F");
     const char *const top = "Top load (C2 = its capacitance + C self)";
     auto *topLoad = command
-                        .add_option("--topload", o->topLoad,
-                                    "sphere:diameter=D or toroid:outer=D,tube=d (overall "
-                                    "outside and tube diameters), e.g. toroid:outer=600mm,"
-                                    "tube=150mm")
+                        ->add_option("--topload", o->topLoad,
+                                     "sphere:diameter=D or toroid:outer=D,tube=d (overall "
+                                     "outside and tube diameters), e.g. toroid:outer=600mm,"
+                                     "tube=150mm")
                         ->type_name("COIL")
                         ->group(top);
     command
-        .add_option("--gap", o->gap, "the top load's lowest point above the top turn (default 0)")
+        ->add_option("--gap", o->gap, "the top load's lowest point above the top turn (default 0)")
         ->type_name("G")
         ->group(top)
         ->needs(topLoad);
     command
-        .add_option("--base", o->base,
-                    "the lowest turn's height above the ground plane (left out: the top "
-                    "load isolated)")
+        ->add_option("--base", o->base,
+                     "the lowest turn's height above the ground plane (left out: the top "
+                     "load isolated)")
         ->type_name("B")
         ->group(top)
         ->needs(topLoad);
-    command.add_flag("--json", o->json,
-                     "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
-                     "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
-                     "C2_F, f2_Hz with --topload)");
-    command.footer(std::string(coilLengthHelp)
-                   + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight "
-                     "wire (no proximity\neffect). C self: Medhurst's fit, within a few percent "
-                     "for length/diameter 1 to 50.");
-    command.callback([o, &context, pitch, length] {
+    command->add_flag("--json", o->json,
+                      "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
+                      "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
+                      "C2_F, f2_Hz with --topload)");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight "
+                      "wire (no proximity\neffect). C self: Medhurst's fit, within a few percent "
+                      "for length/diameter 1 to 50.");
+    command->callback([o, &context, pitch, length] {
         if (!*pitch && !*length)
             throw CLI::RequiredError("--pitch or --length");
         context.run = [o, &context] {
@@ -328,41 +329,42 @@ void buildCoilSecondaryCommand(CLI::App &command, CommandContext &context)
     });
 }
 
-void buildCoilPrimaryCommand(CLI::App &command, CommandContext &context)
+void buildCoilPrimaryCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<PrimaryOptions>();
-    command.add_option("kind", o->kind, "spiral, helix or cone")
+    CLI::App *command = &app;
+    command->add_option("kind", o->kind, "spiral, helix or cone")
         ->type_name("KIND")
         ->required()
         ->check(CLI::IsMember({ "spiral", "helix", "cone" }).description(""));
     command
-        .add_option("--inner-diameter", o->innerDiameter,
-                    "diameter of the innermost (spiral, cone) or every (helix) turn")
+        ->add_option("--inner-diameter", o->innerDiameter,
+                     "diameter of the innermost (spiral, cone) or every (helix) turn")
         ->type_name("D")
         ->required();
-    command.add_option("--turns", o->turns, "turns, fractions allowed (a tap)")
+    command->add_option("--turns", o->turns, "turns, fractions allowed (a tap)")
         ->type_name("N")
         ->required();
     command
-        .add_option("--pitch", o->pitch,
-                    "distance of neighbouring turns: radial (spiral), axial (helix), along the "
-                    "slope (cone)")
+        ->add_option("--pitch", o->pitch,
+                     "distance of neighbouring turns: radial (spiral), axial (helix), along the "
+                     "slope (cone)")
         ->type_name("P")
         ->required();
-    command.add_option("--wire", o->wire, "wire or tube diameter")->type_name("W")->required();
+    command->add_option("--wire", o->wire, "wire or tube diameter")->type_name("W")->required();
     command
-        .add_option("--angle", o->angle, "a cone's slope above its plane in degrees (30, 30deg)")
+        ->add_option("--angle", o->angle, "a cone's slope above its plane in degrees (30, 30deg)")
         ->type_name("DEG");
-    command.add_option("--frequency", o->frequency, "frequency of R ac and Q in Hz")
+    command->add_option("--frequency", o->frequency, "frequency of R ac and Q in Hz")
         ->type_name("F");
-    command.add_flag("--json", o->json,
-                     "print one JSON document: L_H, wire_length_m (and "
-                     "frequency_Hz, R_ac_ohm, Q with --frequency)");
-    command.footer(std::string(coilLengthHelp)
-                   + "\nTurn i (from 0) of a spiral lies at the inner radius plus i pitches; of "
-                     "a cone i pitches\nalong its slope. The last turn of a fractional count "
-                     "carries its fraction.");
-    command.callback([o, &context] {
+    command->add_flag("--json", o->json,
+                      "print one JSON document: L_H, wire_length_m (and "
+                      "frequency_Hz, R_ac_ohm, Q with --frequency)");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nTurn i (from 0) of a spiral lies at the inner radius plus i pitches; of "
+                      "a cone i pitches\nalong its slope. The last turn of a fractional count "
+                      "carries its fraction.");
+    command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil primary", context,
                                   [&] { return runPrimary(*o, context); });
@@ -370,31 +372,32 @@ void buildCoilPrimaryCommand(CLI::App &command, CommandContext &context)
     });
 }
 
-void buildCoilCouplingCommand(CLI::App &command, CommandContext &context)
+void buildCoilCouplingCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<CouplingOptions>();
+    CLI::App *command = &app;
     command
-        .add_option("--primary", o->primary,
-                    "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
-                    "cone:...,angle=DEG), e.g. spiral:inner-diameter=150mm,turns=8,pitch=12mm,"
-                    "wire=6mm")
+        ->add_option("--primary", o->primary,
+                     "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
+                     "cone:...,angle=DEG), e.g. spiral:inner-diameter=150mm,turns=8,pitch=12mm,"
+                     "wire=6mm")
         ->type_name("COIL")
         ->required();
     command
-        .add_option("--secondary", o->secondary,
-                    "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
-                    "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
+        ->add_option("--secondary", o->secondary,
+                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
+                     "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
         ->type_name("COIL")
         ->required();
     command
-        .add_option("--height", o->height,
-                    "the secondary's lowest turn above the primary's plane; negative when "
-                    "it passes through")
+        ->add_option("--height", o->height,
+                     "the secondary's lowest turn above the primary's plane; negative when "
+                     "it passes through")
         ->type_name("H")
         ->required();
-    command.add_flag("--json", o->json, "print one JSON document: L1_H, L2_H, M_H, k12");
-    command.footer(coilLengthHelp);
-    command.callback([o, &context] {
+    command->add_flag("--json", o->json, "print one JSON document: L1_H, L2_H, M_H, k12");
+    command->footer(coilLengthHelp);
+    command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil coupling", context,
                                   [&] { return runCoupling(*o, context); });
@@ -402,26 +405,27 @@ void buildCoilCouplingCommand(CLI::App &command, CommandContext &context)
     });
 }
 
-void buildCoilTopLoadCommand(CLI::App &command, CommandContext &context)
+void buildCoilTopLoadCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<TopLoadOptions>();
-    command.add_option("kind", o->kind, "sphere or toroid")
+    CLI::App *command = &app;
+    command->add_option("kind", o->kind, "sphere or toroid")
         ->type_name("KIND")
         ->required()
         ->check(CLI::IsMember({ "sphere", "toroid" }).description(""));
-    command.add_option("--diameter", o->diameter, "a sphere's diameter")->type_name("D");
-    command.add_option("--outer", o->outer, "a toroid's overall outside diameter")->type_name("D");
-    command.add_option("--tube", o->tube, "a toroid's tube diameter")->type_name("d");
+    command->add_option("--diameter", o->diameter, "a sphere's diameter")->type_name("D");
+    command->add_option("--outer", o->outer, "a toroid's overall outside diameter")->type_name("D");
+    command->add_option("--tube", o->tube, "a toroid's tube diameter")->type_name("d");
     command
-        .add_option("--height", o->height,
-                    "the centre's height above the ground plane (left out: isolated)")
+        ->add_option("--height", o->height,
+                     "the centre's height above the ground plane (left out: isolated)")
         ->type_name("H");
-    command.add_flag("--json", o->json, "print one JSON document: C_F");
-    command.footer(std::string(coilLengthHelp)
-                   + "\nBy an axisymmetric boundary-element solution, within 10^-5 of the exact "
-                     "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
-                     "self-capacitance.");
-    command.callback([o, &context] {
+    command->add_flag("--json", o->json, "print one JSON document: C_F");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nBy an axisymmetric boundary-element solution, within 10^-5 of the exact "
+                      "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
+                      "self-capacitance.");
+    command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil topload", context,
                                   [&] { return runTopLoad(*o, context); });

@@ -134,28 +134,31 @@ int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &co
     return exitstatus::ok;
 }
 
-void buildCouplingCommand(CLI::App &command, CommandContext &context)
+void buildCouplingCommand(CLI::App &app, CommandContext &context)
 {
     auto options = std::make_shared<CouplingCommandOptions>();
+    CLI::App *command = &app;
     const char *const sides = "Each side alone (f1 and f2, or the four element values)";
-    CLI::Option *f1 = command.add_option("--f1", options->f1, "resonance of L1 with C1, in Hz")
+    CLI::Option *f1 = command->add_option("--f1", options->f1, "resonance of L1 with C1, in Hz")
                           ->type_name("NUMBER")
                           ->group(sides);
-    CLI::Option *f2 = command.add_option("--f2", options->f2, "resonance of L2 with C2, in Hz")
+    CLI::Option *f2 = command->add_option("--f2", options->f2, "resonance of L2 with C2, in Hz")
                           ->type_name("NUMBER")
                           ->group(sides);
     f1->needs(f2);
     f2->needs(f1);
     CLI::Option *L1 = command
-                          .add_option("--L1", options->L1,
-                                      "L1 in henries: with --f1 and --f2 it gives the L1 each "
-                                      "pair needs in henries")
+                          ->add_option("--L1", options->L1,
+                                       "L1 in henries: with --f1 and --f2 it gives the L1 each "
+                                       "pair needs in henries")
                           ->type_name("NUMBER")
                           ->group(sides);
     CLI::Option *elements[3] = {
-        command.add_option("--C1", options->C1, "C1 in farads")->type_name("NUMBER")->group(sides),
-        command.add_option("--L2", options->L2, "L2 in henries")->type_name("NUMBER")->group(sides),
-        command.add_option("--C2", options->C2, "C2 in farads")->type_name("NUMBER")->group(sides),
+        command->add_option("--C1", options->C1, "C1 in farads")->type_name("NUMBER")->group(sides),
+        command->add_option("--L2", options->L2, "L2 in henries")
+            ->type_name("NUMBER")
+            ->group(sides),
+        command->add_option("--C2", options->C2, "C2 in farads")->type_name("NUMBER")->group(sides),
     };
     for (CLI::Option *element : elements) {
         element->excludes(f1)->excludes(f2)->needs(L1);
@@ -165,34 +168,34 @@ void buildCouplingCommand(CLI::App &command, CommandContext &context)
         }
     }
     const char *const split = "The coupled pair";
-    command.add_option("--fa", options->fA, "lower split frequency FA, in Hz")
+    command->add_option("--fa", options->fA, "lower split frequency FA, in Hz")
         ->type_name("NUMBER")
         ->required()
         ->group(split);
-    command.add_option("--fb", options->fB, "upper split frequency FB, in Hz")
+    command->add_option("--fb", options->fB, "upper split frequency FB, in Hz")
         ->type_name("NUMBER")
         ->required()
         ->group(split);
-    command.add_option("--mode", options->mode, "c1: energy in C1 (default), l1: energy in L1")
+    command->add_option("--mode", options->mode, "c1: energy in C1 (default), l1: energy in L1")
         ->type_name("c1|l1")
         ->check(CLI::IsMember({ "c1", "l1" }).description(""));
     command
-        .add_option("--max-l", options->maxL,
-                    "the largest l of the pairs (default 21, at most 200)")
+        ->add_option("--max-l", options->maxL,
+                     "the largest l of the pairs (default 21, at most 200)")
         ->type_name("N")
         ->check(CLI::Range(2, int(modeTableLargestLimit)));
-    command.add_option("--pairs", options->pairs, "how many nearest pairs (default 5)")
+    command->add_option("--pairs", options->pairs, "how many nearest pairs (default 5)")
         ->type_name("N")
         ->check(CLI::Range(1, 1000));
-    command.add_flag("--json", options->json,
-                     "print one JSON document: k12, sum_residual, ratio, pairs (nearest first: "
-                     "k, l, the k12 they need, ...) and retuning");
-    command.footer(std::string(strictNumberTextHelp)
-                   + "\nExit status: 0 done, 1 a floating-point fault (values beyond the 80-bit "
-                     "range), 2 a\nusage error or an "
-                     "unusable number\ntext, 3 inconsistent measurements (the message names "
-                     "the relation that fails).");
-    command.callback([options, &context] {
+    command->add_flag("--json", options->json,
+                      "print one JSON document: k12, sum_residual, ratio, pairs (nearest first: "
+                      "k, l, the k12 they need, ...) and retuning");
+    command->footer(std::string(strictNumberTextHelp)
+                    + "\nExit status: 0 done, 1 a floating-point fault (values beyond the 80-bit "
+                      "range), 2 a\nusage error or an "
+                      "unusable number\ntext, 3 inconsistent measurements (the message names "
+                      "the relation that fails).");
+    command->callback([options, &context] {
         if (!options->f1 && !options->C1)
             throw CLI::RequiredError("--f1 and --f2, or --L1, --C1, --L2 and --C2");
         context.run = [options, &context] {
