@@ -5,6 +5,7 @@
 #include "commandline.h"
 
 #include <functional>
+#include <map>
 
 namespace CLI {
 class App;
@@ -19,6 +20,8 @@ struct CommandContext
     std::function<int()> run;
     // Whether a subcommand's options are made when the parse reaches it or at once.
     CommandTree tree = CommandTree::Named;
+    // The subcommands not made yet, each with what makes it (addSubcommand, subcommand.h).
+    std::map<const CLI::App *, std::function<void()>> unbuilt {};
 };
 
 // The program's parser: its flags, help, footer and subcommands, each subcommand's options made

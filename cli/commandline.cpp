@@ -15,6 +15,7 @@
 #include <iostream>
 #include <new>
 #include <set>
+#include <sstream>
 #include <string_view>
 #include <unistd.h>
 
@@ -174,11 +175,11 @@ const char *designFileToOpen(int argc, char **argv)
 
 void buildProgram(CLI::App &program, CommandContext &context)
 {
-    program.name("tav4");
     program.description("tav4 designs 4th-order multiple resonance networks. Without arguments it "
                         "opens its windows, and with one design file (tav4 FILE.tav4) it opens "
                         "them with that design; with a subcommand it runs without a window or a "
                         "display.");
+    program.name("tav4");
     // The version and the arithmetic of every computation, which decides the last digits.
     program.set_version_flag("--version",
                              std::string("tav4 ") + programVersion
@@ -200,6 +201,31 @@ void buildProgram(CLI::App &program, CommandContext &context)
     addLossesCommand(program, context);
     addCoilCommand(program, context);
     addStressCommand(program, context);
+}
+
+OptionArity commandLineOptionArity(const std::vector<std::string> &words, const std::string &option)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    const CommandLineHooks none;
+    CommandContext context { { in, out, out }, none, {} };
+    CLI::App program;
+    buildProgram(program, context);
+    const CLI::App *command = &program;
+    for (const std::string &word : words) {
+        const std::vector<const CLI::App *> named = command->get_subcommands(
+            [&word](const CLI::App *sub) { return sub->check_name(word); });
+        if (!named.empty()) {
+            command = named.front();
+            buildSubcommand(*command, context);
+        }
+    }
+    const CLI::Option *found = command->get_option_no_throw(option);
+    if (!found)
+        return OptionArity::Unknown;
+    if (found->get_expected_max() == 0)
+        return OptionArity::Flag;
+    return found->get_expected_max() > 1 ? OptionArity::Many : OptionArity::One;
 }
 
 int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,

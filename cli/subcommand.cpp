@@ -11,14 +11,21 @@ CLI::App *addSubcommand(CLI::App &parent, CommandContext &context, std::string n
         build(*command, context);
         return command;
     }
-    // The parse calls this before it reads the subcommand's first argument; the flag keeps a
-    // second parse of the same tree from adding the options twice.
+    context.unbuilt[command]
+        = [command, &context, build = std::move(build)] { build(*command, context); };
+    // The parse calls this before it reads the subcommand's first argument.
     command->preparse_callback(
-        [command, &context, build = std::move(build), built = false](std::size_t) mutable {
-            if (built)
-                return;
-            built = true;
-            build(*command, context);
-        });
+        [command, &context](std::size_t) { buildSubcommand(*command, context); });
     return command;
+}
+
+void buildSubcommand(const CLI::App &command, CommandContext &context)
+{
+    const auto pending = context.unbuilt.find(&command);
+    if (pending == context.unbuilt.end())
+        return;
+    // Taken out first: a second parse of the same tree finds nothing to add.
+    const std::function<void()> build = std::move(pending->second);
+    context.unbuilt.erase(pending);
+    build();
 }

@@ -17,3 +17,7 @@ using CommandBuilder = std::function<void(CLI::App &command, CommandContext &con
 // takes its settings from `parent` as it is now.
 CLI::App *addSubcommand(CLI::App &parent, CommandContext &context, std::string name,
                         std::string description, CommandBuilder build);
+
+// Makes `command` at once if the parse has not reached it: for a question about a command's
+// options without a parse (commandLineOptionArity). Nothing for a command already made.
+void buildSubcommand(const CLI::App &command, CommandContext &context);
