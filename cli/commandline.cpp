@@ -7,6 +7,7 @@
 #include "exitstatus.h"
 #include "extended.h"
 #include "faults.h"
+#include "subcommand.h"
 #include "version.h"
 
 #include <CLI/CLI.hpp>
