@@ -133,7 +133,8 @@ void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream
             << bankLimitName(b.parallelLimit) << '\n';
     }
     out << "  Efficiency with the banks " << percentText(plan.efficiency) << " (designed "
-        << percentText(plan.designedEfficiency) << ")\n";
+        << percentText(plan.designedEfficiency) << "), "
+        << (plan.lossy ? "with the losses above" : "lossless") << '\n';
 }
 
 ordered_json stressJson(const StressResult &r)
@@ -188,6 +189,7 @@ ordered_json planJson(const BankPlan &plan)
     mmc["banks"] = banks;
     mmc["designed_efficiency"] = plan.designedEfficiency;
     mmc["efficiency"] = plan.efficiency;
+    mmc["efficiency_lossy"] = plan.lossy;
     mmc["efficiency_time_s"] = plan.efficiencyTime;
     return mmc;
 }
@@ -218,7 +220,7 @@ int runStress(const StressCommandOptions &options, CommandContext &context)
     const StressResult stress = networkStress(network, losses, settings);
     std::optional<BankPlan> plan;
     if (rating)
-        plan = planNetworkBanks(network, stress, rating->rating, requirements);
+        plan = planNetworkBanks(network, stress, rating->rating, requirements, losses);
     if (options.json) {
         ordered_json document { { "design", networkName(network.kind()) } };
         if (network.higherOrder)
