@@ -56,6 +56,14 @@ void TestModesCli::modesJson()
     QCOMPARE(rows[0]["transfer_time_s"].get<double>(), double(first.transferTime.value()));
     QVERIFY(rows[0]["fault"].is_null());
     QVERIFY(!rows[0]["values"].contains("k12"));
+
+    // The window's reading keeps the micro sign of a text in its Latin-1 form; the document
+    // gives it back in UTF-8.
+    const CliRun typed = runCli(
+        { "modes", "lowpass", "--as-typed", "--C1", "1\xC2\xB5", "--max-l", "2", "--json" });
+    QCOMPARE(typed.status, 0);
+    QCOMPARE(nlohmann::json::parse(typed.out.toStdString())["inputs"]["C1"].get<std::string>(),
+             std::string("1\xC2\xB5"));
 }
 
 void TestModesCli::modesStatuses_data()
