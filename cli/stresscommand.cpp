@@ -5,29 +5,20 @@
 #include "capacitorratingtext.h"
 #include "commandcontext.h"
 #include "designoptions.h"
-#include "designoutcome.h"
-#include "elementstress.h"
-#include "engineering.h"
 #include "exitstatus.h"
 #include "guardedrun.h"
-#include "latin1text.h"
 #include "networkoptions.h"
 #include "networkstress.h"
-#include "numbertext.h"
-#include "partstext.h"
-#include "stresserror.h"
-#include "transferrule.h"
+#include "stressreport.h"
+#include "subcommand.h"
 #include "usageerror.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-using nlohmann::ordered_json;
 
 struct StressCommandOptions
 {
@@ -42,155 +33,6 @@ struct StressCommandOptions
 long double number(const std::string &option, const std::string &text, Quantity quantity)
 {
     return readQuantityInput(option, text, quantity).value();
-}
-
-std::string engineering(double value, const char *unit)
-{
-    return EngineeringStr(value, unit, 4);
-}
-
-std::string cell(const std::string &text, int width)
-{
-    // Widths count characters: the micro sign is two bytes in UTF-8.
-    int characters = 0;
-    for (const char c : text)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return std::string(size_t(std::max(0, width - characters)), ' ') + text;
-}
-
-// The energy each coil's resistance and the load take per bang (a lossy analysis).
-void printLosses(const StressResult &r, std::ostream &out)
-{
-    bool any = false;
-    for (const ElementStress &s : r.elements) {
-        if (!s.dissipated)
-            continue;
-        out << (any ? "" : "\nDissipated per bang:\n") << "  " << elementName(s.element) << " in "
-            << engineering(*s.resistance, "\xCE\xA9") << ": " << engineering(*s.dissipated, "J");
-        if (r.bps)
-            out << ", " << engineering(*s.dissipated * *r.bps, "W");
-        out << '\n';
-        any = true;
-    }
-    if (r.loadDissipated) {
-        out << "  load: " << engineering(*r.loadDissipated, "J");
-        if (r.bps)
-            out << ", " << engineering(*r.loadDissipated * *r.bps, "W");
-        out << '\n';
-    }
-}
-
-void printStress(const StressResult &r, const DesignedNetwork &network, std::ostream &out)
-{
-    if (network.higherOrder)
-        out << "Stress of " << inSentence(higherOrderFacts(*higherOrderNetwork(network.kind())))
-            << ", mode " << multiplierText(network.higherOrder->inputs.multipliers);
-    else
-        out << "Stress of the " << networkTitle(*fourthOrderDesign(network.kind())) << " design";
-    out << ", energy in "
-        << (network.energyInL1() ? "L1, i1 = " + engineering(double(network.initial()), "A")
-                                 : "C1, v1 = " + engineering(double(network.initial()), "V"))
-        << '\n';
-    out << "One bang: " << engineering(r.duration, "s") << ", initial energy "
-        << engineering(r.initialEnergy, "J");
-    if (r.bps)
-        out << "; " << engineering(*r.bps, "bangs/s") << ", " << engineering(*r.power, "W");
-    out << "\n\n";
-    const bool rms = r.bps.has_value();
-    out << "element" << cell("value", 12) << cell("|v| peak", 12) << cell("|i| peak", 12)
-        << cell("|dv/dt|", 14) << cell("|di/dt|", 14) << cell("charge", 12) << cell("energy", 12)
-        << (rms ? cell("i rms", 12) : "") << '\n';
-    for (const ElementStress &s : r.elements) {
-        std::string name = elementName(s.element);
-        name.resize(7, ' ');
-        out << name << cell(engineering(s.value, isCapacitor(s.element) ? "F" : "H"), 12)
-            << cell(engineering(s.vPeak, "V"), 12) << cell(engineering(s.iPeak, "A"), 12)
-            << cell(engineering(s.dvdtMax * 1e-6, "V/\xC2\xB5s"), 14)
-            << cell(engineering(s.didtMax * 1e-6, "A/\xC2\xB5s"), 14)
-            << cell(engineering(s.charge, "C"), 12) << cell(engineering(s.energy, "J"), 12)
-            << (rms ? cell(engineering(*s.iRms, "A"), 12) : "") << '\n';
-    }
-    printLosses(r, out);
-}
-
-void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream &out)
-{
-    out << "\nCapacitor banks of " << engineering(double(rating.capacitance), "F") << ", "
-        << engineering(double(rating.voltage), "V") << ":\n";
-    for (const CapacitorBank &b : plan.banks) {
-        out << "  " << elementName(b.element) << ": " << b.series << " in series x " << b.parallel
-            << " in parallel = " << b.count() << " capacitors, " << engineering(b.capacitance, "F")
-            << " for " << engineering(b.designed, "F") << " (" << (b.deviation >= 0 ? "+" : "")
-            << percentText(b.deviation) << ")\n";
-        out << "      per capacitor " << engineering(b.voltagePerCapacitor, "V") << " peak, "
-            << engineering(b.peakCurrentPerCapacitor, "A") << " peak, "
-            << engineering(b.rmsCurrentPerCapacitor, "A") << " rms, "
-            << engineering(b.dvdtPerCapacitor * 1e-6, "V/\xC2\xB5s") << ", heating "
-            << engineering(b.heatingPerCapacitor, "W") << " in " << engineering(b.esr, "\xCE\xA9")
-            << '\n';
-        out << "      series set by " << bankLimitName(b.seriesLimit) << ", parallel by "
-            << bankLimitName(b.parallelLimit) << '\n';
-    }
-    out << "  Efficiency with the banks " << percentText(plan.efficiency) << " (designed "
-        << percentText(plan.designedEfficiency) << "), "
-        << (plan.lossy ? "with the losses above" : "lossless") << '\n';
-}
-
-ordered_json stressJson(const StressResult &r)
-{
-    ordered_json elements = ordered_json::object();
-    for (const ElementStress &s : r.elements) {
-        ordered_json e { { "value", s.value },
-                         { "v_peak_V", s.vPeak },
-                         { "v_peak_time_s", s.vPeakTime },
-                         { "i_peak_A", s.iPeak },
-                         { "i_peak_time_s", s.iPeakTime },
-                         { "dvdt_max_V_per_s", s.dvdtMax },
-                         { "didt_max_A_per_s", s.didtMax },
-                         { "charge_C", s.charge },
-                         { "energy_J", s.energy },
-                         { "i_squared_integral_A2s", s.currentSquared } };
-        if (s.iRms)
-            e["i_rms_A"] = *s.iRms;
-        if (s.dissipated) {
-            e["resistance_ohm"] = *s.resistance;
-            e["dissipated_J"] = *s.dissipated;
-            if (r.bps)
-                e["dissipated_W"] = *s.dissipated * *r.bps;
-        }
-        elements[elementName(s.element)] = e;
-    }
-    return elements;
-}
-
-ordered_json planJson(const BankPlan &plan)
-{
-    ordered_json banks = ordered_json::object();
-    for (const CapacitorBank &b : plan.banks)
-        banks[elementName(b.element)]
-            = { { "series", b.series },
-                { "parallel", b.parallel },
-                { "capacitors", b.count() },
-                { "capacitance_F", b.capacitance },
-                { "designed_F", b.designed },
-                { "deviation", b.deviation },
-                { "voltage_per_capacitor_V", b.voltagePerCapacitor },
-                { "peak_current_per_capacitor_A", b.peakCurrentPerCapacitor },
-                { "rms_current_per_capacitor_A", b.rmsCurrentPerCapacitor },
-                { "dvdt_per_capacitor_V_per_s", b.dvdtPerCapacitor },
-                { "esr_ohm", b.esr },
-                { "heating_W_per_capacitor", b.heatingPerCapacitor },
-                { "bank_esr_ohm", b.bankEsr },
-                { "deciding_limit",
-                  { { "series", bankLimitName(b.seriesLimit) },
-                    { "parallel", bankLimitName(b.parallelLimit) } } } };
-    ordered_json mmc = banks.contains("C1") ? banks["C1"] : ordered_json::object();
-    mmc["banks"] = banks;
-    mmc["designed_efficiency"] = plan.designedEfficiency;
-    mmc["efficiency"] = plan.efficiency;
-    mmc["efficiency_lossy"] = plan.lossy;
-    mmc["efficiency_time_s"] = plan.efficiencyTime;
-    return mmc;
 }
 
 int runStress(const StressCommandOptions &options, CommandContext &context)
@@ -221,26 +63,11 @@ int runStress(const StressCommandOptions &options, CommandContext &context)
     if (rating)
         plan = planNetworkBanks(network, stress, rating->rating, requirements, losses);
     if (options.json) {
-        ordered_json document { { "design", networkName(network.kind()) } };
-        if (network.higherOrder)
-            document["multipliers"] = network.higherOrder->inputs.multipliers;
-        document.update({ { "mode", network.energyInL1() ? "l1" : "c1" },
-                          { "duration_s", stress.duration },
-                          { "initial_energy_J", stress.initialEnergy } });
-        if (stress.bps) {
-            document["bps"] = *stress.bps;
-            document["power_W"] = *stress.power;
-        }
-        if (stress.loadDissipated)
-            document["load_dissipated_J"] = *stress.loadDissipated;
-        document["elements"] = stressJson(stress);
-        if (plan)
-            document["mmc"] = planJson(*plan);
-        out << document.dump(2) << '\n';
+        out << stressDocument(network, stress, plan).dump(2) << '\n';
     } else {
-        printStress(stress, network, out);
-        if (plan)
-            printPlan(*plan, rating->rating, out);
+        for (const std::string &line :
+             stressReportLines(network, stress, plan, rating ? &rating->rating : nullptr))
+            out << line << '\n';
     }
     return exitstatus::ok;
 }
@@ -309,26 +136,33 @@ void runWhenChosen(CLI::App &command, const std::shared_ptr<StressCommandOptions
     });
 }
 
+void buildStressCommand(CLI::App &command, CommandContext &context)
+{
+    const std::shared_ptr<StressCommandOptions> options = addStressOptions(command, std::nullopt);
+    command.footer(stressFooter(NetworkKind::LowPass));
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        addSubcommand(command, context, facts.name,
+                      "What each element of " + inSentence(facts)
+                          + " withstands in one bang, with or without losses, and its "
+                            "capacitor banks",
+                      [network = facts.network](CLI::App &sub, CommandContext &c) {
+                          const std::shared_ptr<StressCommandOptions> own
+                              = addStressOptions(sub, network);
+                          sub.footer(stressFooter(networkKind(network)));
+                          runWhenChosen(sub, own, c);
+                      });
+    }
+    runWhenChosen(command, options, context);
+}
+
 } // namespace
 
 void addStressCommand(CLI::App &program, CommandContext &context)
 {
-    CLI::App *command = program.add_subcommand(
-        "stress",
-        "What each element of one design withstands in one bang, with or without losses: "
-        "peak voltage and current, dv/dt, di/dt, charge, energy and rms current, and the "
-        "capacitor banks (--mmc); magnifier, ladder6 and ladder8 take their own options");
-    const std::shared_ptr<StressCommandOptions> options = addStressOptions(*command, std::nullopt);
-    command->footer(stressFooter(NetworkKind::LowPass));
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
-        CLI::App *sub = command->add_subcommand(
-            facts.name,
-            "What each element of " + inSentence(facts)
-                + " withstands in one bang, with or without losses, and its "
-                  "capacitor banks");
-        const std::shared_ptr<StressCommandOptions> own = addStressOptions(*sub, facts.network);
-        sub->footer(stressFooter(networkKind(facts.network)));
-        runWhenChosen(*sub, own, context);
-    }
-    runWhenChosen(*command, options, context);
+    addSubcommand(program, context, "stress",
+                  "What each element of one design withstands in one bang, with or without "
+                  "losses: peak voltage and current, dv/dt, di/dt, charge, energy and rms "
+                  "current, and the capacitor banks (--mmc); magnifier, ladder6 and ladder8 "
+                  "take their own options",
+                  buildStressCommand);
 }
