@@ -169,3 +169,27 @@ Primary primaryFromCoilTexts(const std::string &source, const CoilTexts &texts)
         coil.angleDegrees = coilNumber(source, texts, "primary-angle");
     return coil;
 }
+
+CoilSet coilSetFromCoilTexts(const std::string &source, const CoilTexts &texts)
+{
+    CoilSet set;
+    set.secondary = solenoidFromCoilTexts(source, texts);
+    set.base = coilNumber(source, texts, "secondary-base");
+    const auto load = texts.find("topload-kind");
+    if (load != texts.end() && load->second != "none") {
+        if (load->second != "sphere" && load->second != "toroid")
+            throw CoilDescriptionError(source
+                                       + ": the coils' topload-kind is not none, sphere or toroid");
+        TopLoad top;
+        top.kind = load->second == "sphere" ? TopLoadKind::Sphere : TopLoadKind::Toroid;
+        top.diameter = coilNumber(source, texts, "topload-diameter");
+        if (top.kind == TopLoadKind::Toroid)
+            top.tube = coilNumber(source, texts, "topload-tube");
+        set.topLoad = top;
+        set.gap = coilNumber(source, texts, "topload-gap");
+    }
+    set.primary = primaryFromCoilTexts(source, texts);
+    set.primary.turns = coilNumber(source, texts, "primary-turns");
+    set.height = coilNumber(source, texts, "primary-height");
+    return set;
+}

@@ -3,6 +3,7 @@
 // "spiral:inner-diameter=D,turns=N,pitch=P,wire=W", each number strictly read.
 #pragma once
 
+#include "coilset.h"
 #include "designfile.h"
 #include "primary.h"
 #include "solenoid.h"
@@ -36,6 +37,12 @@ TopLoad topLoadFromDescription(const std::string &option, const std::string &des
 // missing key, DesignInputError for a number text.
 Solenoid solenoidFromCoilTexts(const std::string &source, const CoilTexts &texts);
 Primary primaryFromCoilTexts(const std::string &source, const CoilTexts &texts);
+
+// The whole resonator of a design file's coils, as the coils dialog builds it from them: the
+// secondary on its base, the top load at its gap (none for "none"), the primary with its turns
+// at its height. Throws CoilDescriptionError for a missing key, DesignInputError for a number
+// text.
+CoilSet coilSetFromCoilTexts(const std::string &source, const CoilTexts &texts);
 
 // The pitch of a solenoid given its length (turns x pitch) or its pitch, exactly one of them.
 long double solenoidPitch(const std::string &input, long double turns, const std::string *pitchText,

@@ -32,3 +32,4 @@ void addLossesCommand(CLI::App &program, CommandContext &context);
 void addHigherOrderLossesCommands(CLI::App &losses, CommandContext &context);
 void addCoilCommand(CLI::App &program, CommandContext &context);
 void addStressCommand(CLI::App &program, CommandContext &context);
+void addDriveCommand(CLI::App &program, CommandContext &context);

@@ -125,6 +125,7 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addLossesCommand(program, context);
     addCoilCommand(program, context);
     addStressCommand(program, context);
+    addDriveCommand(program, context);
 
     // Every exception ends here as a message and an exit status, never as an abort.
     int status = exitstatus::fault;

@@ -14,6 +14,7 @@
 #include "lossreport.h"
 #include "numbertext.h"
 #include "partstext.h"
+#include "wholenumber.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -46,19 +47,10 @@ public:
 
 size_t wholeOption(const std::string &option, const std::string &text)
 {
-    size_t value = 0;
-    bool digits = !text.empty();
-    for (const char c : text) {
-        // Up to SIZE_MAX itself: the next digit fits when value * 10 + digit <= SIZE_MAX.
-        if (c < '0' || c > '9' || value > (SIZE_MAX - size_t(c - '0')) / 10) {
-            digits = false;
-            break;
-        }
-        value = value * 10 + size_t(c - '0');
-    }
-    if (!digits)
+    const std::optional<size_t> value = readWholeNumber(text);
+    if (!value)
         throw LossesUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
-    return value;
+    return *value;
 }
 
 struct LossesRun

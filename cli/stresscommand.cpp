@@ -11,8 +11,11 @@
 #include "lossoptions.h"
 #include "lossystress.h"
 #include "numbertext.h"
+#include "optionvalues.h"
 #include "partstext.h"
 #include "stresserror.h"
+#include "stressjson.h"
+#include "stresstext.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -37,90 +40,11 @@ struct StressCommandOptions
     bool json = false;
 };
 
-// A bad option value: the message, exit status 2, nothing ran.
-class StressUsageError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
-// How a number reads: plain, in percent ("5" and "5%" are 0.05), or a ratio that may be
-// written in percent ("0.001" and "0.1%" are 0.001).
-enum class Reading { Plain, Percent, RatioOrPercent };
-
-long double number(const std::string &option, const std::string &text,
-                   Reading reading = Reading::Plain)
-{
-    std::string digits = text;
-    bool percent = reading == Reading::Percent;
-    if (reading != Reading::Plain && !digits.empty() && digits.back() == '%') {
-        digits.pop_back();
-        percent = true;
-    }
-    const NumberTextCheck check = checkDecimalText(digits);
-    if (!check.passed())
-        throw StressUsageError(option + " \"" + text
-                               + "\": " + describeNumberTextFault(digits, check));
-    const long double value = readDecimalText(digits).value();
-    return percent ? value / 100 : value;
-}
-
-// "C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200" (dvdt in V/us; df= in place of esr=; tol=
-// the capacitance tolerance in percent).
-std::pair<CapacitorRating, long double> capacitorRating(const std::string &text)
-{
-    const char *const required[] = { "C", "V", "Ipk", "Irms", "dvdt" };
-    const char *const known[] = { "C", "V", "Ipk", "Irms", "esr", "df", "dvdt", "tol" };
-    std::map<std::string, long double> values;
-    size_t start = 0;
-    while (start <= text.size()) {
-        const size_t comma = std::min(text.find(',', start), text.size());
-        const std::string item = text.substr(start, comma - start);
-        const size_t equals = item.find('=');
-        const std::string name = item.substr(0, equals);
-        if (equals == std::string::npos
-            || std::find(std::begin(known), std::end(known), name) == std::end(known))
-            throw StressUsageError("--mmc \"" + item
-                                   + "\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt "
-                                     "tol");
-        if (values.count(name))
-            throw StressUsageError("--mmc: " + name + " is given twice");
-        const Reading reading = name == "tol" ? Reading::Percent
-            : name == "df"                    ? Reading::RatioOrPercent
-                                              : Reading::Plain;
-        values[name] = number("--mmc " + name, item.substr(equals + 1), reading);
-        start = comma + 1;
-    }
-    for (const char *name : required) {
-        if (!values.count(name))
-            throw StressUsageError(std::string("--mmc: the capacitor's ") + name + "= is missing");
-    }
-    CapacitorRating rating;
-    rating.capacitance = values["C"];
-    rating.voltage = values["V"];
-    rating.peakCurrent = values["Ipk"];
-    rating.rmsCurrent = values["Irms"];
-    rating.dvdt = values["dvdt"] * 1e6L; // V/us to V/s
-    if (values.count("esr"))
-        rating.esr = values["esr"];
-    if (values.count("df"))
-        rating.dissipationFactor = values["df"];
-    const long double tolerance = values.count("tol") ? values["tol"] : 0.05L;
-    return { rating, tolerance };
-}
+using StressUsageError = OptionValueError;
 
 std::string engineering(double value, const char *unit)
 {
     return EngineeringStr(value, unit, 4);
-}
-
-std::string cell(const std::string &text, int width)
-{
-    // Widths count characters: the micro sign is two bytes in UTF-8.
-    int characters = 0;
-    for (const char c : text)
-        characters += (static_cast<unsigned char>(c) & 0xC0) != 0x80;
-    return std::string(size_t(std::max(0, width - characters)), ' ') + text;
 }
 
 // The energy each coil's resistance and the load take per bang (a lossy analysis).
@@ -157,20 +81,7 @@ void printStress(const StressResult &r, const DesignState &state, DesignKind kin
     if (r.bps)
         out << "; " << engineering(*r.bps, "bangs/s") << ", " << engineering(*r.power, "W");
     out << "\n\n";
-    const bool rms = r.bps.has_value();
-    out << "element" << cell("value", 12) << cell("|v| peak", 12) << cell("|i| peak", 12)
-        << cell("|dv/dt|", 14) << cell("|di/dt|", 14) << cell("charge", 12) << cell("energy", 12)
-        << (rms ? cell("i rms", 12) : "") << '\n';
-    for (const ElementStress &s : r.elements) {
-        std::string name = elementName(s.element);
-        name.resize(7, ' ');
-        out << name << cell(engineering(s.value, isCapacitor(s.element) ? "F" : "H"), 12)
-            << cell(engineering(s.vPeak, "V"), 12) << cell(engineering(s.iPeak, "A"), 12)
-            << cell(engineering(s.dvdtMax * 1e-6, "V/\xC2\xB5s"), 14)
-            << cell(engineering(s.didtMax * 1e-6, "A/\xC2\xB5s"), 14)
-            << cell(engineering(s.charge, "C"), 12) << cell(engineering(s.energy, "J"), 12)
-            << (rms ? cell(engineering(*s.iRms, "A"), 12) : "") << '\n';
-    }
+    out << elementStressTable(r.elements, r.bps.has_value());
     printLosses(r, out);
 }
 
@@ -178,78 +89,10 @@ void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream
 {
     out << "\nCapacitor banks of " << engineering(double(rating.capacitance), "F") << ", "
         << engineering(double(rating.voltage), "V") << ":\n";
-    for (const CapacitorBank &b : plan.banks) {
-        out << "  " << elementName(b.element) << ": " << b.series << " in series x " << b.parallel
-            << " in parallel = " << b.count() << " capacitors, " << engineering(b.capacitance, "F")
-            << " for " << engineering(b.designed, "F") << " (" << (b.deviation >= 0 ? "+" : "")
-            << percentText(b.deviation) << ")\n";
-        out << "      per capacitor " << engineering(b.voltagePerCapacitor, "V") << " peak, "
-            << engineering(b.peakCurrentPerCapacitor, "A") << " peak, "
-            << engineering(b.rmsCurrentPerCapacitor, "A") << " rms, "
-            << engineering(b.dvdtPerCapacitor * 1e-6, "V/\xC2\xB5s") << ", heating "
-            << engineering(b.heatingPerCapacitor, "W") << " in " << engineering(b.esr, "\xCE\xA9")
-            << '\n';
-        out << "      series set by " << bankLimitName(b.seriesLimit) << ", parallel by "
-            << bankLimitName(b.parallelLimit) << '\n';
-    }
+    for (const CapacitorBank &b : plan.banks)
+        out << bankText(b);
     out << "  Efficiency with the banks " << percentText(plan.efficiency) << " (designed "
         << percentText(plan.designedEfficiency) << ")\n";
-}
-
-ordered_json stressJson(const StressResult &r)
-{
-    ordered_json elements = ordered_json::object();
-    for (const ElementStress &s : r.elements) {
-        ordered_json e { { "value", s.value },
-                         { "v_peak_V", s.vPeak },
-                         { "v_peak_time_s", s.vPeakTime },
-                         { "i_peak_A", s.iPeak },
-                         { "i_peak_time_s", s.iPeakTime },
-                         { "dvdt_max_V_per_s", s.dvdtMax },
-                         { "didt_max_A_per_s", s.didtMax },
-                         { "charge_C", s.charge },
-                         { "energy_J", s.energy },
-                         { "i_squared_integral_A2s", s.currentSquared } };
-        if (s.iRms)
-            e["i_rms_A"] = *s.iRms;
-        if (s.dissipated) {
-            e["resistance_ohm"] = *s.resistance;
-            e["dissipated_J"] = *s.dissipated;
-            if (r.bps)
-                e["dissipated_W"] = *s.dissipated * *r.bps;
-        }
-        elements[elementName(s.element)] = e;
-    }
-    return elements;
-}
-
-ordered_json planJson(const BankPlan &plan)
-{
-    ordered_json banks = ordered_json::object();
-    for (const CapacitorBank &b : plan.banks)
-        banks[elementName(b.element)]
-            = { { "series", b.series },
-                { "parallel", b.parallel },
-                { "capacitors", b.count() },
-                { "capacitance_F", b.capacitance },
-                { "designed_F", b.designed },
-                { "deviation", b.deviation },
-                { "voltage_per_capacitor_V", b.voltagePerCapacitor },
-                { "peak_current_per_capacitor_A", b.peakCurrentPerCapacitor },
-                { "rms_current_per_capacitor_A", b.rmsCurrentPerCapacitor },
-                { "dvdt_per_capacitor_V_per_s", b.dvdtPerCapacitor },
-                { "esr_ohm", b.esr },
-                { "heating_W_per_capacitor", b.heatingPerCapacitor },
-                { "bank_esr_ohm", b.bankEsr },
-                { "deciding_limit",
-                  { { "series", bankLimitName(b.seriesLimit) },
-                    { "parallel", bankLimitName(b.parallelLimit) } } } };
-    ordered_json mmc = banks.contains("C1") ? banks["C1"] : ordered_json::object();
-    mmc["banks"] = banks;
-    mmc["designed_efficiency"] = plan.designedEfficiency;
-    mmc["efficiency"] = plan.efficiency;
-    mmc["efficiency_time_s"] = plan.efficiencyTime;
-    return mmc;
 }
 
 int runStressCommand(const StressCommandOptions &options, CommandContext &context)
@@ -260,13 +103,13 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         const DesignNames &procedure = *designNamed(options.design);
         StressSettings settings;
         if (options.bps)
-            settings.bps = number("--bps", *options.bps);
+            settings.bps = optionNumber("--bps", *options.bps);
         if (options.quench)
-            settings.quench = number("--quench", *options.quench);
+            settings.quench = optionNumber("--quench", *options.quench);
         std::optional<std::pair<CapacitorRating, long double>> rating;
         BankRequirements requirements;
         if (options.margin)
-            requirements.margin = number("--margin", *options.margin, Reading::Percent);
+            requirements.margin = optionNumber("--margin", *options.margin, Reading::Percent);
         if (options.mmc) {
             rating = capacitorRating(*options.mmc);
             requirements.tolerance = rating->second;
@@ -298,7 +141,7 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
             }
             if (stress.loadDissipated)
                 document["load_dissipated_J"] = *stress.loadDissipated;
-            document["elements"] = stressJson(stress);
+            document["elements"] = elementsJson(stress.elements, stress.bps);
             if (plan)
                 document["mmc"] = planJson(*plan);
             out << document.dump(2) << '\n';
@@ -350,13 +193,7 @@ void addStressCommand(CLI::App &program, CommandContext &context)
                      "time)")
         ->type_name("TIME")
         ->group(group);
-    command
-        ->add_option(
-            "--mmc", options->mmc,
-            "one capacitor's data sheet: C in farads, V rated DC volts, Ipk and Irms "
-            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/us; "
-            "optional tol, the bank's capacitance tolerance in percent (default 5); "
-            "needs --bps")
+    command->add_option("--mmc", options->mmc, capacitorRatingHelp)
         ->type_name("C=..,V=..,Ipk=..,Irms=..,esr=..,dvdt=..")
         ->group(group);
     command

@@ -1,0 +1,204 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The driven burst's report: one section per question asked, then the tables.
+#include "drivereport.h"
+
+#include "engineering.h"
+#include "extended.h"
+#include "partstext.h"
+#include "stresstext.h"
+
+#include <cmath>
+#include <cstdio>
+#include <sstream>
+
+namespace {
+
+std::string eng(long double value, const char *unit, int digits = 4)
+{
+    return EngineeringStr(double(value), unit, digits);
+}
+
+std::string plain(long double value, const char *format)
+{
+    char text[48];
+    std::snprintf(text, sizeof text, format, double(value));
+    return text;
+}
+
+void networkLines(const DriveAnalysis &a, std::ostream &out)
+{
+    const LossyNetwork &n = a.network;
+    const DriveSettings &s = a.request.settings;
+    out << "Driven burst of the transformer-coupled network: "
+        << (s.bridge == Bridge::Half ? "half" : "full") << " bridge, bus " << eng(s.bus, "V");
+    if (s.qcwStart)
+        out << " ramped from " << eng(*s.qcwStart, "V") << " over the on-time";
+    out << '\n';
+    out << "  C1 " << eng(n.C1, "F", 6) << ", L1 " << eng(n.L1, "H", 6) << ", L2 "
+        << eng(n.L2, "H", 6) << ", C2 " << eng(n.C2, "F", 6) << ", k12 " << plain(n.k12, "%.6g")
+        << '\n';
+    if (n.R1 != 0 || n.R2 != 0 || n.rload != 0 || n.streamer != 0)
+        out << "  R1 " << eng(n.R1, "\xCE\xA9") << ", R2 " << eng(n.R2, "\xCE\xA9") << ", load "
+            << (n.rload > 0 ? eng(n.rload, "\xCE\xA9") : std::string("none")) << ", streamers "
+            << eng(n.streamer, "F") << '\n';
+    out << "  Poles:";
+    for (size_t j = 0; j < a.modes.size(); ++j) {
+        out << (j ? "," : "") << " f" << (j + 1) << " " << eng(a.modes[j].frequency, "Hz", 6);
+        if (std::isfinite(a.modes[j].quality))
+            out << " (Q " << plain(a.modes[j].quality, "%.4g") << ")";
+    }
+    out << "; f1/f2 of the coils alone "
+        << plain(std::sqrt(n.L2 * (n.C2 + n.streamer) / (n.L1 * n.C1)), "%.4f") << " (primary "
+        << eng(1 / (constants::twoPi * std::sqrt(n.L1 * n.C1)), "Hz", 6) << ")\n";
+}
+
+void burstLines(const DriveAnalysis &a, std::ostream &out)
+{
+    const DriveBurst &b = a.burst;
+    const DriveSettings &s = a.request.settings;
+    out << "Burst: " << b.halfCycles.size() << " half cycles to " << eng(b.endTime(), "s", 6)
+        << ", " << driveEndText(b.endedBy, s) << '\n';
+    if (b.switchingFrequency > 0)
+        out << "  switching at " << eng(b.switchingFrequency, "Hz", 6) << " at the end";
+    if (s.start)
+        out << (b.switchingFrequency > 0 ? "; " : "  ") << "open loop at "
+            << eng(s.start->frequency, "Hz", 6) << " for the first " << s.start->halfCycles
+            << " half cycles";
+    if (b.turnOff)
+        out << "; the bridge turns off up to " << eng(*b.turnOff, "A") << " (lead "
+            << eng(s.lead, "s") << ")";
+    out << '\n';
+    out << "  |i1| peak " << eng(b.i1Peak.value, "A") << " at " << eng(b.i1Peak.time, "s", 6)
+        << ", |v2| peak " << eng(b.v2Peak.value, "V") << " at " << eng(b.v2Peak.time, "s", 6)
+        << '\n';
+    const DriveSystem system(a.network);
+    const DriveState &x = b.end();
+    const long double stored = system.energy(x);
+    out << "  drawn from the bus " << eng(b.busEnergy, "J") << "; at the end "
+        << eng(system.secondaryEnergy(x), "J") << " in the secondary ("
+        << (stored > 0 ? percentText(double(system.secondaryEnergy(x) / stored)) : "0 %")
+        << " of the network's " << eng(stored, "J") << ")";
+    if (b.dissipated > 0)
+        out << ", " << eng(b.dissipated, "J") << " taken by the losses";
+    out << '\n';
+    out << "  end: v1 " << eng(x[V1], "V") << ", i1 " << eng(x[I1], "A") << ", v2 "
+        << eng(x[V2], "V") << ", i2 " << eng(x[I2], "A") << '\n';
+}
+
+void stressTable(const DriveAnalysis &a, std::ostream &out)
+{
+    out << "\nElement stress per burst (with the ring-down):\n"
+        << elementStressTable(a.stress.elements, a.stress.bps.has_value());
+}
+
+void halfCycleTable(const DriveAnalysis &a, std::ostream &out)
+{
+    out << "\nHalf cycles (the figures at the switching that ends each):\n"
+        << rightAligned("n", 6) << rightAligned("t", 13) << rightAligned("|i1| peak", 12)
+        << rightAligned("|v2| peak", 12) << rightAligned("v1", 12) << rightAligned("share", 9)
+        << '\n';
+    size_t n = 0;
+    for (const DriveHalfCycle &h : a.burst.halfCycles)
+        out << rightAligned(std::to_string(++n), 6) << rightAligned(eng(h.end, "s", 6), 13)
+            << rightAligned(eng(h.i1Peak.value, "A"), 12)
+            << rightAligned(eng(h.v2Peak.value, "V"), 12) << rightAligned(eng(h.state[V1], "V"), 12)
+            << rightAligned(driveShareText(h.share), 9) << '\n';
+}
+
+} // namespace
+
+std::string driveShareText(long double share)
+{
+    return plain(share, "%.4f");
+}
+
+std::string driveEndText(BurstEnd end, const DriveSettings &s)
+{
+    switch (end) {
+    case BurstEnd::OverCurrent:
+        return "ended at the first switching after |i1| exceeded " + eng(*s.overCurrent, "A");
+    case BurstEnd::OnTime:
+        return "ended at the first switching at or after the on-time of " + eng(*s.onTime, "s", 6);
+    case BurstEnd::HalfCycles:
+        break;
+    }
+    return "ended after the half cycles asked for";
+}
+
+std::string tapText(const DriveAnalysis &a)
+{
+    if (!a.tap)
+        return {};
+    const TapSolution &t = *a.tap;
+    const LossyNetwork &n = a.network;
+    const std::string tuning = plain(std::sqrt(n.L2 * (n.C2 + n.streamer) / (n.L1 * n.C1)), "%.4f");
+    const DriveSystem system(n);
+    if (t.found) {
+        const DriveState &x = a.burst.end();
+        return "Tap for a clean stop after " + std::to_string(*a.request.settings.halfCycles)
+            + " half cycles: L1 " + eng(t.L1, "H", 7) + " (f1/f2 " + tuning + "): C1 empty ("
+            + eng(x[V1], "V") + ") at the last switching, " + eng(system.secondaryEnergy(x), "J")
+            + " in the secondary, |v2| peak " + eng(a.burst.v2Peak.value, "V");
+    }
+    return "No tap for a clean stop after " + std::to_string(*a.request.settings.halfCycles)
+        + " half cycles: " + t.reason + ". The burst below runs at that L1 (f1/f2 " + tuning + ")";
+}
+
+std::string breakoutText(const DriveAnalysis &a)
+{
+    if (!a.request.settings.breakout)
+        return {};
+    const std::string head = "Breakout at " + eng(*a.request.settings.breakout, "V") + ": ";
+    if (!a.breakout)
+        return head + "not reached";
+    const DriveBreakout &b = *a.breakout;
+    const DriveSystem system(a.network);
+    const long double atEnd = system.secondaryEnergy(a.burst.end());
+    std::string text = head + eng(b.time, "s", 6)
+        + (b.halfCycle > 0 ? ", in half cycle " + std::to_string(b.halfCycle)
+                           : std::string(", in the ring-down"))
+        + ", with " + eng(b.secondaryEnergy, "J") + " in the secondary";
+    if (b.halfCycle > 0 && atEnd > b.secondaryEnergy)
+        text += " (the no-load figures after it count " + eng(atEnd - b.secondaryEnergy, "J")
+            + " more by the end of the burst)";
+    return text;
+}
+
+std::string ringdownText(const DriveAnalysis &a)
+{
+    if (!a.ringdown)
+        return {};
+    const RingDown &r = *a.ringdown;
+    return "Ring-down over " + eng(r.end - r.start, "s") + ", the diodes clamping to "
+        + eng(r.clamp, "V") + ": " + eng(r.returned, "J") + " returned to the bus, "
+        + eng(r.secondaryEnergy, "J") + " left in the secondary, |v2| peak "
+        + eng(r.v2Peak.value, "V");
+}
+
+std::string rateText(const DriveAnalysis &a)
+{
+    if (!a.stress.bps)
+        return {};
+    const ElementStress &c1 = stressOf(a.stress, Element::C1);
+    return "At " + plain(*a.stress.bps, "%.6g") + " bursts/s: C1 carries " + eng(*c1.iRms, "A")
+        + " rms and up to " + eng(c1.vPeak, "V") + "; the bus gives " + eng(*a.stress.power, "W");
+}
+
+std::string driveReport(const DriveAnalysis &a, bool withTable)
+{
+    std::ostringstream out;
+    networkLines(a, out);
+    if (const std::string tap = tapText(a); !tap.empty())
+        out << tap << '\n';
+    if (a.onTime)
+        out << "On-time for |i1| = " << eng(*a.request.solveOnTime, "A") << ": "
+            << eng(a.onTime->time, "s", 6) << ", in half cycle " << a.onTime->halfCycles << '\n';
+    burstLines(a, out);
+    for (const std::string &line : { breakoutText(a), ringdownText(a), rateText(a) })
+        if (!line.empty())
+            out << line << '\n';
+    stressTable(a, out);
+    if (withTable)
+        halfCycleTable(a, out);
+    return out.str();
+}
