@@ -28,7 +28,8 @@ long double closedLoopLength(const ModalWave &i1, int sign, long double period, 
     const std::optional<SignCrossing> zero = firstCrossing(i1, sign, zeroSearchPeriods * period);
     if (!zero)
         throw DriveError("The primary current does not reverse in half cycle " + std::to_string(n)
-                         + ": the losses damp it before the bridge can switch");
+                         + ", so the bridge cannot switch: the losses damp it, or a ramp of the "
+                           "bus holds it on one side");
     const long double length = zero->at - lead;
     if (lead > 0 && !(length > zero->from))
         throw DriveError("The lead of " + seconds(lead) + " is longer than half cycle "

@@ -5,6 +5,7 @@
 
 #include "driveburst.h"
 #include "driveerror.h"
+#include "engineering.h"
 
 #include <algorithm>
 #include <cmath>
@@ -25,9 +26,7 @@ struct TapPoint
 
 std::string microhenries(long double L)
 {
-    char text[32];
-    std::snprintf(text, sizeof text, "%.5Lg uH", L * 1e6L);
-    return text;
+    return EngineeringStr(double(L), "H", 5);
 }
 
 class TapSearch
@@ -189,11 +188,7 @@ TapSolution solveTap(const TapNetwork &network, const DriveSettings &settings, l
     const TapPoint &best = *search.m_best;
     s.L1 = startL1 * std::exp(best.u);
     s.v1End = best.f;
-    const auto volts = [](long double v) {
-        char text[32];
-        std::snprintf(text, sizeof text, "%.4Lg V", std::abs(v));
-        return std::string(text);
-    };
+    const auto volts = [](long double v) { return EngineeringStr(double(std::abs(v)), "V", 4); };
     const std::string smallest = volts(best.f);
     // Where the primary comes nearest to empty in that burst: a count of half cycles to try.
     const DriveSystem bestSystem(

@@ -107,6 +107,7 @@ std::optional<SignCrossing> firstCrossing(const ModalWave &f, int sign, long dou
     long double from = after;
     long double held = 0; // the largest sign * f since `from`, on the grid
     const auto exact = valueAndSlope(f, 0);
+    const auto slope = valueAndSlope(f, 1);
     for (long double a = after; a < span;) {
         const long double b = std::min(span, a + window);
         const ModalWave::Samples s = f.sample(a, b);
@@ -114,7 +115,7 @@ std::optional<SignCrossing> firstCrossing(const ModalWave &f, int sign, long dou
         std::vector<std::array<long double, 2>> values(s.tau.size());
         for (size_t k = 0; k < s.tau.size(); ++k)
             values[k] = { s.f[k][0], s.f[k][1] };
-        for (const Root<long double> &root : scanRoots<long double>(exact, exact, s.tau, values)) {
+        for (const Root<long double> &root : scanRoots<long double>(exact, slope, s.tau, values)) {
             // The grid's largest sign * f between the last root and this one says which sign
             // f held there.
             for (size_t k = 0; k < s.tau.size() && s.tau[k] < root.t; ++k)
@@ -148,7 +149,8 @@ std::vector<long double> signChanges(const ModalWave &f, long double length)
     for (size_t k = 0; k < s.tau.size(); ++k)
         values[k] = { s.f[k][0], s.f[k][1] };
     const auto exact = valueAndSlope(f, 0);
-    for (const Root<long double> &root : scanRoots<long double>(exact, exact, s.tau, values))
+    const auto slope = valueAndSlope(f, 1);
+    for (const Root<long double> &root : scanRoots<long double>(exact, slope, s.tau, values))
         roots.push_back(root.t);
     return roots;
 }
@@ -171,14 +173,31 @@ WavePeak largestMagnitude(const ModalWave &f, long double length)
     for (const auto &x : s.f)
         gridLargest = std::max(gridLargest, std::abs(x[0]));
     const auto slope = valueAndSlope(f, 1);
-    for (size_t k = 0; k + 1 < s.tau.size(); ++k) {
-        const long double sa = s.f[k][1], sb = s.f[k + 1][1];
-        if (sa == 0 || (sa < 0) == (sb < 0))
+    // Between two samples of opposite slope (those of slope 0 between them are the extremum
+    // itself) lies one extremum of f.
+    size_t last = 0; // the last sample of nonzero slope
+    bool seen = s.f[0][1] != 0;
+    for (size_t k = 1; k < s.tau.size(); ++k) {
+        const long double sb = s.f[k][1];
+        if (sb == 0)
             continue;
-        ++peak.turns;
-        // Between two grid points a sinusoid's peak exceeds them by well under a tenth.
-        if (std::max(std::abs(s.f[k][0]), std::abs(s.f[k + 1][0])) >= 0.9L * gridLargest)
-            take(refineRoot<long double>(slope, s.tau[k], s.tau[k + 1], sa));
+        if (!seen) {
+            seen = true;
+            last = k;
+            continue;
+        }
+        const long double sa = s.f[last][1];
+        if ((sa < 0) != (sb < 0)) {
+            ++peak.turns;
+            // Between two grid points a sinusoid's peak exceeds them by well under a tenth.
+            if (std::max(std::abs(s.f[last][0]), std::abs(s.f[k][0])) >= 0.9L * gridLargest) {
+                if (k > last + 1)
+                    take(s.tau[last + 1]);
+                else
+                    take(refineRoot<long double>(slope, s.tau[last], s.tau[k], sa));
+            }
+        }
+        last = k;
     }
     return peak;
 }
