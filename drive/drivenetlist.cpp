@@ -121,7 +121,9 @@ std::string driveNetlist(const DriveAnalysis &a, const DriveNetlistOptions &opti
     // the burst.
     out += ".tran " + number(end / 20000) + " " + number(end) + " 0 "
         + number(shortestHalfCycle(a.burst) / 1000) + " uic\n";
-    const std::string at = " AT=" + number(end) + "\n";
+    // The end state a billionth of the burst before its end, which the simulator's last step
+    // may round below.
+    const std::string at = " AT=" + number(end * (1 - 1e-9L)) + "\n";
     out += ".measure tran i1_max MAX i(VS)\n"
            ".measure tran i1_min MIN i(VS)\n"
            ".measure tran v2_max MAX v(out)\n"
