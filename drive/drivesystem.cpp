@@ -58,6 +58,8 @@ const LossyNetwork &checked(const LossyNetwork &n)
 
 DriveState DrivePiece::atTau(long double tau, int order) const
 {
+    if (tau == 0 && order == 0)
+        return initial;
     DriveState x {};
     if (order == 0) {
         for (size_t r = 0; r < 4; ++r)
@@ -129,6 +131,7 @@ DrivePiece DriveSystem::driven(long double start, const DriveState &x, long doub
     const long double current = m_network.C1 * e1;
     piece.p = { e0 - m_network.R1 * current, current, 0, 0 };
     piece.q = { e1, 0, 0, 0 };
+    piece.initial = x;
     std::vector<long double> y(4);
     for (size_t r = 0; r < 4; ++r)
         y[r] = x[r] - piece.p[r];
@@ -142,6 +145,7 @@ DrivePiece DriveSystem::open(long double start, const DriveState &x) const
     piece.kind = PieceKind::Open;
     piece.start = piece.end = start;
     piece.p = { x[V1], 0, 0, 0 };
+    piece.initial = { x[V1], 0, x[V2], x[I2] };
     for (const StateMode<long double> &secondary : m_secondary.modesOf({ x[V2], x[I2] })) {
         StateMode<long double> mode { secondary.lambda, std::vector<Complex>(4) };
         mode.amplitude[V2] = secondary.amplitude[0];

@@ -36,6 +36,7 @@ struct DrivePiece
     long double e0 = 0, e1 = 0; // the primary's source at start (V) and its slope (V/s)
     DriveState p {}, q {};
     std::vector<StateMode<long double>> modes;
+    DriveState initial {}; // the state at start, exactly as the piece took it
 
     // The state (order 0) or its order-th time derivative at tau = t - start (s).
     DriveState atTau(long double tau, int order = 0) const;
