@@ -18,8 +18,20 @@
 
 namespace {
 
+// The names of a command's path from the program down, joined by `separator`: "tav4 coil
+// secondary" for a usage, "tav4-coil-secondary" for its manual page.
+std::string commandPath(const CLI::App &command, char separator)
+{
+    std::string path = command.get_name();
+    for (const CLI::App *parent = command.get_parent(); parent; parent = parent->get_parent())
+        path = parent->get_name() + separator + path;
+    return path;
+}
+
 // The usage of the program names its second form, the design file that opens in the windows:
-// "Usage: tav4 [OPTIONS] [SUBCOMMAND]" and "   or: tav4 FILE.tav4".
+// "Usage: tav4 [OPTIONS] [SUBCOMMAND]" and "   or: tav4 FILE.tav4". The help of every
+// subcommand ends with the name of its manual page, so that a subcommand added later has it
+// too. Subcommands take the formatter of their parent when they are made.
 class ProgramFormatter : public CLI::Formatter
 {
 public:
@@ -29,6 +41,14 @@ public:
         if (!app->get_parent())
             usage += "   or: " + app->get_name() + " FILE.tav4\n";
         return usage;
+    }
+
+    std::string make_footer(const CLI::App *app) const override
+    {
+        std::string footer = CLI::Formatter::make_footer(app);
+        if (app->get_parent())
+            footer += "The manual page, with examples: man " + commandPath(*app, '-') + '\n';
+        return footer;
     }
 };
 
@@ -46,9 +66,7 @@ int usageError(const CLI::App &program, const std::string &message, std::ostream
     const CLI::App *command = deepestCommand(program);
     const ProgramFormatter formatter;
     // The whole path of the command, "tav4 design ladder6".
-    std::string name = command->get_name();
-    for (const CLI::App *parent = command->get_parent(); parent; parent = parent->get_parent())
-        name = parent->get_name() + " " + name;
+    const std::string name = commandPath(*command, ' ');
     err << program.get_name() << ": " << shown(message) << '\n'
         << formatter.make_usage(command, name) << "Try '" << name
         << " --help' for more information.\n";
@@ -115,7 +133,8 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     program.footer("Exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage "
                    "error or an\nunusable number text (nothing ran), 3 a refused multiplier "
                    "pair (or, for coil fit, no\nprimary that realises the design).\nRun 'tav4 "
-                   "SUBCOMMAND --help' for the options of a subcommand.");
+                   "SUBCOMMAND --help' for the options of a subcommand and 'man "
+                   "tav4-SUBCOMMAND'\nfor its manual page, with examples.");
 
     CommandContext context { streams, hooks, {} };
     addDesignCommand(program, context);

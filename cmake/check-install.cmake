@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in BUILD_DIR into STAGE_DIR and checks the installed program, desktop
-# entry, icon, copyright file, changelog, bash completion and (MANPAGE true) manual page. Run
+# entry, icon, copyright file, changelog, bash completion and (MANPAGES given) manual pages. Run
 # with cmake -P; says "install check skipped" when a validator is missing.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(XMLLINT xmllint)
@@ -25,8 +25,20 @@ set(completion ${STAGE_DIR}/share/bash-completion/completions/tav4)
 set(helpers ${STAGE_DIR}/libexec/tav4)
 set(installed ${program} ${desktop} ${icon} ${copyright} ${changelog} ${completion}
     ${helpers}/tav4-windows ${helpers}/tav4-pictures.so)
-if(MANPAGE)
-    list(APPEND installed ${STAGE_DIR}/share/man/man1/tav4.1.gz)
+# The manual pages (MANPAGES, the folder they are made in, when help2man made them): every
+# page of its list, and no other.
+if(MANPAGES)
+    file(STRINGS ${MANPAGES}/pages pages)
+    set(expected "")
+    foreach(page ${pages})
+        list(APPEND expected ${page}.1.gz)
+    endforeach()
+    file(GLOB landed RELATIVE ${STAGE_DIR}/share/man/man1 ${STAGE_DIR}/share/man/man1/*)
+    list(SORT expected)
+    list(SORT landed)
+    if(NOT landed STREQUAL expected)
+        message(FATAL_ERROR "manual pages installed: ${landed}\nexpected: ${expected}")
+    endif()
 endif()
 foreach(path ${installed})
     if(NOT EXISTS ${path})

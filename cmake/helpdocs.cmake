@@ -1,6 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# The bash completion and the manual page tav4(1), made at build time from the --help of the
-# built program and of each subcommand, so that every subcommand is in both.
+# The bash completion and the manual pages, tav4(1) and one per subcommand, made at build time
+# from the --help of the built program and of each subcommand, so that every subcommand is in
+# both.
 find_program(TAV4_BASH bash REQUIRED)
 
 set(completion ${PROJECT_BINARY_DIR}/tav4.bash-completion)
@@ -13,22 +14,24 @@ add_custom_target(tav4_completion ALL DEPENDS ${completion})
 install(FILES ${completion} DESTINATION ${CMAKE_INSTALL_DATADIR}/bash-completion/completions
     RENAME tav4)
 
-option(TAV4_REQUIRE_MANPAGE "Fail without help2man instead of leaving out the manual page" OFF)
+option(TAV4_REQUIRE_MANPAGE "Fail without help2man instead of leaving out the manual pages" OFF)
 find_program(TAV4_HELP2MAN help2man)
-set(TAV4_MANPAGE "")
+set(TAV4_MANPAGES "")
 if(TAV4_HELP2MAN)
-    set(TAV4_MANPAGE ${PROJECT_BINARY_DIR}/tav4.1)
-    # Compressed as Debian keeps manual pages: gzip -9, no name or time stamp.
-    add_custom_command(OUTPUT ${TAV4_MANPAGE} ${TAV4_MANPAGE}.gz
+    # One page for the program and one per subcommand, in man/ of the build: the list of
+    # subcommands is the program's own, so the pages are known only once it is built.
+    set(TAV4_MANPAGES ${PROJECT_BINARY_DIR}/man)
+    file(GLOB tav4_man_includes CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/packaging/man/*.h2m)
+    add_custom_command(OUTPUT ${TAV4_MANPAGES}/pages
         COMMAND ${TAV4_BASH} ${PROJECT_SOURCE_DIR}/packaging/make-manpage.sh ${TAV4_HELP2MAN}
-            $<TARGET_FILE:tav4> ${PROJECT_SOURCE_DIR}/packaging/tav4.h2m ${TAV4_MANPAGE}
-        COMMAND ${TAV4_GZIP} -9nkf ${TAV4_MANPAGE}
-        DEPENDS tav4 ${PROJECT_SOURCE_DIR}/packaging/make-manpage.sh
-            ${PROJECT_SOURCE_DIR}/packaging/tav4.h2m VERBATIM)
-    add_custom_target(tav4_manpage ALL DEPENDS ${TAV4_MANPAGE}.gz)
-    install(FILES ${TAV4_MANPAGE}.gz DESTINATION ${CMAKE_INSTALL_MANDIR}/man1)
+            ${TAV4_GZIP} $<TARGET_FILE:tav4> ${PROJECT_SOURCE_DIR}/packaging/man ${TAV4_MANPAGES}
+        DEPENDS tav4 ${PROJECT_SOURCE_DIR}/packaging/make-manpage.sh ${tav4_man_includes}
+        VERBATIM)
+    add_custom_target(tav4_manpages ALL DEPENDS ${TAV4_MANPAGES}/pages)
+    install(DIRECTORY ${TAV4_MANPAGES}/ DESTINATION ${CMAKE_INSTALL_MANDIR}/man1
+        FILES_MATCHING PATTERN "*.1.gz")
 elseif(TAV4_REQUIRE_MANPAGE)
-    message(FATAL_ERROR "help2man is needed for the manual page (tools/install-deps.sh package)")
+    message(FATAL_ERROR "help2man is needed for the manual pages (tools/install-deps.sh package)")
 else()
-    message(STATUS "help2man not found: no manual page (tools/install-deps.sh package)")
+    message(STATUS "help2man not found: no manual pages (tools/install-deps.sh package)")
 endif()

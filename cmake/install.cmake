@@ -1,5 +1,5 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Install rules: the program, its desktop entry, icon, copyright file, changelog, manual page
+# Install rules: the program, its desktop entry, icon, copyright file, changelog, manual pages
 # and bash completion, plus the Debian package.
 include(GNUInstallDirs)
 
@@ -43,7 +43,7 @@ if(TAV4_PYTHON)
     set(tav4_python_check -DPYTHON=${Python_EXECUTABLE} -DPYTHON_DIR=${TAV4_PYTHON_DIR})
 endif()
 add_test(NAME install_check
-    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DMANPAGE=$<BOOL:${TAV4_MANPAGE}>
+    COMMAND ${CMAKE_COMMAND} -DBUILD_DIR=${PROJECT_BINARY_DIR} -DMANPAGES=${TAV4_MANPAGES}
         ${tav4_python_check}
         -DSTAGE_DIR=${PROJECT_BINARY_DIR}/install-check
         -P ${PROJECT_SOURCE_DIR}/cmake/check-install.cmake)

@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Debian package, checks it with lintian, installs it on this machine with apt-get,
-# and checks the installed program, desktop entry, icon, copyright file, changelog, manual page
+# and checks the installed program, desktop entry, icon, copyright file, changelog, manual pages
 # and bash completion, that the installed program runs a design without loading Qt and draws a
 # picture, and that the installed Python module designs.
 # Options go to tools/package.sh (CMake), for example -DTAV4_MAINTAINER="Name <address>".
@@ -68,10 +68,18 @@ check "$doc/copyright names the licence GPL-3+" grep -qx 'License: GPL-3+' "$doc
 check "$doc/changelog.gz has the entry of this version" \
     bash -c "zcat $doc/changelog.gz | head -n 1 | grep -qF \"tav4 ($(dpkg-deb --field "$deb" Version))\""
 
-# man finds the page by name; it renders without a formatter warning.
-check "man tav4 shows the manual page" bash -c \
-    'MANWIDTH=80 man --warnings tav4 2>&1 >/dev/null | grep -q . && exit 1
-     MANWIDTH=80 man tav4 2>/dev/null | grep -q "^TAV4 DESIGN"'
+# man finds the pages by name (the program's and one per subcommand, the same list as the
+# program's own help gives); each renders without a formatter warning.
+check "man tav4 and man tav4-coil-secondary show their pages" bash -c \
+    'MANWIDTH=80 man tav4 2>/dev/null | grep -q "^SEE ALSO" &&
+     MANWIDTH=80 man tav4-coil-secondary 2>/dev/null | grep -q "^ *tav4 coil secondary \[OPTIONS\]"'
+check "every manual page of the package renders without a warning, one per subcommand" bash -c \
+    'for page in $(dpkg -L tav4 | grep "^/usr/share/man/man1/tav4.*\.1\.gz$"); do
+         [ -z "$(MANWIDTH=80 man --warnings -l "$page" 2>&1 >/dev/null)" ] || exit 1
+     done
+     for sub in $(/usr/bin/tav4 --help | sed -n "/^Subcommands:/,/^\$/s/^  \([a-z]*\) .*/\1/p"); do
+         man -w "tav4-$sub" >/dev/null 2>&1 || exit 1
+     done'
 # bash-completion loads the completion on first use of the command's name, as in a terminal.
 check "bash-completion completes 'tav4 de' and 'tav4 design --L'" bash --norc -c '
     source /usr/share/bash-completion/bash_completion

@@ -11,7 +11,7 @@ build=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libcli11-dev libcsv-dev nl
     libgl-dev fonts-liberation pybind11-dev python3-dev libeigen3-dev)
 test=(locales-all ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
     clang-format libbenchmark-dev python3 librsvg2-bin bash-completion python3-numpy
-    python3-pytest)
+    python3-pytest help2man man-db)
 package=(dpkg-dev lintian help2man man-db file desktop-file-utils libxml2-utils)
 docs=(xvfb imagemagick qt6ct xdotool)
 

@@ -16,7 +16,8 @@ cmake -S "$top" --preset package -DCMAKE_CXX_FLAGS="$(flags CPPFLAGS) $(flags CX
     -DCMAKE_EXE_LINKER_FLAGS="$(flags LDFLAGS)" -DCMAKE_MODULE_LINKER_FLAGS="$(flags LDFLAGS)" \
     -DCMAKE_STRIP="$top/packaging/strip.sh" \
     "$@" >/dev/null
-cmake --build "$build" -j "$(nproc)" >&2
+# TAV4_JOBS caps the parallel jobs (default: one per core).
+cmake --build "$build" -j "${TAV4_JOBS:-$(nproc)}" >&2
 rm -f "$build"/tav4_*.deb
 (cd "$build" && cpack -G DEB >&2)
 

@@ -1,9 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The manual page tav4(1) as man shows it: free of formatter warnings, with the hand-written
-// sections, and with a section for every subcommand that lists every option of its --help.
+// The manual pages as man shows them: tav4(1) with its hand-written sections and a page per
+// subcommand, each free of formatter warnings, with its synopsis, every option of its --help,
+// its hand-written description and examples; the help of each subcommand names its page, and
+// the hand-written files are exactly those of the program's subcommands (checked without
+// help2man too).
+#include <QDir>
 #include <QFile>
 #include <QProcess>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTest>
 
 namespace {
@@ -42,6 +47,22 @@ QStringList entriesUnder(const QString &help, const QString &heading)
     return entries;
 }
 
+// Every command path below the program, from the helps: {"design"}, {"design", "ladder6"}...
+QList<QStringList> commandPaths(const QStringList &parent = {})
+{
+    QList<QStringList> paths;
+    for (const QString &subcommand : entriesUnder(helpOf(parent), QStringLiteral("Subcommands:"))) {
+        const QStringList path = parent + QStringList { subcommand };
+        paths << path << commandPaths(path);
+    }
+    return paths;
+}
+
+QString pageOf(const QStringList &path)
+{
+    return QStringList(QStringList { QStringLiteral("tav4") } + path).join(u'-');
+}
+
 // The names of every option of a CLI11 help: "-h,--help" gives -h and --help.
 QStringList optionsOf(const QString &help)
 {
@@ -67,6 +88,25 @@ QString section(const QString &page, const QString &heading)
     return page.mid(start, end < 0 ? -1 : end - start);
 }
 
+// The line after [NAME] in the hand-written file of a page, as man shows it.
+QString handWrittenName(const QString &page)
+{
+    QFile file(QStringLiteral(TAV4_MAN_INCLUDES "/") + page + u".h2m"_qs);
+    if (!file.open(QIODevice::ReadOnly))
+        return QString();
+    const QStringList lines = QString::fromUtf8(file.readAll()).split(u'\n');
+    const qsizetype name = lines.indexOf(u"[NAME]"_qs);
+    return name < 0 || name + 1 >= lines.size()
+        ? QString()
+        : QString(lines[name + 1]).replace(u"\\-"_qs, u"-"_qs);
+}
+
+// The first line of a section's text, blanks counted once (the lines are justified).
+QString firstLine(const QString &body)
+{
+    return body.section(u'\n', 1, 1).simplified();
+}
+
 } // namespace
 
 class TestManPage : public QObject
@@ -75,29 +115,60 @@ class TestManPage : public QObject
 
 private slots:
     void initTestCase();
-    void sections_data();
-    void sections();
-    void subcommands();
+    void programPage_data();
+    void programPage();
+    void subcommandPages_data();
+    void subcommandPages();
+    void handWrittenFiles();
 
 private:
-    QString m_page; // as man shows it, 80 columns
+    // The page as man shows it at 80 columns; fails on any warning of the formatter, the check
+    // lintian makes.
+    QString rendered(const QString &page);
+
+    void skipWithoutPages() const;
+
+    QList<QStringList> m_paths;
+    bool m_madePages = false;
+    QString m_programPage;
 };
+
+QString TestManPage::rendered(const QString &page)
+{
+    const QString file = QStringLiteral(TAV4_MANPAGES "/") + page + u".1"_qs;
+    if (!QFile::exists(file)) {
+        QTest::qFail(qPrintable(file + u" was not made"_qs), __FILE__, __LINE__);
+        return QString();
+    }
+    QByteArray warnings;
+    const QString text = run(QStringLiteral("man"),
+                             { QStringLiteral("--warnings"), QStringLiteral("-E"),
+                               QStringLiteral("UTF-8"), QStringLiteral("-l"), file },
+                             &warnings);
+    if (!warnings.isEmpty())
+        QTest::qFail(qPrintable(page + u": "_qs + QString::fromUtf8(warnings)), __FILE__, __LINE__);
+    return text;
+}
 
 void TestManPage::initTestCase()
 {
-    if (!QFile::exists(QStringLiteral(TAV4_MANPAGE)))
-        QSKIP("no manual page: help2man is not installed (tools/install-deps.sh test)");
-    // The check lintian makes: the formatter has nothing to say about the page.
-    QByteArray warnings;
-    m_page = run(QStringLiteral("man"),
-                 { QStringLiteral("--warnings"), QStringLiteral("-E"), QStringLiteral("UTF-8"),
-                   QStringLiteral("-l"), QStringLiteral(TAV4_MANPAGE) },
-                 &warnings);
-    QCOMPARE(warnings, QByteArray());
-    QVERIFY(m_page.startsWith(u"TAV4(1)"));
+    m_paths = commandPaths();
+    QVERIFY(m_paths.contains(QStringList { QStringLiteral("design") }));
+    QVERIFY(m_paths.contains(QStringList { QStringLiteral("coil"), QStringLiteral("secondary") }));
+    m_madePages = QFile::exists(QStringLiteral(TAV4_MANPAGES "/pages"));
+    if (m_madePages) {
+        m_programPage = rendered(QStringLiteral("tav4"));
+        QVERIFY(m_programPage.startsWith(u"TAV4(1)"));
+    }
 }
 
-void TestManPage::sections_data()
+void TestManPage::skipWithoutPages() const
+{
+    if (!m_madePages)
+        QSKIP("no manual pages: help2man is not installed (tools/install-deps.sh test)");
+}
+
+void TestManPage::programPage_data()
 {
     QTest::addColumn<QString>("heading");
     QTest::addColumn<QString>("text"); // the start of its first line
@@ -110,41 +181,96 @@ void TestManPage::sections_data()
     QTest::newRow("FILES")       << "FILES"       << "vond4.val, vondt4.val, vond4ct1.val, vond4ct2.val";
     QTest::newRow("EXAMPLES")    << "EXAMPLES"    << "tav4 design lowpass";
     QTest::newRow("COPYRIGHT")   << "COPYRIGHT"   << "Copyright © 2026 tav4 developers.";
+    QTest::newRow("SEE ALSO")    << "SEE ALSO"    << "tav4-design(1),";
     // clang-format on
 }
 
-void TestManPage::sections()
+void TestManPage::programPage()
 {
     QFETCH(QString, heading);
     QFETCH(QString, text);
-    const QString body = section(m_page, heading);
+    skipWithoutPages();
+    const QString body = section(m_programPage, heading);
     QVERIFY2(!body.isEmpty(), qPrintable(heading));
-    // Justified lines: blanks counted once.
-    QCOMPARE(body.section(u'\n', 1, 1).simplified().left(text.size()), text);
-    if (heading == u"COPYRIGHT")
+    QCOMPARE(firstLine(body).left(text.size()), text);
+    if (heading == u"OPTIONS") {
+        // The top-level options and the list of subcommands, as the help has them.
+        for (const QString &option : optionsOf(helpOf({})))
+            QVERIFY2(body.contains(option), qPrintable(option));
+        QVERIFY(body.simplified().contains(u"'man tav4-SUBCOMMAND' for its manual page"));
+    } else if (heading == u"SEE ALSO") {
+        for (const QStringList &path : std::as_const(m_paths))
+            QVERIFY2(body.contains(pageOf(path) + u"(1)"_qs), qPrintable(pageOf(path)));
+    } else if (heading == u"COPYRIGHT") {
         QVERIFY(body.simplified().contains(u"License GPL-3.0-or-later"));
+    }
 }
 
-void TestManPage::subcommands()
+void TestManPage::subcommandPages_data()
 {
-    const QStringList subcommands = entriesUnder(helpOf({}), QStringLiteral("Subcommands:"));
-    QVERIFY(subcommands.contains(u"design"));
-    // The top-level options, and per subcommand a section with its synopsis and options.
-    for (const QString &option : optionsOf(helpOf({})))
-        QVERIFY2(section(m_page, QStringLiteral("OPTIONS")).contains(option), qPrintable(option));
-    for (const QString &subcommand : subcommands) {
-        const QString heading = u"TAV4 "_qs + subcommand.toUpper();
-        const QString body = section(m_page, heading);
-        QVERIFY2(!body.isEmpty(), qPrintable(heading));
-        const QString synopsis = body.section(u'\n', 1, 1).simplified();
-        QVERIFY2(synopsis.startsWith(u"tav4 "_qs + subcommand + u" [OPTIONS]"_qs),
-                 qPrintable(synopsis));
-        for (const QString &option : optionsOf(helpOf({ subcommand }))) {
-            QVERIFY2(body.contains(QRegularExpression(
-                         u"(^|\\s|,)"_qs + QRegularExpression::escape(option) + u"(\\s|,|$)"_qs)),
-                     qPrintable(heading + u": "_qs + option));
-        }
+    QTest::addColumn<QStringList>("path");
+    for (const QStringList &path : std::as_const(m_paths))
+        QTest::newRow(qPrintable(path.join(u' '))) << path;
+}
+
+void TestManPage::subcommandPages()
+{
+    QFETCH(QStringList, path);
+    const QString page = pageOf(path);
+    const QString help = helpOf(path);
+    // The help's last line names the page.
+    QCOMPARE(help.section(u'\n', -2, -2), u"The manual page, with examples: man "_qs + page);
+    skipWithoutPages();
+
+    const QString text = rendered(page);
+    QVERIFY2(text.startsWith(page.toUpper() + u"(1)"_qs), qPrintable(text.left(80)));
+    // The NAME line is the hand-written one.
+    const QString name = section(text, QStringLiteral("NAME")).mid(4).simplified();
+    QVERIFY2(name.startsWith(page + u" - "_qs), qPrintable(name));
+    QCOMPARE(name, handWrittenName(page));
+    const QString synopsis = firstLine(section(text, QStringLiteral("SYNOPSIS")));
+    QVERIFY2(synopsis.startsWith(u"tav4 "_qs + path.join(u' ') + u" [OPTIONS]"_qs),
+             qPrintable(synopsis));
+    // The hand-written description comes before the help's own first line.
+    const QString description = firstLine(section(text, QStringLiteral("DESCRIPTION")));
+    QVERIFY2(!description.isEmpty() && !help.startsWith(description.left(30)),
+             qPrintable(description));
+    const QString options = section(text, QStringLiteral("OPTIONS"));
+    for (const QString &option : optionsOf(help)) {
+        QVERIFY2(options.contains(QRegularExpression(
+                     u"(^|\\s|,)"_qs + QRegularExpression::escape(option) + u"(\\s|,|$)"_qs)),
+                 qPrintable(page + u": "_qs + option));
     }
+    // The page does not send the reader to itself.
+    QVERIFY2(!text.contains(u"man "_qs + page), qPrintable(page));
+    // Examples of this very command, and the pages around it.
+    QVERIFY2(section(text, QStringLiteral("EXAMPLES")).contains(u"tav4 "_qs + path.join(u' ')),
+             qPrintable(page));
+    const QString seeAlso = section(text, QStringLiteral("SEE ALSO"));
+    QVERIFY2(seeAlso.contains(u"tav4(1)"), qPrintable(seeAlso));
+    if (path.size() > 1)
+        QVERIFY2(seeAlso.contains(pageOf(path.mid(0, path.size() - 1)) + u"(1)"_qs),
+                 qPrintable(seeAlso));
+}
+
+// One hand-written file per page: none missing for a subcommand the program has, none left
+// for one it no longer has.
+void TestManPage::handWrittenFiles()
+{
+    QSet<QString> expected { QStringLiteral("tav4.h2m") };
+    for (const QStringList &path : std::as_const(m_paths))
+        expected << pageOf(path) + u".h2m"_qs;
+    const QStringList present = QDir(QStringLiteral(TAV4_MAN_INCLUDES))
+                                    .entryList({ QStringLiteral("*.h2m") }, QDir::Files);
+    const QSet<QString> found(present.begin(), present.end());
+    QStringList missing = (expected - found).values();
+    QStringList stale = (found - expected).values();
+    missing.sort();
+    stale.sort();
+    QVERIFY2(missing.isEmpty() && stale.isEmpty(),
+             qPrintable(u"in "_qs + QStringLiteral(TAV4_MAN_INCLUDES)
+                        + u", write the description and examples of "_qs + missing.join(u", "_qs)
+                        + u"; remove, as no subcommand has them, "_qs + stale.join(u", "_qs)));
 }
 
 QTEST_GUILESS_MAIN(TestManPage)
