@@ -25,7 +25,7 @@ std::string plain(long double value, const char *format)
     return text;
 }
 
-void networkLines(const DriveAnalysis &a, std::ostream &out)
+void networkLines(const DriveAnalysis &a, std::ostringstream &out)
 {
     const LossyNetwork &n = a.network;
     const DriveSettings &s = a.request.settings;
@@ -52,7 +52,7 @@ void networkLines(const DriveAnalysis &a, std::ostream &out)
         << eng(1 / (constants::twoPi * std::sqrt(n.L1 * n.C1)), "Hz", 6) << ")\n";
 }
 
-void burstLines(const DriveAnalysis &a, std::ostream &out)
+void burstLines(const DriveAnalysis &a, std::ostringstream &out)
 {
     const DriveBurst &b = a.burst;
     const DriveSettings &s = a.request.settings;
@@ -106,6 +106,29 @@ void halfCycleTable(const DriveAnalysis &a, std::ostream &out)
 }
 
 } // namespace
+
+std::string networkText(const DriveAnalysis &a)
+{
+    std::ostringstream out;
+    networkLines(a, out);
+    return out.str();
+}
+
+std::string burstText(const DriveAnalysis &a)
+{
+    std::ostringstream out;
+    burstLines(a, out);
+    return out.str();
+}
+
+std::string onTimeText(const DriveAnalysis &a)
+{
+    if (!a.onTime)
+        return {};
+    return "On-time for |i1| = " + eng(*a.request.solveOnTime, "A") + ": "
+        + eng(a.onTime->time, "s", 6) + ", in half cycle " + std::to_string(a.onTime->halfCycles)
+        + '\n';
+}
 
 std::string driveShareText(long double share)
 {
@@ -187,13 +210,10 @@ std::string rateText(const DriveAnalysis &a)
 std::string driveReport(const DriveAnalysis &a, bool withTable)
 {
     std::ostringstream out;
-    networkLines(a, out);
+    out << networkText(a);
     if (const std::string tap = tapText(a); !tap.empty())
         out << tap << '\n';
-    if (a.onTime)
-        out << "On-time for |i1| = " << eng(*a.request.solveOnTime, "A") << ": "
-            << eng(a.onTime->time, "s", 6) << ", in half cycle " << a.onTime->halfCycles << '\n';
-    burstLines(a, out);
+    out << onTimeText(a) << burstText(a);
     for (const std::string &line : { breakoutText(a), ringdownText(a), rateText(a) })
         if (!line.empty())
             out << line << '\n';

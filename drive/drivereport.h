@@ -11,7 +11,13 @@
 // stress and the table of half cycles (withTable).
 std::string driveReport(const DriveAnalysis &analysis, bool withTable = true);
 
-// Single figures as the report writes them.
+// The sections of the report as it writes them, each ending in a line break (empty when the
+// analysis has none): the network and its poles; the burst, its peaks, energies and end.
+std::string networkText(const DriveAnalysis &analysis);
+std::string burstText(const DriveAnalysis &analysis);
+std::string onTimeText(const DriveAnalysis &analysis);
+
+// Single lines without their line break, as the report writes them.
 std::string driveEndText(BurstEnd end, const DriveSettings &settings);
 std::string tapText(const DriveAnalysis &analysis); // empty without the tap solve
 std::string breakoutText(const DriveAnalysis &analysis); // empty without a breakout voltage

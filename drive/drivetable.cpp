@@ -8,36 +8,63 @@
 #include <algorithm>
 #include <cmath>
 
-std::vector<DriveSample> driveSamples(const DriveAnalysis &a, size_t largest)
+namespace {
+
+std::vector<const DrivePiece *> piecesOf(const DriveAnalysis &a)
 {
-    const DriveSystem system(a.network);
-    long double fastest = 0; // rad/s
-    for (const std::complex<long double> &pole : system.poles())
-        fastest = std::max(fastest, std::abs(pole));
     std::vector<const DrivePiece *> pieces;
     for (const DrivePiece &piece : a.burst.pieces)
         pieces.push_back(&piece);
     if (a.ringdown)
         for (const DrivePiece &piece : a.ringdown->pieces)
             pieces.push_back(&piece);
+    return pieces;
+}
+
+DriveSample sampleOf(const DriveSystem &system, const DrivePiece &piece, long double tau)
+{
+    DriveSample s;
+    s.t = piece.start + tau;
+    s.x = piece.atTau(tau);
+    s.e = piece.kind == PieceKind::Open ? system.openTerminalVoltage(s.x)
+                                        : piece.e0 + piece.e1 * tau;
+    return s;
+}
+
+} // namespace
+
+DriveSample driveSampleAt(const DriveAnalysis &a, long double t)
+{
+    const DriveSystem system(a.network);
+    const std::vector<const DrivePiece *> pieces = piecesOf(a);
+    const DrivePiece *piece = pieces.back();
+    for (const DrivePiece *candidate : pieces)
+        if (t <= candidate->end) {
+            piece = candidate;
+            break;
+        }
+    return sampleOf(system, *piece, std::clamp(t - piece->start, 0.0L, piece->length()));
+}
+
+std::vector<DriveSample> driveSamples(const DriveAnalysis &a, size_t largest)
+{
+    const DriveSystem system(a.network);
+    long double fastest = 0; // rad/s
+    for (const std::complex<long double> &pole : system.poles())
+        fastest = std::max(fastest, std::abs(pole));
+    const std::vector<const DrivePiece *> pieces = piecesOf(a);
     const long double total = pieces.back()->end;
     long double step = constants::twoPi / fastest / 64;
     if (total / step + 33 * pieces.size() > largest)
         step = total
             / (long double)(largest > 33 * pieces.size() ? largest - 33 * pieces.size() : 1);
     std::vector<DriveSample> samples;
-    const long double k = system.mutual() / a.network.L2;
     for (const DrivePiece *piece : pieces) {
         const long double length = piece->length();
         const size_t intervals = std::max<size_t>(32, size_t(std::ceil(length / step)));
         for (size_t j = 0; j <= intervals && samples.size() < largest; ++j) {
-            const long double tau = length * (long double)j / (long double)intervals;
-            DriveSample s;
-            s.t = piece->start + tau;
-            s.x = piece->atTau(tau);
-            s.e = piece->kind == PieceKind::Open ? s.x[V1] + k * (s.x[V2] - a.network.R2 * s.x[I2])
-                                                 : piece->e0 + piece->e1 * tau;
-            samples.push_back(s);
+            samples.push_back(
+                sampleOf(system, *piece, length * (long double)j / (long double)intervals));
         }
     }
     return samples;

@@ -20,6 +20,9 @@ struct DriveSample
 // at most `largest` samples in all (the step grows to keep within it).
 std::vector<DriveSample> driveSamples(const DriveAnalysis &analysis, size_t largest = 1000000);
 
+// The sample at t (s) within the burst or its ring-down (clamped to them).
+DriveSample driveSampleAt(const DriveAnalysis &analysis, long double t);
+
 // A header row "t (s),e (V),v1 (V),i1 (A),v2 (V),i2 (A)" and one row per sample, numbers as
 // the design's waveform table writes them (the shortest text that reads back as the nearest
 // double, "." as the decimal point), lines ended by CR LF.

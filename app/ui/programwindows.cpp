@@ -3,6 +3,7 @@
 
 #include "coilsaction.h"
 #include "designfileactions.h"
+#include "driveaction.h"
 #include "exportactions.h"
 #include "higherordertools.h"
 #include "lossesaction.h"
@@ -44,6 +45,7 @@ ProgramWindows::ProgramWindows()
                                       m_losses->setLossTexts(file.losses);
                               } });
     followDesignOnScreen(new StressAction(Ftav, m_state), &StressAction::follow);
+    followDesignOnScreen(new DriveAction(Ftav, m_state), &DriveAction::follow);
 }
 
 void ProgramWindows::connectWaveWindow()

@@ -1,0 +1,514 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "drivedialog.h"
+
+#include "atomicfile.h"
+#include "drivenetlist.h"
+#include "driveplot.h"
+#include "drivereport.h"
+#include "drivetable.h"
+#include "engineering.h"
+#include "numbertext.h"
+#include "partstext.h"
+#include "resulttable.h"
+#include "savefilechooser.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QHeaderView>
+#include <QLabel>
+#include <QLineEdit>
+#include <QLocale>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QVBoxLayout>
+
+#include <cmath>
+#include <cstring>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+constexpr size_t plotSamples = 20000;
+
+QString engineering(long double value, const char *unit, int digits = 4)
+{
+    return QString::fromStdString(EngineeringStr(double(value), unit, digits));
+}
+
+QLineEdit *field(const QString &name, const QString &text, const QString &placeholder = {})
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    return edit;
+}
+
+QComboBox *choice(const QString &name, const QStringList &items)
+{
+    auto *combo = new QComboBox;
+    combo->setObjectName(name);
+    combo->addItems(items);
+    return combo;
+}
+
+QPushButton *button(const QString &name, const QString &text)
+{
+    auto *b = new QPushButton(text);
+    b->setObjectName(name);
+    return b;
+}
+
+// The strict number of a text, none when it is empty; a refusal names the field.
+std::optional<long double> textValue(const QString &typed, const QString &name)
+{
+    const std::string text = typed.trimmed().toStdString();
+    if (text.empty())
+        return std::nullopt;
+    const NumberTextCheck check = checkDecimalText(text);
+    if (!check.passed())
+        throw DriveError(name.toStdString() + ": " + describeNumberTextFault(text, check));
+    return readDecimalText(text).value();
+}
+
+std::optional<long double> fieldValue(const QLineEdit *edit, const QString &name)
+{
+    return textValue(edit->text(), name);
+}
+
+long double requiredText(const QString &typed, const QString &name)
+{
+    const std::optional<long double> value = textValue(typed, name);
+    if (!value)
+        throw DriveError(name.toStdString() + ": a number is required");
+    return *value;
+}
+
+long double requiredValue(const QLineEdit *edit, const QString &name)
+{
+    return requiredText(edit->text(), name);
+}
+
+// The exact value as a field shows it: the shortest text that reads back as its double.
+QString valueText(long double value)
+{
+    return QString::number(double(value), 'g', QLocale::FloatingPointShortest);
+}
+
+void setRow(QTableWidget *table, int row, const QStringList &cells)
+{
+    for (int column = 0; column < int(cells.size()); ++column) {
+        auto *item = new QTableWidgetItem(cells[column]);
+        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+        table->setItem(row, column, item);
+    }
+}
+
+// A refusal of the losses, whose messages name the command line's options, names the fields.
+QString fieldMessage(QString text)
+{
+    const std::pair<const char *, const char *> names[] = {
+        { "--R1:", "R1:" }, { "--Q1:", "Q1:" },      { "--R2:", "R2:" },
+        { "--Q2:", "Q2:" }, { "--rload:", "Load:" }, { "--streamer:", "Streamers:" },
+    };
+    for (const auto &[option, name] : names)
+        if (text.startsWith(QLatin1String(option)))
+            return QLatin1String(name) + text.mid(qsizetype(std::strlen(option)));
+    return text;
+}
+
+QString lines(std::string text)
+{
+    while (!text.empty() && text.back() == '\n')
+        text.pop_back();
+    return QString::fromStdString(text);
+}
+
+} // namespace
+
+DriveDialog::DriveDialog(const DesignState &state, QWidget *parent)
+    : QDialog(parent)
+    , m_state(state)
+{
+    setObjectName(u"DriveDialog"_s);
+    setWindowTitle(tr("Driven burst"));
+    setModal(false);
+    createInputs();
+    createResults();
+    createLayout();
+    resize(1240, 820);
+    follow(std::nullopt);
+}
+
+void DriveDialog::createInputs()
+{
+    C1 = field(u"C1"_s, u"1u"_s);
+    L1 = field(u"L1"_s, u"100u"_s);
+    L2 = field(u"L2"_s, u"50m"_s);
+    C2 = field(u"C2"_s, u"2n"_s);
+    k12 = field(u"k12"_s, u"0.2"_s);
+    bus = field(u"Bus"_s, u"100"_s);
+    bridge = choice(u"Bridge"_s, { tr("full (\u00b1V)"), tr("half (\u00b1V/2)") });
+    endKind = choice(u"EndKind"_s, { tr("half cycles"), tr("on-time (s)") });
+    endValue = field(u"EndValue"_s, u"10"_s);
+    overCurrent = field(u"OverCurrent"_s, {}, tr("none, or amperes"));
+    lead = field(u"Lead"_s, {}, tr("0 s"));
+    start = field(u"Start"_s, {}, tr("none, or HZ:M such as 180k:4"));
+    qcw = field(u"Qcw"_s, {}, tr("none: a constant bus"));
+    primaryKind = choice(u"PrimaryKind"_s, { u"Q1"_s, u"R1 (\u03a9)"_s });
+    primaryLoss = field(u"PrimaryLoss"_s, {}, tr("lossless"));
+    secondaryKind = choice(u"SecondaryKind"_s, { u"Q2"_s, u"R2 (\u03a9)"_s });
+    secondaryLoss = field(u"SecondaryLoss"_s, {}, tr("lossless"));
+    load = field(u"Load"_s, {}, tr("none, or ohms"));
+    streamer = field(u"Streamer"_s, {}, tr("0 F, or farads such as 5p"));
+    ringdown = field(u"Ringdown"_s, {}, tr("as long as the burst"));
+    breakout = field(u"Breakout"_s, {}, tr("none, or volts"));
+    bps = field(u"Bps"_s, {}, tr("none"));
+    targetCurrent = field(u"TargetCurrent"_s, {}, tr("amperes"));
+    computeButton = button(u"ComputeButton"_s, tr("&Compute"));
+    computeButton->setDefault(true);
+    tapButton = button(u"TapButton"_s, tr("Solve &tap"));
+    onTimeButton = button(u"OnTimeButton"_s, tr("Solve &on-time"));
+    designButton = button(u"DesignButton"_s, tr("From the &design"));
+    tableButton = button(u"TableButton"_s, tr("Export t&able\u2026"));
+    netlistButton = button(u"NetlistButton"_s, tr("Export &netlist\u2026"));
+    connect(computeButton, &QPushButton::clicked, this, &DriveDialog::compute);
+    connect(tapButton, &QPushButton::clicked, this, &DriveDialog::solveTap);
+    connect(onTimeButton, &QPushButton::clicked, this, &DriveDialog::solveOnTime);
+    connect(designButton, &QPushButton::clicked, this, &DriveDialog::useDesign);
+    connect(tableButton, &QPushButton::clicked, this, [this] {
+        exportTo(tr("Export the burst's waveforms"), u"burst.csv"_s, tr("CSV table (*.csv)"),
+                 &driveCsv);
+    });
+    connect(netlistButton, &QPushButton::clicked, this, [this] {
+        exportTo(tr("Export the driven network"), u"burst.cir"_s, tr("SPICE netlist (*.cir)"),
+                 [](const DriveAnalysis &a) { return driveNetlist(a); });
+    });
+    tableButton->setEnabled(false);
+    netlistButton->setEnabled(false);
+    for (QLineEdit *edit : findChildren<QLineEdit *>())
+        connect(edit, &QLineEdit::returnPressed, this, &DriveDialog::compute);
+}
+
+void DriveDialog::createResults()
+{
+    designLabel = new QLabel;
+    designLabel->setObjectName(u"DesignLabel"_s);
+    designLabel->setWordWrap(true);
+    summaryLabel = new QLabel;
+    summaryLabel->setObjectName(u"SummaryLabel"_s);
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readoutLabel = new QLabel(tr("Click the plot to read the burst at a time."));
+    readoutLabel->setObjectName(u"ReadoutLabel"_s);
+    readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    statusLabel = new QLabel;
+    statusLabel->setObjectName(u"StatusLabel"_s);
+    statusLabel->setWordWrap(true);
+    plot = new DrivePlot;
+    connect(plot, &DrivePlot::timePicked, this, &DriveDialog::showReadout);
+    halfCycleTable = resultTable(u"HalfCycleTable"_s,
+                                 { tr("Half cycle"), tr("Switching"), tr("|i1| peak"),
+                                   tr("|v2| peak"), tr("v1"), tr("Share") });
+    stressTable
+        = resultTable(u"StressTable"_s,
+                      { tr("Element"), tr("|v| peak"), tr("|i| peak"), tr("i rms"), tr("Charge") },
+                      QHeaderView::ResizeToContents);
+}
+
+QWidget *DriveDialog::networkGroup()
+{
+    auto *group = new QGroupBox(tr("Network"));
+    auto *form = new QFormLayout(group);
+    form->addRow(tr("C1 (F)"), C1);
+    form->addRow(tr("L1 (H), the tap"), L1);
+    form->addRow(tr("L2 (H)"), L2);
+    form->addRow(tr("C2 (F)"), C2);
+    form->addRow(tr("k12"), k12);
+    auto *primary = new QHBoxLayout;
+    primary->addWidget(primaryKind);
+    primary->addWidget(primaryLoss, 1);
+    auto *secondary = new QHBoxLayout;
+    secondary->addWidget(secondaryKind);
+    secondary->addWidget(secondaryLoss, 1);
+    form->addRow(tr("Loss of L1"), primary);
+    form->addRow(tr("Loss of L2"), secondary);
+    form->addRow(tr("Load across C2 (\u03a9)"), load);
+    form->addRow(tr("Streamers (F)"), streamer);
+    form->addRow(designButton);
+    return group;
+}
+
+QWidget *DriveDialog::bridgeGroup()
+{
+    auto *group = new QGroupBox(tr("Bridge"));
+    auto *form = new QFormLayout(group);
+    form->addRow(tr("Bus (V)"), bus);
+    form->addRow(tr("Bridge"), bridge);
+    auto *end = new QHBoxLayout;
+    end->addWidget(endKind);
+    end->addWidget(endValue, 1);
+    form->addRow(tr("Burst of"), end);
+    form->addRow(tr("Over-current limit (A)"), overCurrent);
+    form->addRow(tr("Lead (s)"), lead);
+    form->addRow(tr("Open-loop start"), start);
+    form->addRow(tr("QCW ramp from (V)"), qcw);
+    return group;
+}
+
+QWidget *DriveDialog::afterGroup()
+{
+    auto *group = new QGroupBox(tr("After the burst"));
+    auto *form = new QFormLayout(group);
+    form->addRow(tr("Ring-down (s)"), ringdown);
+    form->addRow(tr("Breakout of |v2| (V)"), breakout);
+    form->addRow(tr("Bursts per second"), bps);
+    auto *target = new QHBoxLayout;
+    target->addWidget(targetCurrent, 1);
+    target->addWidget(onTimeButton);
+    form->addRow(tr("Peak |i1| (A)"), target);
+    return group;
+}
+
+void DriveDialog::createLayout()
+{
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : { computeButton, tapButton, tableButton, netlistButton })
+        buttons->addWidget(b);
+    auto *left = new QVBoxLayout;
+    left->addWidget(designLabel);
+    left->addWidget(networkGroup());
+    left->addWidget(bridgeGroup());
+    left->addWidget(afterGroup());
+    left->addLayout(buttons);
+    left->addStretch(1);
+
+    auto *right = new QVBoxLayout;
+    right->addWidget(plot, 3);
+    right->addWidget(readoutLabel);
+    right->addWidget(summaryLabel);
+    auto *tables = new QHBoxLayout;
+    tables->addWidget(halfCycleTable, 3);
+    tables->addWidget(stressTable, 2);
+    right->addLayout(tables, 2);
+    right->addWidget(statusLabel);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(right, 5);
+}
+
+void DriveDialog::follow(std::optional<DesignKind> design)
+{
+    m_design = design;
+    const bool transformer = design == DesignKind::Transformer;
+    designButton->setEnabled(transformer);
+    designLabel->setText(transformer
+                             ? tr("The network of the transformer-coupled design on screen.")
+                             : tr("The network as typed; a completed transformer-coupled "
+                                  "design fills it."));
+    if (transformer)
+        useDesign();
+}
+
+void DriveDialog::useDesign()
+{
+    if (m_design != DesignKind::Transformer)
+        return;
+    C1->setText(valueText(m_state.C1.value()));
+    L1->setText(valueText(m_state.L1.value()));
+    L2->setText(valueText(m_state.L2.value()));
+    C2->setText(valueText(m_state.C2.value()));
+    // A negative k12 is the primary connected the other way: the same burst in |v2|.
+    k12->setText(valueText(std::fabs(m_state.k12.value())));
+    compute();
+}
+
+DriveRequest DriveDialog::readRequest() const
+{
+    DriveRequest r;
+    r.C1 = requiredValue(C1, tr("C1"));
+    r.L1 = fieldValue(L1, tr("L1")).value_or(0); // none: the tap solve starts from the tuned one
+    r.L2 = requiredValue(L2, tr("L2"));
+    r.C2 = requiredValue(C2, tr("C2"));
+    r.k12 = requiredValue(k12, tr("k12"));
+    const bool primaryR = primaryKind->currentIndex() == 1;
+    const bool secondaryR = secondaryKind->currentIndex() == 1;
+    (primaryR ? r.losses.R1 : r.losses.Q1) = fieldValue(primaryLoss, tr("Loss of L1"));
+    (secondaryR ? r.losses.R2 : r.losses.Q2) = fieldValue(secondaryLoss, tr("Loss of L2"));
+    r.losses.rload = fieldValue(load, tr("Load"));
+    r.losses.streamer = fieldValue(streamer, tr("Streamers")).value_or(0);
+    DriveSettings &s = r.settings;
+    s.bus = requiredValue(bus, tr("Bus"));
+    s.bridge = bridge->currentIndex() == 1 ? Bridge::Half : Bridge::Full;
+    const long double end = requiredValue(endValue, tr("Burst of"));
+    if (endKind->currentIndex() == 1) {
+        s.onTime = end;
+    } else {
+        if (!(end >= 0 && end <= largestDriveHalfCycles && std::floor(end) == end))
+            throw DriveError("Burst of: a whole number of half cycles is expected");
+        s.halfCycles = size_t(end);
+    }
+    s.overCurrent = fieldValue(overCurrent, tr("Over-current limit"));
+    s.lead = fieldValue(lead, tr("Lead")).value_or(0);
+    if (const QString text = start->text().trimmed(); !text.isEmpty()) {
+        const QStringList parts = text.split(u':');
+        const auto refuse = [] {
+            throw DriveError("Open-loop start: HZ:M is expected, the frequency and the whole "
+                             "number of half cycles at it (e.g. 180k:4)");
+        };
+        if (parts.size() != 2)
+            refuse();
+        const long double m = requiredText(parts.value(1), tr("Open-loop start's half cycles"));
+        if (!(m >= 1 && m <= largestDriveHalfCycles && std::floor(m) == m))
+            refuse();
+        s.start = OpenLoopStart { requiredText(parts.value(0), tr("Open-loop start")), size_t(m) };
+    }
+    s.qcwStart = fieldValue(qcw, tr("QCW ramp"));
+    s.ringdown = fieldValue(ringdown, tr("Ring-down")).value_or(-1);
+    s.breakout = fieldValue(breakout, tr("Breakout"));
+    s.bps = fieldValue(bps, tr("Bursts per second"));
+    checkLossInputs(r.losses);
+    return r;
+}
+
+void DriveDialog::compute()
+{
+    try {
+        run(readRequest());
+    } catch (const std::exception &error) {
+        showStatus(QString::fromStdString(error.what()), true);
+    }
+}
+
+void DriveDialog::solveTap()
+{
+    try {
+        DriveRequest r = readRequest();
+        r.solveL1 = true;
+        run(r);
+        L1->setText(valueText(m_analysis->network.L1));
+    } catch (const std::exception &error) {
+        showStatus(QString::fromStdString(error.what()), true);
+    }
+}
+
+void DriveDialog::solveOnTime()
+{
+    try {
+        DriveRequest r = readRequest();
+        r.settings.halfCycles.reset();
+        r.settings.onTime.reset();
+        r.solveOnTime = requiredValue(targetCurrent, tr("Peak |i1|"));
+        run(r);
+        endKind->setCurrentIndex(1);
+        endValue->setText(valueText(m_analysis->onTime->time));
+    } catch (const std::exception &error) {
+        showStatus(QString::fromStdString(error.what()), true);
+    }
+}
+
+void DriveDialog::run(const DriveRequest &request)
+{
+    // An empty ring-down field follows the burst for as long again: the burst first, then
+    // with what it solved kept.
+    DriveRequest first = request;
+    first.settings.ringdown = std::max(0.0L, request.settings.ringdown);
+    DriveAnalysis analysis = analyzeDrive(first);
+    if (request.settings.ringdown < 0) {
+        DriveRequest again = analysis.request;
+        again.solveL1 = false;
+        again.solveOnTime.reset();
+        again.settings.ringdown = analysis.burst.endTime();
+        DriveAnalysis whole = analyzeDrive(again);
+        whole.request = analysis.request;
+        whole.request.settings.ringdown = again.settings.ringdown;
+        whole.tap = analysis.tap;
+        whole.onTime = analysis.onTime;
+        analysis = std::move(whole);
+    }
+    showAnalysis(analysis);
+    m_analysis = std::move(analysis);
+    tableButton->setEnabled(true);
+    netlistButton->setEnabled(true);
+    const DriveBurst &b = m_analysis->burst;
+    showStatus(tr("Computed %1 half cycles and %2 of ring-down.")
+                   .arg(b.halfCycles.size())
+                   .arg(engineering(m_analysis->request.settings.ringdown, "s")));
+}
+
+void DriveDialog::showAnalysis(const DriveAnalysis &a)
+{
+    DrivePlot::Traces traces;
+    for (const DriveSample &s : driveSamples(a, plotSamples)) {
+        traces.t.push_back(double(s.t));
+        traces.i1.push_back(double(s.x[I1]));
+        traces.v2.push_back(double(s.x[V2]));
+    }
+    for (const DriveHalfCycle &h : a.burst.halfCycles)
+        traces.switchings.push_back(double(h.end));
+    if (a.ringdown)
+        traces.ringdownStart = double(a.ringdown->start);
+    plot->setTraces(std::move(traces));
+
+    QString summary = lines(burstText(a));
+    for (const std::string &line : { tapText(a), lines(onTimeText(a)).toStdString(),
+                                     breakoutText(a), ringdownText(a), rateText(a) })
+        if (!line.empty())
+            summary += u'\n' + QString::fromStdString(line);
+    summaryLabel->setText(summary);
+
+    const std::vector<DriveHalfCycle> &halves = a.burst.halfCycles;
+    halfCycleTable->setRowCount(int(halves.size()));
+    for (size_t j = 0; j < halves.size(); ++j)
+        setRow(halfCycleTable, int(j),
+               { QString::number(j + 1), engineering(halves[j].end, "s", 6),
+                 engineering(halves[j].i1Peak.value, "A"), engineering(halves[j].v2Peak.value, "V"),
+                 engineering(halves[j].state[V1], "V"),
+                 QString::fromStdString(driveShareText(halves[j].share)) });
+    stressTable->setRowCount(int(a.stress.elements.size()));
+    for (size_t j = 0; j < a.stress.elements.size(); ++j) {
+        const ElementStress &s = a.stress.elements[j];
+        setRow(stressTable, int(j),
+               { QString::fromLatin1(elementName(s.element)), engineering(s.vPeak, "V"),
+                 engineering(s.iPeak, "A"), s.iRms ? engineering(*s.iRms, "A") : u"-"_s,
+                 engineering(s.charge, "C") });
+    }
+    readoutLabel->setText(tr("Click the plot to read the burst at a time."));
+}
+
+void DriveDialog::showReadout(double t)
+{
+    if (!m_analysis)
+        return;
+    const DriveSample s = driveSampleAt(*m_analysis, t);
+    readoutLabel->setText(tr("t = %1: e %2, v1 %3, i1 %4, v2 %5, i2 %6")
+                              .arg(engineering(s.t, "s", 6), engineering(s.e, "V", 5),
+                                   engineering(s.x[V1], "V", 5), engineering(s.x[I1], "A", 5),
+                                   engineering(s.x[V2], "V", 5), engineering(s.x[I2], "A", 5)));
+}
+
+void DriveDialog::showStatus(const QString &text, bool error)
+{
+    statusLabel->setText(
+        error ? fieldMessage(QString::fromStdString(withFullStop(text.toStdString()))) : text);
+    statusLabel->setStyleSheet(error ? u"color: #c00000"_s : QString());
+}
+
+void DriveDialog::exportTo(const QString &caption, const QString &fileName, const QString &filter,
+                           std::string (*bytes)(const DriveAnalysis &))
+{
+    if (!m_analysis)
+        return;
+    const SaveFileAnswer answer = chooseSaveFile(this, { caption, fileName, { filter } });
+    if (answer.path.isEmpty())
+        return;
+    try {
+        writeFileAtomically(answer.path.toStdString(), bytes(*m_analysis));
+        showStatus(tr("Saved %1").arg(answer.path));
+    } catch (const Fault &fault) {
+        showStatus(answer.path + u": "_s + QString::fromStdString(fault.message()), true);
+    }
+}

@@ -1,0 +1,232 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Tools > "Driven burst…" and its dialog: always there, filled by a transformer design on
+// screen, its figures those of the core for the same inputs, the solves written back into the
+// fields, refused input shown in place, the click readout and the exports.
+#include "driveaction.h"
+#include "drivedialog.h"
+#include "drivenetlist.h"
+#include "driveplot.h"
+#include "drivereport.h"
+#include "drivetable.h"
+#include "engineering.h"
+#include "filebytes.h"
+#include "mainwindow.h"
+#include "savefilechooser.h"
+#include "windowtest.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPushButton>
+#include <QTableWidget>
+#include <QTest>
+
+#include <cmath>
+
+using namespace Qt::StringLiterals;
+
+namespace {
+
+// The dialog's own network: 1 uF and 100 uH into 50 mH and 2 nF, k12 0.2, 100 V.
+DriveRequest ownRequest()
+{
+    DriveRequest r;
+    r.C1 = 1e-6L;
+    r.L1 = 100e-6L;
+    r.L2 = 50e-3L;
+    r.C2 = 2e-9L;
+    r.k12 = 0.2L;
+    r.settings.bus = 100;
+    r.settings.halfCycles = 10;
+    return r;
+}
+
+QString cell(const QTableWidget *table, int row, int column)
+{
+    return table->item(row, column)->text();
+}
+
+QString engineering(long double value, const char *unit, int digits = 4)
+{
+    return QString::fromStdString(EngineeringStr(double(value), unit, digits));
+}
+
+} // namespace
+
+class TestDriveDialog : public WindowTest
+{
+    Q_OBJECT
+
+private slots:
+    void followsTheDesignOnScreen();
+    void figuresOfTheCore();
+    void solvesWrittenBack();
+    void refusedInput_data();
+    void refusedInput();
+    void readoutAndExports();
+
+private:
+    QAction *action() const { return m_main->findChild<DriveAction *>()->action(); }
+    DriveDialog *openDialog()
+    {
+        action()->trigger();
+        return m_main->findChild<DriveAction *>()->dialog();
+    }
+};
+
+void TestDriveDialog::followsTheDesignOnScreen()
+{
+    QCOMPARE(action()->text(), u"&Driven burst\u2026"_s);
+    QVERIFY(m_main->toolsMenu()->actions().contains(action()));
+    QVERIFY(action()->isEnabled()); // its network is its own until a design fills it
+    DriveDialog *dialog = openDialog();
+    QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
+    QVERIFY(dialog->analysis());
+    QCOMPARE(dialog->halfCycleTable->rowCount(), 10);
+    QVERIFY(!dialog->designButton->isEnabled());
+
+    designButton(4)->click();
+    QVERIFY(dialog->designButton->isEnabled());
+    const DriveAnalysis &a = *dialog->analysis();
+    QCOMPARE(a.network.L1, m_state->L1.value());
+    QCOMPARE(a.network.k12, m_state->k12.value());
+    QCOMPARE(dialog->L1->text(), u"0.000423"_s);
+    // Another design leaves the network as it was; a new transformer design fills it again.
+    m_main->EL2->setText("20e-3");
+    designButton(1)->click();
+    QVERIFY(!dialog->designButton->isEnabled());
+    QCOMPARE(dialog->L2->text(), u"0.0282"_s);
+    designButton(4)->click();
+    QCOMPARE(dialog->L2->text(), u"0.02"_s);
+    action()->trigger();
+    QCOMPARE(m_main->findChild<DriveAction *>()->dialog(), dialog); // one dialog
+}
+
+// The fields reach the core: the table and the summary are the core's figures; an empty
+// ring-down follows the burst for as long again.
+void TestDriveDialog::figuresOfTheCore()
+{
+    DriveDialog *dialog = openDialog();
+    dialog->primaryLoss->setText("150");
+    dialog->bridge->setCurrentIndex(1);
+    dialog->endValue->setText("12");
+    dialog->bps->setText("100");
+    dialog->breakout->setText("5k");
+    dialog->computeButton->click();
+    DriveRequest r = ownRequest();
+    r.losses.Q1 = 150;
+    r.settings.bridge = Bridge::Half;
+    r.settings.halfCycles = 12;
+    r.settings.bps = 100;
+    r.settings.breakout = 5e3L;
+    r.settings.ringdown = analyzeDrive(r).burst.endTime();
+    const DriveAnalysis a = analyzeDrive(r);
+    QCOMPARE(dialog->halfCycleTable->rowCount(), 12);
+    for (int j = 0; j < 12; ++j) {
+        const DriveHalfCycle &h = a.burst.halfCycles[size_t(j)];
+        QCOMPARE(cell(dialog->halfCycleTable, j, 1), engineering(h.end, "s", 6));
+        QCOMPARE(cell(dialog->halfCycleTable, j, 2), engineering(h.i1Peak.value, "A"));
+        QCOMPARE(cell(dialog->halfCycleTable, j, 3), engineering(h.v2Peak.value, "V"));
+    }
+    const QString summary = dialog->summaryLabel->text();
+    QVERIFY(summary.startsWith(QString::fromStdString(burstText(a)).trimmed()));
+    QVERIFY(summary.contains(QString::fromStdString(breakoutText(a))));
+    QVERIFY(summary.contains(QString::fromStdString(ringdownText(a))));
+    QVERIFY(summary.endsWith(QString::fromStdString(rateText(a))));
+    QCOMPARE(cell(dialog->stressTable, 0, 3),
+             engineering(*stressOf(a.stress, Element::C1).iRms, "A"));
+    QCOMPARE(dialog->plot->traces().switchings.size(), size_t(12));
+}
+
+void TestDriveDialog::solvesWrittenBack()
+{
+    DriveDialog *dialog = openDialog();
+    dialog->L1->clear(); // the tap solve starts from the tuned tap
+    dialog->tapButton->click();
+    QVERIFY2(dialog->analysis()->tap && dialog->analysis()->tap->found,
+             qPrintable(dialog->statusLabel->text()));
+    QCOMPARE(dialog->L1->text().toDouble(), double(dialog->analysis()->network.L1));
+    QVERIFY(std::abs(dialog->L1->text().toDouble() - 104.1426e-6) < 1e-10);
+    QVERIFY(dialog->summaryLabel->text().contains(u"Tap for a clean stop after 10 half cycles"_s));
+
+    dialog->L1->setText("100u");
+    dialog->targetCurrent->setText("150");
+    dialog->onTimeButton->click();
+    QCOMPARE(dialog->endKind->currentIndex(), 1);
+    DriveRequest r = ownRequest();
+    r.settings.halfCycles.reset();
+    r.solveOnTime = 150;
+    r.settings.ringdown = 1e-6L;
+    const DriveAnalysis a = analyzeDrive(r);
+    QCOMPARE(dialog->endValue->text().toDouble(), double(a.onTime->time));
+    QCOMPARE(dialog->halfCycleTable->rowCount(), int(a.onTime->halfCycles));
+}
+
+void TestDriveDialog::refusedInput_data()
+{
+    QTest::addColumn<QString>("field");
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("message");
+    // clang-format off
+    QTest::newRow("C1 no number") << "C1" << "1x" << "C1: unusable character 'x' at position 2.";
+    QTest::newRow("C1 empty") << "C1" << "" << "C1: a number is required.";
+    QTest::newRow("coupling of 1") << "k12" << "1" << "The coupling k12 must lie from 0 up to (not including) 1.";
+    QTest::newRow("half cycles not whole") << "EndValue" << "2.5" << "Burst of: a whole number of half cycles is expected.";
+    QTest::newRow("start without count") << "Start" << "14k" << "Open-loop start: HZ:M is expected, the frequency and the whole number of half cycles at it (e.g. 180k:4)";
+    QTest::newRow("quality of 0") << "PrimaryLoss" << "0" << "Q1: the quality factor must be a finite number above 0.";
+    QTest::newRow("no tap") << "L1" << "" << "L1 must be a finite number above 0.";
+    // clang-format on
+}
+
+// A refusal is shown in the status line and leaves the figures on screen as they were.
+void TestDriveDialog::refusedInput()
+{
+    QFETCH(QString, field);
+    QFETCH(QString, text);
+    QFETCH(QString, message);
+    DriveDialog *dialog = openDialog();
+    const QString before = cell(dialog->halfCycleTable, 9, 2);
+    dialog->findChild<QLineEdit *>(field)->setText(text);
+    dialog->computeButton->click();
+    QCOMPARE(dialog->statusLabel->text(), message);
+    QCOMPARE(dialog->halfCycleTable->rowCount(), 10);
+    QCOMPARE(cell(dialog->halfCycleTable, 9, 2), before);
+}
+
+void TestDriveDialog::readoutAndExports()
+{
+    DriveDialog *dialog = openDialog();
+    dialog->resize(1240, 820);
+    DrivePlot *plot = dialog->plot;
+    const QRect area = plot->currentArea();
+    QTest::mouseClick(plot, Qt::LeftButton, {},
+                      QPoint(area.left() + area.width() / 3, area.center().y()));
+    QVERIFY(plot->cursor());
+    const DriveSample s = driveSampleAt(*dialog->analysis(), *plot->cursor());
+    QCOMPARE(dialog->readoutLabel->text(),
+             u"t = %1: e %2, v1 %3, i1 %4, v2 %5, i2 %6"_s.arg(
+                 engineering(s.t, "s", 6), engineering(s.e, "V", 5), engineering(s.x[V1], "V", 5),
+                 engineering(s.x[I1], "A", 5), engineering(s.x[V2], "V", 5),
+                 engineering(s.x[I2], "A", 5)));
+
+    const QString table = scratchFolder() + u"/burst.csv"_s;
+    const QString netlist = scratchFolder() + u"/burst.cir"_s;
+    QString answer;
+    const SaveFileChooser previous
+        = setSaveFileChooser([&answer](const SaveFileQuestion &, const QString &) {
+              return SaveFileAnswer { answer, {} };
+          });
+    answer = table;
+    dialog->tableButton->click();
+    answer = netlist;
+    dialog->netlistButton->click();
+    setSaveFileChooser(previous);
+    QCOMPARE(fileBytes(table), QByteArray::fromStdString(driveCsv(*dialog->analysis())));
+    QCOMPARE(fileBytes(netlist), QByteArray::fromStdString(driveNetlist(*dialog->analysis())));
+    QCOMPARE(dialog->statusLabel->text(), u"Saved "_s + netlist);
+}
+
+QTEST_MAIN(TestDriveDialog)
+#include "tst_drivedialog.moc"
