@@ -3,6 +3,7 @@
 #include "driveanalysis.h"
 
 #include "driveerror.h"
+#include "lossyresponse.h"
 #include "wavesearch.h"
 
 #include <algorithm>

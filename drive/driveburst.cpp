@@ -116,7 +116,10 @@ const DriveHalfCycle &BurstBuilder::step()
     takePeak(burst.i1Peak, half.i1Peak);
     takePeak(burst.v2Peak, half.v2Peak);
     if (!half.openLoop) {
-        burst.switchingFrequency = 1 / (2 * length);
+        // The mean over the half cycles switched at the current's zeros.
+        ++m_closedLoop;
+        m_closedLoopTime += length;
+        burst.switchingFrequency = m_closedLoop / (2 * m_closedLoopTime);
         if (s.lead > 0)
             burst.turnOff = std::max(burst.turnOff.value_or(0), std::abs(m_state[I1]));
     }

@@ -45,7 +45,8 @@ struct DriveBurst
     DrivePeak i1Peak, v2Peak;
     // With a lead: the largest |i1| at which the bridge switched (A).
     std::optional<long double> turnOff;
-    // 1 / (2 T) of the last half cycle switched at the current's zero (Hz); 0 without one.
+    // The mean switching frequency of the half cycles switched at the current's zeros, their
+    // count over twice their time (Hz); 0 without one.
     long double switchingFrequency = 0;
     // The burst's last switching is at a zero of i1 (no lead, not open loop): the gates go
     // off without current.
@@ -78,6 +79,7 @@ private:
     DriveState m_state {};
     long double m_time = 0;
     int m_sign = 1;
+    long double m_closedLoop = 0, m_closedLoopTime = 0; // half cycles switched at a zero, s
 };
 
 // The burst of the settings (checked: throws DriveError) on the system, from rest. Throws

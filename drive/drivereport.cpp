@@ -59,7 +59,7 @@ void burstLines(const DriveAnalysis &a, std::ostringstream &out)
     out << "Burst: " << b.halfCycles.size() << " half cycles to " << eng(b.endTime(), "s", 6)
         << ", " << driveEndText(b.endedBy, s) << '\n';
     if (b.switchingFrequency > 0)
-        out << "  switching at " << eng(b.switchingFrequency, "Hz", 6) << " at the end";
+        out << "  switching at " << eng(b.switchingFrequency, "Hz", 6) << " on average";
     if (s.start)
         out << (b.switchingFrequency > 0 ? "; " : "  ") << "open loop at "
             << eng(s.start->frequency, "Hz", 6) << " for the first " << s.start->halfCycles
@@ -87,7 +87,7 @@ void burstLines(const DriveAnalysis &a, std::ostringstream &out)
 
 void stressTable(const DriveAnalysis &a, std::ostream &out)
 {
-    out << "\nElement stress per burst (with the ring-down):\n"
+    out << "\nElement stress per burst" << (a.ringdown ? " (with the ring-down)" : "") << ":\n"
         << elementStressTable(a.stress.elements, a.stress.bps.has_value());
 }
 

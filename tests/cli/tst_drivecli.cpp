@@ -98,7 +98,7 @@ void TestDriveCli::report()
         "  Poles: f1 14.5289 kHz (Q 438.2), f2 17.7939 kHz (Q 357.8); f1/f2 of the coils "
         "alone 1.0000 (primary 15.9155 kHz)",
         "Burst: 3 half cycles to 91.7565 µs, ended after the half cycles asked for",
-        "  switching at 16.3690 kHz at the end",
+        "  switching at 16.3476 kHz on average",
         "  |i1| peak 44.99 A at 76.0632 µs, |v2| peak 4.441 kV at 79.1617 µs",
         "  drawn from the bus 162.9 mJ; at the end 33.53 mJ in the secondary (20.8737 % of "
         "the network's 160.6 mJ), 2.254 mJ taken by the losses",
