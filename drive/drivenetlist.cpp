@@ -8,12 +8,21 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 
 namespace {
 
 std::string number(long double value)
 {
     return spiceNumber(double(value));
+}
+
+// A value for people in a comment line: "340", "2.9e-05".
+std::string commentNumber(long double value)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "%.6Lg", value);
+    return text;
 }
 
 std::string plainWord(std::string name)
@@ -92,12 +101,12 @@ std::string driveNetlist(const DriveAnalysis &a, const DriveNetlistOptions &opti
     const long double end = a.burst.endTime();
     std::string out = "* tav4: transformer-coupled network driven by a "
         + std::string(s.bridge == Bridge::Half ? "half" : "full") + " bridge from a "
-        + number(s.bus) + " V bus, " + std::to_string(a.burst.halfCycles.size())
-        + " half cycles to t = " + number(end) + " s\n";
+        + commentNumber(s.bus) + " V bus, " + std::to_string(a.burst.halfCycles.size())
+        + " half cycles to t = " + commentNumber(end) + " s\n";
     out += "* Node in carries v1 (C1), node out v2 (C2); i(VS) is i1, from the bridge through "
            "L1 into C1; i(L2) is i2.\n";
-    out += s.lead > 0 ? "* The bridge switches at the instants tav4 computed, " + number(s.lead)
-            + " s before the zeros of i1.\n"
+    out += s.lead > 0 ? "* The bridge switches at the instants tav4 computed, "
+            + commentNumber(s.lead) + " s before the zeros of i1.\n"
                       : "* The bridge follows the sign of i1: it switches at the zeros of the "
                         "current.\n";
     if (n.R1 != 0 || n.R2 != 0 || n.rload != 0 || n.streamer != 0)

@@ -7,6 +7,7 @@
 #include "partstext.h"
 #include "stresstext.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <sstream>
@@ -16,6 +17,16 @@ namespace {
 std::string eng(long double value, const char *unit, int digits = 4)
 {
     return EngineeringStr(double(value), unit, digits);
+}
+
+// v1 as the report shows it: 0 where it is below a billionth of the burst's largest |v1|,
+// which is the rounding of an empty C1.
+std::string v1Text(long double v1, const DriveBurst &burst)
+{
+    long double largest = 0;
+    for (const DriveHalfCycle &h : burst.halfCycles)
+        largest = std::max(largest, std::abs(h.state[V1]));
+    return eng(std::abs(v1) <= 1e-9L * largest ? 0 : v1, "V");
 }
 
 std::string plain(long double value, const char *format)
@@ -81,7 +92,7 @@ void burstLines(const DriveAnalysis &a, std::ostringstream &out)
     if (b.dissipated > 0)
         out << ", " << eng(b.dissipated, "J") << " taken by the losses";
     out << '\n';
-    out << "  end: v1 " << eng(x[V1], "V") << ", i1 " << eng(x[I1], "A") << ", v2 "
+    out << "  end: v1 " << v1Text(x[V1], b) << ", i1 " << eng(x[I1], "A") << ", v2 "
         << eng(x[V2], "V") << ", i2 " << eng(x[I2], "A") << '\n';
 }
 
@@ -101,7 +112,8 @@ void halfCycleTable(const DriveAnalysis &a, std::ostream &out)
     for (const DriveHalfCycle &h : a.burst.halfCycles)
         out << rightAligned(std::to_string(++n), 6) << rightAligned(eng(h.end, "s", 6), 13)
             << rightAligned(eng(h.i1Peak.value, "A"), 12)
-            << rightAligned(eng(h.v2Peak.value, "V"), 12) << rightAligned(eng(h.state[V1], "V"), 12)
+            << rightAligned(eng(h.v2Peak.value, "V"), 12)
+            << rightAligned(v1Text(h.state[V1], a.burst), 12)
             << rightAligned(driveShareText(h.share), 9) << '\n';
 }
 
@@ -160,8 +172,9 @@ std::string tapText(const DriveAnalysis &a)
         const DriveState &x = a.burst.end();
         return "Tap for a clean stop after " + std::to_string(*a.request.settings.halfCycles)
             + " half cycles: L1 " + eng(t.L1, "H", 7) + " (f1/f2 " + tuning + "): C1 empty ("
-            + eng(x[V1], "V") + ") at the last switching, " + eng(system.secondaryEnergy(x), "J")
-            + " in the secondary, |v2| peak " + eng(a.burst.v2Peak.value, "V");
+            + v1Text(x[V1], a.burst) + ") at the last switching, "
+            + eng(system.secondaryEnergy(x), "J") + " in the secondary, |v2| peak "
+            + eng(a.burst.v2Peak.value, "V");
     }
     return "No tap for a clean stop after " + std::to_string(*a.request.settings.halfCycles)
         + " half cycles: " + t.reason + ". The burst below runs at that L1 (f1/f2 " + tuning + ")";
