@@ -51,12 +51,7 @@ std::string writeDriveNetlist(const DriveAnalysis &a)
     if (start == std::string::npos || end == std::string::npos)
         return {};
     netlist = netlist.substr(0, start) + tran + netlist.substr(end + 1);
-    const std::string name = "drive.cir";
-    std::FILE *file = std::fopen(name.c_str(), "w");
-    if (!file)
-        return {};
-    std::fputs(netlist.c_str(), file);
-    return std::fclose(file) == 0 ? name : std::string();
+    return writeScratchFile("drive.cir", netlist);
 }
 
 // 100 bursts (the network's modes and 100 half cycles each, with their peaks, energies and

@@ -25,17 +25,6 @@ std::string commentNumber(long double value)
     return text;
 }
 
-std::string plainWord(std::string name)
-{
-    for (char &c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
-            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
-        if (!plain)
-            c = '_';
-    }
-    return name.empty() ? std::string("tav4-drive.txt") : name;
-}
-
 long double shortestHalfCycle(const DriveBurst &burst)
 {
     long double shortest = burst.halfCycles.front().end;
@@ -140,17 +129,9 @@ std::string driveNetlist(const DriveAnalysis &a, const DriveNetlistOptions &opti
            ".measure tran v1_end FIND v(in)"
         + at + ".measure tran i1_end FIND i(VS)" + at + ".measure tran v2_end FIND v(out)" + at
         + ".measure tran i2_end FIND i(L2)" + at;
-    if (options.controlBlock) {
-        const std::string vectors = "v(in) i(vs) v(out) i(l2)";
-        out += ".control\n"
-               "set wr_singlescale\n"
-               "set wr_vecnames\n"
-               "option numdgt=16\n"
-               "run\n"
-               "linearize "
-            + vectors + "\nwrdata " + plainWord(options.waveformFile) + " " + vectors
-            + "\nquit\n.endc\n";
-    }
+    if (options.controlBlock)
+        out += waveformControlBlock("v(in) i(vs) v(out) i(l2)",
+                                    simulatorWord(options.waveformFile, "tav4-drive.txt"));
     out += ".end\n";
     return out;
 }

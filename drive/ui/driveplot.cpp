@@ -2,6 +2,7 @@
 #include "driveplot.h"
 
 #include "engineering.h"
+#include "timeaxis.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -17,14 +18,6 @@ namespace {
 constexpr int margin = 8;
 // More switchings than this are not marked one by one: they would fill the plot.
 constexpr size_t mostMarks = 400;
-
-double largestMagnitude(const std::vector<double> &values)
-{
-    double largest = 0;
-    for (const double value : values)
-        largest = std::max(largest, std::abs(value));
-    return largest;
-}
 
 } // namespace
 
@@ -112,16 +105,8 @@ void DrivePlot::drawTrace(QPainter &painter, const QRect &area, const std::vecto
 void DrivePlot::drawTimeAxis(QPainter &painter, const QRect &area) const
 {
     painter.setPen(palette().text().color());
-    const double span = m_traces.t.back();
-    for (int tick = 0; tick <= 6; ++tick) {
-        const double t = span * tick / 6;
-        const int x = xOf(t, area);
-        painter.drawLine(x, area.bottom(), x, area.bottom() + 3);
-        const QString label = QString::fromStdString(EngineeringStr(t, "s", 3));
-        const int width = fontMetrics().horizontalAdvance(label);
-        const int left = std::clamp(x - width / 2, 0, this->width() - width);
-        painter.drawText(left, area.bottom() + 4 + fontMetrics().ascent(), label);
-    }
+    ::drawTimeAxis(painter, area, m_traces.t.back(), width(),
+                   [&](double t) { return xOf(t, area); });
 }
 
 void DrivePlot::paintEvent(QPaintEvent *)

@@ -6,7 +6,7 @@
 #include "coildescription.h"
 #include "designfile.h"
 #include "designoutcome.h"
-#include "driveanalysis.h"
+#include "drivecase.h"
 
 #include <QDir>
 #include <QFile>
@@ -38,20 +38,6 @@ QStringList with(const QString &option, const QString &value)
     else
         arguments[at + 1] = value;
     return arguments;
-}
-
-DriveRequest request(int halfCycles)
-{
-    DriveRequest r;
-    r.C1 = 1e-6L;
-    r.L1 = 100e-6L;
-    r.L2 = 50e-3L;
-    r.C2 = 2e-9L;
-    r.k12 = 0.2L;
-    r.settings.bus = 100;
-    if (halfCycles > 0)
-        r.settings.halfCycles = halfCycles;
-    return r;
 }
 
 nlohmann::json document(const CliRun &run)
@@ -164,7 +150,7 @@ void TestDriveCli::json()
     QFETCH(Setup, setup);
     const CliRun run = runDrive(network + arguments + QStringList { "--json" });
     QCOMPARE(run.status, 0);
-    DriveRequest r = request(12);
+    DriveRequest r = exampleDrive(12);
     if (setup) {
         r.settings.halfCycles.reset();
         if (arguments.contains("--halfcycles"))
@@ -311,7 +297,7 @@ void TestDriveCli::bank()
     const int series = mmc["series"], parallel = mmc["parallel"];
     QCOMPARE(double(mmc["capacitance_F"]), 0.15e-6 * parallel / series);
     QVERIFY(double(mmc["peak_current_per_capacitor_A"]) <= 20);
-    DriveRequest r = request(10);
+    DriveRequest r = exampleDrive(10);
     r.C1 = 0.15e-6L * parallel / series;
     const DriveAnalysis withBank = analyzeDrive(r);
     QVERIFY(same(mmc["with_bank"]["i1_peak_A"], withBank.burst.i1Peak.value));

@@ -3,6 +3,7 @@
 // behavioural bridge follows the sign of i1 by itself, run by ngspice with tight tolerances,
 // must reach the peaks of |i1| and |v2| in every half cycle and the end state that the closed
 // form gives.
+#include "drivecase.h"
 #include "drivenetlist.h"
 #include "ngspice.h"
 
@@ -115,14 +116,7 @@ void TestDriveSpice::initTestCase()
           } },
     };
     for (const auto &[tag, setup] : rows) {
-        DriveRequest r;
-        r.C1 = 1e-6L;
-        r.L1 = 100e-6L;
-        r.L2 = 50e-3L;
-        r.C2 = 2e-9L;
-        r.k12 = 0.2L;
-        r.settings.bus = 100;
-        r.settings.halfCycles = 10;
+        DriveRequest r = exampleDrive();
         setup(r);
         Case c;
         c.tag = tag;

@@ -3,6 +3,7 @@
 // screen, its figures those of the core for the same inputs, the solves written back into the
 // fields, refused input shown in place, the click readout and the exports.
 #include "driveaction.h"
+#include "drivecase.h"
 #include "drivedialog.h"
 #include "drivenetlist.h"
 #include "driveplot.h"
@@ -28,20 +29,6 @@
 using namespace Qt::StringLiterals;
 
 namespace {
-
-// The dialog's own network: 1 uF and 100 uH into 50 mH and 2 nF, k12 0.2, 100 V.
-DriveRequest ownRequest()
-{
-    DriveRequest r;
-    r.C1 = 1e-6L;
-    r.L1 = 100e-6L;
-    r.L2 = 50e-3L;
-    r.C2 = 2e-9L;
-    r.k12 = 0.2L;
-    r.settings.bus = 100;
-    r.settings.halfCycles = 10;
-    return r;
-}
 
 QString cell(const QTableWidget *table, int row, int column)
 {
@@ -115,7 +102,7 @@ void TestDriveDialog::figuresOfTheCore()
     dialog->bps->setText("100");
     dialog->breakout->setText("5k");
     dialog->computeButton->click();
-    DriveRequest r = ownRequest();
+    DriveRequest r = exampleDrive();
     r.losses.Q1 = 150;
     r.settings.bridge = Bridge::Half;
     r.settings.halfCycles = 12;
@@ -155,7 +142,7 @@ void TestDriveDialog::solvesWrittenBack()
     dialog->targetCurrent->setText("150");
     dialog->onTimeButton->click();
     QCOMPARE(dialog->endKind->currentIndex(), 1);
-    DriveRequest r = ownRequest();
+    DriveRequest r = exampleDrive();
     r.settings.halfCycles.reset();
     r.solveOnTime = 150;
     r.settings.ringdown = 1e-6L;
