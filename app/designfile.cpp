@@ -7,6 +7,7 @@
 #include "inputnames.h"
 #include "latin1text.h"
 #include "numbertext.h"
+#include "quantitytext.h"
 #include "valuefile.h"
 
 #include <nlohmann/json.hpp>
@@ -27,6 +28,17 @@ const std::array<const char *, 16> coilTextKeys {
     "primary-pitch",      "primary-wire",    "primary-angle",          "primary-height",
 };
 
+std::optional<Quantity> coilTextQuantity(std::string_view key)
+{
+    if (key.ends_with("kind"))
+        return std::nullopt;
+    if (key.ends_with("turns"))
+        return Quantity::Number;
+    if (key.ends_with("angle"))
+        return Quantity::Angle;
+    return Quantity::Length;
+}
+
 namespace {
 
 // Thrown by the parse at the first object or array nested too deep.
@@ -41,15 +53,16 @@ struct LossField
 {
     const char *key;
     std::optional<std::string> LossTexts::*text;
+    Quantity quantity;
 };
 
 constexpr std::array<LossField, 6> lossFields { {
-    { "R1", &LossTexts::R1 },
-    { "Q1", &LossTexts::Q1 },
-    { "R2", &LossTexts::R2 },
-    { "Q2", &LossTexts::Q2 },
-    { "rload", &LossTexts::rload },
-    { "streamer", &LossTexts::streamer },
+    { "R1", &LossTexts::R1, Quantity::Resistance },
+    { "Q1", &LossTexts::Q1, Quantity::Number },
+    { "R2", &LossTexts::R2, Quantity::Resistance },
+    { "Q2", &LossTexts::Q2, Quantity::Number },
+    { "rload", &LossTexts::rload, Quantity::Resistance },
+    { "streamer", &LossTexts::streamer, Quantity::Capacitance },
 } };
 
 // A refusal of the file `name`; `problem` continues the sentence after the quoted name.
@@ -200,7 +213,8 @@ void refuseUnknownKeys(const Json &object, const Keys &known, const std::string 
     }
 }
 
-void checkFormat(const Json &file, const std::string &name)
+// The file's format, which must be one this tav4 reads.
+int checkFormat(const Json &file, const std::string &name)
 {
     const Json &format = field(file, "format", "format", name);
     if (!format.is_number_integer())
@@ -214,6 +228,7 @@ void checkFormat(const Json &file, const std::string &name)
         refuse(name, "is format " + version + ", written by a newer tav4" + readable);
     if (negative || format.get<uint64_t>() != uint64_t(designFileFormat))
         refuse(name, "has the unknown format " + version + readable);
+    return int(format.get<uint64_t>());
 }
 
 // The text of the field `key`, looked up by `named`; `known` lists the names for the message.
@@ -248,15 +263,19 @@ LossTexts lossTexts(const Json &losses, const std::string &name)
         if (text.size() > designTextMaxLength)
             refuseField(name, path,
                         "is longer than " + std::to_string(designTextMaxLength) + " characters");
-        if (!checkDecimalText(text).passed())
-            refuseField(name, path, "holds " + quote(text) + ", which is no number text");
+        const NumberTextCheck check = checkQuantityText(text, lossField.quantity);
+        if (!check.passed())
+            refuseField(name, path,
+                        "holds " + quote(text) + ", which is no number text: "
+                            + describeQuantityTextFault(text, check, lossField.quantity));
         texts.*lossField.text = text;
     }
     return texts;
 }
 
-// The optional "coils" field: texts by the known keys, each at most designTextMaxLength bytes.
-void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name)
+// The optional "coils" field: texts by the known keys, each at most designTextMaxLength bytes;
+// the lengths of a file of a format that read a lone "m" as milli in today's notation.
+void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name, int format)
 {
     const auto member = file.find("coils");
     if (member == file.end())
@@ -270,7 +289,10 @@ void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name)
         if (text.size() > designTextMaxLength)
             refuseField(name, path,
                         "is longer than " + std::to_string(designTextMaxLength) + " bytes");
-        coils[key] = text;
+        coils[key]
+            = format <= designFileFormatOfMilliLengths && coilTextQuantity(key) == Quantity::Length
+            ? lengthTextOfEarlierFormat(text)
+            : text;
     }
 }
 
@@ -290,7 +312,8 @@ std::string designFileText(const DesignFile &design, const DesignState *results)
     Json losses = Json::object();
     for (const LossField &field : lossFields) {
         if (const std::optional<std::string> &text = design.losses.*field.text) {
-            if (text->size() > designTextMaxLength || !checkDecimalText(*text).passed())
+            if (text->size() > designTextMaxLength
+                || !checkQuantityText(*text, field.quantity).passed())
                 throw DesignFileError("the loss " + std::string(field.key)
                                       + " is no number text that a design file holds");
             losses[field.key] = *text;
@@ -336,7 +359,7 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     const Json file = parseJson(bytes, name);
     if (!file.is_object())
         refuse(name, "is not a JSON object");
-    checkFormat(file, name);
+    const int format = checkFormat(file, name);
     constexpr std::array<std::string_view, 8> topKeys { "format", "design",  "mode",   "currents",
                                                         "inputs", "results", "losses", "coils" };
     refuseUnknownKeys(file, topKeys, "", name);
@@ -371,7 +394,7 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     }
     if (const auto losses = file.find("losses"); losses != file.end())
         design.losses = lossTexts(*losses, name);
-    readCoilTexts(file, design.coils, name);
+    readCoilTexts(file, design.coils, name, format);
     return design;
 }
 

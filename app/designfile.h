@@ -5,6 +5,7 @@
 #include "designkinds.h"
 #include "designstate.h"
 #include "faults.h"
+#include "quantitytext.h"
 #include "readinputs.h"
 
 #include <array>
@@ -14,8 +15,8 @@
 #include <string>
 #include <string_view>
 
-// The loss inputs of a design as number texts (UTF-8, each a strict number text: plain or
-// with one SI prefix); an empty one was not given.
+// The loss inputs of a design as number texts (UTF-8, each a strict number text of its
+// quantity: plain, with one SI prefix, or with its unit); an empty one was not given.
 struct LossTexts
 {
     std::optional<std::string> R1, Q1, R2, Q2, rload, streamer;
@@ -29,6 +30,10 @@ using CoilTexts = std::map<std::string, std::string>;
 
 // The keys a design file's "coils" holds: the secondary, the top load and the primary.
 extern const std::array<const char *, 16> coilTextKeys;
+// What the text under a coil key holds, also under a key of a coil description ("turns",
+// "inner-diameter"): turns are numbers, an angle is in degrees, a kind is no number (none),
+// the others are lengths.
+std::optional<Quantity> coilTextQuantity(std::string_view key);
 
 // What a design file holds: the design, and the texts, mode and unit of the main window's
 // inputs as typed (Latin-1, as the window holds them); the losses when it has them, and the
@@ -55,6 +60,9 @@ public:
 // The version this program writes and reads. The "losses" object is optional in it: a file
 // without one reads as a design without losses.
 inline constexpr int designFileFormat = 1;
+// The last format whose coil lengths read a lone "m" as milli ("160m" is 0.16 m): its lengths
+// are read in today's notation ("160mm"), where a lone m is refused as metres or milli.
+inline constexpr int designFileFormatOfMilliLengths = 1;
 inline constexpr size_t designFileMaxBytes = 1024 * 1024;
 inline constexpr size_t designTextMaxLength = 4096; // characters of one input text
 // Objects and arrays nested in one another: the file's object and "inputs" or "results" in it

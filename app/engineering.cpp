@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "engineering.h"
 
+#include "floatchars.h"
+
 #include <algorithm>
 #include <array>
 #include <charconv>
@@ -35,8 +37,8 @@ std::string EngineeringStr(double value, std::string_view unit, int digits)
 
     // The rounded digits and their decimal exponent, as "d.ddde±x".
     std::array<char, 64> buffer {};
-    const auto written = std::to_chars(buffer.data(), buffer.data() + buffer.size(),
-                                       std::fabs(value), std::chars_format::scientific, digits - 1);
+    const auto written = floatToChars(buffer.data(), buffer.data() + buffer.size(),
+                                      std::fabs(value), std::chars_format::scientific, digits - 1);
     const std::string scientific(buffer.data(), written.ptr);
     const size_t e = scientific.find('e');
     std::string significant = scientific.substr(0, e);

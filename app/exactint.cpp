@@ -2,6 +2,8 @@
 #include "exactint.h"
 
 #include <bit>
+#include <cmath>
+#include <limits>
 
 namespace {
 __extension__ typedef unsigned __int128 Wide;
@@ -62,34 +64,30 @@ Extended ExactInt::toExtended() const
     int top = 3;
     while (top > 0 && m[top] == 0)
         --top;
-    if (top == 0) {
-        const long double v = static_cast<long double>(m[0]); // exact: 64-bit significand
-        return Extended(negative ? -v : v);
+    // The leading 128 bits (or all there are); the bits below them only decide a rounding, so
+    // they are kept as one sticky bit at the bottom. 128 bits exceed the significand by two
+    // or more, so the one rounding of the conversion is the correct rounding of the whole.
+    int shift = 0; // bits below the kept ones
+    Wide kept = 0;
+    if (top <= 1) {
+        kept = (Wide(m[1]) << 64) | m[0];
+    } else {
+        const int lead = std::countl_zero(m[top]);
+        shift = 64 * (top - 1) - lead;
+        auto bitsFrom = [&](int position) { // the 64 bits starting at bit position
+            const int limb = position / 64, offset = position % 64;
+            uint64_t bits = m[limb] >> offset;
+            if (offset != 0 && limb + 1 < 4)
+                bits |= m[limb + 1] << (64 - offset);
+            return bits;
+        };
+        kept = (Wide(bitsFrom(shift + 64)) << 64) | bitsFrom(shift);
+        bool sticky = false;
+        for (int bit = 0; bit < shift && !sticky; ++bit)
+            sticky = (m[bit / 64] >> (bit % 64)) & 1;
+        kept |= sticky ? 1 : 0;
     }
-
-    // Take the 64 leading bits, then round to nearest with ties to even on what follows.
-    const int lead = std::countl_zero(m[top]);
-    const int shift = 64 * top - lead; // bits below the leading 64
-    auto bitsFrom = [&](int position) { // the 64 bits starting at bit position
-        const int limb = position / 64, offset = position % 64;
-        uint64_t bits = m[limb] >> offset;
-        if (offset != 0 && limb + 1 < 4)
-            bits |= m[limb + 1] << (64 - offset);
-        return bits;
-    };
-    uint64_t significand = bitsFrom(shift);
-    const bool roundBit = (m[(shift - 1) / 64] >> ((shift - 1) % 64)) & 1;
-    bool sticky = false;
-    for (int bit = 0; bit < shift - 1 && !sticky; ++bit)
-        sticky = (m[bit / 64] >> (bit % 64)) & 1;
-
-    int exponent = shift;
-    if (roundBit && (sticky || (significand & 1))) {
-        if (++significand == 0) { // carried out of 64 bits
-            significand = uint64_t(1) << 63;
-            ++exponent;
-        }
-    }
-    const long double v = std::ldexp(static_cast<long double>(significand), exponent);
+    static_assert(std::numeric_limits<long double>::digits + 2 <= 128);
+    const long double v = std::ldexp(static_cast<long double>(kept), shift);
     return Extended(negative ? -v : v);
 }

@@ -23,7 +23,7 @@ public:
     friend bool operator==(const ExactInt &a, const ExactInt &b) = default;
 
     bool isNegative() const { return (m_limbs[3] >> 63) != 0; }
-    // The nearest 80-bit value, ties to even.
+    // The nearest long double value, ties to even.
     Extended toExtended() const;
 
 private:

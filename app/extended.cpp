@@ -62,6 +62,20 @@ Extended exp(Extended x)
     return result(std::exp(x.value()));
 }
 
+const char *arithmeticDescription()
+{
+    switch (std::numeric_limits<long double>::digits) {
+    case 64:
+        return "80-bit extended precision (64-bit significand)";
+    case 113:
+        return "128-bit quadruple precision (113-bit significand)";
+    case 53:
+        return "64-bit double precision (53-bit significand)";
+    default:
+        return "long double";
+    }
+}
+
 Extended abs(Extended x)
 {
     return Extended(std::fabs(x.value()));

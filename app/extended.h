@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Extended: the 80-bit floating value of every computation, with faults raised per operation.
+// Extended: the floating value of every computation, with faults raised per operation.
 #pragma once
 
 #include "faults.h"
@@ -8,6 +8,10 @@
 #include <compare>
 #include <cstdint>
 
+// The value is a long double: the 80-bit extended type (64-bit significand) on x86, the
+// platform's widest long double elsewhere (113 bits in WebAssembly), which
+// arithmeticDescription() names.
+//
 // Invalid operations, division of a nonzero number by zero and overflow throw FloatFault at
 // the operation itself, so a faulting result is never stored. Underflow, denormals and
 // inexact results are not faults.
@@ -78,16 +82,21 @@ Extended abs(Extended x);
 int64_t roundToInt64(Extended x);
 int32_t roundToInt32(Extended x);
 
-// Constants, each the 80-bit value nearest to its exact value.
+// The arithmetic of Extended, for --version: "80-bit extended precision (64-bit significand)".
+const char *arithmeticDescription();
+
+// Constants, each the 80-bit value nearest to its exact value, written with its 64 bits so
+// that a wider long double holds the same value.
 namespace constants {
-inline constexpr long double pi = 3.14159265358979323846264338327950288L;
-inline constexpr long double halfPi = 1.57079632679489661923132169163975144L;
-inline constexpr long double twoPi = 6.28318530717958647692528676655900577L;
-inline constexpr long double invTwoPi = 0.15915494309189533576888376337251437L;
-inline constexpr long double invPi = 0.31830988618379067153776752674502872L;
-inline constexpr long double oneThreeHundredth = 1.0L / 300.0L;
-inline constexpr long double milli = 0.001L;
+inline constexpr long double pi = 0xc90fdaa22168c235p-62L;
+inline constexpr long double halfPi = 0xc90fdaa22168c235p-63L;
+inline constexpr long double twoPi = 0xc90fdaa22168c235p-61L;
+inline constexpr long double invTwoPi = 0xa2f9836e4e44152ap-66L;
+inline constexpr long double invPi = 0xa2f9836e4e44152ap-65L;
+inline constexpr long double oneThreeHundredth = 0xda740da740da740ep-72L; // 1/300
+inline constexpr long double milli = 0x83126e978d4fdf3bp-73L; // 0.001
 inline constexpr long double pico = 1e12L; // farads to picofarads, exact
-// Henries or seconds to micro units: the reciprocal of the 80-bit 1e-6, 1e6 less 2^-44.
+// Henries or seconds to micro units: the reciprocal of the 80-bit 1e-6, 1e6 less 2^-44, in
+// every arithmetic (exact in any long double of 64 bits or more).
 inline constexpr long double micro = 1e6L - 0x1p-44L;
 } // namespace constants

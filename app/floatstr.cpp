@@ -1,39 +1,15 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "floatstr.h"
 
+#include "decimalexpansion.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 
 namespace {
-
-__extension__ typedef unsigned __int128 Wide;
-
-constexpr uint64_t powersOfTen[] = {
-    1ULL,
-    10ULL,
-    100ULL,
-    1000ULL,
-    10000ULL,
-    100000ULL,
-    1000000ULL,
-    10000000ULL,
-    100000000ULL,
-    1000000000ULL,
-    10000000000ULL,
-    100000000000ULL,
-    1000000000000ULL,
-    10000000000000ULL,
-    100000000000000ULL,
-    1000000000000000ULL,
-    10000000000000000ULL,
-    100000000000000000ULL,
-    1000000000000000000ULL,
-    10000000000000000000ULL,
-};
 
 std::string padLeft(std::string text, int32_t width)
 {
@@ -65,111 +41,6 @@ int significantDigits(long double magnitude, char digits[18])
     digits[0] = buffer[0];
     std::memcpy(digits + 1, buffer + 2, 17);
     return std::atoi(buffer + 20);
-}
-
-// A finite magnitude as significand * 2^exponent, exactly: the 64-bit significand of the
-// 80-bit value (read from its bits, as converting it would cost more than all the rest).
-struct Binary
-{
-    uint64_t significand;
-    int exponent;
-};
-
-static_assert(std::numeric_limits<long double>::digits == 64, "80-bit extended long double");
-
-Binary binary(long double magnitude)
-{
-    uint64_t significand = 0;
-    uint16_t signAndExponent = 0;
-    std::memcpy(&significand, &magnitude, sizeof significand);
-    std::memcpy(&signAndExponent, reinterpret_cast<const char *>(&magnitude) + sizeof significand,
-                sizeof signAndExponent);
-    const int biased = signAndExponent & 0x7fff; // 0 for zero and the denormals
-    return { significand, std::max(biased, 1) - 16383 - 63 };
-}
-
-// value / 2^shift rounded to nearest, ties to even; value below 2^127.
-Wide shiftRounded(Wide value, int shift)
-{
-    if (shift <= 0)
-        return value;
-    if (shift > 127)
-        return 0;
-    const Wide quotient = value >> shift;
-    const Wide remainder = value - (quotient << shift);
-    const Wide half = Wide(1) << (shift - 1);
-    return remainder > half || (remainder == half && (quotient & 1)) ? quotient + 1 : quotient;
-}
-
-// value / divisor rounded to nearest, ties to even; divisor below 2^127.
-Wide divideRounded(Wide value, Wide divisor, Wide &truncated)
-{
-    truncated = value / divisor;
-    const Wide twice = (value - truncated * divisor) * 2;
-    return twice > divisor || (twice == divisor && (truncated & 1)) ? truncated + 1 : truncated;
-}
-
-// Writes the decimal digits of value, at least minimum of them with leading zeros; returns
-// how many.
-int decimalDigits(uint64_t value, int minimum, char *digits)
-{
-    char reversed[24];
-    int count = 0;
-    do {
-        reversed[count++] = char('0' + value % 10);
-        value /= 10;
-    } while (value != 0 || count < minimum);
-    for (int i = 0; i < count; ++i)
-        digits[i] = reversed[count - 1 - i];
-    return count;
-}
-
-// The decimal expansion of a magnitude below 10 to 17 decimals, rounded to nearest (ties to
-// even): 18 digits, or 19 when it rounds up to 10. Returns how many.
-int fixedDigits(long double magnitude, char *digits)
-{
-    const Binary b = binary(magnitude); // exponent -60 or less below 10
-    const Wide scaled = shiftRounded(Wide(b.significand) * powersOfTen[17], -b.exponent);
-    return decimalDigits(static_cast<uint64_t>(scaled), 18, digits);
-}
-
-// The 18 significant digits of a magnitude from 10 to below 2^120, rounded to nearest (ties to
-// even), and its decimal exponent.
-int leadingDigits(long double magnitude, char digits[18])
-{
-    const Binary b = binary(magnitude);
-    constexpr uint64_t lowest = powersOfTen[17], highest = powersOfTen[18];
-    // floor(log10(2^(binary exponent - 1))): the decimal exponent or one below it.
-    int exponent = ((b.exponent + 63) * 78913) >> 18;
-    Wide rounded = 0, truncated = 0;
-    for (;;) {
-        if (exponent <= 17) {
-            const Wide scaled = Wide(b.significand) * powersOfTen[17 - exponent];
-            if (b.exponent >= 0) {
-                rounded = truncated = scaled << b.exponent;
-            } else {
-                truncated = scaled >> -b.exponent;
-                rounded = shiftRounded(scaled, -b.exponent);
-            }
-        } else {
-            const Wide divisor = powersOfTen[exponent - 17];
-            rounded = b.exponent >= 0
-                ? divideRounded(Wide(b.significand) << b.exponent, divisor, truncated)
-                : divideRounded(b.significand, divisor << -b.exponent, truncated);
-        }
-        if (truncated >= highest)
-            ++exponent;
-        else if (truncated < lowest)
-            --exponent;
-        else
-            break;
-    }
-    if (rounded == highest) { // 9.99...95 and up: 1.00... of the next power
-        rounded = lowest;
-        ++exponent;
-    }
-    decimalDigits(static_cast<uint64_t>(rounded), 18, digits);
-    return exponent;
 }
 
 } // namespace
@@ -221,10 +92,10 @@ std::string FloatStr(long double value, int32_t width, int32_t decimals)
     int count = 0;
     int integerDigits = 0;
     if (magnitude < 10) {
-        count = fixedDigits(magnitude, digits);
+        count = decimalexpansion::fixedDigits(magnitude, digits);
         integerDigits = count - 17;
     } else {
-        integerDigits = leadingDigits(magnitude, digits) + 1;
+        integerDigits = decimalexpansion::leadingDigits(magnitude, digits) + 1;
         count = 18;
     }
 

@@ -3,6 +3,7 @@
 // design file, and the texts the main window starts with.
 #pragma once
 
+#include "quantitytext.h"
 #include "readinputs.h"
 
 #include <array>
@@ -13,19 +14,22 @@ struct InputField
     const char *name; // "L2": option --L2, column L2, design-file key inputs.L2
     std::string InputTexts::*text;
     bool whole; // the multipliers take whole numbers, the others real ones
+    Quantity quantity; // of the real ones: the unit their texts may end in
     const char *meaning; // what the help says it is, before its default
 };
 
 // In the order of InputTexts, which is the order of the command line's options.
 inline constexpr std::array<InputField, 8> inputFields { {
-    { "k", &InputTexts::k, true, "lower multiplier k, a whole number" },
-    { "l", &InputTexts::l, true, "upper multiplier l, a whole number" },
-    { "L2", &InputTexts::L2, false, "L2 in henries" },
-    { "C1", &InputTexts::C1, false, "C1 in farads" },
-    { "a", &InputTexts::a, false, "fraction of the output capacitance in C3" },
-    { "C2", &InputTexts::C2, false, "C2 in farads, of the transformer design" },
-    { "v1", &InputTexts::v1, false, "initial v1 in volts, energy in C1" },
-    { "i1", &InputTexts::i1, false, "initial i1 in amperes, energy in L1" },
+    { "k", &InputTexts::k, true, Quantity::Number, "lower multiplier k, a whole number" },
+    { "l", &InputTexts::l, true, Quantity::Number, "upper multiplier l, a whole number" },
+    { "L2", &InputTexts::L2, false, Quantity::Inductance, "L2 in henries" },
+    { "C1", &InputTexts::C1, false, Quantity::Capacitance, "C1 in farads" },
+    { "a", &InputTexts::a, false, Quantity::Share,
+      "fraction of the output capacitance in C3 (0.5 or 50%)" },
+    { "C2", &InputTexts::C2, false, Quantity::Capacitance,
+      "C2 in farads, of the transformer design" },
+    { "v1", &InputTexts::v1, false, Quantity::Voltage, "initial v1 in volts, energy in C1" },
+    { "i1", &InputTexts::i1, false, Quantity::Current, "initial i1 in amperes, energy in L1" },
 } };
 
 // The field that holds `text`; every member text of InputTexts has one.

@@ -4,6 +4,8 @@
 #include "digits.h"
 #include "textconvert.h"
 
+#include <algorithm>
+
 namespace {
 
 bool isHexDigit(char c)
@@ -17,41 +19,6 @@ NumberTextCheck failed(NumberTextFault fault, size_t position)
     check.fault = fault;
     check.position = position;
     return check;
-}
-
-// The decimal exponent of the SI prefix at `at`, and its length in bytes; 0 bytes when there
-// is none.
-struct Prefix
-{
-    int exponent = 0;
-    size_t length = 0;
-};
-
-Prefix prefixAt(std::string_view text, size_t at)
-{
-    const std::string_view rest = text.substr(at);
-    if (rest.starts_with("\xC2\xB5") || rest.starts_with("\xCE\xBC")) // micro sign, Greek mu
-        return { -6, 2 };
-    if (rest.empty())
-        return {};
-    switch (rest.front()) {
-    case 'p':
-        return { -12, 1 };
-    case 'n':
-        return { -9, 1 };
-    case 'u':
-        return { -6, 1 };
-    case 'm':
-        return { -3, 1 };
-    case 'k':
-        return { 3, 1 };
-    case 'M':
-        return { 6, 1 };
-    case 'G':
-        return { 9, 1 };
-    default:
-        return {};
-    }
 }
 
 size_t digitsFrom(std::string_view text, size_t i)
@@ -84,10 +51,46 @@ size_t characterPosition(std::string_view text, size_t offset)
 
 } // namespace
 
-NumberTextCheck checkDecimalText(std::string_view text)
+SiPrefix siPrefixAt(std::string_view text, size_t at)
 {
-    if (text.empty())
-        return failed(NumberTextFault::Empty, 0);
+    const std::string_view rest = text.substr(std::min(at, text.size()));
+    if (rest.starts_with("\xC2\xB5") || rest.starts_with("\xCE\xBC")) // micro sign, Greek mu
+        return { -6, 2 };
+    if (rest.empty())
+        return {};
+    switch (rest.front()) {
+    case 'p':
+        return { -12, 1 };
+    case 'n':
+        return { -9, 1 };
+    case 'u':
+        return { -6, 1 };
+    case 'm':
+        return { -3, 1 };
+    case 'k':
+        return { 3, 1 };
+    case 'M':
+        return { 6, 1 };
+    case 'G':
+        return { 9, 1 };
+    default:
+        return {};
+    }
+}
+
+DecimalScan scanDecimalNumber(std::string_view text)
+{
+    DecimalScan scan;
+    const auto stop = [&](size_t at) {
+        scan.fault
+            = at < text.size() ? NumberTextFault::UnusableCharacter : NumberTextFault::Incomplete;
+        scan.position = at;
+        return scan;
+    };
+    if (text.empty()) {
+        scan.fault = NumberTextFault::Empty;
+        return scan;
+    }
     size_t i = 0;
     if (text[i] == '+' || text[i] == '-')
         ++i;
@@ -100,28 +103,33 @@ NumberTextCheck checkDecimalText(std::string_view text)
         i = fractionEnd;
     }
     if (!mantissaDigits)
-        return failed(
-            i < text.size() ? NumberTextFault::UnusableCharacter : NumberTextFault::Incomplete, i);
-    if (i == text.size())
-        return { NumberTextFault::None, std::string(text), 0 };
-
-    if (text[i] == 'e' || text[i] == 'E') {
+        return stop(i);
+    scan.mantissaEnd = scan.end = i;
+    if (i < text.size() && (text[i] == 'e' || text[i] == 'E')) {
         ++i;
         if (i < text.size() && (text[i] == '+' || text[i] == '-'))
             ++i;
         const size_t exponentEnd = digitsFrom(text, i);
         if (exponentEnd == i)
-            return failed(i < text.size() ? NumberTextFault::UnusableCharacter
-                                          : NumberTextFault::Incomplete,
-                          i);
-        if (exponentEnd == text.size())
-            return { NumberTextFault::None, std::string(text), 0 };
-        return failed(prefixAt(text, exponentEnd).length > 0 ? NumberTextFault::PrefixAfterExponent
-                                                             : NumberTextFault::UnusableCharacter,
-                      exponentEnd);
+            return stop(i);
+        scan.end = exponentEnd;
     }
+    return scan;
+}
 
-    const Prefix prefix = prefixAt(text, i);
+NumberTextCheck checkDecimalText(std::string_view text)
+{
+    const DecimalScan scan = scanDecimalNumber(text);
+    if (scan.fault != NumberTextFault::None)
+        return failed(scan.fault, scan.position);
+    const size_t i = scan.end;
+    if (i == text.size())
+        return { NumberTextFault::None, std::string(text), 0 };
+    const SiPrefix prefix = siPrefixAt(text, i);
+    if (scan.end != scan.mantissaEnd)
+        return failed(prefix.length > 0 ? NumberTextFault::PrefixAfterExponent
+                                        : NumberTextFault::UnusableCharacter,
+                      i);
     if (prefix.length == 0)
         return failed(NumberTextFault::UnusableCharacter, i);
     if (i + prefix.length != text.size())
@@ -159,7 +167,8 @@ NumberTextCheck checkWholeText(std::string_view text)
                           i);
         i = end;
         if (i < text.size()
-            && (text[i] == '.' || text[i] == 'e' || text[i] == 'E' || prefixAt(text, i).length > 0))
+            && (text[i] == '.' || text[i] == 'e' || text[i] == 'E'
+                || siPrefixAt(text, i).length > 0))
             return failed(NumberTextFault::NotWhole, i);
     }
     if (i < text.size())
@@ -191,10 +200,20 @@ std::string describeNumberTextFault(std::string_view text, const NumberTextCheck
         return "'" + character + "' at position " + position + ": a whole number is expected";
     case NumberTextFault::TooManyHexDigits:
         return "more than eight hexadecimal digits, the ninth at position " + position;
+    case NumberTextFault::WrongUnit:
+        return "'" + std::string(text.substr(check.position)) + "' at position " + position
+            + " is no unit here";
+    case NumberTextFault::AmbiguousMetre:
+        return "'m' at position " + position + " is metres or milli";
     case NumberTextFault::UnusableCharacter:
         break;
     }
     return "unusable character '" + character + "' at position " + position;
+}
+
+std::string describeWholeTextFault(std::string_view text, const NumberTextCheck &check)
+{
+    return describeNumberTextFault(text, check) + "; write a whole number as 3, -2 or $1F";
 }
 
 NumberTextError::NumberTextError(std::string_view text, const NumberTextCheck &check)

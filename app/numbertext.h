@@ -20,6 +20,8 @@ enum class NumberTextFault {
     PrefixAfterExponent, // an SI prefix after an exponent: "1e3k"
     NotWhole, // a decimal point, an exponent or a prefix in a whole number
     TooManyHexDigits, // more than eight significant hexadecimal digits after "$"
+    WrongUnit, // a unit that the quantity does not take: "20nH" for a capacitance
+    AmbiguousMetre, // a length ending in a lone "m": metres or milli
 };
 
 // The outcome of a strict check. When it passed, `text` is the plain text that the window's
@@ -33,6 +35,26 @@ struct NumberTextCheck
 
     bool passed() const { return fault == NumberTextFault::None; }
 };
+
+// Where the decimal number at the start of a text ends: an optional sign, the mantissa and an
+// optional exponent. `fault` and `position` tell a text without a mantissa or whose exponent
+// has no digit.
+struct DecimalScan
+{
+    NumberTextFault fault = NumberTextFault::None;
+    size_t position = 0;
+    size_t mantissaEnd = 0; // the first byte after the mantissa
+    size_t end = 0; // the first byte after the exponent, or the mantissa without one
+};
+DecimalScan scanDecimalNumber(std::string_view text);
+
+// The SI prefix at `at`: its decimal exponent and its bytes (0 bytes: no prefix there).
+struct SiPrefix
+{
+    int exponent = 0;
+    size_t length = 0;
+};
+SiPrefix siPrefixAt(std::string_view text, size_t at);
 
 // A decimal number: an optional sign, digits with an optional "." (digits on at least one
 // side), then either an exponent ("e" or "E", an optional sign, digits) or one SI prefix:
@@ -48,6 +70,9 @@ NumberTextCheck checkWholeText(std::string_view text);
 // What is wrong, for a message: "unusable character ',' at position 2" (positions count
 // characters from 1; control characters show as '?').
 std::string describeNumberTextFault(std::string_view text, const NumberTextCheck &check);
+// The same for a whole number, with what would be accepted: "...; write a whole number as 3,
+// -2 or $1F".
+std::string describeWholeTextFault(std::string_view text, const NumberTextCheck &check);
 
 // A text that failed the strict check; what() is its description.
 class NumberTextError : public std::invalid_argument

@@ -4,9 +4,9 @@
 #include "coilcommand.h"
 
 #include "coilcoupling.h"
-#include "coildescription.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
+#include "coiltexts.h"
 #include "commandcontext.h"
 #include "designfile.h"
 #include "designoptions.h"
@@ -42,11 +42,6 @@ std::string plain(long double value, int digits)
     char text[64];
     std::snprintf(text, sizeof text, "%.*Lf", digits, value);
     return text;
-}
-
-long double option(const std::string &name, const std::string &text)
-{
-    return readDecimalOption(name, text).value();
 }
 
 } // namespace
@@ -105,13 +100,13 @@ struct SecondaryOptions
 long double secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil)
 {
     TopLoad load = topLoadFromDescription("--topload", *o.topLoad);
-    const long double gap = o.gap ? option("--gap", *o.gap) : 0;
+    const long double gap = o.gap ? coilLength("--gap", *o.gap) : 0;
     requireHeight("--gap", gap);
     if (gap < 0)
         throw CoilError("--gap: " + shown6(gap, "m")
                         + " puts the top load below the coil's top turn; 0 or more is expected");
     if (o.base) {
-        const long double base = option("--base", *o.base);
+        const long double base = coilLength("--base", *o.base);
         requireHeight("--base", base);
         load.height = base + (coil.turns - 1) * coil.pitch + gap + load.halfHeight();
     }
@@ -121,9 +116,9 @@ long double secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil)
 int runSecondary(const SecondaryOptions &o, CommandContext &context)
 {
     Solenoid coil;
-    coil.diameter = option("--diameter", o.diameter);
-    coil.turns = option("--turns", o.turns);
-    coil.wireDiameter = option("--wire", o.wire);
+    coil.diameter = coilLength("--diameter", o.diameter);
+    coil.turns = coilTurns("--turns", o.turns);
+    coil.wireDiameter = coilLength("--wire", o.wire);
     coil.pitch = solenoidPitch("--pitch or --length", coil.turns, o.pitch ? &*o.pitch : nullptr,
                                o.length ? &*o.length : nullptr);
     checkSolenoid(coil);
@@ -135,11 +130,12 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     const long double CTop = withTopLoad ? secondaryTopLoad(o, coil) : 0;
     const long double C2 = designC2(CTop, C);
     const long double f2 = selfResonance(L, C2);
-    const long double f = o.frequency ? option("--frequency", *o.frequency)
-        : withTopLoad                 ? f2
-                                      : fSelf;
+    const long double f = o.frequency
+        ? readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value()
+        : withTopLoad ? f2
+                      : fSelf;
     if (!(f > 0) || !std::isfinite(f))
-        throw CoilError("--frequency: a positive frequency is expected");
+        throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
     const long double R = wireResistance(coil.wireLength(), coil.wireDiameter, f);
     const long double Q = qualityFactor(L, R, f);
     ordered_json document { { "L_H", double(L) },
@@ -184,14 +180,14 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
 {
     Primary coil;
     coil.kind = *primaryKindFromName(o.kind);
-    coil.innerDiameter = option("--inner-diameter", o.innerDiameter);
-    coil.turns = option("--turns", o.turns);
-    coil.pitch = option("--pitch", o.pitch);
-    coil.wireDiameter = option("--wire", o.wire);
+    coil.innerDiameter = coilLength("--inner-diameter", o.innerDiameter);
+    coil.turns = coilTurns("--turns", o.turns);
+    coil.pitch = coilLength("--pitch", o.pitch);
+    coil.wireDiameter = coilLength("--wire", o.wire);
     if (coil.kind == PrimaryKind::Cone) {
         if (!o.angle)
             throw CoilError("--angle: a cone needs the angle of its slope in degrees");
-        coil.angleDegrees = option("--angle", *o.angle);
+        coil.angleDegrees = coilAngle("--angle", *o.angle);
     } else if (o.angle) {
         throw CoilError("--angle: only a cone has an angle");
     }
@@ -205,9 +201,10 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
         { "wire length", shown6(windingWireLength(winding), "m") },
     };
     if (o.frequency) {
-        const long double f = option("--frequency", *o.frequency);
+        const long double f
+            = readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value();
         if (!(f > 0) || !std::isfinite(f))
-            throw CoilError("--frequency: a positive frequency is expected");
+            throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
         const long double R = wireResistance(windingWireLength(winding), coil.wireDiameter, f);
         document["frequency_Hz"] = double(f);
         document["R_ac_ohm"] = double(R);
@@ -229,7 +226,7 @@ int runCoupling(const CouplingOptions &o, CommandContext &context)
 {
     const Primary primary = primaryFromDescription("--primary", o.primary, true);
     const Solenoid secondary = solenoidFromDescription("--secondary", o.secondary);
-    const long double height = option("--height", o.height);
+    const long double height = coilLength("--height", o.height);
     const CoilCoupling c = coilCoupling(primary, secondary, height);
     ordered_json document { { "L1_H", double(c.L1) },
                             { "L2_H", double(c.L2) },
@@ -256,17 +253,17 @@ int runTopLoad(const TopLoadOptions &o, CommandContext &context)
     if (o.kind == "sphere") {
         if (!o.diameter || o.outer || o.tube)
             throw CoilError("--diameter: a sphere takes its --diameter (no --outer or --tube)");
-        load.diameter = option("--diameter", *o.diameter);
+        load.diameter = coilLength("--diameter", *o.diameter);
     } else {
         if (!o.outer || !o.tube || o.diameter)
             throw CoilError("--outer and --tube: a toroid takes its outside diameter and its "
                             "tube's diameter (no --diameter)");
         load.kind = TopLoadKind::Toroid;
-        load.diameter = option("--outer", *o.outer);
-        load.tube = option("--tube", *o.tube);
+        load.diameter = coilLength("--outer", *o.outer);
+        load.tube = coilLength("--tube", *o.tube);
     }
     if (o.height)
-        load.height = option("--height", *o.height);
+        load.height = coilLength("--height", *o.height);
     const long double C = topLoadCapacitance(load);
     ordered_json document { { "C_F", double(C) } };
     print(context.streams.out, o.json, document,
@@ -284,8 +281,7 @@ void addCoilCommand(CLI::App &program, CommandContext &context)
         "of a secondary; a primary's inductance; their coupling; a top load's "
         "capacitance; and the primary that realises a transformer-coupled design");
     coil->require_subcommand(1, 1);
-    coil->footer(std::string("Lengths in metres, every diameter measured to the wire centres.\n")
-                 + numberTextHelp
+    coil->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp
                  + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
                    "refused\ngeometry (the message names the input), 3 no primary realises the "
                    "design (fit).");
@@ -303,14 +299,17 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
         "secondary",
         "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
         "Rosa's corrections, C self by Medhurst's fit, its self-resonance, R ac and Q");
-    command->add_option("--diameter", o->diameter, "coil diameter, m")->type_name("D")->required();
+    command->add_option("--diameter", o->diameter, "coil diameter (a length)")
+        ->type_name("D")
+        ->required();
     command->add_option("--turns", o->turns, "turns, a whole number")->type_name("N")->required();
-    auto *pitch = command->add_option("--pitch", o->pitch, "distance of neighbouring turns, m")
-                      ->type_name("P");
-    auto *length = command->add_option("--length", o->length, "winding length (turns x pitch), m")
+    auto *pitch
+        = command->add_option("--pitch", o->pitch, "distance of neighbouring turns (a length)")
+              ->type_name("P");
+    auto *length = command->add_option("--length", o->length, "winding length (turns x pitch)")
                        ->type_name("H");
     pitch->excludes(length);
-    command->add_option("--wire", o->wire, "wire diameter, m")->type_name("W")->required();
+    command->add_option("--wire", o->wire, "wire diameter")->type_name("W")->required();
     command
         ->add_option("--frequency", o->frequency,
                      "frequency of R ac and Q in Hz (default: f2 with a top load, else the "
@@ -320,18 +319,18 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
     auto *topLoad = command
                         ->add_option("--topload", o->topLoad,
                                      "sphere:diameter=D or toroid:outer=D,tube=d (overall "
-                                     "outside and tube diameters)")
+                                     "outside and tube diameters), e.g. toroid:outer=600mm,"
+                                     "tube=150mm")
                         ->type_name("COIL")
                         ->group(top);
     command
-        ->add_option("--gap", o->gap,
-                     "the top load's lowest point above the top turn, m (default 0)")
+        ->add_option("--gap", o->gap, "the top load's lowest point above the top turn (default 0)")
         ->type_name("G")
         ->group(top)
         ->needs(topLoad);
     command
         ->add_option("--base", o->base,
-                     "the lowest turn's height above the ground plane, m (left out: the top "
+                     "the lowest turn's height above the ground plane (left out: the top "
                      "load isolated)")
         ->type_name("B")
         ->group(top)
@@ -340,9 +339,10 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
                       "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
                       "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
                       "C2_F, f2_Hz with --topload)");
-    command->footer("R ac: copper at 20 degrees C, the skin effect of an isolated straight wire "
-                    "(no proximity\neffect). C self: Medhurst's fit, within a few percent for "
-                    "length/diameter 1 to 50.");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight "
+                      "wire (no proximity\neffect). C self: Medhurst's fit, within a few percent "
+                      "for length/diameter 1 to 50.");
     command->callback([o, &context, pitch, length] {
         if (!*pitch && !*length)
             throw CLI::RequiredError("--pitch or --length");
@@ -364,7 +364,7 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
         ->check(CLI::IsMember({ "spiral", "helix", "cone" }).description(""));
     command
         ->add_option("--inner-diameter", o->innerDiameter,
-                     "diameter of the innermost (spiral, cone) or every (helix) turn, m")
+                     "diameter of the innermost (spiral, cone) or every (helix) turn")
         ->type_name("D")
         ->required();
     command->add_option("--turns", o->turns, "turns, fractions allowed (a tap)")
@@ -373,20 +373,22 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
     command
         ->add_option("--pitch", o->pitch,
                      "distance of neighbouring turns: radial (spiral), axial (helix), along the "
-                     "slope (cone), m")
+                     "slope (cone)")
         ->type_name("P")
         ->required();
-    command->add_option("--wire", o->wire, "wire or tube diameter, m")->type_name("W")->required();
-    command->add_option("--angle", o->angle, "a cone's slope above its plane, degrees")
+    command->add_option("--wire", o->wire, "wire or tube diameter")->type_name("W")->required();
+    command
+        ->add_option("--angle", o->angle, "a cone's slope above its plane in degrees (30, 30deg)")
         ->type_name("DEG");
     command->add_option("--frequency", o->frequency, "frequency of R ac and Q in Hz")
         ->type_name("F");
     command->add_flag("--json", o->json,
                       "print one JSON document: L_H, wire_length_m (and "
                       "frequency_Hz, R_ac_ohm, Q with --frequency)");
-    command->footer("Turn i (from 0) of a spiral lies at the inner radius plus i pitches; of a "
-                    "cone i pitches\nalong its slope. The last turn of a fractional count "
-                    "carries its fraction.");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nTurn i (from 0) of a spiral lies at the inner radius plus i pitches; of "
+                      "a cone i pitches\nalong its slope. The last turn of a fractional count "
+                      "carries its fraction.");
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil primary", context,
@@ -403,21 +405,24 @@ void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
-                     "cone:...,angle=DEG)")
+                     "cone:...,angle=DEG), e.g. spiral:inner-diameter=150mm,turns=8,pitch=12mm,"
+                     "wire=6mm")
         ->type_name("COIL")
         ->required();
     command
         ->add_option("--secondary", o->secondary,
-                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
+                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
+                     "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
         ->type_name("COIL")
         ->required();
     command
         ->add_option("--height", o->height,
-                     "the secondary's lowest turn above the primary's plane, m; negative when "
+                     "the secondary's lowest turn above the primary's plane; negative when "
                      "it passes through")
         ->type_name("H")
         ->required();
     command->add_flag("--json", o->json, "print one JSON document: L1_H, L2_H, M_H, k12");
+    command->footer(coilLengthHelp);
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil coupling", context,
@@ -435,18 +440,18 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
         ->type_name("KIND")
         ->required()
         ->check(CLI::IsMember({ "sphere", "toroid" }).description(""));
-    command->add_option("--diameter", o->diameter, "a sphere's diameter, m")->type_name("D");
-    command->add_option("--outer", o->outer, "a toroid's overall outside diameter, m")
-        ->type_name("D");
-    command->add_option("--tube", o->tube, "a toroid's tube diameter, m")->type_name("d");
+    command->add_option("--diameter", o->diameter, "a sphere's diameter")->type_name("D");
+    command->add_option("--outer", o->outer, "a toroid's overall outside diameter")->type_name("D");
+    command->add_option("--tube", o->tube, "a toroid's tube diameter")->type_name("d");
     command
         ->add_option("--height", o->height,
-                     "the centre's height above the ground plane, m (left out: isolated)")
+                     "the centre's height above the ground plane (left out: isolated)")
         ->type_name("H");
     command->add_flag("--json", o->json, "print one JSON document: C_F");
-    command->footer("By an axisymmetric boundary-element solution, within 10^-5 of the exact "
-                    "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
-                    "self-capacitance.");
+    command->footer(std::string(coilLengthHelp)
+                    + "\nBy an axisymmetric boundary-element solution, within 10^-5 of the exact "
+                      "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
+                      "self-capacitance.");
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil topload", context,

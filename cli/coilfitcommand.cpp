@@ -3,8 +3,8 @@
 // with a given secondary, or the strongest coupling it reaches and the nearest mode it can.
 #include "coilcommand.h"
 
-#include "coildescription.h"
 #include "coilerror.h"
+#include "coiltexts.h"
 #include "designfile.h"
 #include "designoutcome.h"
 #include "engineering.h"
@@ -63,10 +63,11 @@ FitStart fitStart(const FitOptions &o)
     if (!o.primary && file.coils.empty())
         throw CoilDescriptionError(
             "--primary: required, unless --file names a design file with coils");
-    start.secondary = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
-                                  : solenoidFromCoilTexts(o.designFile, file.coils);
+    start.secondary = o.secondary
+        ? solenoidFromDescription("--secondary", *o.secondary)
+        : solenoidFromCoilTexts(file.coils, coilFileFieldName(o.designFile));
     start.shape = o.primary ? primaryFromDescription("--primary", *o.primary, false)
-                            : primaryFromCoilTexts(o.designFile, file.coils);
+                            : primaryFromCoilTexts(file.coils, coilFileFieldName(o.designFile));
     return start;
 }
 
@@ -206,19 +207,21 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
     o->inputs.addTo(*command);
     command
         ->add_option("--secondary", o->secondary,
-                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P)")
+                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
+                     "e.g. solenoid:diameter=100mm,turns=800,length=400mm,wire=0.4mm")
         ->type_name("COIL");
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,pitch=P,wire=W (or helix:..., "
-                     "cone:...,angle=DEG); the fit finds the turns")
+                     "cone:...,angle=DEG); the fit finds the turns; e.g. "
+                     "spiral:inner-diameter=150mm,pitch=12mm,wire=6mm")
         ->type_name("COIL");
     command->add_flag("--json", o->json,
                       "print one JSON document: turns, height_m, L1_H, k12, reversed, f1_Hz, "
                       "R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, largest_k12, "
                       "height_of_largest_m, nearest_mode)");
     command->footer(
-        std::string(numberTextHelp)
+        std::string(coilLengthHelp) + "\n" + numberTextHelp
         + "\nExit status: 0 done, 1 a floating-point fault or a design file that cannot be "
           "read, 2 a\nusage error or a refused geometry, 3 a refused multiplier pair, or "
           "no\nprimary of "

@@ -5,6 +5,7 @@
 #include "descriptorbuffer.h"
 #include "designoptions.h"
 #include "exitstatus.h"
+#include "extended.h"
 #include "faults.h"
 #include "version.h"
 
@@ -125,7 +126,10 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
                      "them with that design; with a subcommand it runs without a window or a "
                      "display.",
                      "tav4");
-    program.set_version_flag("--version", std::string("tav4 ") + programVersion,
+    // The version and the arithmetic of every computation, which decides the last digits.
+    program.set_version_flag("--version",
+                             std::string("tav4 ") + programVersion
+                                 + "\nArithmetic: " + arithmeticDescription(),
                              "print the version and exit");
     program.set_help_flag("-h,--help", "print this help and exit");
     program.require_subcommand(0, 1);

@@ -87,17 +87,19 @@ nlohmann::ordered_json resultJson(const CouplingMeasurement &m, const CouplingRe
 CouplingMeasurement measurement(const CouplingCommandOptions &o, std::string &refusal)
 {
     CouplingMeasurement m;
-    m.fA = readDecimalOption("--fa", *o.fA);
-    m.fB = readDecimalOption("--fb", *o.fB);
+    m.fA = readQuantityInput("--fa", *o.fA, Quantity::Frequency);
+    m.fB = readQuantityInput("--fb", *o.fB, Quantity::Frequency);
     if (o.f1) {
-        m.f1 = readDecimalOption("--f1", *o.f1);
-        m.f2 = readDecimalOption("--f2", *o.f2);
+        m.f1 = readQuantityInput("--f1", *o.f1, Quantity::Frequency);
+        m.f2 = readQuantityInput("--f2", *o.f2, Quantity::Frequency);
         if (o.L1)
-            m.L1 = readDecimalOption("--L1", *o.L1);
+            m.L1 = readQuantityInput("--L1", *o.L1, Quantity::Inductance);
     } else {
-        refusal = setResonancesFromElements(
-            m, readDecimalOption("--L1", *o.L1), readDecimalOption("--C1", *o.C1),
-            readDecimalOption("--L2", *o.L2), readDecimalOption("--C2", *o.C2));
+        refusal
+            = setResonancesFromElements(m, readQuantityInput("--L1", *o.L1, Quantity::Inductance),
+                                        readQuantityInput("--C1", *o.C1, Quantity::Capacitance),
+                                        readQuantityInput("--L2", *o.L2, Quantity::Inductance),
+                                        readQuantityInput("--C2", *o.C2, Quantity::Capacitance));
     }
     m.energyInL1 = o.mode == "l1";
     m.maxL = o.maxL;

@@ -4,6 +4,7 @@
 #include "designoutcome.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "floatchars.h"
 #include "latin1text.h"
 
 #include <csv.h>
@@ -75,7 +76,7 @@ void appendCsvNumber(std::string &text, const OutcomeValue &value)
     char digits[32];
     const std::to_chars_result end = value.whole
         ? std::to_chars(digits, digits + sizeof digits, int32_t(value.value))
-        : std::to_chars(digits, digits + sizeof digits, double(value.value));
+        : floatToChars(digits, digits + sizeof digits, double(value.value));
     text.append(digits, end.ptr);
 }
 

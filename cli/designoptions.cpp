@@ -10,20 +10,18 @@
 #include <ostream>
 
 const char *const numberTextHelp
-    = "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or µ) m\n"
-      "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. Multipliers are\n"
-      "whole numbers, or $ and hexadecimal digits. Any other text is refused, unless\n"
-      "--as-typed: then it is read as the main window reads what is typed into it.";
+    = "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or \xC2\xB5) "
+      "m\n"
+      "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. A number may end\n"
+      "in its quantity's unit, after the prefix: 20nF, 28.2mH, 2kV, 10m\xCE\xA9 (or 10mohm), "
+      "300kHz,\n"
+      "12us, 2GV/s; a share or a percentage may end in % (90% is 0.9). Multipliers are whole\n"
+      "numbers, or $ and hexadecimal digits. Any other text is refused, unless --as-typed: then\n"
+      "it is read as the main window reads what is typed into it.";
 
-DesignInputError::DesignInputError(std::string input, std::string text, std::string problem,
-                                   std::optional<NumberTextCheck> check)
-    : std::runtime_error(input + " \"" + text + "\": " + problem)
-    , m_message(input + " \"" + text + "\": " + problem)
-    , m_input(std::move(input))
-    , m_text(std::move(text))
-    , m_check(std::move(check))
-{
-}
+const char *const coilLengthHelp
+    = "Lengths: a bare number is metres, or it ends in mm, cm or in: 160mm, 16cm, 6.3in or 0.16;\n"
+      "a lone m is refused, being metres or milli. Every diameter is measured to the wire centres.";
 
 std::string shown(const std::string &text)
 {
@@ -60,14 +58,6 @@ int reportInputError(const char *command, const DesignInputError &error, std::os
     return exitstatus::usage;
 }
 
-Extended readDecimalOption(const std::string &option, const std::string &text)
-{
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        throw DesignInputError(option, text, describeNumberTextFault(text, check), check);
-    return readDecimalText(text);
-}
-
 DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const char *prefix,
                           const DesignInputs &defaults)
 {
@@ -81,10 +71,14 @@ DesignInputs designInputs(const DesignInputTexts &given, bool asTyped, const cha
             inputs.texts.*field.text = utf8ToLatin1(*text);
             continue;
         }
-        const NumberTextCheck check = field.whole ? checkWholeText(*text) : checkDecimalText(*text);
+        const NumberTextCheck check
+            = field.whole ? checkWholeText(*text) : checkQuantityText(*text, field.quantity);
         if (!check.passed())
             throw DesignInputError(prefix + std::string(field.name), *text,
-                                   describeNumberTextFault(*text, check), check);
+                                   field.whole
+                                       ? describeWholeTextFault(*text, check)
+                                       : describeQuantityTextFault(*text, check, field.quantity),
+                                   check);
         inputs.texts.*field.text = check.text;
     }
     if (given.mode) {

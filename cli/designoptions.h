@@ -7,6 +7,7 @@
 #include "inputfields.h"
 #include "inputnames.h"
 #include "numbertext.h"
+#include "quantitytext.h"
 #include "readinputs.h"
 
 #include <array>
@@ -37,24 +38,7 @@ struct DesignInputs
 };
 
 // A text that fails the strict check, or a mode or unit that has no name: names the input.
-class DesignInputError : public std::runtime_error
-{
-public:
-    DesignInputError(std::string input, std::string text, std::string problem,
-                     std::optional<NumberTextCheck> check = {});
-    // The whole message, also past a NUL in the text (what() ends there).
-    const std::string &message() const { return m_message; }
-    const std::string &input() const { return m_input; }
-    const std::string &text() const { return m_text; }
-    // The number check that failed; empty for a mode or a unit.
-    const std::optional<NumberTextCheck> &check() const { return m_check; }
-
-private:
-    std::string m_message;
-    std::string m_input;
-    std::string m_text;
-    std::optional<NumberTextCheck> m_check;
-};
+using DesignInputError = InputTextError;
 
 // The text with each control character (C0, DEL and, in UTF-8, C1) as '?', so that a message
 // never drives the terminal.
@@ -63,10 +47,6 @@ std::string shown(const std::string &text);
 // Writes "<command>: <message>" to err, then the text with a caret under the first unusable
 // character (control characters show as '?'); returns the usage exit status.
 int reportInputError(const char *command, const DesignInputError &error, std::ostream &err);
-
-// A decimal option of a subcommand (`option` as "--f1"), strictly checked and read. Throws
-// DesignInputError; a value beyond the extended range throws FloatFault.
-Extended readDecimalOption(const std::string &option, const std::string &text);
 
 // The texts given over `defaults`. Each number text is checked strictly and its plain form
 // taken, unless asTyped: then it goes to the design as the window would take it typed in.
@@ -92,3 +72,5 @@ CLI::Option *addDesignArgument(CLI::App &command, std::string &design);
 
 // The help lines on number texts, for a subcommand's footer.
 extern const char *const numberTextHelp;
+// The help lines on lengths, for the coil subcommands.
+extern const char *const coilLengthHelp;

@@ -1,8 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 drive: the burst of a bridge-driven transformer-coupled network, exact, its ring-down,
 // the tap that ends it cleanly or the on-time for a peak current, and what the parts take.
-#include "coildescription.h"
+#include "capacitorratingtext.h"
 #include "coilerror.h"
+#include "coiltexts.h"
 #include "commandcontext.h"
 #include "designfile.h"
 #include "designoptions.h"
@@ -16,7 +17,7 @@
 #include "filearguments.h"
 #include "latin1text.h"
 #include "lossoptions.h"
-#include "optionvalues.h"
+#include "quantitytext.h"
 #include "stresserror.h"
 #include "stresstext.h"
 #include "wholenumber.h"
@@ -45,16 +46,25 @@ struct DriveCommandOptions
     std::string csv, netlist;
 };
 
-long double decimal(const char *option, const std::string &text)
+// A bad option value: the message names the option and quotes its text; exit status 2,
+// nothing ran.
+class OptionValueError : public std::runtime_error
 {
-    return readDecimalOption(option, text).value();
+public:
+    using std::runtime_error::runtime_error;
+};
+
+long double decimal(const char *option, const std::string &text, Quantity quantity)
+{
+    return readQuantityInput(option, text, quantity).value();
 }
 
-std::optional<long double> decimal(const char *option, const std::optional<std::string> &text)
+std::optional<long double> decimal(const char *option, const std::optional<std::string> &text,
+                                   Quantity quantity)
 {
     if (!text)
         return std::nullopt;
-    return decimal(option, *text);
+    return decimal(option, *text, quantity);
 }
 
 size_t whole(const char *option, const std::string &text)
@@ -75,7 +85,7 @@ OpenLoopStart openLoopStart(const std::string &text)
                                + "\": HZ:M is expected, the frequency and the half cycles at it "
                                  "(e.g. 180k:4)");
     OpenLoopStart start;
-    start.frequency = decimal("--start", text.substr(0, colon));
+    start.frequency = decimal("--start", text.substr(0, colon), Quantity::Frequency);
     start.halfCycles = whole("--start", text.substr(colon + 1));
     return start;
 }
@@ -85,20 +95,20 @@ DriveSettings settingsOf(const DriveCommandOptions &o)
     DriveSettings s;
     if (!o.bus)
         throw OptionValueError("--bus is required: the bridge's supply voltage");
-    s.bus = decimal("--bus", *o.bus);
+    s.bus = decimal("--bus", *o.bus, Quantity::Voltage);
     s.bridge = o.bridge == "half" ? Bridge::Half : Bridge::Full;
     if (o.halfcycles)
         s.halfCycles = whole("--halfcycles", *o.halfcycles);
-    s.onTime = decimal("--ontime", o.ontime);
-    s.overCurrent = decimal("--ocd", o.ocd);
-    s.lead = decimal("--lead", o.lead).value_or(0);
+    s.onTime = decimal("--ontime", o.ontime, Quantity::Time);
+    s.overCurrent = decimal("--ocd", o.ocd, Quantity::Current);
+    s.lead = decimal("--lead", o.lead, Quantity::Time).value_or(0);
     if (o.start)
         s.start = openLoopStart(*o.start);
-    s.qcwStart = decimal("--qcw", o.qcw);
-    s.ringdown = decimal("--ringdown", o.ringdown).value_or(0);
-    s.breakout = decimal("--breakout", o.breakout);
+    s.qcwStart = decimal("--qcw", o.qcw, Quantity::Voltage);
+    s.ringdown = decimal("--ringdown", o.ringdown, Quantity::Time).value_or(0);
+    s.breakout = decimal("--breakout", o.breakout, Quantity::Voltage);
     if (o.bps)
-        s.bps = decimal("--bps", *o.bps);
+        s.bps = decimal("--bps", *o.bps, Quantity::Frequency);
     return s;
 }
 
@@ -132,7 +142,7 @@ NetworkValues fileValues(const std::string &path, const LossOptions &given, std:
         v.k12 = std::fabs(outcome.state.k12.value());
     }
     if (!file.coils.empty()) {
-        const CoilSet set = coilSetFromCoilTexts(path, file.coils);
+        const CoilSet set = coilSetFromCoilTexts(file.coils, coilFileFieldName(path));
         checkCoilSet(set);
         const CoilFigures coils = coilFigures(set);
         v.L1 = coils.L1;
@@ -157,20 +167,20 @@ DriveRequest requestOf(const DriveCommandOptions &o, std::string &refused)
             return {};
     }
     const auto take = [](std::optional<long double> &value, const char *option,
-                         const std::optional<std::string> &text) {
+                         const std::optional<std::string> &text, Quantity quantity) {
         if (text)
-            value = decimal(option, *text);
+            value = decimal(option, *text, quantity);
     };
-    take(v.C1, "--C1", o.C1);
-    take(v.L1, "--L1", o.L1);
-    take(v.L2, "--L2", o.L2);
-    take(v.C2, "--C2", o.C2);
-    take(v.k12, "--k12", o.k12);
+    take(v.C1, "--C1", o.C1, Quantity::Capacitance);
+    take(v.L1, "--L1", o.L1, Quantity::Inductance);
+    take(v.L2, "--L2", o.L2, Quantity::Inductance);
+    take(v.C2, "--C2", o.C2, Quantity::Capacitance);
+    take(v.k12, "--k12", o.k12, Quantity::Number);
     DriveRequest r;
     r.settings = settingsOf(o);
     r.losses = v.losses.inputs();
     r.solveL1 = o.solveL1;
-    r.solveOnTime = decimal("--solve-ontime", o.solveOnTime);
+    r.solveOnTime = decimal("--solve-ontime", o.solveOnTime, Quantity::Current);
     const char *missing = !v.C1 ? "--C1"
         : !v.L2                 ? "--L2"
         : !v.C2                 ? "--C2"
@@ -193,13 +203,13 @@ std::optional<DriveBank> bankOf(const DriveCommandOptions &o, const DriveAnalysi
 {
     if (!o.mmc)
         return std::nullopt;
-    const auto [rating, tolerance] = capacitorRating(*o.mmc);
+    const CapacitorRatingText rating = capacitorRatingFromDescription("--mmc", *o.mmc);
     BankRequirements requirements;
-    requirements.tolerance = tolerance;
+    requirements.tolerance = rating.tolerance;
     if (o.margin)
-        requirements.margin = optionNumber("--margin", *o.margin, Reading::Percent);
-    checkRating(rating, requirements);
-    return planDriveBank(analysis, rating, requirements);
+        requirements.margin = decimal("--margin", *o.margin, Quantity::Percentage);
+    checkRating(rating.rating, requirements);
+    return planDriveBank(analysis, rating.rating, requirements);
 }
 
 std::string bankReport(const DriveBank &b)
@@ -276,7 +286,8 @@ int runDriveCommand(const DriveCommandOptions &o, CommandContext &context)
         err << "tav4 drive: " << withFullStop(error.message()) << '\n';
         return exitstatus::usage;
     } catch (const StressError &error) {
-        err << "tav4 drive: " << withFullStop(error.message()) << '\n';
+        // A rating's description quotes the option's text.
+        err << "tav4 drive: " << shown(withFullStop(error.message())) << '\n';
         return exitstatus::usage;
     } catch (const CoilError &error) {
         err << "tav4 drive: " << withFullStop(error.message()) << '\n';
@@ -291,10 +302,11 @@ int runDriveCommand(const DriveCommandOptions &o, CommandContext &context)
 }
 
 const char *const driveNumbersHelp
-    = "Numbers: 28.2e-3, .5, or with one SI prefix instead of an exponent: p n u (or µ) m k "
-      "M G,\nso 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. Any other text is "
-      "refused.\nLosses: Q1 is taken at the resonance of L1 with C1, Q2 at that of L2 with C2, "
-      "R = sqrt(L/C)/Q;\nthe load and the streamers lie across C2.";
+    = "Numbers: 28.2e-3, .5, or with one SI prefix instead of an exponent: p n u (or \xC2\xB5) m "
+      "k M G,\nso 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. A number may end "
+      "in its\nquantity's unit after the prefix: 150nF, 8.7uH, 340V, 100us, 600A, 140kHz. Any "
+      "other text is\nrefused.\nLosses: Q1 is taken at the resonance of L1 with C1, Q2 at "
+      "that of L2 with C2, R = sqrt(L/C)/Q;\nthe load and the streamers lie across C2.";
 
 const char *const driveFooter
     = "Model: C1 in series with L1 and the bridge, L2 with C2 coupled by k12, from rest. Each "
@@ -386,7 +398,11 @@ void addAfterOptions(CLI::App &command, DriveCommandOptions &o)
                     "bursts per second: the rms currents, C1's peak voltage and the power drawn")
         ->type_name("N")
         ->group(group);
-    command.add_option("--mmc", o.mmc, std::string("plan C1 as a bank of ") + capacitorRatingHelp)
+    command
+        .add_option("--mmc", o.mmc,
+                    "plan C1 as a bank of one capacitor's data sheet, as tav4 stress --mmc takes "
+                    "it: C in farads, V rated DC volts, Ipk and Irms in amperes, esr in ohms (or "
+                    "df), dvdt in V/s (2G or 2000V/us); optional tol in percent; needs --bps")
         ->type_name("C=..,V=..,Ipk=..,Irms=..,esr=..,dvdt=..")
         ->group(group);
     command

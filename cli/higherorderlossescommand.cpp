@@ -101,7 +101,7 @@ int runHigherOrderLosses(const HigherOrderLossesOptions &o, CommandContext &cont
         const HigherOrderLossInputs losses = o.design.losses.inputs(coils);
         std::optional<long double> target;
         if (o.target)
-            target = readDecimalOption("--target", *o.target).value();
+            target = readQuantityInput("--target", *o.target, Quantity::Share).value();
         const HigherOrderDesign design = designHigherOrder(inputs);
         const HigherOrderLossyNetwork network = higherOrderLossyNetwork(design, losses);
         std::optional<InverseAnswers> inverse;
@@ -157,13 +157,13 @@ void addLossesSubcommand(CLI::App &losses, CommandContext &context, HigherOrderN
                 const bool digits = !text.empty() && text.size() < 19
                     && text.find_first_not_of("0123456789") == std::string::npos;
                 return digits ? std::string()
-                              : "\"" + text + "\": a whole number from 0 is expected";
+                              : "\"" + text + "\": a whole number from 0 is expected, such as 3";
             },
             ""))
         ->group("Analysis");
     command
         ->add_option("--target", o->target,
-                     "answer the inverse questions for this best share (e.g. 0.9): the "
+                     "answer the inverse questions for this best share (0.9 or 90%): the "
                      "smallest Q of the output coil, the smallest equal Q, the load that halves "
                      "the share")
         ->type_name("SHARE")

@@ -17,11 +17,11 @@ const char *const higherOrderLossOptionsHelp
 namespace {
 
 std::optional<long double> readLoss(const std::string &option,
-                                    const std::optional<std::string> &text)
+                                    const std::optional<std::string> &text, Quantity quantity)
 {
     if (!text)
         return std::nullopt;
-    return readDecimalOption(option, *text).value();
+    return readQuantityInput(option, *text, quantity).value();
 }
 
 } // namespace
@@ -67,11 +67,12 @@ HigherOrderLossInputs HigherOrderLossOptions::inputs(size_t coils) const
     HigherOrderLossInputs in;
     for (size_t j = 0; j < largestHigherOrderCoils; ++j) {
         const std::string number = std::to_string(j + 1);
-        in.R[j] = readLoss("--R" + number, R[j]);
-        in.Q[j] = readLoss("--Q" + number, Q[j]);
+        in.R[j] = readLoss("--R" + number, R[j], Quantity::Resistance);
+        in.Q[j] = readLoss("--Q" + number, Q[j], Quantity::Number);
     }
-    in.rload = readLoss("--rload", rload);
-    if (const std::optional<long double> value = readLoss("--streamer", streamer))
+    in.rload = readLoss("--rload", rload, Quantity::Resistance);
+    if (const std::optional<long double> value
+        = readLoss("--streamer", streamer, Quantity::Capacitance))
         in.streamer = *value;
     checkHigherOrderLossInputs(in, coils);
     return in;
@@ -115,19 +116,20 @@ HigherOrderInputs readHigherOrderInputs(const HigherOrderOptions &o)
         const NumberTextCheck check = checkWholeText(*text);
         const std::string option = std::string("--") + multiplierNames[i];
         if (!check.passed())
-            throw DesignInputError(option, *text, describeNumberTextFault(*text, check), check);
+            throw DesignInputError(option, *text, describeWholeTextFault(*text, check), check);
         in.multipliers[i] = readWholeText(check.text);
     }
     if (o.C1)
-        in.C1 = readDecimalOption("--C1", *o.C1);
+        in.C1 = readQuantityInput("--C1", *o.C1, Quantity::Capacitance);
     if (o.outputCoil)
-        in.outputCoil = readDecimalOption("--" + outputCoilName(o.network), *o.outputCoil);
+        in.outputCoil = readQuantityInput("--" + outputCoilName(o.network), *o.outputCoil,
+                                          Quantity::Inductance);
     if (o.topLoad)
-        in.topLoad = readDecimalOption("--C3", *o.topLoad);
+        in.topLoad = readQuantityInput("--C3", *o.topLoad, Quantity::Capacitance);
     if (o.v1)
-        in.v1 = readDecimalOption("--v1", *o.v1);
+        in.v1 = readQuantityInput("--v1", *o.v1, Quantity::Voltage);
     if (o.i1)
-        in.i1 = readDecimalOption("--i1", *o.i1);
+        in.i1 = readQuantityInput("--i1", *o.i1, Quantity::Current);
     if (o.mode)
         in.mode = mode;
     return in;

@@ -49,7 +49,8 @@ size_t wholeOption(const std::string &option, const std::string &text)
 {
     const std::optional<size_t> value = readWholeNumber(text);
     if (!value)
-        throw LossesUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+        throw LossesUsageError(option + " \"" + text
+                               + "\": a whole number from 0 is expected, such as 3");
     return *value;
 }
 
@@ -144,7 +145,7 @@ int runLossesCommand(const LossesCommandOptions &options, CommandContext &contex
         const size_t halfcycles = wholeOption("--halfcycles", options.halfcycles);
         std::optional<long double> target;
         if (options.target)
-            target = readDecimalOption("--target", *options.target).value();
+            target = readQuantityInput("--target", *options.target, Quantity::Share).value();
         const DesignOutcome outcome
             = runDesign(*run.design, inputs, ValueFileDestination { false, {} });
         if (outcome.status != DesignStatus::Ok) {
@@ -199,7 +200,7 @@ void addLossesCommand(CLI::App &program, CommandContext &context)
         ->group(group);
     command
         ->add_option("--target", options->target,
-                     "answer the inverse questions for this best share (e.g. 0.9): the "
+                     "answer the inverse questions for this best share (0.9 or 90%): the "
                      "smallest Q2, the smallest equal Q, the load that halves the share")
         ->type_name("SHARE")
         ->group(group);

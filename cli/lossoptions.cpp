@@ -13,11 +13,12 @@ const char *const lossOptionsHelp
 
 namespace {
 
-std::optional<long double> read(const char *option, const std::optional<std::string> &text)
+std::optional<long double> read(const char *option, const std::optional<std::string> &text,
+                                Quantity quantity)
 {
     if (!text)
         return std::nullopt;
-    return readDecimalOption(option, *text).value();
+    return readQuantityInput(option, *text, quantity).value();
 }
 
 } // namespace
@@ -54,12 +55,13 @@ void LossOptions::addTo(CLI::App &command)
 LossInputs LossOptions::inputs() const
 {
     LossInputs inputs;
-    inputs.R1 = read("--R1", R1);
-    inputs.Q1 = read("--Q1", Q1);
-    inputs.R2 = read("--R2", R2);
-    inputs.Q2 = read("--Q2", Q2);
-    inputs.rload = read("--rload", rload);
-    if (const std::optional<long double> streamerValue = read("--streamer", streamer))
+    inputs.R1 = read("--R1", R1, Quantity::Resistance);
+    inputs.Q1 = read("--Q1", Q1, Quantity::Number);
+    inputs.R2 = read("--R2", R2, Quantity::Resistance);
+    inputs.Q2 = read("--Q2", Q2, Quantity::Number);
+    inputs.rload = read("--rload", rload, Quantity::Resistance);
+    if (const std::optional<long double> streamerValue
+        = read("--streamer", streamer, Quantity::Capacitance))
         inputs.streamer = *streamerValue;
     checkLossInputs(inputs);
     return inputs;

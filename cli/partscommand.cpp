@@ -63,15 +63,14 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
              && network.kind != DesignKind::Transformer))
         throw PartsUsageError(option + " \"" + text + "\": the " + networkTitle(network.kind)
                               + " network has no " + name);
-    std::string number = text.substr(equals + 1);
-    if (percent && !number.empty() && number.back() == '%')
-        number.pop_back();
-    const NumberTextCheck check = checkDecimalText(number);
-    if (!check.passed())
-        throw PartsUsageError(option + " \"" + text
-                              + "\": " + describeNumberTextFault(number, check));
-    const double value = double(readDecimalText(number).value());
-    return { *element, percent ? value / 100 : value };
+    const Quantity quantity = percent ? Quantity::Percentage
+        : *element == Element::k12    ? Quantity::Number
+        : isCapacitor(*element)       ? Quantity::Capacitance
+                                      : Quantity::Inductance;
+    return {
+        *element,
+        double(readQuantityInput(option + " " + name, text.substr(equals + 1), quantity).value())
+    };
 }
 
 uint64_t wholeNumber(const std::string &option, const std::string &text)
@@ -86,7 +85,8 @@ uint64_t wholeNumber(const std::string &option, const std::string &text)
         value = value * 10 + uint64_t(c - '0');
     }
     if (!digits)
-        throw PartsUsageError(option + " \"" + text + "\": a whole number from 0 is expected");
+        throw PartsUsageError(option + " \"" + text
+                              + "\": a whole number from 0 is expected, such as 3");
     return value;
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 stress: what each element of one design withstands per bang, and the capacitor banks.
 #include "bankplan.h"
+#include "capacitorratingtext.h"
 #include "commandcontext.h"
 #include "designoptions.h"
 #include "designoutcome.h"
@@ -11,7 +12,6 @@
 #include "lossoptions.h"
 #include "lossystress.h"
 #include "numbertext.h"
-#include "optionvalues.h"
 #include "partstext.h"
 #include "stresserror.h"
 #include "stressjson.h"
@@ -21,7 +21,6 @@
 #include <nlohmann/json.hpp>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 
 namespace {
@@ -40,7 +39,17 @@ struct StressCommandOptions
     bool json = false;
 };
 
-using StressUsageError = OptionValueError;
+// A bad option value: the message, exit status 2, nothing ran.
+class StressUsageError : public std::runtime_error
+{
+public:
+    using std::runtime_error::runtime_error;
+};
+
+long double number(const std::string &option, const std::string &text, Quantity quantity)
+{
+    return readQuantityInput(option, text, quantity).value();
+}
 
 std::string engineering(double value, const char *unit)
 {
@@ -103,17 +112,17 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         const DesignNames &procedure = *designNamed(options.design);
         StressSettings settings;
         if (options.bps)
-            settings.bps = optionNumber("--bps", *options.bps);
+            settings.bps = number("--bps", *options.bps, Quantity::Frequency);
         if (options.quench)
-            settings.quench = optionNumber("--quench", *options.quench);
-        std::optional<std::pair<CapacitorRating, long double>> rating;
+            settings.quench = number("--quench", *options.quench, Quantity::Time);
+        std::optional<CapacitorRatingText> rating;
         BankRequirements requirements;
         if (options.margin)
-            requirements.margin = optionNumber("--margin", *options.margin, Reading::Percent);
+            requirements.margin = number("--margin", *options.margin, Quantity::Percentage);
         if (options.mmc) {
-            rating = capacitorRating(*options.mmc);
-            requirements.tolerance = rating->second;
-            checkRating(rating->first, requirements);
+            rating = capacitorRatingFromDescription("--mmc", *options.mmc);
+            requirements.tolerance = rating->tolerance;
+            checkRating(rating->rating, requirements);
             if (!settings.bps)
                 throw StressUsageError("--mmc needs --bps: the rms current and the heating "
                                        "depend on the repetition rate");
@@ -129,7 +138,7 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
             = lossyDesignStress(procedure.kind, outcome.state, losses, settings);
         std::optional<BankPlan> plan;
         if (rating)
-            plan = planBanks(procedure.kind, outcome.state, stress, rating->first, requirements);
+            plan = planBanks(procedure.kind, outcome.state, stress, rating->rating, requirements);
         if (options.json) {
             ordered_json document { { "design", procedure.name },
                                     { "mode", outcome.state.energyInL1 ? "l1" : "c1" },
@@ -148,11 +157,14 @@ int runStressCommand(const StressCommandOptions &options, CommandContext &contex
         } else {
             printStress(stress, outcome.state, procedure.kind, out);
             if (plan)
-                printPlan(*plan, rating->first, out);
+                printPlan(*plan, rating->rating, out);
         }
         return exitstatus::ok;
     } catch (const DesignInputError &error) {
         return reportInputError("tav4 stress", error, err);
+    } catch (const RatingDescriptionError &error) {
+        err << "tav4 stress: " << shown(error.what()) << '\n';
+        return exitstatus::usage;
     } catch (const StressUsageError &error) {
         // It quotes the option's text: its control characters never reach the terminal.
         err << "tav4 stress: " << shown(error.what()) << '\n';
@@ -184,7 +196,9 @@ void addStressCommand(CLI::App &program, CommandContext &context)
     options->losses.addTo(*command);
 
     const char *const group = "Stress";
-    command->add_option("--bps", options->bps, "bangs per second: the rms currents and power")
+    command
+        ->add_option("--bps", options->bps,
+                     "bangs per second (100 or 100Hz): the rms currents and power")
         ->type_name("N")
         ->group(group);
     command
@@ -193,13 +207,19 @@ void addStressCommand(CLI::App &program, CommandContext &context)
                      "time)")
         ->type_name("TIME")
         ->group(group);
-    command->add_option("--mmc", options->mmc, capacitorRatingHelp)
+    command
+        ->add_option(
+            "--mmc", options->mmc,
+            "one capacitor's data sheet: C in farads, V rated DC volts, Ipk and Irms "
+            "in amperes, esr in ohms (or df, the dissipation factor: 0.001 or 0.1%), dvdt in V/s "
+            "(2G or 2000V/us for 2000 V/\xC2\xB5s); optional tol, the bank's capacitance "
+            "tolerance in percent (default 5, or 5%); needs --bps")
         ->type_name("C=..,V=..,Ipk=..,Irms=..,esr=..,dvdt=..")
         ->group(group);
     command
         ->add_option("--margin", options->margin,
-                     "safety margin in percent: every stress times (1 + margin) within the "
-                     "ratings (default 0)")
+                     "safety margin in percent (10 or 10%): every stress times (1 + margin) "
+                     "within the ratings (default 0)")
         ->type_name("PERCENT")
         ->group(group);
     command->add_flag("--json", options->json, "print one JSON document instead of the text");

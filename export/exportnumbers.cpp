@@ -2,6 +2,7 @@
 #include "exportnumbers.h"
 
 #include "faults.h"
+#include "floatchars.h"
 
 #include <charconv>
 #include <cmath>
@@ -13,7 +14,7 @@ std::string spiceNumber(double value)
         throw ExportRefused(ExportRefusalKind::ValueNotFinite);
     char digits[40];
     const auto [end, error]
-        = std::to_chars(digits, digits + sizeof digits, value, std::chars_format::scientific);
+        = floatToChars(digits, digits + sizeof digits, value, std::chars_format::scientific);
     if (error != std::errc())
         throw ExportRefused(ExportRefusalKind::ValueNotFinite);
     return std::string(digits, end);
@@ -23,7 +24,7 @@ void appendTableNumber(std::string &out, Extended value)
 {
     char digits[32];
     const auto [end, error]
-        = std::to_chars(digits, digits + sizeof digits, static_cast<double>(value.value()));
+        = floatToChars(digits, digits + sizeof digits, static_cast<double>(value.value()));
     if (error == std::errc())
         out.append(digits, end);
 }

@@ -2,7 +2,8 @@
 #include "higherorderfile.h"
 
 #include "atomicfile.h"
-#include "numbertext.h"
+#include "quantitytext.h"
+#include "textconvert.h"
 
 #include <nlohmann/json.hpp>
 
@@ -48,19 +49,20 @@ std::string coilKey(HigherOrderNetwork network)
     throw DesignFileError("Design file \"" + name + "\" " + problem);
 }
 
-Extended readValue(const Json &inputs, const char *key, const std::string &name, Extended value)
+Extended readValue(const Json &inputs, const char *key, const std::string &name, Extended value,
+                   Quantity quantity)
 {
     if (!inputs.contains(key))
         return value;
     if (!inputs[key].is_string())
         refuse(name, std::string("has no number text in \"inputs.") + key + "\"");
     const std::string text = inputs[key].get<std::string>();
-    const NumberTextCheck check = checkDecimalText(text);
+    const NumberTextCheck check = checkQuantityText(text, quantity);
     if (!check.passed())
         refuse(name,
                std::string("has an unusable \"inputs.") + key
-                   + "\": " + describeNumberTextFault(text, check));
-    return readDecimalText(check.text);
+                   + "\": " + describeQuantityTextFault(text, check, quantity));
+    return textToExtended(check.text);
 }
 
 } // namespace
@@ -130,12 +132,13 @@ HigherOrderInputs parseHigherOrderDesignFile(std::string_view bytes, const std::
         const int64_t m = inputs[key].get<int64_t>();
         in.multipliers[i] = int32_t(std::clamp<int64_t>(m, INT32_MIN, INT32_MAX));
     }
-    in.C1 = readValue(inputs, "C1", name, in.C1);
-    in.outputCoil = readValue(inputs, coilKey(network).c_str(), name, in.outputCoil);
+    in.C1 = readValue(inputs, "C1", name, in.C1, Quantity::Capacitance);
+    in.outputCoil
+        = readValue(inputs, coilKey(network).c_str(), name, in.outputCoil, Quantity::Inductance);
     if (network == HigherOrderNetwork::Magnifier)
-        in.topLoad = readValue(inputs, "C3", name, in.topLoad);
-    in.v1 = readValue(inputs, "v1", name, in.v1);
-    in.i1 = readValue(inputs, "i1", name, in.i1);
+        in.topLoad = readValue(inputs, "C3", name, in.topLoad, Quantity::Capacitance);
+    in.v1 = readValue(inputs, "v1", name, in.v1, Quantity::Voltage);
+    in.i1 = readValue(inputs, "i1", name, in.i1, Quantity::Current);
     if (inputs.contains("mode")) {
         if (inputs["mode"] == "l1")
             in.mode = TransferMode::EnergyInL1;

@@ -3,9 +3,9 @@
 
 namespace {
 
-using Vector = std::vector<Extended>;
+using ModeVector = std::vector<Extended>;
 
-Extended dot(const Vector &a, const Vector &b)
+Extended dot(const ModeVector &a, const ModeVector &b)
 {
     Extended sum(0);
     for (size_t i = 0; i < a.size(); ++i)
@@ -13,7 +13,7 @@ Extended dot(const Vector &a, const Vector &b)
     return sum;
 }
 
-void subtractMultiple(Vector &r, Extended factor, const Vector &v)
+void subtractMultiple(ModeVector &r, Extended factor, const ModeVector &v)
 {
     for (size_t i = 0; i < r.size(); ++i)
         r[i] = r[i] - factor * v[i];
@@ -21,10 +21,10 @@ void subtractMultiple(Vector &r, Extended factor, const Vector &v)
 
 // The starting vector: sqrt of the normalized weights, the first components of the modes;
 // each weight 1/|prod| times its factor.
-Vector startingVector(const Vector &lambda, const Vector &factors)
+ModeVector startingVector(const ModeVector &lambda, const ModeVector &factors)
 {
     const size_t n = lambda.size();
-    Vector weights(n);
+    ModeVector weights(n);
     Extended total(0);
     for (size_t i = 0; i < n; ++i) {
         Extended product(1);
@@ -44,17 +44,17 @@ JacobiMatrix lanczos(const std::vector<int32_t> &multipliers, bool inductiveStar
 {
     const size_t n = multipliers.size();
     JacobiMatrix jacobi;
-    Vector factors;
+    ModeVector factors;
     for (const int32_t m : multipliers) {
         jacobi.eigenvalues.push_back(Extended(m) * Extended(m));
         factors.push_back(inductiveStart ? Extended(m) : Extended(1));
     }
-    const Vector &lambda = jacobi.eigenvalues;
+    const ModeVector &lambda = jacobi.eigenvalues;
 
     // basis[j]: the j-th Lanczos vector in the eigenvector coordinates.
-    std::vector<Vector> basis { startingVector(lambda, factors) };
+    std::vector<ModeVector> basis { startingVector(lambda, factors) };
     for (size_t j = 0; j < n; ++j) {
-        Vector r(n);
+        ModeVector r(n);
         for (size_t i = 0; i < n; ++i)
             r[i] = lambda[i] * basis[j][i];
         const Extended a = dot(basis[j], r);
@@ -66,7 +66,7 @@ JacobiMatrix lanczos(const std::vector<int32_t> &multipliers, bool inductiveStar
             subtractMultiple(r, -jacobi.offDiagonal[j - 1], basis[j - 1]);
         // Twice against every earlier vector: the basis stays orthonormal to rounding.
         for (int pass = 0; pass < 2; ++pass) {
-            for (const Vector &v : basis)
+            for (const ModeVector &v : basis)
                 subtractMultiple(r, dot(v, r), v);
         }
         const Extended b = sqrt(dot(r, r));
@@ -76,7 +76,7 @@ JacobiMatrix lanczos(const std::vector<int32_t> &multipliers, bool inductiveStar
         jacobi.offDiagonal.push_back(-b);
     }
     // Every other Lanczos vector turned over, so that the off-diagonal is negative.
-    jacobi.modes.assign(n, Vector(n));
+    jacobi.modes.assign(n, ModeVector(n));
     for (size_t i = 0; i < n; ++i) {
         for (size_t j = 0; j < n; ++j)
             jacobi.modes[i][j] = j % 2 ? -basis[j][i] : basis[j][i];

@@ -143,18 +143,42 @@ void BasicLossyResponse<T>::modesFromClosedForms(const DesignedForms &f, T initi
     add(f.l, f.A12, f.B12, f.A22, f.B22);
 }
 
+namespace {
+
+// The products of the sums of the modes, written out: the same products, sums and differences
+// as std::complex's (for finite values), without its checks for infinities and NaNs or the
+// imaginary part the sums do not use, which cost more than the products where the arithmetic
+// is in software (the page's binary128).
+template<class T> T realOfProduct(const std::complex<T> &a, const std::complex<T> &z)
+{
+    return a.real() * z.real() - a.imag() * z.imag();
+}
+
+template<class T> std::complex<T> product(const std::complex<T> &a, const std::complex<T> &z)
+{
+    return { a.real() * z.real() - a.imag() * z.imag(), a.real() * z.imag() + a.imag() * z.real() };
+}
+
+// exp(lambda t).
+template<class T> std::complex<T> turned(const std::complex<T> &lambda, T t)
+{
+    const T decay = std::exp(lambda.real() * t);
+    const T turn = lambda.imag() * t;
+    return { decay * std::cos(turn), decay * std::sin(turn) };
+}
+
+} // namespace
+
 template<class T>
 typename BasicLossyResponse<T>::State BasicLossyResponse<T>::at(T t, int order) const
 {
     std::array<T, 4> x {};
     for (const Mode &mode : m_modes) {
-        const T decay = std::exp(mode.lambda.real() * t);
-        const T turn = mode.lambda.imag() * t;
-        std::complex<T> z(decay * std::cos(turn), decay * std::sin(turn));
+        std::complex<T> z = turned(mode.lambda, t);
         for (int p = 0; p < order; ++p)
-            z *= mode.lambda;
+            z = product(z, mode.lambda);
         for (size_t r = 0; r < 4; ++r)
-            x[r] += (mode.amplitude[r] * z).real();
+            x[r] += realOfProduct(mode.amplitude[r], z);
     }
     return { x[0], x[1], x[2], x[3] };
 }
@@ -163,13 +187,11 @@ template<class T> void BasicLossyResponse<T>::derivatives(T t, State *out, int c
 {
     std::array<std::array<T, 4>, 4> x {};
     for (const Mode &mode : m_modes) {
-        const T decay = std::exp(mode.lambda.real() * t);
-        const T turn = mode.lambda.imag() * t;
-        std::complex<T> z(decay * std::cos(turn), decay * std::sin(turn));
+        std::complex<T> z = turned(mode.lambda, t);
         for (int p = 0; p < count && p < 4; ++p) {
             for (size_t r = 0; r < 4; ++r)
-                x[size_t(p)][r] += (mode.amplitude[r] * z).real();
-            z *= mode.lambda;
+                x[size_t(p)][r] += realOfProduct(mode.amplitude[r], z);
+            z = product(z, mode.lambda);
         }
     }
     for (int p = 0; p < count && p < 4; ++p)

@@ -3,6 +3,7 @@
 #include "modecells.h"
 
 #include "engineering.h"
+#include "floatchars.h"
 
 #include <charconv>
 
@@ -14,8 +15,8 @@ using enum ModeColumn;
 std::string couplingText(Extended k12)
 {
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, double(k12.value()),
-                                       std::chars_format::fixed, modeColumnDigits(K12));
+    const auto written = floatToChars(buffer, buffer + sizeof buffer, double(k12.value()),
+                                      std::chars_format::fixed, modeColumnDigits(K12));
     return std::string(buffer, written.ptr);
 }
 

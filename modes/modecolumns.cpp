@@ -2,6 +2,8 @@
 // The columns of the mode table for each design, and the table as CSV text.
 #include "modecolumns.h"
 
+#include "floatchars.h"
+
 #include <charconv>
 
 namespace {
@@ -173,7 +175,7 @@ std::optional<Extended> modeColumnValue(const ModeRow &row, ModeColumn column)
 std::string exactNumberText(Extended value)
 {
     char buffer[64];
-    const auto result = std::to_chars(buffer, buffer + sizeof buffer, value.value());
+    const auto result = floatToChars(buffer, buffer + sizeof buffer, value.value());
     return std::string(buffer, result.ptr);
 }
 

@@ -156,11 +156,19 @@ std::optional<MonteCarloResult> monteCarlo(const RealNetwork &network,
             stopped = true;
         }
     };
-    std::vector<std::jthread> workers;
-    for (unsigned n = 1; n < threads; ++n)
-        workers.emplace_back(work);
+    // Where the platform starts fewer threads (or none, as in a browser page without
+    // workers), the calling thread runs the blocks left: the figures are the same.
+    std::vector<std::thread> workers;
+    for (unsigned n = 1; n < threads; ++n) {
+        try {
+            workers.emplace_back(work);
+        } catch (const std::exception &) { // std::system_error, std::bad_alloc
+            break;
+        }
+    }
     work();
-    workers.clear(); // joins
+    for (std::thread &worker : workers)
+        worker.join();
     if (failure)
         std::rethrow_exception(failure);
     if (stopped)

@@ -3,6 +3,7 @@
 #include "partstext.h"
 
 #include "engineering.h"
+#include "floatchars.h"
 
 #include <charconv>
 
@@ -12,7 +13,7 @@ namespace {
 std::string printed(double value, std::chars_format format, int precision)
 {
     char buffer[64];
-    const auto written = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    const auto written = floatToChars(buffer, buffer + sizeof buffer, value, format, precision);
     return std::string(buffer, written.ptr);
 }
 

@@ -33,9 +33,10 @@ const char *const stressDoc
 design: "lowpass", "asymmetrical", "symmetrical" or "transformer".
 Keywords: the options of `tav4 stress`: the design inputs and losses as for tav4.losses;
 bps (bangs per second: rms currents and power), quench (the end of the bang in seconds;
-default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15u", "V":
-2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": 1000} or its text "C=0.15u,V=2000,...";
-needs bps) and margin (percent every stress is raised by within the ratings).
+default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15uF", "V":
+2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": "1G"} or its text "C=0.15uF,V=2000,...";
+dvdt in V/s, "1G" or "1000V/us" for 1000 V/us; needs bps) and margin (percent every stress
+is raised by within the ratings: 10 or "10%").
 
 Returns the document of `tav4 stress --json`: per element its peak voltage and current,
 dv/dt, di/dt, charge, energy and rms current, and with mmc the banks. Raises ValueError for a
@@ -53,7 +54,7 @@ lead (seconds before each zero of i1), start ("HZ:M": the first M half cycles op
 HZ), qcw (the bus ramp's start in volts, over the on-time), the losses R1 or Q1, R2 or Q2,
 rload and streamer, ringdown (seconds with the diodes clamping the primary), breakout
 (volts of |v2|), bps (bursts per second), mmc (C1's capacitor as a dict {"C": "0.15u",
-"V": 2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": 1000} or its text; needs bps),
+"V": 2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": "1G"} or its text; needs bps),
 margin (percent), solve_L1=True (the tap for C1 empty at the N-th switching) or
 solve_ontime (amperes: the on-time at which |i1| first reaches them).
 
@@ -65,10 +66,11 @@ ValueError for a refused input or text, tav4.Refused for a target current never 
 
 const char *const descriptionText
     = R"(A coil's geometry (primary, secondary) is a dict with its "kind", or its text:
-{"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5m", "wire": "0.4m"} is
-"solenoid:diameter=0.1,turns=800,pitch=0.5m,wire=0.4m"; {"kind": "spiral",
-"inner_diameter": 0.15, "turns": 8, "pitch": "12m", "wire": "6m"} (or "helix", or "cone"
-with "angle" in degrees) is "spiral:inner-diameter=0.15,...". Lengths in metres.)";
+{"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5mm", "wire": "0.4mm"} is
+"solenoid:diameter=0.1,turns=800,pitch=0.5mm,wire=0.4mm"; {"kind": "spiral",
+"inner_diameter": 0.15, "turns": 8, "pitch": "12mm", "wire": "6mm"} (or "helix", or "cone"
+with "angle" in degrees) is "spiral:inner-diameter=0.15,...". Lengths in metres, or texts
+in mm, cm or in ("12mm", "4in"); a lone m ("12m") is refused, being metres or milli.)";
 
 const char *const secondaryDoc
     = R"(The secondary solenoid: inductance, self-capacitance, resistance and Q.

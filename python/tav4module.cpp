@@ -25,7 +25,8 @@ ints and texts with the same names, in SI units.
     3.6e-10
 
 Numbers are given as float or int, or as texts read as the command line reads its options
-(28.2e-3, or with one SI prefix: 28.2m, 1n; M is mega). A refused multiplier pair raises
+(28.2e-3, or with one SI prefix: 28.2m, 1n; M is mega; and the quantity's unit after it:
+20nF, 28.2mH, 100.3mm, 90%). A refused multiplier pair raises
 tav4.Refused, a floating-point fault tav4.Fault and an unusable text ValueError, each with the
 program's message. Nothing is written unless asked (value_file=PATH).
 

@@ -138,10 +138,17 @@ CapacitorBank planBank(const ElementStress &stress, const CapacitorRating &ratin
                                  [&](int p) { return rmsOk(n, p); });
     const int sMin = std::max(sV, sD), pMin = std::max(pI, pR);
     const std::string name = elementName(stress.element);
-    if ((long long)sMin * pMin > maxBankCapacitors)
+    if ((long long)sMin * pMin > maxBankCapacitors) {
+        // A rating in V/us typed as V/s asks for a million times too many in series.
+        const std::string dvdtHint = sD > sV
+            ? "; its dv/dt rating of " + EngineeringStr(double(rating.dvdt), "V/s", 4)
+                + " sets the series (a rating in V/\xC2\xB5s is written 2000V/us or 2G)"
+            : "";
         throw StressError("No bank of at most " + std::to_string(maxBankCapacitors)
                           + " capacitors withstands " + name + ": it needs "
-                          + needText(sMin, "in series") + " and " + needText(pMin, "in parallel"));
+                          + needText(sMin, "in series") + " and " + needText(pMin, "in parallel")
+                          + dvdtHint);
+    }
 
     int bestS = 0, bestP = 0;
     double bestDeviation = 0;

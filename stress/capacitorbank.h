@@ -17,7 +17,7 @@ struct CapacitorRating
     long double rmsCurrent = 0; // A
     std::optional<long double> esr; // ohms
     std::optional<long double> dissipationFactor; // tan delta, at the bang's lower frequency
-    long double dvdt = 0; // V/s (data sheets give V/us)
+    long double dvdt = 0; // V/s (data sheets give V/us: 1 V/us is 1e6 V/s)
 };
 
 // What the planner aims at: every stress times (1 + margin) within the ratings, and a

@@ -89,7 +89,7 @@ check "bash-completion completes 'tav4 de' and 'tav4 design --L'" bash --norc -c
     [ "$(offered tav4 de)" = design ] && [ "$(offered tav4 design --L)" = --L2 ]'
 
 version="$(dpkg-deb --field "$deb" Version)"
-check "tav4 --version says $version" bash -c "[ \"\$(/usr/bin/tav4 --version)\" = 'tav4 $version' ]"
+check "tav4 --version says $version" bash -c "[ \"\$(/usr/bin/tav4 --version | head -n 1)\" = 'tav4 $version' ]"
 # A design in a scratch folder, with no display: its report and its value file.
 scratch="$(mktemp -d)"
 check "tav4 design lowpass reports the design and writes vond4.val" bash -c \

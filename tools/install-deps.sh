@@ -2,18 +2,21 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian packages of one or more groups: build (the default: building tav4),
 # test (running every test and benchmark), package (making and checking the .deb), docs (the
-# screenshots).
+# screenshots), web (the browser page: emscripten, node and npm, and Chromium for its tests).
 # Quick when everything is there: it only asks dpkg.
-# Usage: tools/install-deps.sh [build|test|package|docs]...
+# Usage: tools/install-deps.sh [build|test|package|docs|web]...
 set -euo pipefail
 
 build=(g++ cmake ninja-build qt6-base-dev qt6-svg-dev libcli11-dev libcsv-dev nlohmann-json3-dev
     libgl-dev fonts-liberation pybind11-dev python3-dev libeigen3-dev)
 test=(locales-all ngspice desktop-file-utils libxml2-utils clang libclang-rt-14-dev
     clang-format libbenchmark-dev python3 librsvg2-bin bash-completion python3-numpy
-    python3-pytest help2man man-db)
+    python3-pytest help2man man-db libmpfr-dev)
 package=(dpkg-dev lintian help2man man-db file desktop-file-utils libxml2-utils)
 docs=(xvfb imagemagick qt6ct xdotool)
+# The page's build needs the build group's header-only libraries; Debian's emscripten runs its
+# tools with node and Debian's node modules (node-acorn comes with it).
+web=(emscripten chromium python3 libeigen3-dev libcli11-dev nlohmann-json3-dev)
 
 [ $# -eq 0 ] && set -- build
 packages=()
@@ -23,8 +26,14 @@ for group in "$@"; do
     test) packages+=("${build[@]}" "${test[@]}") ;;
     package) packages+=("${build[@]}" "${package[@]}") ;;
     docs) packages+=("${build[@]}" "${docs[@]}") ;;
+    web)
+        packages+=("${web[@]}")
+        # A node and npm already on PATH serve (Debian's are nodejs and npm).
+        command -v node >/dev/null || packages+=(nodejs)
+        command -v npm >/dev/null || packages+=(npm)
+        ;;
     *)
-        echo "install-deps.sh: unknown group '$group' (build, test, package, docs)" >&2
+        echo "install-deps.sh: unknown group '$group' (build, test, package, docs, web)" >&2
         exit 2
         ;;
     esac

@@ -13,8 +13,9 @@ press_design 1
 dialog="$(open_tool s 'Stress and capacitor bank')"
 sleep 1
 # The fields in their order: bangs per second, quench, Q1, Q2, load, streamers, then the
-# capacitor's C, V, Ipk, Irms, ESR, dissipation factor and dv/dt; Return computes.
-for text in 100 "" 200 300 "" "" 10n 2k 30 1 10m "" 1000; do
+# capacitor's C, V, Ipk, Irms, ESR, dissipation factor and dv/dt (as the data sheet gives it);
+# Return computes.
+for text in 100 "" 200 300 "" "" 10n 2k 30 1 10m "" 1000V/us; do
     [ -n "$text" ] && xdotool type --window "$dialog" "$text"
     xdotool key --window "$dialog" Tab
 done

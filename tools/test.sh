@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds tav4 and runs every test: the format check, the suite as built for use, the suite
-# once more under AddressSanitizer and UndefinedBehaviorSanitizer (all but the comparisons
-# with the circuit simulator), failing on any report, and each fuzz target briefly.
+# Builds tav4 and runs every test: the format check, the suite as built for use, the browser
+# page's build against it and the page in Chromium, the suite once more under AddressSanitizer
+# and UndefinedBehaviorSanitizer (all but the comparisons with the circuit simulator), failing
+# on any report, and each fuzz target briefly.
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
 "$top/tools/install-deps.sh" test
@@ -16,6 +17,12 @@ cmake --build "$top/build" -j "$jobs"
 ctest --test-dir "$top/build" --output-on-failure -j "$jobs"
 # The simulator cross-check's figures: the worst deviation per design and mode.
 grep -h "QINFO  : TestSpice" "$top/build/Testing/Temporary/LastTest.log" || true
+
+# The browser page: its build (the core and the command line in WebAssembly), the command
+# line there against the native program, and the page in Chromium.
+"$top/tools/web.sh" build
+(cd "$top/tests/web" && npm ci --no-audit --no-fund --prefer-offline --loglevel=error)
+node --test "$top/tests/web/native.test.mjs" "$top/tests/web/page.test.mjs"
 
 cmake -S "$top" --preset asan >/dev/null
 cmake --build "$top/build-asan" -j "$jobs"

@@ -17,3 +17,6 @@ inline QString fromLatin1(std::string_view text)
 {
     return QString::fromLatin1(text.data(), qsizetype(text.size()));
 }
+
+// The micro sign as a Latin-1 byte, in the window's texts (" µs").
+inline const std::string microSign = "\xb5";

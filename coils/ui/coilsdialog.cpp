@@ -3,10 +3,11 @@
 
 #include "coilerror.h"
 #include "coilsideview.h"
+#include "coiltexts.h"
 #include "engineering.h"
 #include "faults.h"
-#include "numbertext.h"
 #include "primaryfit.h"
+#include "quantityfield.h"
 #include "reachablemode.h"
 
 #include <QComboBox>
@@ -35,14 +36,10 @@ QString numberText(long double value)
     return QString::number(double(value), 'g', 9);
 }
 
-// The strictly read value of an input; a refused text names the input.
-long double inputValue(const QLineEdit *input, const QString &name)
+// A length as the dialog writes it: millimetres with their unit, nine significant digits.
+QString millimetreText(long double metres)
 {
-    try {
-        return readDecimalText(input->text().toStdString()).value();
-    } catch (const NumberTextError &error) {
-        throw CoilError(name.toStdString() + ": " + error.what());
-    }
+    return QString::number(double(metres * 1000), 'g', 9) + u"mm"_s;
 }
 
 } // namespace
@@ -95,7 +92,9 @@ QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QStr
     QString key;
     for (const QChar c : QString::fromLatin1(name))
         key += c.isUpper() ? u"-"_s + c.toLower() : QString(c);
-    input->setProperty("coilTextKey", key.replace(u"top-load"_s, u"topload"_s));
+    key.replace(u"top-load"_s, u"topload"_s);
+    input->setProperty("coilTextKey", key);
+    setFieldQuantity(input, coilTextQuantity(key.toStdString()).value_or(Quantity::Number));
     form->addRow(label, input);
     connect(input, &QLineEdit::textChanged, this, &CoilsDialog::recompute);
     return input;
@@ -103,11 +102,11 @@ QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QStr
 
 void CoilsDialog::createSecondaryInputs(QFormLayout *form)
 {
-    secondaryDiameter = addInput(form, "secondaryDiameter", u"Diameter (m)"_s, "160m");
+    secondaryDiameter = addInput(form, "secondaryDiameter", u"Diameter (m)"_s, "160mm");
     secondaryTurns = addInput(form, "secondaryTurns", u"Turns"_s, "1000");
-    secondaryLength = addInput(form, "secondaryLength", u"Winding length (m)"_s, "600m");
-    secondaryWire = addInput(form, "secondaryWire", u"Wire (m)"_s, "500u");
-    secondaryBase = addInput(form, "secondaryBase", u"Base above ground (m)"_s, "300m");
+    secondaryLength = addInput(form, "secondaryLength", u"Winding length (m)"_s, "600mm");
+    secondaryWire = addInput(form, "secondaryWire", u"Wire (m)"_s, "0.5mm");
+    secondaryBase = addInput(form, "secondaryBase", u"Base above ground (m)"_s, "300mm");
 }
 
 void CoilsDialog::createTopLoadInputs(QFormLayout *form)
@@ -118,9 +117,9 @@ void CoilsDialog::createTopLoadInputs(QFormLayout *form)
     topLoadKind->setCurrentIndex(2);
     form->addRow(u"Kind"_s, topLoadKind);
     connect(topLoadKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::recompute);
-    topLoadDiameter = addInput(form, "topLoadDiameter", u"Outside diameter (m)"_s, "609.6m");
-    topLoadTube = addInput(form, "topLoadTube", u"Tube (m)"_s, "152.4m");
-    topLoadGap = addInput(form, "topLoadGap", u"Gap above the coil (m)"_s, "20m");
+    topLoadDiameter = addInput(form, "topLoadDiameter", u"Outside diameter (m)"_s, "609.6mm");
+    topLoadTube = addInput(form, "topLoadTube", u"Tube (m)"_s, "152.4mm");
+    topLoadGap = addInput(form, "topLoadGap", u"Gap above the coil (m)"_s, "20mm");
 }
 
 void CoilsDialog::createPrimaryInputs(QFormLayout *form)
@@ -130,12 +129,12 @@ void CoilsDialog::createPrimaryInputs(QFormLayout *form)
     primaryKind->addItems({ u"Flat spiral"_s, u"Helix"_s, u"Cone"_s });
     form->addRow(u"Kind"_s, primaryKind);
     connect(primaryKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::recompute);
-    primaryInnerDiameter = addInput(form, "primaryInnerDiameter", u"Inner diameter (m)"_s, "250m");
+    primaryInnerDiameter = addInput(form, "primaryInnerDiameter", u"Inner diameter (m)"_s, "250mm");
     primaryTurns = addInput(form, "primaryTurns", u"Turns (a tap)"_s, "15");
-    primaryPitch = addInput(form, "primaryPitch", u"Pitch (m)"_s, "10m");
-    primaryWire = addInput(form, "primaryWire", u"Wire or tube (m)"_s, "6m");
-    primaryAngle = addInput(form, "primaryAngle", u"Cone angle (degrees)"_s, "30");
-    primaryHeight = addInput(form, "primaryHeight", u"Secondary above the primary (m)"_s, "10m");
+    primaryPitch = addInput(form, "primaryPitch", u"Pitch (m)"_s, "10mm");
+    primaryWire = addInput(form, "primaryWire", u"Wire or tube (m)"_s, "6mm");
+    primaryAngle = addInput(form, "primaryAngle", u"Cone angle (\u00b0)"_s, "30");
+    primaryHeight = addInput(form, "primaryHeight", u"Secondary above the primary (m)"_s, "10mm");
 }
 
 void CoilsDialog::createButtons()
@@ -165,7 +164,7 @@ CoilTexts CoilsDialog::inputTexts() const
     for (QLineEdit *input : findChildren<QLineEdit *>()) {
         const std::string key = input->property("coilTextKey").toString().toStdString();
         if (!key.empty())
-            texts[key] = input->text().toStdString();
+            texts[key] = input->text().trimmed().toStdString();
     }
     texts["topload-kind"] = topLoadKindNames[std::max(0, topLoadKind->currentIndex())];
     texts["primary-kind"] = primaryKindNames[std::max(0, primaryKind->currentIndex())];
@@ -199,32 +198,7 @@ void CoilsDialog::setDesign(std::optional<DesignKind> kind)
 
 CoilSet CoilsDialog::readCoilSet() const
 {
-    CoilSet set;
-    Solenoid &s = set.secondary;
-    s.diameter = inputValue(secondaryDiameter, u"secondary diameter"_s);
-    s.turns = inputValue(secondaryTurns, u"secondary turns"_s);
-    s.wireDiameter = inputValue(secondaryWire, u"secondary wire"_s);
-    s.pitch = inputValue(secondaryLength, u"secondary length"_s) / std::max(1.0L, s.turns);
-    set.base = inputValue(secondaryBase, u"secondary base"_s);
-    if (topLoadKind->currentIndex() > 0) {
-        TopLoad load;
-        load.kind = topLoadKind->currentIndex() == 1 ? TopLoadKind::Sphere : TopLoadKind::Toroid;
-        load.diameter = inputValue(topLoadDiameter, u"top load diameter"_s);
-        if (load.kind == TopLoadKind::Toroid)
-            load.tube = inputValue(topLoadTube, u"top load tube"_s);
-        set.topLoad = load;
-        set.gap = inputValue(topLoadGap, u"top load gap"_s);
-    }
-    Primary &p = set.primary;
-    p.kind = PrimaryKind(primaryKind->currentIndex());
-    p.innerDiameter = inputValue(primaryInnerDiameter, u"primary inner diameter"_s);
-    p.turns = inputValue(primaryTurns, u"primary turns"_s);
-    p.pitch = inputValue(primaryPitch, u"primary pitch"_s);
-    p.wireDiameter = inputValue(primaryWire, u"primary wire"_s);
-    if (p.kind == PrimaryKind::Cone)
-        p.angleDegrees = inputValue(primaryAngle, u"primary angle"_s);
-    set.height = inputValue(primaryHeight, u"height"_s);
-    return set;
+    return coilSetFromCoilTexts(inputTexts(), coilInputName);
 }
 
 void CoilsDialog::recompute()
@@ -235,18 +209,23 @@ void CoilsDialog::recompute()
     topLoadDiameter->setEnabled(topLoadKind->currentIndex() > 0);
     topLoadGap->setEnabled(topLoadKind->currentIndex() > 0);
     primaryAngle->setEnabled(primaryKind->currentIndex() == 2);
+    QString refusal;
     try {
         const CoilSet set = readCoilSet();
         m_figures = coilFigures(set);
         sideView->setCoilSet(set);
         showFigures(*m_figures);
-        statusLabel->clear();
+    } catch (const InputTextError &error) {
+        refusal = QString::fromStdString(error.message());
     } catch (const Fault &fault) {
+        refusal = QString::fromStdString(fault.message());
+    }
+    if (!refusal.isEmpty()) {
         m_figures.reset();
         sideView->setCoilSet(std::nullopt);
         resultsLabel->clear();
-        statusLabel->setText(QString::fromStdString(fault.message()));
     }
+    statusLabel->setText(refusal);
     useButton->setEnabled(m_figures.has_value());
     fitButton->setEnabled(m_design == DesignKind::Transformer && m_figures.has_value());
 }
@@ -301,10 +280,12 @@ void CoilsDialog::fitPrimary()
             return;
         }
         primaryTurns->setText(numberText(fit.turns));
-        primaryHeight->setText(numberText(fit.height));
+        primaryHeight->setText(millimetreText(fit.height));
         statusLabel->setText(u"Fitted: "_s + QString::number(double(fit.turns), 'f', 4)
                              + u" turns, the secondary "_s + engineering(fit.height, "m")
                              + u" above the primary"_s);
+    } catch (const InputTextError &error) {
+        statusLabel->setText(QString::fromStdString(error.message()));
     } catch (const Fault &fault) {
         statusLabel->setText(QString::fromStdString(fault.message()));
     }

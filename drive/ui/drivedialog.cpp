@@ -7,8 +7,8 @@
 #include "drivereport.h"
 #include "drivetable.h"
 #include "engineering.h"
-#include "numbertext.h"
 #include "partstext.h"
+#include "quantityfield.h"
 #include "resulttable.h"
 #include "savefilechooser.h"
 
@@ -38,11 +38,13 @@ QString engineering(long double value, const char *unit, int digits = 4)
     return QString::fromStdString(EngineeringStr(double(value), unit, digits));
 }
 
-QLineEdit *field(const QString &name, const QString &text, const QString &placeholder = {})
+QLineEdit *field(const QString &name, Quantity quantity, const QString &text,
+                 const QString &placeholder = {})
 {
     auto *edit = new QLineEdit(text);
     edit->setObjectName(name);
     edit->setPlaceholderText(placeholder);
+    setFieldQuantity(edit, quantity);
     return edit;
 }
 
@@ -61,34 +63,24 @@ QPushButton *button(const QString &name, const QString &text)
     return b;
 }
 
-// The strict number of a text, none when it is empty; a refusal names the field.
-std::optional<long double> textValue(const QString &typed, const QString &name)
-{
-    const std::string text = typed.trimmed().toStdString();
-    if (text.empty())
-        return std::nullopt;
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        throw DriveError(name.toStdString() + ": " + describeNumberTextFault(text, check));
-    return readDecimalText(text).value();
-}
-
 std::optional<long double> fieldValue(const QLineEdit *edit, const QString &name)
 {
-    return textValue(edit->text(), name);
-}
-
-long double requiredText(const QString &typed, const QString &name)
-{
-    const std::optional<long double> value = textValue(typed, name);
-    if (!value)
-        throw DriveError(name.toStdString() + ": a number is required");
-    return *value;
+    return quantityFieldValue(edit, name);
 }
 
 long double requiredValue(const QLineEdit *edit, const QString &name)
 {
-    return requiredText(edit->text(), name);
+    return requiredQuantityFieldValue(edit, name);
+}
+
+// A whole number of a field: `what` says what it counts in a refusal.
+size_t wholeValue(const QLineEdit *edit, const QString &name, const char *what)
+{
+    const long double value = requiredValue(edit, name);
+    if (!(value >= 1 && value <= largestDriveHalfCycles && std::floor(value) == value))
+        throw DriveError(name.toStdString() + ": a whole number of " + what
+                         + " from 1 to 100000 is expected");
+    return size_t(value);
 }
 
 // The exact value as a field shows it: the shortest text that reads back as its double.
@@ -144,29 +136,30 @@ DriveDialog::DriveDialog(const DesignState &state, QWidget *parent)
 
 void DriveDialog::createInputs()
 {
-    C1 = field(u"C1"_s, u"1u"_s);
-    L1 = field(u"L1"_s, u"100u"_s);
-    L2 = field(u"L2"_s, u"50m"_s);
-    C2 = field(u"C2"_s, u"2n"_s);
-    k12 = field(u"k12"_s, u"0.2"_s);
-    bus = field(u"Bus"_s, u"100"_s);
+    C1 = field(u"C1"_s, Quantity::Capacitance, u"1u"_s);
+    L1 = field(u"L1"_s, Quantity::Inductance, u"100u"_s);
+    L2 = field(u"L2"_s, Quantity::Inductance, u"50m"_s);
+    C2 = field(u"C2"_s, Quantity::Capacitance, u"2n"_s);
+    k12 = field(u"k12"_s, Quantity::Number, u"0.2"_s);
+    bus = field(u"Bus"_s, Quantity::Voltage, u"100"_s);
     bridge = choice(u"Bridge"_s, { tr("full (\u00b1V)"), tr("half (\u00b1V/2)") });
     endKind = choice(u"EndKind"_s, { tr("half cycles"), tr("on-time (s)") });
-    endValue = field(u"EndValue"_s, u"10"_s);
-    overCurrent = field(u"OverCurrent"_s, {}, tr("none, or amperes"));
-    lead = field(u"Lead"_s, {}, tr("0 s"));
-    start = field(u"Start"_s, {}, tr("none, or HZ:M such as 180k:4"));
-    qcw = field(u"Qcw"_s, {}, tr("none: a constant bus"));
+    endValue = field(u"EndValue"_s, Quantity::Number, u"10"_s);
+    overCurrent = field(u"OverCurrent"_s, Quantity::Current, {}, tr("none, or amperes"));
+    lead = field(u"Lead"_s, Quantity::Time, {}, tr("0 s"));
+    startFrequency = field(u"StartFrequency"_s, Quantity::Frequency, {}, tr("none, or Hz"));
+    startHalfCycles = field(u"StartHalfCycles"_s, Quantity::Number, u"4"_s);
+    qcw = field(u"Qcw"_s, Quantity::Voltage, {}, tr("none: a constant bus"));
     primaryKind = choice(u"PrimaryKind"_s, { u"Q1"_s, u"R1 (\u03a9)"_s });
-    primaryLoss = field(u"PrimaryLoss"_s, {}, tr("lossless"));
+    primaryLoss = field(u"PrimaryLoss"_s, Quantity::Number, {}, tr("lossless"));
     secondaryKind = choice(u"SecondaryKind"_s, { u"Q2"_s, u"R2 (\u03a9)"_s });
-    secondaryLoss = field(u"SecondaryLoss"_s, {}, tr("lossless"));
-    load = field(u"Load"_s, {}, tr("none, or ohms"));
-    streamer = field(u"Streamer"_s, {}, tr("0 F, or farads such as 5p"));
-    ringdown = field(u"Ringdown"_s, {}, tr("as long as the burst"));
-    breakout = field(u"Breakout"_s, {}, tr("none, or volts"));
-    bps = field(u"Bps"_s, {}, tr("none"));
-    targetCurrent = field(u"TargetCurrent"_s, {}, tr("amperes"));
+    secondaryLoss = field(u"SecondaryLoss"_s, Quantity::Number, {}, tr("lossless"));
+    load = field(u"Load"_s, Quantity::Resistance, {}, tr("none, or ohms"));
+    streamer = field(u"Streamer"_s, Quantity::Capacitance, {}, tr("0 F, or farads such as 5p"));
+    ringdown = field(u"Ringdown"_s, Quantity::Time, {}, tr("as long as the burst"));
+    breakout = field(u"Breakout"_s, Quantity::Voltage, {}, tr("none, or volts"));
+    bps = field(u"Bps"_s, Quantity::Frequency, {}, tr("none"));
+    targetCurrent = field(u"TargetCurrent"_s, Quantity::Current, {}, tr("amperes"));
     computeButton = button(u"ComputeButton"_s, tr("&Compute"));
     computeButton->setDefault(true);
     tapButton = button(u"TapButton"_s, tr("Solve &tap"));
@@ -185,6 +178,17 @@ void DriveDialog::createInputs()
     connect(netlistButton, &QPushButton::clicked, this, [this] {
         exportTo(tr("Export the driven network"), u"burst.cir"_s, tr("SPICE netlist (*.cir)"),
                  [](const DriveAnalysis &a) { return driveNetlist(a); });
+    });
+    // A Q has no unit, an R is in ohms; a burst's length is in half cycles or seconds.
+    const auto lossQuantity = [](QComboBox *kind, QLineEdit *value) {
+        connect(kind, &QComboBox::currentIndexChanged, value, [value](int index) {
+            setFieldQuantity(value, index == 1 ? Quantity::Resistance : Quantity::Number);
+        });
+    };
+    lossQuantity(primaryKind, primaryLoss);
+    lossQuantity(secondaryKind, secondaryLoss);
+    connect(endKind, &QComboBox::currentIndexChanged, endValue, [this](int index) {
+        setFieldQuantity(endValue, index == 1 ? Quantity::Time : Quantity::Number);
     });
     tableButton->setEnabled(false);
     netlistButton->setEnabled(false);
@@ -253,7 +257,12 @@ QWidget *DriveDialog::bridgeGroup()
     form->addRow(tr("Burst of"), end);
     form->addRow(tr("Over-current limit (A)"), overCurrent);
     form->addRow(tr("Lead (s)"), lead);
-    form->addRow(tr("Open-loop start"), start);
+    auto *start = new QHBoxLayout;
+    start->addWidget(startFrequency, 2);
+    start->addWidget(new QLabel(tr("Hz for")));
+    start->addWidget(startHalfCycles, 1);
+    start->addWidget(new QLabel(tr("half cycles")));
+    form->addRow(tr("Open-loop start at"), start);
     form->addRow(tr("QCW ramp from (V)"), qcw);
     return group;
 }
@@ -343,28 +352,17 @@ DriveRequest DriveDialog::readRequest() const
     DriveSettings &s = r.settings;
     s.bus = requiredValue(bus, tr("Bus"));
     s.bridge = bridge->currentIndex() == 1 ? Bridge::Half : Bridge::Full;
-    const long double end = requiredValue(endValue, tr("Burst of"));
-    if (endKind->currentIndex() == 1) {
-        s.onTime = end;
-    } else {
-        if (!(end >= 0 && end <= largestDriveHalfCycles && std::floor(end) == end))
-            throw DriveError("Burst of: a whole number of half cycles is expected");
-        s.halfCycles = size_t(end);
-    }
+    if (endKind->currentIndex() == 1)
+        s.onTime = requiredValue(endValue, tr("Burst of"));
+    else
+        s.halfCycles = wholeValue(endValue, tr("Burst of"), "half cycles");
     s.overCurrent = fieldValue(overCurrent, tr("Over-current limit"));
     s.lead = fieldValue(lead, tr("Lead")).value_or(0);
-    if (const QString text = start->text().trimmed(); !text.isEmpty()) {
-        const QStringList parts = text.split(u':');
-        const auto refuse = [] {
-            throw DriveError("Open-loop start: HZ:M is expected, the frequency and the whole "
-                             "number of half cycles at it (e.g. 180k:4)");
-        };
-        if (parts.size() != 2)
-            refuse();
-        const long double m = requiredText(parts.value(1), tr("Open-loop start's half cycles"));
-        if (!(m >= 1 && m <= largestDriveHalfCycles && std::floor(m) == m))
-            refuse();
-        s.start = OpenLoopStart { requiredText(parts.value(0), tr("Open-loop start")), size_t(m) };
+    if (const std::optional<long double> frequency
+        = fieldValue(startFrequency, tr("Open-loop start"))) {
+        s.start = OpenLoopStart { *frequency,
+                                  wholeValue(startHalfCycles, tr("Open-loop start's half cycles"),
+                                             "half cycles") };
     }
     s.qcwStart = fieldValue(qcw, tr("QCW ramp"));
     s.ringdown = fieldValue(ringdown, tr("Ring-down")).value_or(-1);

@@ -39,7 +39,7 @@ public:
     QComboBox *bridge; // full, half
     QComboBox *endKind; // half cycles, on-time
     QLineEdit *endValue;
-    QLineEdit *overCurrent, *lead, *start, *qcw;
+    QLineEdit *overCurrent, *lead, *startFrequency, *startHalfCycles, *qcw;
     QComboBox *primaryKind, *secondaryKind; // Q or R
     QLineEdit *primaryLoss, *secondaryLoss, *load, *streamer;
     QLineEdit *ringdown, *breakout, *bps;

@@ -11,7 +11,7 @@
 #include "higherorderplot.h"
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
-#include "numbertext.h"
+#include "quantityfield.h"
 #include "savefilechooser.h"
 #include "transferrule.h"
 
@@ -38,15 +38,10 @@ QString engineeringText(Extended value, const char *unit)
     return QString::fromUtf8(EngineeringStr(double(value.value()), unit, 5));
 }
 
-// A given value in the strict number form (SI prefixes allowed); names the input when refused.
+// A given value of its quantity (SI prefixes and units allowed); names the input when refused.
 Extended readGivenValue(const QLineEdit *edit, const QString &name)
 {
-    const std::string text = edit->text().trimmed().toStdString();
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        throw std::runtime_error(name.toStdString() + " \"" + text
-                                 + "\": " + describeNumberTextFault(text, check));
-    return readDecimalText(check.text);
+    return Extended(requiredQuantityFieldValue(edit, name));
 }
 
 QSpinBox *newMultiplierBox(const QString &name, int value)
@@ -58,10 +53,11 @@ QSpinBox *newMultiplierBox(const QString &name, int value)
     return box;
 }
 
-QLineEdit *newValueEdit(const QString &name, const QString &text)
+QLineEdit *newValueEdit(const QString &name, const QString &text, Quantity quantity)
 {
     auto *edit = new QLineEdit(text);
     edit->setObjectName(name);
+    setFieldQuantity(edit, quantity);
     return edit;
 }
 
@@ -138,11 +134,11 @@ void HigherOrderDialog::createInputs()
     SEl = newMultiplierBox(u"SEl"_s, 2);
     SEm = newMultiplierBox(u"SEm"_s, 3);
     SEn = newMultiplierBox(u"SEn"_s, 4);
-    EC1 = newValueEdit(u"EC1"_s, u"1e-9"_s);
-    ELout = newValueEdit(u"ELout"_s, u"28.2e-3"_s);
-    EC3 = newValueEdit(u"EC3"_s, u"15e-12"_s);
-    Ev1 = newValueEdit(u"Ev1"_s, u"5000"_s);
-    Ei1 = newValueEdit(u"Ei1"_s, u"10"_s);
+    EC1 = newValueEdit(u"EC1"_s, u"1e-9"_s, Quantity::Capacitance);
+    ELout = newValueEdit(u"ELout"_s, u"28.2e-3"_s, Quantity::Inductance);
+    EC3 = newValueEdit(u"EC3"_s, u"15e-12"_s, Quantity::Capacitance);
+    Ev1 = newValueEdit(u"Ev1"_s, u"5000"_s, Quantity::Voltage);
+    Ei1 = newValueEdit(u"Ei1"_s, u"10"_s, Quantity::Current);
     LLout = new QLabel;
     LC3 = new QLabel(u"C3 (F)"_s);
     CBmode = new QComboBox;
@@ -173,16 +169,16 @@ void HigherOrderDialog::createLossInputs()
 {
     for (size_t j = 0; j < largestHigherOrderCoils; ++j) {
         const QString number = QString::number(j + 1);
-        EQ[j] = newValueEdit(u"EQ"_s + number, QString());
+        EQ[j] = newValueEdit(u"EQ"_s + number, QString(), Quantity::Number);
         EQ[j]->setPlaceholderText(u"lossless"_s);
         EQ[j]->setAccessibleName(u"Q of L%1 at its resonance with C%1"_s.arg(number));
         LQ[j] = new QLabel(u"Q%1 of L%1"_s.arg(number));
     }
-    ERload = newValueEdit(u"ERload"_s, QString());
+    ERload = newValueEdit(u"ERload"_s, QString(), Quantity::Resistance);
     ERload->setPlaceholderText(u"none"_s);
     ERload->setAccessibleName(u"Load resistance across the output capacitor"_s);
-    EStreamer = newValueEdit(u"EStreamer"_s, QString());
-    EStreamer->setPlaceholderText(u"0"_s);
+    EStreamer = newValueEdit(u"EStreamer"_s, QString(), Quantity::Capacitance);
+    EStreamer->setPlaceholderText(u"0, or such as 5pF"_s);
     EStreamer->setAccessibleName(u"Streamer capacitance across the output capacitor"_s);
     Llosses = new QLabel;
     Llosses->setObjectName(u"Llosses"_s);

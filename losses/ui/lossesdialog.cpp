@@ -4,8 +4,8 @@
 #include "engineering.h"
 #include "lossplot.h"
 #include "lossyresponse.h"
-#include "numbertext.h"
 #include "partstext.h"
+#include "quantityfield.h"
 #include "resulttable.h"
 
 #include <QComboBox>
@@ -22,8 +22,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
 
 using namespace Qt::StringLiterals;
@@ -74,16 +72,10 @@ QComboBox *lossKind(const QString &name, const QString &coil)
     return combo;
 }
 
-// The strict number of a field, or none when it is empty; `option` names it in a refusal.
-std::optional<long double> fieldValue(const QLineEdit *edit, const char *option)
+// The strict number of a field, or none when it is empty; `name` names it in a refusal.
+std::optional<long double> fieldValue(const QLineEdit *edit, const char *name)
 {
-    const std::string text = edit->text().trimmed().toStdString();
-    if (text.empty())
-        return std::nullopt;
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        throw LossInputError(option, describeNumberTextFault(text, check));
-    return readDecimalText(text).value();
+    return quantityFieldValue(edit, QString::fromLatin1(name));
 }
 
 // A refusal with the command line's option names read as the fields' names.
@@ -103,54 +95,12 @@ QString fieldMessage(const std::string &message)
     return text;
 }
 
-// The fewest digits that read back as `value`.
-std::string shortestText(long double value)
-{
-    char buffer[64] = {};
-    for (int digits = 1; digits <= 21; ++digits) {
-        std::snprintf(buffer, sizeof buffer, "%.*Lg", digits, value);
-        if (std::strtold(buffer, nullptr) == value)
-            break;
-    }
-    return buffer;
-}
-
 std::optional<std::string> fieldText(const QLineEdit *edit)
 {
     const QString text = edit->text().trimmed();
     if (text.isEmpty())
         return std::nullopt;
     return text.toStdString();
-}
-
-// A text in pF as a text in farads: the prefix p appended to a plain decimal (a prefix may
-// follow no exponent), else the value in
-// the fewest digits that keep it.
-std::string faradsOfPicofarads(const std::string &text)
-{
-    const char last = text.back();
-    const bool plain = (last >= '0' && last <= '9') || last == '.';
-    if (plain && text.find_first_of("eE") == std::string::npos)
-        return text + "p";
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        return text; // refused again when the file is read, naming the streamers
-    return shortestText(readDecimalText(text).value() * 1e-12L);
-}
-
-// A text in farads as a text in pF, the inverse of faradsOfPicofarads.
-QString picofaradsOfFarads(const std::string &text)
-{
-    if (text.size() > 1 && text.back() == 'p') {
-        const std::string number = text.substr(0, text.size() - 1);
-        const char last = number.back();
-        if ((last >= '0' && last <= '9') || last == '.')
-            return QString::fromStdString(number);
-    }
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        return QString::fromStdString(text);
-    return QString::fromStdString(shortestText(readDecimalText(text).value() * 1e12L));
 }
 
 } // namespace
@@ -177,26 +127,39 @@ void LossesDialog::createInputs()
     primaryValue = numberEdit(u"PrimaryValue"_s, u"100"_s, tr("lossless"));
     secondaryKind = lossKind(u"SecondaryKind"_s, u"2"_s);
     secondaryValue = numberEdit(u"SecondaryValue"_s, u"100"_s, tr("lossless"));
-    loadValue = numberEdit(u"LoadValue"_s, {}, tr("none, or ohms such as 100k"));
-    streamerValue = numberEdit(u"StreamerValue"_s, {}, tr("0"));
+    loadValue = numberEdit(u"LoadValue"_s, {}, tr("none, or such as 100k\u03a9"));
+    streamerValue = numberEdit(u"StreamerValue"_s, {}, tr("none, or such as 5pF"));
     halfcycles = new QSpinBox;
     halfcycles->setObjectName(u"Halfcycles"_s);
     halfcycles->setRange(0, 10000);
     halfcycles->setSpecialValueText(tr("all"));
-    targetValue = numberEdit(u"TargetValue"_s, u"0.9"_s, tr("none"));
+    targetValue = numberEdit(u"TargetValue"_s, u"0.9"_s, tr("none, or such as 90%"));
     analyseButton = new QPushButton(tr("&Analyse"));
     analyseButton->setObjectName(u"AnalyseButton"_s);
     analyseButton->setDefault(true);
     connect(analyseButton, &QPushButton::clicked, this, &LossesDialog::analyse);
     for (QLineEdit *edit : { primaryValue, secondaryValue, loadValue, streamerValue, targetValue })
         connect(edit, &QLineEdit::returnPressed, this, &LossesDialog::analyse);
+    // A coil's loss is a quality factor or a resistance, as its kind says.
+    for (const auto &[kind, value] :
+         { std::pair(primaryKind, primaryValue), std::pair(secondaryKind, secondaryValue) }) {
+        const auto follow = [kind, value] {
+            setFieldQuantity(value,
+                             kind->currentIndex() == 1 ? Quantity::Resistance : Quantity::Number);
+        };
+        follow();
+        connect(kind, &QComboBox::currentIndexChanged, this, follow);
+    }
+    setFieldQuantity(loadValue, Quantity::Resistance);
+    setFieldQuantity(streamerValue, Quantity::Capacitance);
+    setFieldQuantity(targetValue, Quantity::Share);
     const std::pair<QWidget *, const char *> names[]
         = { { primaryKind, "Loss of L1 as" },
             { primaryValue, "Loss of L1" },
             { secondaryKind, "Loss of L2 as" },
             { secondaryValue, "Loss of L2" },
             { loadValue, "Load across the output" },
-            { streamerValue, "Streamers in pF" },
+            { streamerValue, "Streamers in farads" },
             { halfcycles, "Best of the first N peaks" },
             { targetValue, "Target share" } };
     for (const auto &[widget, name] : names)
@@ -239,7 +202,7 @@ void LossesDialog::createLayout()
     form->addRow(tr("Primary L1"), primary);
     form->addRow(tr("Secondary L2"), secondary);
     form->addRow(tr("&Load across the output (\u03a9)"), loadValue);
-    form->addRow(tr("&Streamers (pF)"), streamerValue);
+    form->addRow(tr("&Streamers (F)"), streamerValue);
     form->addRow(tr("Best of the first &N peaks"), halfcycles);
     form->addRow(tr("&Target share"), targetValue);
     form->addRow(analyseButton);
@@ -295,8 +258,7 @@ LossTexts LossesDialog::lossTexts() const
     (primaryKind->currentIndex() == 1 ? texts.R1 : texts.Q1) = fieldText(primaryValue);
     (secondaryKind->currentIndex() == 1 ? texts.R2 : texts.Q2) = fieldText(secondaryValue);
     texts.rload = fieldText(loadValue);
-    if (const std::optional<std::string> pF = fieldText(streamerValue))
-        texts.streamer = faradsOfPicofarads(*pF);
+    texts.streamer = fieldText(streamerValue);
     return texts;
 }
 
@@ -310,7 +272,7 @@ void LossesDialog::setLossTexts(const LossTexts &texts)
     secondaryKind->setCurrentIndex(texts.R2 ? 1 : 0);
     show(secondaryValue, texts.R2 ? texts.R2 : texts.Q2);
     show(loadValue, texts.rload);
-    streamerValue->setText(texts.streamer ? picofaradsOfFarads(*texts.streamer) : QString());
+    show(streamerValue, texts.streamer);
 }
 
 LossInputs LossesDialog::readInputs() const
@@ -321,8 +283,8 @@ LossInputs LossesDialog::readInputs() const
     (primaryR ? inputs.R1 : inputs.Q1) = fieldValue(primaryValue, primaryR ? "R1" : "Q1");
     (secondaryR ? inputs.R2 : inputs.Q2) = fieldValue(secondaryValue, secondaryR ? "R2" : "Q2");
     inputs.rload = fieldValue(loadValue, "Load");
-    if (const std::optional<long double> pF = fieldValue(streamerValue, "Streamers"))
-        inputs.streamer = *pF * 1e-12L;
+    if (const std::optional<long double> farads = fieldValue(streamerValue, "Streamers"))
+        inputs.streamer = *farads;
     checkLossInputs(inputs);
     return inputs;
 }

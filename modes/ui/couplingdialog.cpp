@@ -6,7 +6,7 @@
 #include "couplingreport.h"
 #include "faults.h"
 #include "fonts.h"
-#include "numbertext.h"
+#include "quantityfield.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -27,17 +27,16 @@ struct UnreadableInput
     QString message;
 };
 
-// The value of a strictly read text; an empty optional text gives 0.
+// The value of a strictly read text of its quantity; an empty optional text gives 0.
 Extended readInput(const QLineEdit *edit, const QString &name, bool optional = false)
 {
-    const std::string text = edit->text().toStdString();
-    if (optional && text.empty())
-        return Extended(0);
-    const NumberTextCheck check = checkDecimalText(text);
-    if (!check.passed())
-        throw UnreadableInput { name + u": "_s
-                                + QString::fromStdString(describeNumberTextFault(text, check)) };
-    return readDecimalText(text);
+    try {
+        if (optional)
+            return Extended(quantityFieldValue(edit, name).value_or(0));
+        return Extended(requiredQuantityFieldValue(edit, name));
+    } catch (const InputTextError &error) {
+        throw UnreadableInput { QString::fromStdString(error.message()) };
+    }
 }
 
 } // namespace
@@ -48,23 +47,24 @@ CouplingDialog::CouplingDialog(QWidget *parent)
     setObjectName(u"CouplingDialog"_s);
     setWindowTitle(u"Coupling from measurements"_s);
 
-    const auto edit = [this](const char *name) {
+    const auto edit = [this](const char *name, Quantity quantity) {
         auto *control = new QLineEdit(this);
         control->setObjectName(QLatin1String(name));
+        setFieldQuantity(control, quantity);
         connect(control, &QLineEdit::textChanged, this, &CouplingDialog::compute);
         return control;
     };
     CBsource = new QComboBox(this);
     CBsource->setObjectName(u"CBsource"_s);
     CBsource->addItems({ u"Resonances f1 and f2"_s, u"Element values"_s });
-    Ef1 = edit("Ef1");
-    Ef2 = edit("Ef2");
-    EL1 = edit("EL1");
-    EC1 = edit("EC1");
-    EL2 = edit("EL2");
-    EC2 = edit("EC2");
-    EFA = edit("EFA");
-    EFB = edit("EFB");
+    Ef1 = edit("Ef1", Quantity::Frequency);
+    Ef2 = edit("Ef2", Quantity::Frequency);
+    EL1 = edit("EL1", Quantity::Inductance);
+    EC1 = edit("EC1", Quantity::Capacitance);
+    EL2 = edit("EL2", Quantity::Inductance);
+    EC2 = edit("EC2", Quantity::Capacitance);
+    EFA = edit("EFA", Quantity::Frequency);
+    EFB = edit("EFB", Quantity::Frequency);
     CBmode = new QComboBox(this);
     CBmode->setObjectName(u"CBmode"_s);
     CBmode->addItems({ u"C1 to C2"_s, u"L1 to C2"_s });
@@ -94,8 +94,8 @@ CouplingDialog::CouplingDialog(QWidget *parent)
         control->setAccessibleName(caption);
         form->addRow(label, control);
     }
-    auto *hint = new QLabel(u"Numbers as 244.7k, 405u or 1.5e-9; f1 and f2 each measured with "
-                            "the other side removed; L1 optional with them."_s,
+    auto *hint = new QLabel(u"Numbers as 244.7kHz, 405uH, 1.5nF or 1.5e-9; f1 and f2 each "
+                            "measured with the other side removed; L1 optional with them."_s,
                             this);
     hint->setObjectName(u"Lhint"_s);
     hint->setWordWrap(true);

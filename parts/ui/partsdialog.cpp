@@ -3,9 +3,9 @@
 
 #include "efficiencyhistogram.h"
 #include "lossyefficiency.h"
-#include "numbertext.h"
 #include "partserror.h"
 #include "partstext.h"
+#include "quantityfield.h"
 #include "resulttable.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
@@ -170,9 +170,11 @@ QFormLayout *PartsDialog::createSettings()
     lossQ1 = new QLineEdit;
     lossQ1->setObjectName(u"LossQ1"_s);
     lossQ1->setPlaceholderText(u"lossless"_s);
+    setFieldQuantity(lossQ1, Quantity::Number);
     lossQ2 = new QLineEdit;
     lossQ2->setObjectName(u"LossQ2"_s);
     lossQ2->setPlaceholderText(u"lossless"_s);
+    setFieldQuantity(lossQ2, Quantity::Number);
     auto *settingsForm = new QFormLayout;
     settingsForm->addRow(u"&Series:"_s, series);
     settingsForm->addRow(u"&Distribution:"_s, distribution);
@@ -305,15 +307,12 @@ void PartsDialog::run()
         LossInputs losses;
         for (const auto &[edit, Q, name] : { std::tuple(lossQ1, &losses.Q1, "Q of L1"),
                                              std::tuple(lossQ2, &losses.Q2, "Q of L2") }) {
-            const std::string typed = edit->text().trimmed().toStdString();
-            if (typed.empty())
-                continue;
-            const NumberTextCheck check = checkDecimalText(typed);
-            if (!check.passed())
-                throw LossInputError(name, describeNumberTextFault(typed, check));
-            *Q = readDecimalText(typed).value();
+            *Q = quantityFieldValue(edit, QString::fromLatin1(name));
         }
         network.losses = realLosses(network, losses);
+    } catch (const InputTextError &error) {
+        showStatus(text(error.message()), true);
+        return;
     } catch (const LossInputError &error) {
         QString message = text(error.what());
         message.replace(u"--Q1"_s, u"Q of L1"_s).replace(u"--Q2"_s, u"Q of L2"_s);

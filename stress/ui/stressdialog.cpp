@@ -4,8 +4,8 @@
 #include "bankplan.h"
 #include "engineering.h"
 #include "lossystress.h"
-#include "numbertext.h"
 #include "partstext.h"
+#include "quantityfield.h"
 #include "resulttable.h"
 #include "stresserror.h"
 #include "valuefile.h"
@@ -44,23 +44,15 @@ public:
     using std::runtime_error::runtime_error;
 };
 
-// The number in `edit`, none when it is empty; `scale` turns it into SI units (1e-2 for
-// percent, 1e6 for V/us).
-std::optional<long double> number(const QLineEdit *edit, long double scale = 1)
+// The number in `edit` in SI units, none when it is empty.
+std::optional<long double> number(const QLineEdit *edit)
 {
-    const std::string typed = edit->text().trimmed().toStdString();
-    if (typed.empty())
-        return std::nullopt;
-    const NumberTextCheck check = checkDecimalText(typed);
-    if (!check.passed())
-        throw InputError(edit->accessibleName().toStdString() + " \"" + typed
-                         + "\": " + describeNumberTextFault(typed, check));
-    return readDecimalText(typed).value() * scale;
+    return quantityFieldValue(edit, edit->accessibleName());
 }
 
-long double required(const QLineEdit *edit, long double scale = 1)
+long double required(const QLineEdit *edit)
 {
-    const std::optional<long double> value = number(edit, scale);
+    const std::optional<long double> value = number(edit);
     if (!value)
         throw InputError(edit->accessibleName().toStdString()
                          + " of the capacitor is missing: give all of its data or none");
@@ -173,9 +165,10 @@ StressDialog::StressDialog(const DesignState &state, QWidget *parent)
 }
 
 QLineEdit *StressDialog::field(const QString &name, const QString &accessible,
-                               const QString &placeholder)
+                               const QString &placeholder, Quantity quantity)
 {
     auto *edit = new QLineEdit;
+    setFieldQuantity(edit, quantity);
     edit->setObjectName(name);
     edit->setAccessibleName(accessible);
     edit->setPlaceholderText(placeholder);
@@ -187,12 +180,13 @@ QWidget *StressDialog::createStressInputs()
 {
     auto *box = new QGroupBox(u"Bang"_s);
     auto *form = new QFormLayout(box);
-    bps = field(u"Bps"_s, u"Bangs per second"_s, u"none: one bang"_s);
-    quench = field(u"Quench"_s, u"Quench instant"_s, u"the energy transfer time"_s);
-    Q1 = field(u"Q1"_s, u"Q1"_s, u"lossless"_s);
-    Q2 = field(u"Q2"_s, u"Q2"_s, u"lossless"_s);
-    rload = field(u"Rload"_s, u"Load"_s, u"none"_s);
-    streamer = field(u"Streamer"_s, u"Streamer capacitance"_s, u"none"_s);
+    bps = field(u"Bps"_s, u"Bangs per second"_s, u"none: one bang"_s, Quantity::Frequency);
+    quench = field(u"Quench"_s, u"Quench instant"_s, u"the energy transfer time"_s, Quantity::Time);
+    Q1 = field(u"Q1"_s, u"Q1"_s, u"lossless"_s, Quantity::Number);
+    Q2 = field(u"Q2"_s, u"Q2"_s, u"lossless"_s, Quantity::Number);
+    rload = field(u"Rload"_s, u"Load"_s, u"none"_s, Quantity::Resistance);
+    streamer = field(u"Streamer"_s, u"Streamer capacitance"_s, u"none, or such as 5pF"_s,
+                     Quantity::Capacitance);
     form->addRow(u"&Bangs per second:"_s, bps);
     form->addRow(u"&Quench at (s):"_s, quench);
     form->addRow(u"Q of L&1:"_s, Q1);
@@ -206,22 +200,23 @@ QWidget *StressDialog::createBankInputs()
 {
     auto *box = new QGroupBox(u"Capacitor of the banks"_s);
     auto *form = new QFormLayout(box);
-    capacitance = field(u"BankC"_s, u"Capacitance"_s, u"none: no banks"_s);
-    ratedVoltage = field(u"BankV"_s, u"Rated voltage"_s, QString());
-    peakCurrent = field(u"BankIpk"_s, u"Peak current"_s, QString());
-    rmsCurrent = field(u"BankIrms"_s, u"RMS current"_s, QString());
-    esr = field(u"BankEsr"_s, u"ESR"_s, u"or the dissipation factor"_s);
-    dissipationFactor = field(u"BankDf"_s, u"Dissipation factor"_s, u"or the ESR"_s);
-    dvdt = field(u"BankDvdt"_s, u"dv/dt rating"_s, QString());
-    margin = field(u"Margin"_s, u"Safety margin"_s, u"0"_s);
-    tolerance = field(u"Tolerance"_s, u"Capacitance tolerance"_s, u"5"_s);
+    capacitance = field(u"BankC"_s, u"Capacitance"_s, u"none: no banks"_s, Quantity::Capacitance);
+    ratedVoltage = field(u"BankV"_s, u"Rated voltage"_s, QString(), Quantity::Voltage);
+    peakCurrent = field(u"BankIpk"_s, u"Peak current"_s, QString(), Quantity::Current);
+    rmsCurrent = field(u"BankIrms"_s, u"RMS current"_s, QString(), Quantity::Current);
+    esr = field(u"BankEsr"_s, u"ESR"_s, u"or the dissipation factor"_s, Quantity::Resistance);
+    dissipationFactor = field(u"BankDf"_s, u"Dissipation factor"_s, u"or the ESR: 0.001 or 0.1%"_s,
+                              Quantity::Share);
+    dvdt = field(u"BankDvdt"_s, u"dv/dt rating"_s, u"such as 2G or 2000V/us"_s, Quantity::SlewRate);
+    margin = field(u"Margin"_s, u"Safety margin"_s, u"0"_s, Quantity::Percentage);
+    tolerance = field(u"Tolerance"_s, u"Capacitance tolerance"_s, u"5"_s, Quantity::Percentage);
     form->addRow(u"C (F):"_s, capacitance);
     form->addRow(u"Rated DC (V):"_s, ratedVoltage);
     form->addRow(u"I peak (A):"_s, peakCurrent);
     form->addRow(u"I rms (A):"_s, rmsCurrent);
     form->addRow(u"ESR (\u03a9):"_s, esr);
     form->addRow(u"Dissipation factor:"_s, dissipationFactor);
-    form->addRow(u"dv/dt (V/\u00b5s):"_s, dvdt);
+    form->addRow(u"dv/dt (V/s):"_s, dvdt);
     form->addRow(u"Safety margin (%):"_s, margin);
     form->addRow(u"Tolerance (%):"_s, tolerance);
     return box;
@@ -294,8 +289,8 @@ void StressDialog::compute()
         losses.streamer = number(streamer).value_or(0);
         std::optional<CapacitorRating> rating;
         BankRequirements requirements;
-        requirements.margin = number(margin, 0.01L).value_or(0);
-        requirements.tolerance = number(tolerance, 0.01L).value_or(0.05L);
+        requirements.margin = number(margin).value_or(0);
+        requirements.tolerance = number(tolerance).value_or(0.05L);
         if (number(capacitance)) {
             rating = CapacitorRating {};
             rating->capacitance = required(capacitance);
@@ -304,7 +299,7 @@ void StressDialog::compute()
             rating->rmsCurrent = required(rmsCurrent);
             rating->esr = number(esr);
             rating->dissipationFactor = number(dissipationFactor);
-            rating->dvdt = required(dvdt, 1e6L);
+            rating->dvdt = required(dvdt);
             checkRating(*rating, requirements);
             if (!settings.bps)
                 throw InputError("The banks need the bangs per second: the rms current and the "
@@ -334,6 +329,8 @@ void StressDialog::compute()
         showStatus(status + u"."_s);
     } catch (const InputError &error) {
         showStatus(text(withFullStop(error.what())), true);
+    } catch (const InputTextError &error) {
+        showStatus(text(withFullStop(error.message())), true);
     } catch (const LossInputError &error) {
         // The message names the command line's option: the dialog's field goes by its name.
         std::string message = error.what();

@@ -6,6 +6,8 @@
 #include "designkinds.h"
 #include "designstate.h"
 
+#include "quantitytext.h"
+
 #include <QDialog>
 
 #include <optional>
@@ -58,7 +60,8 @@ private:
     QWidget *createStressInputs();
     QWidget *createBankInputs();
     void createTables();
-    QLineEdit *field(const QString &name, const QString &accessible, const QString &placeholder);
+    QLineEdit *field(const QString &name, const QString &accessible, const QString &placeholder,
+                     Quantity quantity);
     void showStatus(const QString &text, bool error = false);
 
     const DesignState &m_state;

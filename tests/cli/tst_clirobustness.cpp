@@ -470,11 +470,11 @@ void TestCliRobustness::neverAnAbort_data()
     QTest::newRow("parts: --threads beyond any machine") << QStringList { "parts", "transformer", "--samples", "10000000", "--threads", "4294967295" } << QByteArray()
         << 2 << QByteArray("tav4 parts: --threads \"4294967295\": at most 1024 threads\n") << QByteArray();
     QTest::newRow("parts: --threads ''") << QStringList { "parts", "lowpass", "--threads", "" } << QByteArray()
-        << 2 << QByteArray("tav4 parts: --threads \"\": a whole number from 0 is expected\n") << QByteArray();
+        << 2 << QByteArray("tav4 parts: --threads \"\": a whole number from 0 is expected, such as 3\n") << QByteArray();
     QTest::newRow("parts: --threads 0x10") << QStringList { "parts", "lowpass", "--threads", "0x10" } << QByteArray()
-        << 2 << QByteArray("tav4 parts: --threads \"0x10\": a whole number from 0 is expected\n") << QByteArray();
+        << 2 << QByteArray("tav4 parts: --threads \"0x10\": a whole number from 0 is expected, such as 3\n") << QByteArray();
     QTest::newRow("parts: --threads ' 1'") << QStringList { "parts", "lowpass", "--threads", " 1" } << QByteArray()
-        << 2 << QByteArray("tav4 parts: --threads \" 1\": a whole number from 0 is expected\n") << QByteArray();
+        << 2 << QByteArray("tav4 parts: --threads \" 1\": a whole number from 0 is expected, such as 3\n") << QByteArray();
     QTest::newRow("parts: --with C2 twice") << QStringList { "parts", "lowpass", "--with", "C2=1n", "--with", "C2=2n" } << QByteArray()
         << 2 << QByteArray("tav4 parts: --with \"C2=2n\": C2 is given twice\n") << QByteArray();
     QTest::newRow("parts: --tol k12 twice") << QStringList { "parts", "transformer", "--tol", "k12=1", "--tol", "k12=2%" } << QByteArray()

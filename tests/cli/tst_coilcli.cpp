@@ -30,7 +30,7 @@ nlohmann::json jsonOf(const CliRun &run)
     return nlohmann::json::parse(run.out.toStdString());
 }
 
-const QString secondaryCoil = u"solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m"_s;
+const QString secondaryCoil = u"solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm"_s;
 const Solenoid secondary { 0.16L, 1000, 0.6e-3L, 0.5e-3L };
 
 } // namespace
@@ -55,7 +55,7 @@ private slots:
 
 void TestCoilCli::secondaryJson()
 {
-    const CliRun run = runCoil({ "secondary", "--diameter", "160m", "--turns", "1000", "--length",
+    const CliRun run = runCoil({ "secondary", "--diameter", "160mm", "--turns", "1000", "--length",
                                  "0.6", "--wire", "500u", "--json", "--frequency", "100k" });
     QCOMPARE(run.status, 0);
     const nlohmann::json d = jsonOf(run);
@@ -73,8 +73,8 @@ void TestCoilCli::secondaryWithTopLoad()
 {
     const CliRun run
         = runCoil({ "secondary", "--diameter", "0.16", "--turns", "1000", "--length", "0.6",
-                    "--wire", "0.5m", "--topload", "toroid:outer=0.6096,tube=0.1524", "--gap",
-                    "20m", "--base", "0.3", "--json" });
+                    "--wire", "0.5mm", "--topload", "toroid:outer=0.6096,tube=0.1524", "--gap",
+                    "20mm", "--base", "0.3", "--json" });
     QCOMPARE(run.status, 0);
     CoilSet set;
     set.secondary = { 0.16L, 1000, 0.6L / 1000, 0.5e-3L };
@@ -95,9 +95,9 @@ void TestCoilCli::secondaryWithTopLoad()
 void TestCoilCli::couplingJsonAndText()
 {
     const QStringList arguments {
-        "coupling",    "--primary",   "spiral:inner-diameter=0.25,turns=15,pitch=10m,wire=6m",
+        "coupling",    "--primary",   "spiral:inner-diameter=0.25,turns=15,pitch=10mm,wire=6mm",
         "--secondary", secondaryCoil, "--height",
-        "10m"
+        "10mm"
     };
     const CliRun json = runCoil(arguments + QStringList { "--json" });
     QCOMPARE(json.status, 0);
@@ -124,7 +124,7 @@ void TestCoilCli::fitFound()
     const CliRun run
         = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
                     "--C1", "10n", "--secondary", secondaryCoil, "--primary",
-                    "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
+                    "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
     QCOMPARE(run.status, 0);
     const nlohmann::json d = jsonOf(run);
     const double L1 = d["design_L1_H"].get<double>();
@@ -148,7 +148,7 @@ void TestCoilCli::fitOutOfReach()
 {
     const CliRun run = runCoil({ "fit", "transformer", "--L2", "37.644m", "--C2", "20p", "--C1",
                                  "10n", "--secondary", secondaryCoil, "--primary",
-                                 "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
+                                 "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
     QCOMPARE(run.status, 3);
     const nlohmann::json d = jsonOf(run);
     QVERIFY(d["largest_k12"].get<double>() < 0.6);
@@ -168,10 +168,10 @@ void TestCoilCli::fitFromDesignFile()
     file.texts.L2 = "37.644e-3";
     file.texts.C2 = "20e-12";
     file.texts.C1 = "10e-9";
-    file.coils = { { "secondary-diameter", "160m" }, { "secondary-turns", "1000" },
-                   { "secondary-length", "600m" },   { "secondary-wire", "500u" },
-                   { "primary-kind", "spiral" },     { "primary-inner-diameter", "250m" },
-                   { "primary-pitch", "10m" },       { "primary-wire", "6m" } };
+    file.coils = { { "secondary-diameter", "160mm" }, { "secondary-turns", "1000" },
+                   { "secondary-length", "600mm" },   { "secondary-wire", "500u" },
+                   { "primary-kind", "spiral" },      { "primary-inner-diameter", "250mm" },
+                   { "primary-pitch", "10mm" },       { "primary-wire", "6mm" } };
     const QString path = folder.filePath(QStringLiteral("coil.tav4"));
     writeDesignFile(path.toStdString(), file);
     const CliRun fromFile = runCoil({ "fit", "--file", path, "--json" });
@@ -179,7 +179,7 @@ void TestCoilCli::fitFromDesignFile()
     const CliRun fromOptions
         = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
                     "--C1", "10n", "--secondary", secondaryCoil, "--primary",
-                    "spiral:inner-diameter=0.25,pitch=10m,wire=6m", "--json" });
+                    "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
     QCOMPARE(fromFile.out, fromOptions.out);
     // An option overrides the file: the 1:2 mode is out of reach.
     QCOMPARE(runCoil({ "fit", "--file", path, "--k", "1", "--l", "2" }).status, 3);
@@ -198,32 +198,32 @@ void TestCoilCli::refused_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message"); // the first line of standard error
     // clang-format off
-    QTest::newRow("zero diameter")      << QStringList { "secondary", "--diameter", "0", "--turns", "10", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary diameter: 0 m is not a positive size";
-    QTest::newRow("pitch under wire")   << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.4m", "--wire", "0.5m" } << "tav4 coil secondary: secondary pitch: 400.000 µm is smaller than the wire 500.000 µm, neighbouring turns would overlap";
-    QTest::newRow("half a turn")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10.5", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
-    QTest::newRow("bad number")         << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "1x", "--wire", "1m", "--angle", "30" } << "tav4 coil primary: --pitch \"1x\": unusable character 'x' at position 2";
-    QTest::newRow("cone without angle") << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: --angle: a cone needs the angle of its slope in degrees";
-    QTest::newRow("flat cone")          << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m", "--angle", "0" } << "tav4 coil primary: primary angle: a cone rises at more than 0 and less than 90 degrees (0 is a spiral, 90 a helix)";
-    QTest::newRow("negative turns")     << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "-5", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
-    QTest::newRow("overlapping coils")  << QStringList { "coupling", "--primary", "helix:inner-diameter=0.16,turns=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--height", "0" } << "tav4 coil coupling: height: at 0 m the secondary's wire overlaps the primary's; it clears the primary from a height of 43.2500 mm up";
-    QTest::newRow("unknown key")        << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.16,turn=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--height", "0" } << "tav4 coil coupling: --primary \"spiral:inner-diameter=0.16,turn=5,pitch=10m,wire=6m\": \"turn=5\" is not KEY=VALUE with a known key";
-    QTest::newRow("pitch and length")   << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.3,turns=5,pitch=10m,wire=6m", "--secondary", "solenoid:diameter=0.16,turns=100,pitch=1m,length=0.1,wire=0.5m", "--height", "0" } << "tav4 coil coupling: --secondary: give the pitch or the length, one of them";
-    QTest::newRow("top load below top")  << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "-1m" } << "tav4 coil secondary: --gap: -1.00000 mm puts the top load below the coil's top turn; 0 or more is expected";
-    QTest::newRow("gap without load")    << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1m", "--wire", "0.5m", "--gap", "1m" } << "tav4: --gap requires --topload";
+    QTest::newRow("zero diameter")      << QStringList { "secondary", "--diameter", "0", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary diameter: 0 m is not a positive size";
+    QTest::newRow("pitch under wire")   << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.4mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary pitch: 400.000 µm is smaller than the wire 500.000 µm, neighbouring turns would overlap";
+    QTest::newRow("half a turn")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10.5", "--pitch", "1mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
+    QTest::newRow("bad number")         << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "1x", "--wire", "1mm", "--angle", "30" } << "tav4 coil primary: --pitch \"1x\": x is not a unit of a length; write a length as 100.3mm, 10cm, 4in or 0.1 (metres)";
+    QTest::newRow("cone without angle") << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10mm", "--wire", "1mm" } << "tav4 coil primary: --angle: a cone needs the angle of its slope in degrees";
+    QTest::newRow("flat cone")          << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10mm", "--wire", "1mm", "--angle", "0" } << "tav4 coil primary: primary angle: a cone rises at more than 0 and less than 90 degrees (0 is a spiral, 90 a helix)";
+    QTest::newRow("negative turns")     << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "-5", "--pitch", "10mm", "--wire", "1mm" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
+    QTest::newRow("overlapping coils")  << QStringList { "coupling", "--primary", "helix:inner-diameter=0.16,turns=5,pitch=10mm,wire=6mm", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--height", "0" } << "tav4 coil coupling: height: at 0 m the secondary's wire overlaps the primary's; it clears the primary from a height of 43.2500 mm up";
+    QTest::newRow("unknown key")        << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.16,turn=5,pitch=10mm,wire=6mm", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--height", "0" } << "tav4 coil coupling: --primary \"spiral:inner-diameter=0.16,turn=5,pitch=10mm,wire=6mm\": \"turn=5\" is not KEY=VALUE with KEY inner-diameter, pitch, wire, angle or turns";
+    QTest::newRow("pitch and length")   << QStringList { "coupling", "--primary", "spiral:inner-diameter=0.3,turns=5,pitch=10mm,wire=6mm", "--secondary", "solenoid:diameter=0.16,turns=100,pitch=1mm,length=0.1,wire=0.5mm", "--height", "0" } << "tav4 coil coupling: --secondary: give the pitch or the length, one of them";
+    QTest::newRow("top load below top")  << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1mm", "--wire", "0.5mm", "--topload", "sphere:diameter=0.3", "--gap", "-1mm" } << "tav4 coil secondary: --gap: -1.00000 mm puts the top load below the coil's top turn; 0 or more is expected";
+    QTest::newRow("gap without load")    << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1mm", "--wire", "0.5mm", "--gap", "1mm" } << "tav4: --gap requires --topload";
     QTest::newRow("top load at ground") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.1" } << "tav4 coil topload: top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
     QTest::newRow("closed toroid")      << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" } << "tav4 coil topload: top load tube: 150.000 mm is not less than half the outer diameter 300.000 mm, the toroid would have no hole";
-    QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6m,wire=0.5m", "--primary", "spiral:inner-diameter=0.25,pitch=10m,wire=6m" } << "tav4 coil fit: DESIGN: only the transformer design has an L1 and a k12 to realise";
+    QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm" } << "tav4 coil fit: DESIGN: only the transformer design has an L1 and a k12 to realise";
     // The first value beyond each limit: sizes from 1 nm to 1000 km, heights within 1000 km,
     // 1 to 100000 secondary turns, more than 0 and at most 1000 primary turns, a cone below 90 degrees.
-    QTest::newRow("wire under 1 nm")       << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.999999n" } << "tav4 coil secondary: secondary wire: 999.999 pm is smaller than 1 nm";
-    QTest::newRow("diameter over 1000 km") << QStringList { "secondary", "--diameter", "1000.001k", "--turns", "10", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary diameter: 1.00000 Mm is larger than 1000 km";
-    QTest::newRow("no turn")               << QStringList { "secondary", "--diameter", "0.1", "--turns", "0", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
-    QTest::newRow("100001 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100001", "--pitch", "1m", "--wire", "0.5m" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
-    QTest::newRow("wire as thick as coil") << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "100m", "--wire", "100m" } << "tav4 coil secondary: secondary wire: 100.000 mm is not thinner than the coil's diameter 100.000 mm";
-    QTest::newRow("gap over 1000 km")      << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "1000.001k" } << "tav4 coil secondary: --gap: a height within 1000 km is expected";
-    QTest::newRow("primary turns 0")       << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "0", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
-    QTest::newRow("primary over 1000")     << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1000.001", "--pitch", "10m", "--wire", "1m" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
-    QTest::newRow("upright cone")          << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m", "--angle", "90" } << "tav4 coil primary: primary angle: a cone rises at more than 0 and less than 90 degrees (0 is a spiral, 90 a helix)";
+    QTest::newRow("wire under 1 nm")       << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.999999n" } << "tav4 coil secondary: secondary wire: 999.999 pm is smaller than 1 nm";
+    QTest::newRow("diameter over 1000 km") << QStringList { "secondary", "--diameter", "1000.001k", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary diameter: 1.00000 Mm is larger than 1000 km";
+    QTest::newRow("no turn")               << QStringList { "secondary", "--diameter", "0.1", "--turns", "0", "--pitch", "1mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
+    QTest::newRow("100001 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100001", "--pitch", "1mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
+    QTest::newRow("wire as thick as coil") << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "100mm", "--wire", "100mm" } << "tav4 coil secondary: secondary wire: 100.000 mm is not thinner than the coil's diameter 100.000 mm";
+    QTest::newRow("gap over 1000 km")      << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm", "--topload", "sphere:diameter=0.3", "--gap", "1000.001k" } << "tav4 coil secondary: --gap: a height within 1000 km is expected";
+    QTest::newRow("primary turns 0")       << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "0", "--pitch", "10mm", "--wire", "1mm" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
+    QTest::newRow("primary over 1000")     << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1000.001", "--pitch", "10mm", "--wire", "1mm" } << "tav4 coil primary: primary turns: more than 0 and at most 1000 are expected";
+    QTest::newRow("upright cone")          << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10mm", "--wire", "1mm", "--angle", "90" } << "tav4 coil primary: primary angle: a cone rises at more than 0 and less than 90 degrees (0 is a spiral, 90 a helix)";
     QTest::newRow("sphere on the ground")  << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.15" } << "tav4 coil topload: top load height: at 150.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
     // clang-format on
 }
@@ -246,16 +246,16 @@ void TestCoilCli::acceptedAtTheLimits_data()
 {
     QTest::addColumn<QStringList>("arguments");
     // clang-format off
-    QTest::newRow("wire of 1 nm")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "1n" };
-    QTest::newRow("diameter of 1000 km")   << QStringList { "secondary", "--diameter", "1000k", "--turns", "10", "--pitch", "1m", "--wire", "0.5m" };
-    QTest::newRow("one turn")              << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "1m", "--wire", "0.5m" };
-    QTest::newRow("100000 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100000", "--pitch", "1m", "--wire", "0.5m" };
-    QTest::newRow("pitch = wire")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.5m", "--wire", "0.5m" };
-    QTest::newRow("gap 0")                 << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "0" };
-    QTest::newRow("gap of 1000 km")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1m", "--wire", "0.5m", "--topload", "sphere:diameter=0.3", "--gap", "1000k" };
-    QTest::newRow("a sliver of a turn")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1e-300", "--pitch", "10m", "--wire", "1m" };
-    QTest::newRow("1000 primary turns")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1000", "--pitch", "10m", "--wire", "1m" };
-    QTest::newRow("nearly upright cone")   << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10m", "--wire", "1m", "--angle", "89.999" };
+    QTest::newRow("wire of 1 nm")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "1n" };
+    QTest::newRow("diameter of 1000 km")   << QStringList { "secondary", "--diameter", "1000k", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm" };
+    QTest::newRow("one turn")              << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "1mm", "--wire", "0.5mm" };
+    QTest::newRow("100000 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100000", "--pitch", "1mm", "--wire", "0.5mm" };
+    QTest::newRow("pitch = wire")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.5mm", "--wire", "0.5mm" };
+    QTest::newRow("gap 0")                 << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm", "--topload", "sphere:diameter=0.3", "--gap", "0" };
+    QTest::newRow("gap of 1000 km")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm", "--topload", "sphere:diameter=0.3", "--gap", "1000k" };
+    QTest::newRow("a sliver of a turn")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1e-300", "--pitch", "10mm", "--wire", "1mm" };
+    QTest::newRow("1000 primary turns")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1000", "--pitch", "10mm", "--wire", "1mm" };
+    QTest::newRow("nearly upright cone")   << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10mm", "--wire", "1mm", "--angle", "89.999" };
     QTest::newRow("sphere just above")     << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.150000001" };
     // clang-format on
 }

@@ -263,23 +263,23 @@ void TestCommandLine::refusedTexts_data()
     QTest::addColumn<QByteArray>("message"); // the whole of standard error
     // clang-format off
     QTest::newRow("comma") << QByteArray("--C1") << QByteArray("1,5")
-        << QByteArray("tav4 design: --C1 \"1,5\": unusable character ',' at position 2\n    1,5\n     ^\n");
+        << QByteArray("tav4 design: --C1 \"1,5\": unusable character ',' at position 2; write a capacitance as 20nF, 20n or 2e-8\n    1,5\n     ^\n");
     QTest::newRow("trailing blank") << QByteArray("--a") << QByteArray("0.5 ")
-        << QByteArray("tav4 design: --a \"0.5 \": unusable character ' ' at position 4\n    0.5 \n       ^\n");
+        << QByteArray("tav4 design: --a \"0.5 \": unusable character ' ' at position 4; write a share as 0.9, 90% or 900m\n    0.5 \n       ^\n");
     QTest::newRow("bare exponent") << QByteArray("--L2") << QByteArray("1e")
-        << QByteArray("tav4 design: --L2 \"1e\": a digit is missing at position 3 (the end of the text)\n    1e\n      ^\n");
+        << QByteArray("tav4 design: --L2 \"1e\": a digit is missing at position 3 (the end of the text); write an inductance as 28.2mH, 28.2m or 0.0282\n    1e\n      ^\n");
     QTest::newRow("unit") << QByteArray("--v1") << QByteArray("5x")
-        << QByteArray("tav4 design: --v1 \"5x\": unusable character 'x' at position 2\n    5x\n     ^\n");
+        << QByteArray("tav4 design: --v1 \"5x\": x is not a unit of a voltage; write a voltage as 2kV, 2k or 2000\n    5x\n     ^\n");
     QTest::newRow("exponent and prefix") << QByteArray("--i1") << QByteArray("1e3k")
-        << QByteArray("tav4 design: --i1 \"1e3k\": prefix 'k' after an exponent at position 4\n    1e3k\n       ^\n");
+        << QByteArray("tav4 design: --i1 \"1e3k\": prefix 'k' after an exponent at position 4; write a current as 2.5A, 300mA or 0.3\n    1e3k\n       ^\n");
     QTest::newRow("micro, then junk") << QByteArray("--C2") << QByteArray("1\xC2\xB5x")
-        << QByteArray("tav4 design: --C2 \"1\xC2\xB5x\": unusable character 'x' at position 3\n    1\xC2\xB5x\n      ^\n");
+        << QByteArray("tav4 design: --C2 \"1\xC2\xB5x\": unusable character 'x' at position 3; write a capacitance as 20nF, 20n or 2e-8\n    1\xC2\xB5x\n      ^\n");
     QTest::newRow("decimal multiplier") << QByteArray("--k") << QByteArray("1.5")
-        << QByteArray("tav4 design: --k \"1.5\": '.' at position 2: a whole number is expected\n    1.5\n     ^\n");
+        << QByteArray("tav4 design: --k \"1.5\": '.' at position 2: a whole number is expected; write a whole number as 3, -2 or $1F\n    1.5\n     ^\n");
     QTest::newRow("empty") << QByteArray("--L2") << QByteArray("")
-        << QByteArray("tav4 design: --L2 \"\": no number\n    \n    ^\n");
+        << QByteArray("tav4 design: --L2 \"\": no number; write an inductance as 28.2mH, 28.2m or 0.0282\n    \n    ^\n");
     QTest::newRow("escape shown as ?") << QByteArray("--L2") << QByteArray("1\x1B[2J")
-        << QByteArray("tav4 design: --L2 \"1?[2J\": unusable character '?' at position 2\n    1?[2J\n     ^\n");
+        << QByteArray("tav4 design: --L2 \"1?[2J\": unusable character '?' at position 2; write an inductance as 28.2mH, 28.2m or 0.0282\n    1?[2J\n     ^\n");
     // clang-format on
 }
 
@@ -359,7 +359,8 @@ void TestCommandLine::batchRecordsInOrder()
     QCOMPARE(text(parsed[2].at("message")), QString::fromUtf8(refusalEnergyInC1));
     QCOMPARE(text(parsed[3].at("message")), QString::fromUtf8("Floating point division by zero."));
     QCOMPARE(text(parsed[4].at("message")),
-             QString::fromUtf8("L2 \"1,5\": unusable character ',' at position 2"));
+             QString::fromUtf8("L2 \"1,5\": unusable character ',' at position 2; write an "
+                               "inductance as 28.2mH, 28.2m or 0.0282"));
     QCOMPARE(
         text(parsed[5].at("message")),
         QLatin1String("design \"bandpass\": the designs are lowpass, asymmetrical, symmetrical and "

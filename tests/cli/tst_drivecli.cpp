@@ -3,7 +3,7 @@
 // network from a design file (its values, losses and coils), the exports, C1's bank, and every
 // refused input with its message and exit status.
 #include "clirun.h"
-#include "coildescription.h"
+#include "coiltexts.h"
 #include "designfile.h"
 #include "designoutcome.h"
 #include "drivecase.h"
@@ -221,9 +221,9 @@ void TestDriveCli::fromDesignFile()
     QVERIFY(same(d["network"]["R1"],
                  std::sqrt(design.state.L1.value() / design.state.C1.value()) / 300));
 
-    file.coils = { { "secondary-diameter", "160m" },
+    file.coils = { { "secondary-diameter", "160mm" },
                    { "secondary-turns", "1000" },
-                   { "secondary-length", "600m" },
+                   { "secondary-length", "600mm" },
                    { "secondary-wire", "500u" },
                    { "secondary-base", "0.5" },
                    { "topload-kind", "toroid" },
@@ -231,13 +231,14 @@ void TestDriveCli::fromDesignFile()
                    { "topload-tube", "0.12" },
                    { "topload-gap", "0.05" },
                    { "primary-kind", "spiral" },
-                   { "primary-inner-diameter", "250m" },
+                   { "primary-inner-diameter", "250mm" },
                    { "primary-turns", "8" },
-                   { "primary-pitch", "10m" },
-                   { "primary-wire", "6m" },
+                   { "primary-pitch", "10mm" },
+                   { "primary-wire", "6mm" },
                    { "primary-height", "0.02" } };
     writeDesignFile(path.toStdString(), file);
-    const CoilFigures coils = coilFigures(coilSetFromCoilTexts("coil.tav4", file.coils));
+    const CoilFigures coils
+        = coilFigures(coilSetFromCoilTexts(file.coils, coilFileFieldName("coil.tav4")));
     d = document(runDrive(QStringList { "--file", path } + burst));
     QVERIFY(same(d["network"]["L1"], coils.L1));
     QVERIFY(same(d["network"]["L2"], coils.L2));
@@ -291,7 +292,7 @@ void TestDriveCli::bank()
     const CliRun run
         = runDrive(network
                    + QStringList { "--halfcycles", "10", "--bps", "200", "--json", "--mmc",
-                                   "C=0.15u,V=2k,Ipk=20,Irms=3,esr=5m,dvdt=1000" });
+                                   "C=0.15u,V=2k,Ipk=20,Irms=3,esr=5m,dvdt=1000V/us" });
     QCOMPARE(run.status, 0);
     const nlohmann::json mmc = document(run)["mmc"];
     const int series = mmc["series"], parallel = mmc["parallel"];
@@ -318,7 +319,7 @@ void TestDriveCli::refused_data()
     QTest::newRow("no L1 without the tap solve") << with("--L1", "") + n
         << 2 << "tav4 drive: --L1 is required, unless --file names a design file that gives it";
     QTest::newRow("number text") << with("--bus", "1x") + n
-        << 2 << "tav4 drive: --bus \"1x\": unusable character 'x' at position 2";
+        << 2 << "tav4 drive: --bus \"1x\": x is not a unit of a voltage; write a voltage as 2kV, 2k or 2000";
     QTest::newRow("no half cycle") << network + QStringList { "--halfcycles", "0" }
         << 2 << "tav4 drive: The burst needs at least one half cycle.";
     QTest::newRow("half cycles not whole") << network + QStringList { "--halfcycles", "2.5" }
@@ -341,7 +342,7 @@ void TestDriveCli::refused_data()
         << 2 << "tav4 drive: The tap solve needs the burst's length as a number of half cycles: an on-time ends it after a count that moves with the tap.";
     QTest::newRow("on-time solve with a length") << network + n + QStringList { "--solve-ontime", "100" }
         << 2 << "tav4 drive: The on-time solve finds the burst's length: give neither a number of half cycles nor an on-time.";
-    QTest::newRow("bank without a rate") << network + n + QStringList { "--mmc", "C=0.15u,V=2k,Ipk=20,Irms=3,esr=5m,dvdt=1000" }
+    QTest::newRow("bank without a rate") << network + n + QStringList { "--mmc", "C=0.15u,V=2k,Ipk=20,Irms=3,esr=5m,dvdt=1000V/us" }
         << 2 << "tav4 drive: The bank of C1 needs the bursts per second: its rms current and its heating depend on the repetition rate.";
     QTest::newRow("quality of 0") << network + n + QStringList { "--Q1", "0" }
         << 2 << "tav4 drive: --Q1: the quality factor must be a finite number above 0.";

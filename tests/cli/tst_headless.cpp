@@ -138,7 +138,7 @@ void TestHeadless::statuses_data()
     const QByteArray usage
         = "Usage: tav4 [OPTIONS] [SUBCOMMAND]\n   or: tav4 FILE.tav4\nTry 'tav4 --help'";
     // clang-format off
-    QTest::newRow("version")       << QStringList { "--version" } << 0 << QByteArray("tav4 1.0.0\n") << QByteArray() << false;
+    QTest::newRow("version")       << QStringList { "--version" } << 0 << QByteArray("tav4 1.0.0\nArithmetic: 80-bit extended precision (64-bit significand)\n") << QByteArray() << false;
     QTest::newRow("help")          << QStringList { "--help" } << 0 << QByteArray("Usage: tav4 [OPTIONS] [SUBCOMMAND]\n   or: tav4 FILE.tav4\n\n") << QByteArray() << false;
     QTest::newRow("design help")   << QStringList { "design", "--help" } << 0 << QByteArray("M is mega (1e6), not milli") << QByteArray() << false;
     QTest::newRow("Qt -geometry")  << QStringList { "-geometry", "300x200+10+10" } << 2 << QByteArray() << usage << false;
@@ -149,7 +149,7 @@ void TestHeadless::statuses_data()
         << QByteArray("Usage: tav4 design [OPTIONS] [DESIGN] [SUBCOMMAND]\nTry 'tav4 design --help'") << false;
     QTest::newRow("no design")     << QStringList { "design" } << 2 << QByteArray() << QByteArray("tav4: DESIGN is required\n") << false;
     QTest::newRow("unusable number") << QStringList { "design", "lowpass", "--C1", "1,5" } << 2 << QByteArray()
-        << QByteArray("tav4 design: --C1 \"1,5\": unusable character ',' at position 2\n    1,5\n     ^\n") << false;
+        << QByteArray("tav4 design: --C1 \"1,5\": unusable character ',' at position 2; write a capacitance as 20nF, 20n or 2e-8\n    1,5\n     ^\n") << false;
     QTest::newRow("refused pair")  << QStringList { "design", "lowpass", "--l", "3" } << 3 << QByteArray()
         << QByteArray("The difference between the multipliers must be odd\n") << false;
     QTest::newRow("fault")         << QStringList { "design", "lowpass", "--L2", "0" } << 1

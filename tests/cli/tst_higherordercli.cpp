@@ -108,7 +108,7 @@ void TestHigherOrderCli::statuses_data()
     QTest::newRow("negative C1") << QStringList { u"design"_s, u"ladder6"_s, u"--C1"_s, u"-1n"_s } << 3
         << u"tav4 design: The given C1 must be positive.\n"_s;
     QTest::newRow("unusable text") << QStringList { u"design"_s, u"ladder6"_s, u"--L3"_s, u"28,2m"_s } << 2
-        << u"tav4 design: --L3 \"28,2m\": unusable character ',' at position 3\n    28,2m\n      ^\n"_s;
+        << u"tav4 design: --L3 \"28,2m\": unusable character ',' at position 3; write an inductance as 28.2mH, 28.2m or 0.0282\n    28,2m\n      ^\n"_s;
     QTest::newRow("no L4 on ladder6") << QStringList { u"design"_s, u"ladder6"_s, u"--L4"_s, u"1"_s } << 2 << QString();
     QTest::newRow("no n on magnifier") << QStringList { u"modes"_s, u"magnifier"_s, u"--n"_s, u"4"_s } << 2 << QString();
     QTest::newRow("two to standard output") << QStringList { u"design"_s, u"ladder6"_s, u"--netlist"_s, u"-"_s, u"--csv"_s, u"-"_s } << 2

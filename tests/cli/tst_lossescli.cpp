@@ -243,7 +243,8 @@ void TestLossesCli::higherOrderAnalysis()
     }
     const CliRun negative = runCli({ "losses", "ladder6", "--Q1", "10", "--halfcycles", "-1" });
     QCOMPARE(negative.status, 2);
-    QVERIFY(negative.err.contains("--halfcycles: \"-1\": a whole number from 0 is expected"));
+    QVERIFY(negative.err.contains(
+        "--halfcycles: \"-1\": a whole number from 0 is expected, such as 3"));
     // Without losses the whole energy arrives at T and every mode's Q is infinite (null).
     const nlohmann::json k
         = nlohmann::json::parse(runCli({ "losses", "magnifier", "--json" }).out.toStdString());
@@ -399,8 +400,8 @@ void TestLossesCli::analysisRefused_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<QString>("message");
     // clang-format off
-    QTest::newRow("halfcycles SIZE_MAX + 1") << QStringList { "--halfcycles", "18446744073709551616" } << "--halfcycles \"18446744073709551616\": a whole number from 0 is expected";
-    QTest::newRow("negative halfcycles")     << QStringList { "--halfcycles", "-1" } << "--halfcycles \"-1\": a whole number from 0 is expected";
+    QTest::newRow("halfcycles SIZE_MAX + 1") << QStringList { "--halfcycles", "18446744073709551616" } << "--halfcycles \"18446744073709551616\": a whole number from 0 is expected, such as 3";
+    QTest::newRow("negative halfcycles")     << QStringList { "--halfcycles", "-1" } << "--halfcycles \"-1\": a whole number from 0 is expected, such as 3";
     QTest::newRow("target 0")                << QStringList { "--target", "0" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
     QTest::newRow("target above the best")   << QStringList { "--target", "1.000001" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
     // clang-format on

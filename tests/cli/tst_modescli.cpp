@@ -69,7 +69,8 @@ void TestModesCli::modesStatuses_data()
                                   << "tav4: --csv excludes --json";
     QTest::newRow("unusable number")
         << QStringList { "modes", "transformer", "--C2", "15 p" } << 2
-        << "tav4 modes: --C2 \"15 p\": unusable character ' ' at position 3";
+        << "tav4 modes: --C2 \"15 p\": unusable character ' ' at position 3"
+           "; write a capacitance as 20nF, 20n or 2e-8";
     QTest::newRow("no design") << QStringList { "modes" } << 2 << "tav4: DESIGN is required";
 }
 
@@ -155,7 +156,8 @@ void TestModesCli::couplingStatuses_data()
         << 3 << "tav4 coupling: L1*C1 > 0 fails: the primary has no resonance";
     QTest::newRow("unusable number")
         << (QStringList { "coupling", "--f1", "250,1k", "--f2", "244.7k" } + split) << 2
-        << "tav4 coupling: --f1 \"250,1k\": unusable character ',' at position 4";
+        << "tav4 coupling: --f1 \"250,1k\": unusable character ',' at position 4; write a "
+           "frequency as 300kHz, 300k or 3e5";
     QTest::newRow("f1 without f2")
         << (QStringList { "coupling", "--f1", "250k" } + split) << 2 << "tav4: --f1 requires --f2";
     QTest::newRow("no side") << (QStringList { "coupling" } + split) << 2

@@ -130,15 +130,15 @@ void TestPartsCommand::refused_data()
     QTest::newRow("negative tolerance")   << QStringList { "lowpass", "--tol", "C1=-1" } << 2 << "tav4 parts: The tolerance of C1 must lie between 0 and 50 %\n";
     QTest::newRow("absurd tolerance")     << QStringList { "lowpass", "--tol", "L2=80%" } << 2 << "tav4 parts: The tolerance of L2 must lie between 0 and 50 %\n";
     QTest::newRow("k12 tolerance past 1") << QStringList { "transformer", "--l", "20", "--tol", "k12=1" } << 2 << "tav4 parts: The tolerance of k12 takes the coupling to 1 or beyond\n";
-    QTest::newRow("tolerance no number")  << QStringList { "lowpass", "--tol", "C1=5 %" } << 2 << "tav4 parts: --tol \"C1=5 %\": unusable character ' ' at position 2\n";
+    QTest::newRow("tolerance no number")  << QStringList { "lowpass", "--tol", "C1=5 %" } << 2 << "tav4 parts: --tol C1 \"5 %\": unusable character ' ' at position 2; write a percentage as 5 or 5%\n    5 %\n     ^\n";
     QTest::newRow("tolerance no name")    << QStringList { "lowpass", "--tol", "5" } << 2 << "tav4 parts: --tol \"5\": NAME=VALUE with NAME one of C1 L1 L2 C2 C3 k12\n";
     QTest::newRow("zero samples")         << QStringList { "lowpass", "--samples", "0" } << 2 << "tav4 parts: The number of samples must be at least 1\n";
-    QTest::newRow("negative samples")     << QStringList { "lowpass", "--samples", "-5" } << 2 << "tav4 parts: --samples \"-5\": a whole number from 0 is expected\n";
+    QTest::newRow("negative samples")     << QStringList { "lowpass", "--samples", "-5" } << 2 << "tav4 parts: --samples \"-5\": a whole number from 0 is expected, such as 3\n";
     QTest::newRow("unknown series")       << QStringList { "lowpass", "--series", "E192" } << 2 << "tav4 parts: --series \"E192\": the series are E6, E12, E24, E48 and E96\n";
     QTest::newRow("element not there")    << QStringList { "transformer", "--with", "C3=1n" } << 2 << "tav4 parts: --with \"C3=1n\": the transformer-coupled network has no C3\n";
     QTest::newRow("value not positive")   << QStringList { "lowpass", "--with", "C2=0" } << 2 << "tav4 parts: The value of C2 must be positive\n";
     QTest::newRow("design faults")        << QStringList { "lowpass", "--L2", "0" } << 1 << "tav4 parts: Floating point division by zero.\n";
-    QTest::newRow("escape in an input")   << QStringList { "lowpass", "--L2", "1\x1b[31mX" } << 2 << "tav4 parts: --L2 \"1?[31mX\": unusable character '?' at position 2\n    1?[31mX\n     ^\n";
+    QTest::newRow("escape in an input")   << QStringList { "lowpass", "--L2", "1\x1b[31mX" } << 2 << "tav4 parts: --L2 \"1?[31mX\": unusable character '?' at position 2; write an inductance as 28.2mH, 28.2m or 0.0282\n    1?[31mX\n     ^\n";
     QTest::newRow("escape in a series")   << QStringList { "lowpass", "--series", "E\x1b[2J" } << 2 << "tav4 parts: --series \"E?[2J\": the series are E6, E12, E24, E48 and E96\n";
     QTest::newRow("pair refused")         << QStringList { "lowpass", "--l", "3" } << 3 << "tav4 parts: The difference between the multipliers must be odd\n";
     // clang-format on

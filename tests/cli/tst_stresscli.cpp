@@ -110,7 +110,7 @@ void TestStressCli::banks()
 {
     const CliRun run
         = runStress({ "asymmetrical", "--bps", "10", "--mmc",
-                      "C=1n,V=2k,Ipk=300,Irms=10,df=0.1%,dvdt=200", "--margin", "20", "--json" });
+                      "C=1n,V=2k,Ipk=300,Irms=10,df=0.1%,dvdt=200M", "--margin", "20", "--json" });
     QCOMPARE(run.status, 0);
     const nlohmann::json mmc = nlohmann::json::parse(run.out.toStdString())["mmc"];
     const DesignState state = designedState(DesignKind::Asymmetrical, false, 1, 2);
@@ -173,20 +173,21 @@ void TestStressCli::refused_data()
     QTest::addColumn<QStringList>("arguments");
     QTest::addColumn<int>("status");
     QTest::addColumn<QString>("message");
-    const QString good = "V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200";
+    const QString good = "V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200M";
     // clang-format off
     QTest::newRow("zero capacitance")     << QStringList { "lowpass", "--bps", "10", "--mmc", "C=0," + good } << 2 << "tav4 stress: The capacitance C of the capacitor must be positive\n";
-    QTest::newRow("negative voltage")     << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=-2k,Ipk=300,Irms=10,esr=5m,dvdt=200" } << 2 << "tav4 stress: The rated voltage V of the capacitor must be positive\n";
+    QTest::newRow("negative voltage")     << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=-2k,Ipk=300,Irms=10,esr=5m,dvdt=200M" } << 2 << "tav4 stress: The rated voltage V of the capacitor must be positive\n";
     QTest::newRow("zero dv/dt")           << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=0" } << 2 << "tav4 stress: The dv/dt rating of the capacitor must be positive\n";
-    QTest::newRow("no number")            << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=2k,Ipk=NaN,Irms=10,esr=5m,dvdt=200" } << 2 << "tav4 stress: --mmc Ipk \"NaN\": unusable character 'N' at position 1\n";
+    QTest::newRow("no number")            << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=2k,Ipk=NaN,Irms=10,esr=5m,dvdt=200M" } << 2 << "tav4 stress: --mmc Ipk \"NaN\": unusable character 'N' at position 1; write a current as 2.5A, 300mA or 0.3\n    NaN\n    ^\n";
     QTest::newRow("both ESR and DF")      << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n," + good + ",df=0.001" } << 2 << "tav4 stress: Give the capacitor's ESR (esr=) or its dissipation factor (df=), one of them\n";
-    QTest::newRow("rating missing")       << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=2k,Ipk=300,esr=5m,dvdt=200" } << 2 << "tav4 stress: --mmc: the capacitor's Irms= is missing\n";
-    QTest::newRow("unknown rating")       << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,Vmax=2k" } << 2 << "tav4 stress: --mmc \"Vmax=2k\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt tol\n";
+    QTest::newRow("rating missing")       << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=2k,Ipk=300,esr=5m,dvdt=200M" } << 2 << "tav4 stress: --mmc: the capacitor's Irms= is missing\n";
+    QTest::newRow("unknown rating")       << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,Vmax=2k" } << 2 << "tav4 stress: --mmc \"Vmax=2k\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt tol, such as C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200M\n";
     QTest::newRow("rating twice")         << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,C=2n" } << 2 << "tav4 stress: --mmc: C is given twice\n";
-    QTest::newRow("escape in a rating")   << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,\x1b[2J=1" } << 2 << "tav4 stress: --mmc \"?[2J=1\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt tol\n";
+    QTest::newRow("escape in a rating")   << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,\x1b[2J=1" } << 2 << "tav4 stress: --mmc \"?[2J=1\": NAME=VALUE with NAME one of C V Ipk Irms esr df dvdt tol, such as C=150n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200M\n";
     QTest::newRow("banks without a rate") << QStringList { "lowpass", "--mmc", "C=1n," + good } << 2 << "tav4 stress: --mmc needs --bps: the rms current and the heating depend on the repetition rate\n";
-    QTest::newRow("no bank within 1000")  << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=10,Ipk=300,Irms=10,esr=5m,dvdt=200" } << 2 << "tav4 stress: No bank of at most 1000 capacitors of 1.000 nF comes within 5 % of C1 = 1.000 nF with 500 or more in series\n";
-    QTest::newRow("no string within 1000") << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=1,Ipk=1m,Irms=10,esr=5m,dvdt=200" } << 2 << "tav4 stress: No bank of at most 1000 capacitors withstands C1: it needs more than 1000 in series and more than 1000 in parallel\n";
+    QTest::newRow("no bank within 1000")  << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=10,Ipk=300,Irms=10,esr=5m,dvdt=200M" } << 2 << "tav4 stress: No bank of at most 1000 capacitors of 1.000 nF comes within 5 % of C1 = 1.000 nF with 500 or more in series\n";
+    QTest::newRow("dv/dt in V/us as V/s") << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=2k,Ipk=300,Irms=10,esr=5m,dvdt=200" } << 2 << "tav4 stress: No bank of at most 1000 capacitors withstands C1: it needs more than 1000 in series and 1 in parallel; its dv/dt rating of 200.0 V/s sets the series (a rating in V/\u00b5s is written 2000V/us or 2G)\n";
+    QTest::newRow("no string within 1000") << QStringList { "lowpass", "--bps", "10", "--mmc", "C=1n,V=1,Ipk=1m,Irms=10,esr=5m,dvdt=200M" } << 2 << "tav4 stress: No bank of at most 1000 capacitors withstands C1: it needs more than 1000 in series and more than 1000 in parallel\n";
     QTest::newRow("zero rate")            << QStringList { "lowpass", "--bps", "0" } << 2 << "tav4 stress: The repetition rate must be a positive number of bangs per second\n";
     QTest::newRow("bangs overlap")        << QStringList { "lowpass", "--bps", "1M" } << 2 << "tav4 stress: At this repetition rate the bangs overlap: at most 63183.5 bangs per second\n";
     QTest::newRow("negative margin")      << QStringList { "lowpass", "--bps", "10", "--margin", "-5%", "--mmc", "C=1n," + good } << 2 << "tav4 stress: The safety margin must lie from 0 to 1000 %\n";
@@ -218,7 +219,7 @@ void TestStressCli::refused()
 void TestStressCli::acceptedAtTheLimits_data()
 {
     QTest::addColumn<QStringList>("arguments");
-    const QString good = "V=20k,Ipk=300,Irms=10,esr=5m,dvdt=200";
+    const QString good = "V=20k,Ipk=300,Irms=10,esr=5m,dvdt=200M";
     // clang-format off
     QTest::newRow("quench at 100 T")   << QStringList { "lowpass", "--quench", "1.582689e-3" };
     QTest::newRow("rate at the most")  << QStringList { "lowpass", "--bps", "63183.5" };

@@ -192,12 +192,12 @@ void TestDesignFile::coilsRoundTrip()
 {
     DesignFile saved;
     saved.design = DesignKind::Transformer;
-    saved.coils = { { "secondary-diameter", "160m" },
+    saved.coils = { { "secondary-diameter", "160mm" },
                     { "primary-kind", "cone" },
                     { "primary-angle", "30" },
                     { "topload-kind", "toroid" } };
     const std::string text = designFileText(saved);
-    QVERIFY(text.find("\"coils\": {\n        \"secondary-diameter\": \"160m\",\n        "
+    QVERIFY(text.find("\"coils\": {\n        \"secondary-diameter\": \"160mm\",\n        "
                       "\"topload-kind\": \"toroid\",")
             != std::string::npos);
     QCOMPARE(parseDesignFile(text, "coils.tav4"), saved);
@@ -338,7 +338,8 @@ void TestDesignFile::refusesBadContents_data()
     QTest::newRow("losses as text") << with("\"inputs\": {", "\"losses\": \"Q1=5\", \"inputs\": {")
         << u": the \"losses\" field is not an object"_qs;
     QTest::newRow("loss no number") << with("\"inputs\": {", "\"losses\": {\"Q2\": \"high\"}, \"inputs\": {")
-        << u": the \"losses.Q2\" field holds \"high\", which is no number text"_qs;
+        << u": the \"losses.Q2\" field holds \"high\", which is no number text: unusable "
+           "character 'h' at position 1; write a number as 100, 1.5k or 2e3"_qs;
     QTest::newRow("loss as number") << with("\"inputs\": {", "\"losses\": {\"R1\": 5}, \"inputs\": {")
         << u": the \"losses.R1\" field is not a text"_qs;
     QTest::newRow("unknown loss") << with("\"inputs\": {", "\"losses\": {\"R3\": \"5\"}, \"inputs\": {")

@@ -10,6 +10,12 @@
 #include <cmath>
 #include <limits>
 
+// The expected texts are those of the 80-bit extended type (values such as 0x1p-16445L and
+// the 64-bit significand's last digits); tests/core/tst_portablenumbers.cpp checks the digits
+// at 113 bits.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the expected texts hold the digits of the 80-bit extended type");
+
 class TestFloatStr : public QObject
 {
     Q_OBJECT

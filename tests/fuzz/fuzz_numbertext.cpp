@@ -1,9 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Fuzz target for the strict reading of number texts: a text that passes is made only of the
 // notation's characters, its plain form passes again unchanged and reads as the C library
-// reads it; a text that fails points inside it or at its end.
+// reads it; a text that fails points inside it or at its end. The same with each quantity's
+// unit: its plain form is a text of the notation without a prefix, and a text of the notation
+// without a unit means what it meant (but a length's lone m).
 #include "fuzzcheck.h"
 #include "numbertext.h"
+#include "quantitytext.h"
 #include "textconvert.h"
 
 #include <cmath>
@@ -52,6 +55,41 @@ void checkDecimal(std::string_view text)
     }
 }
 
+void checkQuantity(std::string_view text, Quantity quantity)
+{
+    const NumberTextCheck check = checkQuantityText(text, quantity);
+    (void)describeQuantityTextFault(text, check, quantity);
+    const NumberTextCheck strict = checkDecimalText(text);
+    if (!check.passed()) {
+        fuzzCheck(check.position <= text.size(), "a position beyond the text", text);
+        fuzzCheck(check.fault == NumberTextFault::Empty
+                      || check.fault == NumberTextFault::Incomplete || check.position < text.size(),
+                  "a refused character past the end", text);
+        fuzzCheck(!strict.passed() || (quantity == Quantity::Length && text.ends_with('m')),
+                  "a strict text refused with a quantity", text);
+        return;
+    }
+    for (const char c : check.text)
+        fuzzCheck(isNotation(c), "a plain form with a character outside the notation", text);
+    fuzzCheck(checkDecimalText(check.text).passed(), "a plain form the notation refuses", text);
+    if (strict.passed() && quantity != Quantity::Percentage)
+        fuzzCheck(check.text == strict.text, "a strict text read otherwise with a quantity", text);
+    const long double expected = cParse(check.text);
+    try {
+        const long double value = textToExtended(check.text).value();
+        fuzzCheck(value == expected && std::signbit(value) == std::signbit(expected),
+                  "a quantity's value other than the C library's", text);
+    } catch (const FloatFault &) {
+        fuzzCheck(std::isinf(expected), "an overflow fault for a quantity in range", text);
+    }
+}
+
+void checkQuantities(std::string_view text)
+{
+    for (const Quantity quantity : allQuantities)
+        checkQuantity(text, quantity);
+}
+
 void checkWhole(std::string_view text)
 {
     const NumberTextCheck check = checkWholeText(text);
@@ -79,9 +117,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     const std::string_view text(reinterpret_cast<const char *>(data), size);
     checkDecimal(text);
     checkWhole(text);
+    checkQuantities(text);
     if (const auto repeated = longText(text)) {
         checkDecimal(*repeated);
         checkWhole(*repeated);
+        checkQuantities(*repeated);
     }
     return 0;
 }

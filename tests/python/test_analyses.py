@@ -13,13 +13,13 @@ import pytest
 import tav4
 
 TAV4 = os.environ["TAV4_BINARY"]
-SECONDARY = "solenoid:diameter=0.1,turns=800,pitch=0.5m,wire=0.4m"
-SPIRAL = {"kind": "spiral", "inner_diameter": 0.15, "turns": 8, "pitch": "12m", "wire": "6m"}
-SPIRAL_TEXT = "spiral:inner-diameter=0.15,turns=8,pitch=12m,wire=6m"
-FIT_PRIMARY = {"kind": "spiral", "inner_diameter": 0.15, "pitch": "12m", "wire": "6m"}
-FIT_PRIMARY_TEXT = "spiral:inner-diameter=0.15,pitch=12m,wire=6m"
-MMC = {"C": "0.15u", "V": 2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": 1000}
-MMC_TEXT = "C=0.15u,V=2000,Ipk=300,Irms=10,esr=0.01,dvdt=1000"
+SECONDARY = "solenoid:diameter=0.1,turns=800,pitch=0.5mm,wire=0.4mm"
+SPIRAL = {"kind": "spiral", "inner_diameter": 0.15, "turns": 8, "pitch": "12mm", "wire": "6mm"}
+SPIRAL_TEXT = "spiral:inner-diameter=0.15,turns=8,pitch=12mm,wire=6mm"
+FIT_PRIMARY = {"kind": "spiral", "inner_diameter": 0.15, "pitch": "12mm", "wire": "6mm"}
+FIT_PRIMARY_TEXT = "spiral:inner-diameter=0.15,pitch=12mm,wire=6mm"
+MMC = {"C": "0.15u", "V": 2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": "1G"}
+MMC_TEXT = "C=0.15u,V=2000,Ipk=300,Irms=10,esr=0.01,dvdt=1G"
 
 
 def command_line(arguments, folder):
@@ -57,19 +57,19 @@ CASES = [
      ["stress", "lowpass", "--bps", "100", "--mmc", MMC_TEXT, "--margin", "10"]),
     (lambda: tav4.stress("transformer", Q1=50, quench="12u"),
      ["stress", "transformer", "--Q1", "50", "--quench", "12u"]),
-    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5m", wire="0.4m",
+    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5mm", wire="0.4mm",
                                  topload={"kind": "toroid", "outer": 0.5, "tube": 0.12},
-                                 gap="50m", base=0.5),
-     ["coil", "secondary", "--diameter", "0.1", "--turns", "800", "--pitch", "0.5m", "--wire",
-      "0.4m", "--topload", "toroid:outer=0.5,tube=0.12", "--gap", "50m", "--base", "0.5"]),
-    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, length=0.4, wire="0.4m",
+                                 gap="50mm", base=0.5),
+     ["coil", "secondary", "--diameter", "0.1", "--turns", "800", "--pitch", "0.5mm", "--wire",
+      "0.4mm", "--topload", "toroid:outer=0.5,tube=0.12", "--gap", "50mm", "--base", "0.5"]),
+    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, length=0.4, wire="0.4mm",
                                  frequency="300k"),
      ["coil", "secondary", "--diameter", "0.1", "--turns", "800", "--length", "0.4", "--wire",
-      "0.4m", "--frequency", "300k"]),
-    (lambda: tav4.coil_primary("cone", inner_diameter=0.15, turns=8, pitch="12m", wire="6m",
+      "0.4mm", "--frequency", "300k"]),
+    (lambda: tav4.coil_primary("cone", inner_diameter=0.15, turns=8, pitch="12mm", wire="6mm",
                                angle=30, frequency="300k"),
-     ["coil", "primary", "cone", "--inner-diameter", "0.15", "--turns", "8", "--pitch", "12m",
-      "--wire", "6m", "--angle", "30", "--frequency", "300k"]),
+     ["coil", "primary", "cone", "--inner-diameter", "0.15", "--turns", "8", "--pitch", "12mm",
+      "--wire", "6mm", "--angle", "30", "--frequency", "300k"]),
     (lambda: tav4.coil_topload("toroid", outer=0.5, tube=0.12, height=1),
      ["coil", "topload", "toroid", "--outer", "0.5", "--tube", "0.12", "--height", "1"]),
     (lambda: tav4.coil_coupling(primary=SPIRAL, secondary=SECONDARY, height=0.05),
@@ -139,9 +139,9 @@ FAILURES = [
     (lambda: tav4.stress("symmetrical", mode="l1", l=2), ["stress", "symmetrical", "--mode",
      "l1", "--l", "2"], tav4.Refused,
      "The multipliers must be odd, with double odd difference"),
-    (lambda: tav4.coil_secondary(diameter=-1, turns=800, pitch="0.5m", wire="0.4m"),
-     ["coil", "secondary", "--diameter", "-1", "--turns", "800", "--pitch", "0.5m", "--wire",
-      "0.4m"], ValueError, "secondary diameter: -1.00000 m is not a positive size"),
+    (lambda: tav4.coil_secondary(diameter=-1, turns=800, pitch="0.5mm", wire="0.4mm"),
+     ["coil", "secondary", "--diameter", "-1", "--turns", "800", "--pitch", "0.5mm", "--wire",
+      "0.4mm"], ValueError, "secondary diameter: -1.00000 m is not a positive size"),
     (lambda: tav4.coil_topload("cube", diameter=1, height=1), ["coil", "topload", "cube",
      "--diameter", "1", "--height", "1"], ValueError, "kind: cube not in {sphere,toroid}"),
     (lambda: tav4.coil_fit("transformer", secondary=SECONDARY, primary=FIT_PRIMARY),
@@ -175,7 +175,7 @@ def test_failures_carry_the_programs_messages(call, arguments, error, start, tmp
      "mmc: \"1u,V=5000\" holds ','"),
     (lambda: tav4.coil_coupling(primary={"kind": "spiral:x", "turns": 8}, secondary=SECONDARY,
                                 height=0), "primary: \"spiral:x\" holds ':'"),
-    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5m", wire="0.4m",
+    (lambda: tav4.coil_secondary(diameter=0.1, turns=800, pitch="0.5mm", wire="0.4mm",
                                  topload={"kind": "sphere", "diameter=1": 1}),
      "topload: \"diameter=1\" holds '='"),
 ])

@@ -7,6 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+#include <limits>
+
+// The digits below are those of the 80-bit extended type, the arithmetic the tests run in;
+// the WebAssembly build's 113-bit results are compared with them by tests/web's rules.
+static_assert(std::numeric_limits<long double>::digits == 64,
+              "the expected reports hold the digits of the 80-bit extended type");
+
 namespace expected {
 
 // The low-pass report of the main window's default inputs, energy in C1, as the log lines

@@ -147,6 +147,9 @@ void TestCoilsDialog::fitToTheTransformerDesign()
     const long double k12 = std::fabs(m_state->k12.value());
     QVERIFY(std::fabs(dialog->figures()->L1 / L1 - 1) < 1e-6L);
     QVERIFY(std::fabs(dialog->figures()->k12 / k12 - 1) < 1e-6L);
+    // The dialog writes its lengths in millimetres, with the unit.
+    QVERIFY2(dialog->primaryHeight->text().endsWith(QStringLiteral("mm")),
+             qPrintable(dialog->primaryHeight->text()));
 }
 
 // The 1:2 mode (k12 0.6) is beyond a flat spiral: the status says so, with the nearest mode
@@ -204,10 +207,11 @@ void TestCoilsDialog::refusedInputNamed_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("status");
     // clang-format off
-    QTest::newRow("bad number")       << "secondaryWire"  << "0.5mm" << "secondary wire: unusable character 'm' at position 5";
-    QTest::newRow("pitch under wire") << "primaryPitch"   << "5m"    << "primary pitch: 5.00000 mm is smaller than the wire 6.00000 mm, neighbouring turns would overlap";
-    QTest::newRow("top load too low") << "topLoadGap"     << "-1m"   << "top load gap: the top load would reach below the coil's top turn";
-    QTest::newRow("primary under ground") << "secondaryBase" << "5m" << "secondary base: at 5.00000 mm the primary's plane 10.0000 mm below its lowest turn lies under the ground";
+    QTest::newRow("bad number")       << "secondaryWire"  << "0.5 mm" << "secondary wire \"0.5 mm\": unusable character ' ' at position 4; write a length as 100.3mm, 10cm, 4in or 0.1 (metres)";
+    QTest::newRow("lone m")           << "secondaryWire"  << "0.5m"  << "secondary wire \"0.5m\": a lone m on a length is metres or milli: write 0.5mm or 0.0005 for millimetres, 0.5 for metres";
+    QTest::newRow("pitch under wire") << "primaryPitch"   << "5mm"   << "primary pitch: 5.00000 mm is smaller than the wire 6.00000 mm, neighbouring turns would overlap";
+    QTest::newRow("top load too low") << "topLoadGap"     << "-1mm"  << "top load gap: the top load would reach below the coil's top turn";
+    QTest::newRow("primary under ground") << "secondaryBase" << "5mm" << "secondary base: at 5.00000 mm the primary's plane 10.0000 mm below its lowest turn lies under the ground";
     // clang-format on
 }
 

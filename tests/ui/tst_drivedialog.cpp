@@ -157,11 +157,12 @@ void TestDriveDialog::refusedInput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     // clang-format off
-    QTest::newRow("C1 no number") << "C1" << "1x" << "C1: unusable character 'x' at position 2.";
-    QTest::newRow("C1 empty") << "C1" << "" << "C1: a number is required.";
+    QTest::newRow("C1 no number") << "C1" << "1x" << "C1 \"1x\": x is not a unit of a capacitance; write a capacitance as 20nF, 20n or 2e-8.";
+    QTest::newRow("C1 of another quantity") << "C1" << "1uH" << "C1 \"1uH\": H is not a unit of a capacitance; write 1uF or 1u.";
+    QTest::newRow("C1 empty") << "C1" << "" << "C1 \"\": no number; write a capacitance as 20nF, 20n or 2e-8.";
     QTest::newRow("coupling of 1") << "k12" << "1" << "The coupling k12 must lie from 0 up to (not including) 1.";
-    QTest::newRow("half cycles not whole") << "EndValue" << "2.5" << "Burst of: a whole number of half cycles is expected.";
-    QTest::newRow("start without count") << "Start" << "14k" << "Open-loop start: HZ:M is expected, the frequency and the whole number of half cycles at it (e.g. 180k:4)";
+    QTest::newRow("half cycles not whole") << "EndValue" << "2.5" << "Burst of: a whole number of half cycles from 1 to 100000 is expected.";
+    QTest::newRow("start of another quantity") << "StartFrequency" << "14kV" << "Open-loop start \"14kV\": V is not a unit of a frequency; write 14kHz or 14k.";
     QTest::newRow("quality of 0") << "PrimaryLoss" << "0" << "Q1: the quality factor must be a finite number above 0.";
     QTest::newRow("no tap") << "L1" << "" << "L1 must be a finite number above 0.";
     // clang-format on

@@ -125,7 +125,7 @@ void TestLossesDialog::lossesEnteredFiguresShown()
     dialog->secondaryKind->setCurrentIndex(1);
     dialog->secondaryValue->setText("50");
     dialog->loadValue->setText("200k");
-    dialog->streamerValue->setText("5");
+    dialog->streamerValue->setText("5p"); // farads: 5e-12 F, never 5p of a picofarad
     dialog->targetValue->clear();
     dialog->analyseButton->click();
     inputs.Q2.reset();
@@ -153,7 +153,7 @@ void TestLossesDialog::refusedLossNamed()
     dialog->primaryValue->setText("100");
     dialog->loadValue->setText("12 k");
     dialog->analyseButton->click();
-    QVERIFY(dialog->statusLabel->text().startsWith("Load: unusable character ' '"));
+    QVERIFY(dialog->statusLabel->text().startsWith("Load \"12 k\": unusable character ' '"));
     dialog->loadValue->clear();
     dialog->targetValue->setText("1.2");
     dialog->analyseButton->click();
@@ -203,9 +203,9 @@ void TestLossesDialog::realPartsWithLosses()
              qPrintable(parts->statusLabel->text()));
 }
 
-// File > Save design writes the dialog's losses once it was opened (the streamers of the pF
-// field in farads), and File > Open design puts them back into the dialog: a run of the
-// design opened analyses them as tav4 losses does. A design saved before has no losses.
+// File > Save design writes the dialog's losses once it was opened, as typed, and File > Open
+// design puts them back into the dialog: a run of the design opened analyses them as tav4
+// losses does. A design saved before has no losses.
 void TestLossesDialog::designFileCarriesTheLosses()
 {
     const QString plain = m_folder.filePath(QStringLiteral("plain.tav4"));
@@ -217,7 +217,7 @@ void TestLossesDialog::designFileCarriesTheLosses()
     dialog->secondaryKind->setCurrentIndex(1);
     dialog->secondaryValue->setText("12.5");
     dialog->loadValue->setText("300k");
-    dialog->streamerValue->setText("5");
+    dialog->streamerValue->setText("5p");
     const QString path = m_folder.filePath(QStringLiteral("losses.tav4"));
     QVERIFY(m_windows->designFiles().saveDesignFile(path));
     QVERIFY2(fileBytes(path).contains("\"losses\": {\n        \"Q1\": \"80\",\n        \"R2\": "
@@ -236,7 +236,7 @@ void TestLossesDialog::designFileCarriesTheLosses()
     QCOMPARE(opened->secondaryKind->currentIndex(), 1);
     QCOMPARE(opened->secondaryValue->text(), QStringLiteral("12.5"));
     QCOMPARE(opened->loadValue->text(), QStringLiteral("300k"));
-    QCOMPARE(opened->streamerValue->text(), QStringLiteral("5"));
+    QCOMPARE(opened->streamerValue->text(), QStringLiteral("5p"));
     QVERIFY(!m_windows->designFiles().inputsChanged());
     designButton(1)->click();
     LossInputs inputs;
@@ -255,11 +255,11 @@ void TestLossesDialog::designFileCarriesTheLosses()
     QVERIFY(m_windows->designFiles().saveDesignFile(path));
     QVERIFY(!fileBytes(path).contains("\"Q1\""));
     QVERIFY(fileBytes(path).contains("\"R2\": \"12.5\""));
-    // A text with an exponent takes no prefix after it: the value in farads instead.
-    opened->streamerValue->setText("2.5e1");
-    QCOMPARE(opened->lossTexts().streamer, std::optional<std::string>("2.5e-11"));
+    // A text with its unit goes into the file as typed, and back.
+    opened->streamerValue->setText("25pF");
+    QCOMPARE(opened->lossTexts().streamer, std::optional<std::string>("25pF"));
     opened->setLossTexts(opened->lossTexts());
-    QCOMPARE(opened->streamerValue->text(), QStringLiteral("25"));
+    QCOMPARE(opened->streamerValue->text(), QStringLiteral("25pF"));
 }
 
 QTEST_MAIN(TestLossesDialog)

@@ -291,13 +291,27 @@ void TestModeTools::coupling_data()
         << u"k12 = 0.600000"_s
         << u"  1,2: FB/FA off by -0.0000 %, k12 needed 0.600000 (off by +0.000000), f1 needed "
            "244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s;
+    QTest::newRow("element values with their units")
+        << int(CouplingDialog::Elements)
+        << QStringList { "", "", "423uH", "1nF", "28.2mH", "15pF", "193.4595kHz", "386.9189kHz" }
+        << u"k12 = 0.600000"_s
+        << u"  1,2: FB/FA off by -0.0000 %, k12 needed 0.600000 (off by +0.000000), f1 needed "
+           "244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s;
+    QTest::newRow("a unit of another quantity")
+        << int(CouplingDialog::Resonances)
+        << QStringList { "250.1kH", "244.7k", "", "", "", "", "196.1k", "386.4k" }
+        << u"f1 \"250.1kH\": H is not a unit of a frequency; write 250.1kHz or 250.1k"_s
+        << QString();
     QTest::newRow("unusable text")
         << int(CouplingDialog::Resonances)
         << QStringList { "250,1k", "244.7k", "", "", "", "", "196.1k", "386.4k" }
-        << u"f1: unusable character ',' at position 4"_s << QString();
+        << u"f1 \"250,1k\": unusable character ',' at position 4; write a frequency as 300kHz, "
+           "300k or 3e5"_s
+        << QString();
     QTest::newRow("empty FB") << int(CouplingDialog::Resonances)
                               << QStringList { "250.1k", "244.7k", "", "", "", "", "196.1k", "" }
-                              << u"FB: no number"_s << QString();
+                              << u"FB \"\": no number; write a frequency as 300kHz, 300k or 3e5"_s
+                              << QString();
     QTest::newRow("inconsistent")
         << int(CouplingDialog::Resonances)
         << QStringList { "250.1k", "244.7k", "", "", "", "", "386.4k", "196.1k" }

@@ -106,7 +106,7 @@ void TestStressDialog::elementsAndBanksShown()
     dialog->peakCurrent->setText("300");
     dialog->rmsCurrent->setText("10");
     dialog->dissipationFactor->setText("0.001");
-    dialog->dvdt->setText("200");
+    dialog->dvdt->setText("200V/\u00b5s"); // as the data sheet gives it: 200M in V/s
     dialog->margin->setText("20");
     dialog->computeButton->click();
     QVERIFY2(!dialog->statusLabel->text().contains("must"),
@@ -146,7 +146,7 @@ void TestStressDialog::refusedInput_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("message");
     // clang-format off
-    QTest::newRow("rate no number")   << "Bps"    << "10 Hz" << "Bangs per second \"10 Hz\": unusable character ' ' at position 3.";
+    QTest::newRow("rate no number")   << "Bps"    << "10 Hz" << "Bangs per second \"10 Hz\": unusable character ' ' at position 3; write a frequency as 300kHz, 300k or 3e5.";
     QTest::newRow("zero rate")        << "Bps"    << "0"     << "The repetition rate must be a positive number of bangs per second.";
     QTest::newRow("negative Q")       << "Q2"     << "-5"    << "Q2: the quality factor must be a finite number above 0.";
     QTest::newRow("capacitor data incomplete") << "BankC"  << "1n"    << "Rated voltage of the capacitor is missing: give all of its data or none.";

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "designstate.h"
+#include "plotscene.h"
 #include "synthesis.h"
 
 #include <QPen>
@@ -27,18 +28,10 @@ public:
     Extended ay() const { return m_ay; }
     Extended by() const { return m_by; }
 
-    // Every text of the plot sits on an opaque cell of this height, pixels: the line height of
-    // the form font for which the text positions are laid out.
-    static constexpr int textCellHeight = 13;
-
 private:
-    void drawTexts(QPainter &canvas, const WaveformSet &set, const DesignState &state, int width,
-                   int plotBottom);
-    void drawTrace(QPainter &canvas, const WaveformSamples &samples, const WaveformSet &set);
-    void DrawMarker(QPainter &canvas, Extended t, Extended v);
+    // Replays the scene's operations (the core's drawing of the plot) with Qt.
+    void draw(QPainter &canvas, const PlotScene &scene);
     void setCanvasPen(QPainter &canvas, const QColor &colour, Qt::PenStyle style, int width);
-    int pixelX(Extended t) const;
-    int pixelY(Extended v) const;
 
     Extended m_ax, m_bx, m_ay, m_by;
     // The canvas pen outlives a paint: a paint that stops on a fault leaves its pen to the

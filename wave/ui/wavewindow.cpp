@@ -3,9 +3,9 @@
 
 #include "atomicfile.h"
 #include "faultreport.h"
-#include "floatstr.h"
 #include "fonts.h"
 #include "paintbox.h"
+#include "plotscene.h"
 #include "savefilechooser.h"
 
 #include <QAction>
@@ -14,12 +14,6 @@
 #include <QVBoxLayout>
 
 #include <string>
-
-namespace {
-
-const std::string microSign = "\xb5";
-
-} // namespace
 
 TFwave::TFwave(DesignState &state, std::function<CurrentUnit()> currentUnit, QWidget *parent)
     : QWidget(parent)
@@ -106,9 +100,7 @@ void TFwave::PaintBox1Paint()
     QPainter canvas(PaintBox1);
     try {
         m_plot.paint(canvas, PaintBox1->size(), m_state, m_currentUnit());
-        setWindowTitle(QStringLiteral("Mode ") + QString::fromLatin1(IntStr(m_state.k)) + ':'
-                       + QString::fromLatin1(IntStr(m_state.l))
-                       + (m_state.energyInL1 ? QStringLiteral(" L-C") : QStringLiteral(" C-C")));
+        setWindowTitle(QString::fromLatin1(plotCaption(m_state)));
     } catch (const Fault &fault) {
         if (m_paintFaultReported)
             return;
@@ -123,10 +115,8 @@ void TFwave::PaintBox1Paint()
 void TFwave::PaintBox1MouseDown(Qt::MouseButton, Qt::KeyboardModifiers, int x, int y)
 {
     runGuarded([&] {
-        const Extended t = ((Extended(x) - m_plot.bx()) / m_plot.ax()) * constants::micro; // us
-        const Extended v = (Extended(y) - m_plot.by()) / m_plot.ay();
-        const std::string text = FloatStr(t, 5, 2) + " " + microSign + "s, " + FloatStr(v, 5, 2)
-            + " V/" + m_state.currentUnit;
+        const std::string text
+            = plotReadout({ m_plot.ax(), m_plot.bx(), m_plot.ay(), m_plot.by() }, m_state, x, y);
         SBwave->showMessage(QString::fromLatin1(text));
     });
 }
