@@ -147,7 +147,7 @@ void DriveDialog::createInputs()
     endValue = field(u"EndValue"_s, Quantity::Number, u"10"_s);
     overCurrent = field(u"OverCurrent"_s, Quantity::Current, {}, tr("none, or amperes"));
     lead = field(u"Lead"_s, Quantity::Time, {}, tr("0 s"));
-    startFrequency = field(u"StartFrequency"_s, Quantity::Frequency, {}, tr("none, or Hz"));
+    startFrequency = field(u"StartFrequency"_s, Quantity::Frequency, {}, tr("none"));
     startHalfCycles = field(u"StartHalfCycles"_s, Quantity::Number, u"4"_s);
     qcw = field(u"Qcw"_s, Quantity::Voltage, {}, tr("none: a constant bus"));
     primaryKind = choice(u"PrimaryKind"_s, { u"Q1"_s, u"R1 (\u03a9)"_s });
