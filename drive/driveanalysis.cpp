@@ -3,6 +3,7 @@
 #include "driveanalysis.h"
 
 #include "driveerror.h"
+#include "limittext.h"
 #include "lossyresponse.h"
 #include "wavesearch.h"
 
@@ -77,6 +78,10 @@ DriveAnalysis analyzeDrive(const DriveRequest &request)
             throw DriveUnmet(a.onTime->reason);
         r.settings.onTime = a.onTime->time;
     }
+    if (r.settings.ringdown > longestRingDownPeriods * system.slowestPeriod())
+        throw DriveError("The ring-down is longer than a hundred thousand periods of the slower "
+                         "pole: at most "
+                         + shownAtMost(longestRingDownPeriods * system.slowestPeriod()) + " s");
     a.burst = runBurst(system, r.settings);
     if (r.settings.ringdown > 0)
         a.ringdown = ringDown(system, a.burst, clampVoltage(r.settings, a.burst.endTime()),

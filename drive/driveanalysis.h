@@ -45,6 +45,10 @@ struct DriveAnalysis
     DriveStress stress;
 };
 
+// The longest ring-down followed, in periods of the slower pole of the coupled network: its
+// pieces take time in proportion (a second of one at 15 kHz about 1.5 s).
+inline constexpr long double longestRingDownPeriods = 1e5L;
+
 // A request that cannot be met, with the reason (one sentence): a target current the burst
 // never reaches.
 class DriveUnmet : public DriveError
@@ -56,7 +60,8 @@ public:
 // Runs the request: with the tap solve, the burst at the tap found (or where |v1(tN)| is
 // smallest); with the on-time solve, the burst that ends at the first switching after |i1|
 // reaches the target (throws DriveUnmet when it never does). Throws DriveError for refused
-// settings or a burst that cannot be built, LossInputError for a refused loss.
+// settings (a ring-down beyond longestRingDownPeriods among them) or a burst that cannot be
+// built, LossInputError for a refused loss.
 DriveAnalysis analyzeDrive(const DriveRequest &request);
 
 // The first instant at which |v2| reaches `voltage` (V) over the burst and the ring-down.

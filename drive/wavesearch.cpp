@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 
 namespace {
 
@@ -139,19 +140,40 @@ std::optional<SignCrossing> firstCrossing(const ModalWave &f, int sign, long dou
     return std::nullopt;
 }
 
+namespace {
+
+// The samples of f over [0, length] a window of at most windowSteps steps at a time, so that a
+// long piece (the open primary of a long ring-down) needs no more memory than a short one.
+constexpr long double windowSteps = 4096;
+
+template<class Window> void forWindows(const ModalWave &f, long double length, Window window)
+{
+    const long double span = f.step() > 0 ? windowSteps * f.step() : length;
+    for (long double a = 0; a < length;) {
+        const long double b = std::min(length, a + span);
+        window(f.sample(a, b));
+        if (!(b > a))
+            break;
+        a = b;
+    }
+}
+
+} // namespace
+
 std::vector<long double> signChanges(const ModalWave &f, long double length)
 {
     std::vector<long double> roots;
     if (!(length > 0))
         return roots;
-    const ModalWave::Samples s = f.sample(0, length);
-    std::vector<std::array<long double, 2>> values(s.tau.size());
-    for (size_t k = 0; k < s.tau.size(); ++k)
-        values[k] = { s.f[k][0], s.f[k][1] };
     const auto exact = valueAndSlope(f, 0);
     const auto slope = valueAndSlope(f, 1);
-    for (const Root<long double> &root : scanRoots<long double>(exact, slope, s.tau, values))
-        roots.push_back(root.t);
+    forWindows(f, length, [&](const ModalWave::Samples &s) {
+        std::vector<std::array<long double, 2>> values(s.tau.size());
+        for (size_t k = 0; k < s.tau.size(); ++k)
+            values[k] = { s.f[k][0], s.f[k][1] };
+        for (const Root<long double> &root : scanRoots<long double>(exact, slope, s.tau, values))
+            roots.push_back(root.t);
+    });
     return roots;
 }
 
@@ -168,36 +190,52 @@ WavePeak largestMagnitude(const ModalWave &f, long double length)
     take(length);
     if (!(length > 0))
         return peak;
-    const ModalWave::Samples s = f.sample(0, length);
+    // Between two samples of opposite slope lies one extremum of f (a sample of slope 0
+    // between them is the extremum itself); those whose samples come within a tenth of the
+    // largest sample are refined (between two grid points a sinusoid's peak exceeds them by
+    // well under a tenth).
+    struct Candidate
+    {
+        long double a, b, slopeAtA, grid;
+        std::optional<long double> stationary;
+    };
+    std::vector<Candidate> candidates;
+    size_t kept = 16;
     long double gridLargest = 0;
-    for (const auto &x : s.f)
-        gridLargest = std::max(gridLargest, std::abs(x[0]));
-    const auto slope = valueAndSlope(f, 1);
-    // Between two samples of opposite slope (those of slope 0 between them are the extremum
-    // itself) lies one extremum of f.
-    size_t last = 0; // the last sample of nonzero slope
-    bool seen = s.f[0][1] != 0;
-    for (size_t k = 1; k < s.tau.size(); ++k) {
-        const long double sb = s.f[k][1];
-        if (sb == 0)
-            continue;
-        if (!seen) {
-            seen = true;
-            last = k;
-            continue;
-        }
-        const long double sa = s.f[last][1];
-        if ((sa < 0) != (sb < 0)) {
-            ++peak.turns;
-            // Between two grid points a sinusoid's peak exceeds them by well under a tenth.
-            if (std::max(std::abs(s.f[last][0]), std::abs(s.f[k][0])) >= 0.9L * gridLargest) {
-                if (k > last + 1)
-                    take(s.tau[last + 1]);
-                else
-                    take(refineRoot<long double>(slope, s.tau[last], s.tau[k], sa));
+    std::optional<std::array<long double, 3>> last; // tau, f and f' of the last nonzero slope
+    std::optional<long double> zeroSlope; // the first sample of slope 0 after it
+    forWindows(f, length, [&](const ModalWave::Samples &s) {
+        for (size_t k = 0; k < s.tau.size(); ++k) {
+            if (last && !(s.tau[k] > (*last)[0]))
+                continue; // a window's first sample is the last one's end
+            gridLargest = std::max(gridLargest, std::abs(s.f[k][0]));
+            const long double sb = s.f[k][1];
+            if (sb == 0) {
+                if (!zeroSlope)
+                    zeroSlope = s.tau[k];
+                continue;
             }
+            if (last && ((*last)[2] < 0) != (sb < 0)) {
+                ++peak.turns;
+                const long double grid = std::max(std::abs((*last)[1]), std::abs(s.f[k][0]));
+                if (grid >= 0.9L * gridLargest)
+                    candidates.push_back({ (*last)[0], s.tau[k], (*last)[2], grid, zeroSlope });
+                // Those the largest sample has left behind go as it grows (once per doubling
+                // of their count, so that a steady wave's many candidates cost no more).
+                if (candidates.size() >= 2 * kept) {
+                    std::erase_if(candidates,
+                                  [&](const Candidate &c) { return c.grid < 0.9L * gridLargest; });
+                    kept = std::max<size_t>(16, candidates.size());
+                }
+            }
+            last = { s.tau[k], s.f[k][0], sb };
+            zeroSlope.reset();
         }
-        last = k;
-    }
+    });
+    const auto slope = valueAndSlope(f, 1);
+    for (const Candidate &c : candidates)
+        if (c.grid >= 0.9L * gridLargest)
+            take(c.stationary ? *c.stationary
+                              : refineRoot<long double>(slope, c.a, c.b, c.slopeAtA));
     return peak;
 }

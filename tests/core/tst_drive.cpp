@@ -455,6 +455,8 @@ void TestDrive::refusals_data()
         << "The start frequency must be a finite number above 0";
     QTest::newRow("ring-down negative") << Change([](Case &c) { c.settings.ringdown = -1; })
         << "The ring-down must be a finite number of seconds from 0";
+    QTest::newRow("ring-down of a hundred thousand periods") << Change([](Case &c) { c.settings.ringdown = 7; })
+        << "The ring-down is longer than a hundred thousand periods of the slower pole: at most 6.88288 s";
     QTest::newRow("breakout at 0 V") << Change([](Case &c) { c.settings.breakout = 0; })
         << "The breakout voltage must be a finite number above 0";
     QTest::newRow("bursts overlap") << Change([](Case &c) {
