@@ -151,6 +151,9 @@ TapSolution solveTap(const TapNetwork &network, const DriveSettings &settings, l
     if (!settings.halfCycles)
         throw DriveError("The tap solve needs the burst's length as a number of half cycles: an "
                          "on-time ends it after a count that moves with the tap");
+    if (*settings.halfCycles > largestTapHalfCycles)
+        throw DriveError("The tap solve takes a burst of at most 1000 half cycles: its scan "
+                         "grows with the square of their number");
     if (settings.lead > 0)
         throw DriveError("The tap solve needs the bridge to stop at a zero of the current: "
                          "leave out the lead");

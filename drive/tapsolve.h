@@ -30,12 +30,16 @@ struct TapSolution
 
 // The taps searched: the primary's own resonance within this factor of the start's.
 inline constexpr long double tapSearchTuning = 1.25L;
+// The longest burst a tap is solved for: the scan takes a burst per 1/(2 N) of ln L1, so its
+// time grows with the square of N (100 half cycles about a second).
+inline constexpr size_t largestTapHalfCycles = 1000;
 
 // Searches L1 from startL1 / tapSearchTuning^2 to startL1 * tapSearchTuning^2 for the root of
 // v1(tN), bracketed only where every half cycle keeps its count of extrema of i1 (so that
 // the switchings, and v1(tN), move continuously), and takes the one nearest the start.
-// Throws DriveError for settings without a number of half cycles, with a lead, with an
-// open-loop start that covers the whole burst, or with a start that is not positive.
+// Throws DriveError for settings without a number of half cycles or with more than
+// largestTapHalfCycles, with a lead, with an open-loop start that covers the whole burst, or
+// with a start that is not positive.
 TapSolution solveTap(const TapNetwork &network, const DriveSettings &settings, long double startL1);
 
 // The inductance that tunes the primary to the secondary: L1 C1 = L2 (C2 + streamers).

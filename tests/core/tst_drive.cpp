@@ -476,6 +476,10 @@ void TestDrive::refusals_data()
         c.settings.halfCycles.reset(); c.settings.onTime = 1e-4L; c.L1 = -1; })
         << "The tap solve needs the burst's length as a number of half cycles: an on-time ends it "
            "after a count that moves with the tap";
+    QTest::newRow("tap over too long a burst") << Change([](Case &c) {
+        c.settings.halfCycles = 1001; c.L1 = -1; })
+        << "The tap solve takes a burst of at most 1000 half cycles: its scan grows with the "
+           "square of their number";
     QTest::newRow("tap with a lead") << Change([](Case &c) { c.settings.lead = 1e-7L; c.L1 = -1; })
         << "The tap solve needs the bridge to stop at a zero of the current: leave out the lead";
     // clang-format on
