@@ -8,25 +8,18 @@
 #include "latin1text.h"
 #include "numbertext.h"
 #include "quantitytext.h"
-#include "valuefile.h"
 
 #include <nlohmann/json.hpp>
 
 #include <algorithm>
 #include <array>
 #include <cerrno>
+#include <climits>
 #include <fcntl.h>
 #include <set>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <vector>
-
-const std::array<const char *, 16> coilTextKeys {
-    "secondary-diameter", "secondary-turns", "secondary-length",       "secondary-wire",
-    "secondary-base",     "topload-kind",    "topload-diameter",       "topload-tube",
-    "topload-gap",        "primary-kind",    "primary-inner-diameter", "primary-turns",
-    "primary-pitch",      "primary-wire",    "primary-angle",          "primary-height",
-};
 
 std::optional<Quantity> coilTextQuantity(std::string_view key)
 {
@@ -41,29 +34,18 @@ std::optional<Quantity> coilTextQuantity(std::string_view key)
 
 namespace {
 
-// Thrown by the parse at the first object or array nested too deep.
+// Thrown by the parse at the first object or array nested too deep, or at the first field
+// of an object beyond designFileMaxFields.
 struct TooDeep
 {
 };
-
-// Keys in the order they are written; the order is kept on writing only.
-using Json = nlohmann::ordered_json;
-
-struct LossField
+struct TooManyFields
 {
-    const char *key;
-    std::optional<std::string> LossTexts::*text;
-    Quantity quantity;
 };
 
-constexpr std::array<LossField, 6> lossFields { {
-    { "R1", &LossTexts::R1, Quantity::Resistance },
-    { "Q1", &LossTexts::Q1, Quantity::Number },
-    { "R2", &LossTexts::R2, Quantity::Resistance },
-    { "Q2", &LossTexts::Q2, Quantity::Number },
-    { "rload", &LossTexts::rload, Quantity::Resistance },
-    { "streamer", &LossTexts::streamer, Quantity::Capacitance },
-} };
+// Keys in the order they are written; the order is kept on writing only. Reading never
+// inserts more than designFileMaxFields keys into one object.
+using Json = nlohmann::ordered_json;
 
 // A refusal of the file `name`; `problem` continues the sentence after the quoted name.
 [[noreturn]] void refuse(const std::string &name, const std::string &problem)
@@ -113,8 +95,9 @@ std::string placeOf(std::string_view bytes, size_t position)
     return "line " + std::to_string(lines + 1) + ", column " + std::to_string(column);
 }
 
-// Parses JSON, refusing an object that holds a key twice (the parser would keep one silently)
-// and nesting deeper than designFileMaxDepth, at the first bracket too deep.
+// Parses JSON, refusing an object that holds a key twice (the parser would keep one
+// silently), nesting deeper than designFileMaxDepth and objects of more than
+// designFileMaxFields fields, each at the first bracket or field too many.
 Json parseJson(std::string_view bytes, const std::string &name)
 {
     struct OpenObject
@@ -151,6 +134,8 @@ Json parseJson(std::string_view bytes, const std::string &name)
             object.lastKey = parsed.get<std::string>();
             if (!object.keys.insert(object.lastKey).second && repeatedKey.empty())
                 repeatedKey = object.path + object.lastKey;
+            if (object.keys.size() > designFileMaxFields)
+                throw TooManyFields {};
             break;
         }
         default:
@@ -178,6 +163,10 @@ Json parseJson(std::string_view bytes, const std::string &name)
         refuse(name,
                "nests objects and arrays more than " + std::to_string(designFileMaxDepth)
                    + " deep, deeper than a design file does");
+    } catch (const TooManyFields &) {
+        refuse(name,
+               "holds more than " + std::to_string(designFileMaxFields)
+                   + " fields in one object, more than a design file has");
     }
     if (!repeatedKey.empty())
         refuse(name, "holds the field " + quote(repeatedKey) + " twice");
@@ -185,7 +174,7 @@ Json parseJson(std::string_view bytes, const std::string &name)
 }
 
 // The member `key` of `object`, which must be there; `path` names it in messages.
-const Json &field(const Json &object, const char *key, const std::string &path,
+const Json &field(const Json &object, const std::string &key, const std::string &path,
                   const std::string &name)
 {
     const auto member = object.find(key);
@@ -213,28 +202,39 @@ void refuseUnknownKeys(const Json &object, const Keys &known, const std::string 
     }
 }
 
-// The file's format, which must be one this tav4 reads.
+// The format of the file, 1 or designFileFormat.
 int checkFormat(const Json &file, const std::string &name)
 {
     const Json &format = field(file, "format", "format", name);
     if (!format.is_number_integer())
         refuseField(name, "format", "is not a whole number");
-    const bool negative
-        = format.is_number_integer() && !format.is_number_unsigned() && format.get<int64_t>() < 0;
+    const bool negative = !format.is_number_unsigned() && format.get<int64_t>() < 0;
     const std::string version
         = negative ? std::to_string(format.get<int64_t>()) : std::to_string(format.get<uint64_t>());
-    const std::string readable = "; this tav4 reads format " + std::to_string(designFileFormat);
+    const std::string readable
+        = "; this tav4 reads formats 1 to " + std::to_string(designFileFormat);
     if (!negative && format.get<uint64_t>() > uint64_t(designFileFormat))
         refuse(name, "is format " + version + ", written by a newer tav4" + readable);
-    if (negative || format.get<uint64_t>() != uint64_t(designFileFormat))
+    if (negative || format.get<uint64_t>() == 0)
         refuse(name, "has the unknown format " + version + readable);
     return int(format.get<uint64_t>());
 }
 
+std::string knownNetworks()
+{
+    std::string names;
+    for (size_t i = 0; i < networkKinds.size(); ++i)
+        names += std::string(i == 0                             ? ""
+                                 : i + 1 == networkKinds.size() ? " and "
+                                                                : ", ")
+            + networkName(networkKinds[i]);
+    return names;
+}
+
 // The text of the field `key`, looked up by `named`; `known` lists the names for the message.
 template<typename Named>
-auto chosen(const Json &file, const char *key, Named named, const char *what, const char *known,
-            const std::string &name)
+auto chosen(const Json &file, const char *key, Named named, const char *what,
+            const std::string &known, const std::string &name)
 {
     const std::string &text = textOf(field(file, key, key, name), key, name);
     if (const auto item = named(text))
@@ -244,31 +244,76 @@ auto chosen(const Json &file, const char *key, Named named, const char *what, co
                + known);
 }
 
-// The "losses" object: strict number texts under the keys of lossFields.
-LossTexts lossTexts(const Json &losses, const std::string &name)
+// An input text as the inputs hold it: Latin-1, at most designTextMaxLength characters.
+std::string inputText(const std::string &utf8, const std::string &path, const std::string &name)
+{
+    char32_t outside = 0;
+    std::optional<std::string> latin1 = exactUtf8ToLatin1(utf8, &outside);
+    if (!latin1)
+        refuseField(name, path,
+                    "holds the character " + codePoint(outside)
+                        + ", which the inputs cannot hold; they take Latin-1 only");
+    if (latin1->size() > designTextMaxLength)
+        refuseField(name, path,
+                    "is longer than " + std::to_string(designTextMaxLength) + " characters");
+    return std::move(*latin1);
+}
+
+// The keys of the losses of a network of `coils` coils: R1 Q1 ... Rn Qn rload streamer.
+std::vector<std::string> lossKeys(size_t coils)
+{
+    std::vector<std::string> keys;
+    for (size_t j = 1; j <= coils; ++j) {
+        keys.push_back("R" + std::to_string(j));
+        keys.push_back("Q" + std::to_string(j));
+    }
+    keys.emplace_back("rload");
+    keys.emplace_back("streamer");
+    return keys;
+}
+
+// A loss key's quantity: a resistance, a quality factor, a load or the streamers' capacitance.
+Quantity lossQuantity(const std::string &key)
+{
+    if (key == "streamer")
+        return Quantity::Capacitance;
+    return key[0] == 'Q' ? Quantity::Number : Quantity::Resistance;
+}
+
+std::optional<std::string> &lossText(LossTexts &texts, const std::string &key)
+{
+    if (key == "rload")
+        return texts.rload;
+    if (key == "streamer")
+        return texts.streamer;
+    const size_t coil = size_t(key[1] - '1');
+    return key[0] == 'R' ? texts.R[coil] : texts.Q[coil];
+}
+
+// The "losses" object: strict number texts under the keys of the network's losses.
+LossTexts lossTexts(const Json &losses, size_t coils, const std::string &name)
 {
     if (!losses.is_object())
         refuseField(name, "losses", "is not an object");
-    std::array<std::string_view, lossFields.size()> keys;
-    std::transform(lossFields.begin(), lossFields.end(), keys.begin(),
-                   [](const LossField &field) { return std::string_view(field.key); });
+    const std::vector<std::string> keys = lossKeys(coils);
     refuseUnknownKeys(losses, keys, "losses.", name);
     LossTexts texts;
-    for (const LossField &lossField : lossFields) {
-        const auto member = losses.find(lossField.key);
+    for (const std::string &key : keys) {
+        const auto member = losses.find(key);
         if (member == losses.end())
             continue;
-        const std::string path = "losses." + std::string(lossField.key);
+        const std::string path = "losses." + key;
         const std::string &text = textOf(*member, path, name);
         if (text.size() > designTextMaxLength)
             refuseField(name, path,
                         "is longer than " + std::to_string(designTextMaxLength) + " characters");
-        const NumberTextCheck check = checkQuantityText(text, lossField.quantity);
+        const Quantity quantity = lossQuantity(key);
+        const NumberTextCheck check = checkQuantityText(text, quantity);
         if (!check.passed())
             refuseField(name, path,
                         "holds " + quote(text) + ", which is no number text: "
-                            + describeQuantityTextFault(text, check, lossField.quantity));
-        texts.*lossField.text = text;
+                            + describeQuantityTextFault(text, check, quantity));
+        lossText(texts, key) = text;
     }
     return texts;
 }
@@ -296,45 +341,160 @@ void readCoilTexts(const Json &file, CoilTexts &coils, const std::string &name, 
     }
 }
 
+// The input texts of a network by key, in the order they are written.
+struct InputKey
+{
+    std::string key;
+    std::string *text;
+};
+
+std::vector<InputKey> inputKeys(DesignDescription &design)
+{
+    std::vector<InputKey> keys;
+    if (fourthOrderDesign(design.network)) {
+        for (const InputField *field : inputFieldsOnScreen)
+            keys.push_back({ field->name, &(design.texts.*field->text) });
+    } else {
+        for (const HigherOrderTextField &field :
+             higherOrderTextFields(*higherOrderNetwork(design.network)))
+            keys.push_back({ field.name, &(design.higherOrder.*field.text) });
+    }
+    return keys;
+}
+
+// The file of today's layout: every network's inputs as texts, the mode and unit beside them.
+void readDesign(const Json &file, DesignFile &design, const std::string &name)
+{
+    constexpr std::array<std::string_view, 8> topKeys { "format", "design",  "mode",   "currents",
+                                                        "inputs", "results", "losses", "coils" };
+    refuseUnknownKeys(file, topKeys, "", name);
+    const TransferMode mode = chosen(file, "mode", transferModeNamed, "mode", "c1 and l1", name);
+    design.texts.transferMode = mode;
+    design.higherOrder.mode = mode;
+    design.currentUnit = chosen(file, "currents", currentUnitNamed, "unit", "A, mA and uA", name);
+
+    const Json &inputs = field(file, "inputs", "inputs", name);
+    if (!inputs.is_object())
+        refuseField(name, "inputs", "is not an object");
+    const std::vector<InputKey> keys = inputKeys(design);
+    std::vector<std::string> known;
+    for (const InputKey &key : keys)
+        known.push_back(key.key);
+    refuseUnknownKeys(inputs, known, "inputs.", name);
+    for (const InputKey &key : keys) {
+        const std::string path = "inputs." + key.key;
+        *key.text = inputText(textOf(field(inputs, key.key, path, name), path, name), path, name);
+    }
+    if (const auto losses = file.find("losses"); losses != file.end())
+        design.losses = lossTexts(*losses, coilCount(design.network), name);
+    readCoilTexts(file, design.coils, name, design.format);
+}
+
+// A higher-order network's file of format 1: multipliers as whole numbers and the mode in
+// "inputs", the other inputs strict number texts, each optional (the network's default),
+// "values" for readers.
+void readFirstHigherOrderDesign(const Json &file, DesignFile &design, const std::string &name)
+{
+    constexpr std::array<std::string_view, 4> topKeys { "format", "design", "inputs", "values" };
+    refuseUnknownKeys(file, topKeys, "", name);
+    const HigherOrderNetwork network = *higherOrderNetwork(design.network);
+    const auto member = file.find("inputs");
+    if (member == file.end() || !member->is_object())
+        return;
+    const Json &inputs = *member;
+    const std::vector<HigherOrderTextField> fields = higherOrderTextFields(network);
+    std::vector<std::string> known { "mode" };
+    for (const HigherOrderTextField &textField : fields)
+        known.push_back(textField.name);
+    refuseUnknownKeys(inputs, known, "inputs.", name);
+    if (const auto mode = inputs.find("mode"); mode != inputs.end()) {
+        if (*mode == "l1")
+            design.higherOrder = defaultHigherOrderTexts(TransferMode::EnergyInL1);
+        else if (*mode != "c1")
+            refuse(name, "has a \"inputs.mode\" that is neither \"c1\" nor \"l1\"");
+    }
+    for (const HigherOrderTextField &textField : fields) {
+        const auto value = inputs.find(textField.name);
+        if (value == inputs.end())
+            continue;
+        const std::string path = "inputs." + textField.name;
+        if (textField.whole) {
+            if (!value->is_number_integer())
+                refuse(name, "has no whole number in \"" + path + "\"");
+            const int64_t m = value->is_number_unsigned()
+                ? int64_t(std::min<uint64_t>(value->get<uint64_t>(), INT64_MAX))
+                : value->get<int64_t>();
+            design.higherOrder.*textField.text
+                = std::to_string(std::clamp<int64_t>(m, INT32_MIN, INT32_MAX));
+            continue;
+        }
+        if (!value->is_string())
+            refuse(name, "has no number text in \"" + path + "\"");
+        const std::string &text = value->get_ref<const std::string &>();
+        const NumberTextCheck check = checkQuantityText(text, textField.quantity);
+        if (!check.passed())
+            refuse(name,
+                   "has an unusable \"" + path
+                       + "\": " + describeQuantityTextFault(text, check, textField.quantity));
+        design.higherOrder.*textField.text = check.text;
+    }
+}
+
+Json elementValues(const std::vector<ValueFileEntry> &entries)
+{
+    Json values = Json::object();
+    for (const ValueFileEntry &entry : entries) {
+        const std::string number = ValueFileNumber(entry.value);
+        values[entry.name] = number[0] == ' ' ? number.substr(1) : number; // no sign's blank
+    }
+    return values;
+}
+
 } // namespace
 
-std::string designFileText(const DesignFile &design, const DesignState *results)
+std::string designFileText(const DesignDescription &design,
+                           const std::vector<ValueFileEntry> *results)
 {
+    DesignDescription texts = design;
     Json inputs = Json::object();
-    for (const InputField *field : inputFieldsOnScreen) {
-        const std::string &text = design.texts.*field->text;
-        if (text.size() > designTextMaxLength)
-            throw DesignFileError("the text of " + std::string(field->name) + " is longer than "
+    for (const InputKey &key : inputKeys(texts)) {
+        if (key.text->size() > designTextMaxLength)
+            throw DesignFileError("the text of " + key.key + " is longer than "
                                   + std::to_string(designTextMaxLength)
                                   + " characters, more than a design file holds");
-        inputs[field->name] = latin1ToUtf8(text);
+        inputs[key.key] = latin1ToUtf8(*key.text);
     }
     Json losses = Json::object();
-    for (const LossField &field : lossFields) {
-        if (const std::optional<std::string> &text = design.losses.*field.text) {
-            if (text->size() > designTextMaxLength
-                || !checkQuantityText(*text, field.quantity).passed())
-                throw DesignFileError("the loss " + std::string(field.key)
-                                      + " is no number text that a design file holds");
-            losses[field.key] = *text;
-        }
+    for (const std::string &key : lossKeys(largestCoilCount)) {
+        const std::optional<std::string> &text = lossText(texts.losses, key);
+        if (!text)
+            continue;
+        if (key[0] != 'r' && key[0] != 's' && size_t(key[1] - '0') > coilCount(design.network))
+            throw DesignFileError("the loss " + key + " belongs to no coil of the "
+                                  + networkName(design.network) + " network");
+        if (text->size() > designTextMaxLength
+            || !checkQuantityText(*text, lossQuantity(key)).passed())
+            throw DesignFileError("the loss " + key
+                                  + " is no number text that a design file holds");
+        losses[key] = *text;
     }
     Json file = Json::object();
     file["format"] = designFileFormat;
-    file["design"] = designNames(design.design).name;
-    file["mode"] = transferModeName(design.texts.transferMode);
+    file["design"] = networkName(design.network);
+    file["mode"] = transferModeName(design.mode());
     file["currents"] = currentUnitName(design.currentUnit);
     file["inputs"] = std::move(inputs);
-    if (design.losses.any())
-        file["losses"] = std::move(losses);
-    if (results) {
-        Json values = Json::object();
-        for (const auto &[element, value] : valueFileEntries(*results)) {
-            const std::string number = ValueFileNumber(value);
-            values[element] = number[0] == ' ' ? number.substr(1) : number; // no sign's blank
+    if (design.losses.any()) {
+        // In the order of the network's keys, R1 Q1 R2 Q2 ... rload streamer.
+        Json ordered = Json::object();
+        for (const std::string &key : lossKeys(coilCount(design.network))) {
+            if (losses.contains(key))
+                ordered[key] = losses[key];
         }
-        file["results"] = std::move(values);
+        file["losses"] = std::move(ordered);
     }
+    if (results)
+        file["results"] = elementValues(*results);
     if (!design.coils.empty()) {
         Json coils = Json::object();
         for (const char *key : coilTextKeys) {
@@ -352,6 +512,14 @@ std::string designFileText(const DesignFile &design, const DesignState *results)
     return file.dump(4, ' ', false, Json::error_handler_t::strict) + "\n";
 }
 
+std::string designFileText(const DesignDescription &design, const DesignState *results)
+{
+    if (!results)
+        return designFileText(design);
+    const std::vector<ValueFileEntry> entries = valueFileEntries(*results);
+    return designFileText(design, &entries);
+}
+
 DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
 {
     if (bytes.size() > designFileMaxBytes)
@@ -359,47 +527,20 @@ DesignFile parseDesignFile(std::string_view bytes, const std::string &name)
     const Json file = parseJson(bytes, name);
     if (!file.is_object())
         refuse(name, "is not a JSON object");
-    const int format = checkFormat(file, name);
-    constexpr std::array<std::string_view, 8> topKeys { "format", "design",  "mode",   "currents",
-                                                        "inputs", "results", "losses", "coils" };
-    refuseUnknownKeys(file, topKeys, "", name);
-
     DesignFile design;
-    design.design = chosen(file, "design", designNamed, "design",
-                           "lowpass, asymmetrical, symmetrical and transformer", name)
-                        .kind;
-    design.texts.transferMode = chosen(file, "mode", transferModeNamed, "mode", "c1 and l1", name);
-    design.currentUnit = chosen(file, "currents", currentUnitNamed, "unit", "A, mA and uA", name);
-
-    const Json &inputs = field(file, "inputs", "inputs", name);
-    if (!inputs.is_object())
-        refuseField(name, "inputs", "is not an object");
-    std::array<std::string_view, inputFieldsOnScreen.size()> inputKeys;
-    std::transform(inputFieldsOnScreen.begin(), inputFieldsOnScreen.end(), inputKeys.begin(),
-                   [](const InputField *field) { return std::string_view(field->name); });
-    refuseUnknownKeys(inputs, inputKeys, "inputs.", name);
-    for (const InputField *textField : inputFieldsOnScreen) {
-        const std::string path = "inputs." + std::string(textField->name);
-        const std::string &utf8 = textOf(field(inputs, textField->name, path, name), path, name);
-        char32_t outside = 0;
-        std::optional<std::string> latin1 = exactUtf8ToLatin1(utf8, &outside);
-        if (!latin1)
-            refuseField(name, path,
-                        "holds the character " + codePoint(outside)
-                            + ", which the inputs cannot hold; they take Latin-1 only");
-        if (latin1->size() > designTextMaxLength)
-            refuseField(name, path,
-                        "is longer than " + std::to_string(designTextMaxLength) + " characters");
-        design.texts.*textField->text = std::move(*latin1);
-    }
-    if (const auto losses = file.find("losses"); losses != file.end())
-        design.losses = lossTexts(*losses, name);
-    readCoilTexts(file, design.coils, name, format);
+    design.format = checkFormat(file, name);
+    design.network = chosen(file, "design", networkNamed, "design", knownNetworks(), name);
+    if (design.format == 1 && higherOrderNetwork(design.network))
+        readFirstHigherOrderDesign(file, design, name);
+    else
+        readDesign(file, design, name);
     return design;
 }
 
 DesignFile readDesignFile(const std::string &path)
 {
+    if (path.empty())
+        throw DesignFileError("Design file \"\": an empty name names no file");
     // O_NONBLOCK: a named pipe without a writer is refused at once instead of blocking.
     const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
     if (fd < 0)
@@ -437,11 +578,29 @@ DesignFile readDesignFile(const std::string &path)
     return parseDesignFile(bytes, path);
 }
 
-void writeDesignFile(const std::string &path, const DesignFile &design, const DesignState *results)
+void writeDesignFile(const std::string &path, const DesignDescription &design,
+                     const std::vector<ValueFileEntry> *results)
 {
     try {
         writeFileAtomically(path, designFileText(design, results));
     } catch (const Fault &fault) {
         refuse(path, "was not saved: " + fault.message());
     }
+}
+
+void writeDesignFile(const std::string &path, const DesignDescription &design,
+                     const DesignState *results)
+{
+    if (!results)
+        return writeDesignFile(path, design);
+    const std::vector<ValueFileEntry> entries = valueFileEntries(*results);
+    writeDesignFile(path, design, &entries);
+}
+
+std::string otherNetworkMessage(const std::string &fileName, NetworkKind network,
+                                const std::string &command)
+{
+    const char *name = networkName(network);
+    return "Design file \"" + fileName + "\" holds a " + name + " design: run " + command + " "
+        + name + " --file FILE";
 }

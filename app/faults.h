@@ -16,6 +16,14 @@ public:
     std::string message() const { return what(); }
 };
 
+// Inputs that give no design: multipliers that do not fit the transfer mode, or values from
+// which no network of positive elements follows. The message is the refusal's own line.
+class DesignRefusal : public Fault
+{
+public:
+    using Fault::Fault;
+};
+
 enum class FloatFaultKind { InvalidOperation, DivisionByZero, Overflow };
 
 class FloatFault : public Fault

@@ -57,16 +57,15 @@ private:
     int m_fd;
 };
 
-// The lines of the file, each ended by CR LF.
-std::vector<std::string> valueFileLines(const DesignState &s)
+} // namespace
+
+std::vector<std::string> valueFileLines(const std::vector<ValueFileEntry> &entries)
 {
     std::vector<std::string> lines;
-    for (const ValueFileEntry &entry : valueFileEntries(s))
+    for (const ValueFileEntry &entry : entries)
         lines.push_back(std::string(entry.name) + ' ' + ValueFileNumber(entry.value) + "\r\n");
     return lines;
 }
-
-} // namespace
 
 std::vector<ValueFileEntry> valueFileEntries(const DesignState &s)
 {
@@ -98,7 +97,7 @@ void SaveValues(const DesignState &s, const std::string &fileName, const LogSink
     if (!destination.write)
         return;
     const std::string &path = destination.path.empty() ? fileName : destination.path;
-    const std::vector<std::string> lines = valueFileLines(s);
+    const std::vector<std::string> lines = valueFileLines(valueFileEntries(s));
     if (destination.atomic) {
         std::string bytes;
         for (const std::string &line : lines)

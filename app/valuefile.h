@@ -34,6 +34,10 @@ struct ValueFileEntry
 // k12 (only when not 0).
 std::vector<ValueFileEntry> valueFileEntries(const DesignState &state);
 
+// The lines of a value file of `entries`, each the name, a blank and the value as
+// ValueFileNumber writes it, ended by CR LF.
+std::vector<std::string> valueFileLines(const std::vector<ValueFileEntry> &entries);
+
 // The last step of every design: logs the energy transfer time, writes the element values
 // (CR LF lines, C3 and k12 only when not 0) to the destination, by default fileName in the
 // current folder, and logs "Values saved as " and the name written. An I/O error throws

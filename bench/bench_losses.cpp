@@ -118,7 +118,7 @@ void lossyMonteCarloAgainstLossless(benchmark::State &state)
 // of the default low-pass design with Q = 100 on both coils.
 void ladderAnalysisAgainstLowPass(benchmark::State &state)
 {
-    HigherOrderLossInputs losses;
+    NetworkLossInputs losses;
     for (auto &q : losses.Q)
         q = 100;
     losses.Q[3].reset();

@@ -3,6 +3,8 @@
 // realises a transformer-coupled design.
 #include "coilcommand.h"
 
+#include "guardedrun.h"
+
 #include "coilcoupling.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
@@ -48,24 +50,7 @@ std::string plain(long double value, int digits)
 
 int guardedCoilRun(const char *command, CommandContext &context, const std::function<int()> &run)
 {
-    std::ostream &err = context.streams.err;
-    try {
-        return run();
-    } catch (const DesignInputError &error) {
-        return reportInputError(command, error, err);
-    } catch (const CoilDescriptionError &error) {
-        err << command << ": " << shown(error.what()) << '\n';
-        return exitstatus::usage;
-    } catch (const CoilError &error) {
-        err << command << ": " << error.message() << '\n';
-        return exitstatus::usage;
-    } catch (const DesignFileError &error) {
-        err << command << ": " << shown(withFullStop(error.message())) << '\n';
-        return exitstatus::fault;
-    } catch (const Fault &fault) {
-        err << command << ": " << withFullStop(fault.message()) << '\n';
-        return exitstatus::fault;
-    }
+    return guardedRun(command, context.streams.err, run);
 }
 
 namespace {
@@ -281,7 +266,7 @@ void addCoilCommand(CLI::App &program, CommandContext &context)
         "of a secondary; a primary's inductance; their coupling; a top load's "
         "capacitance; and the primary that realises a transformer-coupled design");
     coil->require_subcommand(1, 1);
-    coil->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp
+    coil->footer(std::string(coilLengthHelp) + "\n" + strictNumberTextHelp
                  + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
                    "refused\ngeometry (the message names the input), 3 no primary realises the "
                    "design (fit).");

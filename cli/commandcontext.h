@@ -25,11 +25,7 @@ void addDesignCommand(CLI::App &program, CommandContext &context);
 void addModesCommand(CLI::App &program, CommandContext &context);
 void addCouplingCommand(CLI::App &program, CommandContext &context);
 void addPartsCommand(CLI::App &program, CommandContext &context);
-// The higher-order networks: subcommands of tav4 design and tav4 modes.
-void addHigherOrderDesignCommands(CLI::App &design, CommandContext &context);
-void addHigherOrderModesCommands(CLI::App &modes, CommandContext &context);
 void addLossesCommand(CLI::App &program, CommandContext &context);
-void addHigherOrderLossesCommands(CLI::App &losses, CommandContext &context);
 void addCoilCommand(CLI::App &program, CommandContext &context);
 void addStressCommand(CLI::App &program, CommandContext &context);
 void addDriveCommand(CLI::App &program, CommandContext &context);

@@ -6,6 +6,7 @@
 #include "designoptions.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "guardedrun.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -112,30 +113,18 @@ int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &co
     std::ostream &out = context.streams.out;
     CouplingMeasurement m;
     CouplingResult result;
-    try {
-        m = measurement(options, result.refusal);
-    } catch (const DesignInputError &error) {
-        return reportInputError("tav4 coupling", error, context.streams.err);
-    } catch (const FloatFault &fault) {
-        context.streams.err << "tav4 coupling: " << withFullStop(fault.message()) << '\n';
-        return exitstatus::fault;
+    m = measurement(options, result.refusal);
+    if (result.refusal.empty())
+        result = couplingFromMeasurements(m);
+    // Built whole before it is printed, so that a fault prints nothing of it.
+    std::string text;
+    if (options.json) {
+        text = resultJson(m, result).dump(2) + '\n';
+    } else {
+        for (const std::string &line : couplingReport(m, result))
+            text += line + '\n';
     }
-    try {
-        if (result.refusal.empty())
-            result = couplingFromMeasurements(m);
-        // Built whole before it is printed, so that a fault prints nothing of it.
-        std::string text;
-        if (options.json) {
-            text = resultJson(m, result).dump(2) + '\n';
-        } else {
-            for (const std::string &line : couplingReport(m, result))
-                text += line + '\n';
-        }
-        out << text;
-    } catch (const Fault &fault) {
-        context.streams.err << "tav4 coupling: " << withFullStop(fault.message()) << '\n';
-        return exitstatus::fault;
-    }
+    out << text;
     out.flush();
     if (!result.refusal.empty()) {
         context.streams.err << "tav4 coupling: " << result.refusal << '\n';
@@ -205,7 +194,7 @@ void addCouplingCommand(CLI::App &program, CommandContext &context)
     command->add_flag("--json", options->json,
                       "print one JSON document: k12, sum_residual, ratio, pairs (nearest first: "
                       "k, l, the k12 they need, ...) and retuning");
-    command->footer(std::string(numberTextHelp)
+    command->footer(std::string(strictNumberTextHelp)
                     + "\nExit status: 0 done, 1 a floating-point fault (values beyond the 80-bit "
                       "range), 2 a\nusage error or an "
                       "unusable number\ntext, 3 inconsistent measurements (the message names "
@@ -213,6 +202,9 @@ void addCouplingCommand(CLI::App &program, CommandContext &context)
     command->callback([options, &context] {
         if (!options->f1 && !options->C1)
             throw CLI::RequiredError("--f1 and --f2, or --L1, --C1, --L2 and --C2");
-        context.run = [options, &context] { return runCouplingCommand(*options, context); };
+        context.run = [options, &context] {
+            return guardedRun("tav4 coupling", context.streams.err,
+                              [&] { return runCouplingCommand(*options, context); });
+        };
     });
 }

@@ -1,18 +1,22 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tav4 design: one design run, its report or its JSON document, and its value file.
+// tav4 design and tav4 design magnifier|ladder6|ladder8: one design run of any network, its
+// report or its JSON document, its value file, its exports and its design file.
+#include "atomicfile.h"
 #include "commandcontext.h"
 #include "designbatch.h"
 #include "designexports.h"
 #include "designfile.h"
-#include "designoptions.h"
 #include "designoutcome.h"
 #include "exitstatus.h"
 #include "filearguments.h"
-#include "higherorderfile.h"
+#include "guardedrun.h"
+#include "higherorderdocument.h"
+#include "higherorderlosses.h"
+#include "higherorderreport.h"
 #include "inputfields.h"
 #include "latin1text.h"
-#include "lossoptions.h"
-#include "synthesis.h"
+#include "lossreport.h"
+#include "networkoptions.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -23,8 +27,7 @@ namespace {
 
 struct DesignCommandOptions
 {
-    std::string design;
-    DesignOptions inputs;
+    NetworkOptions network;
     bool json = false;
     std::string valueFile;
     bool noValueFile = false;
@@ -33,36 +36,8 @@ struct DesignCommandOptions
     bool report = false; // in a batch: the report lines in each record
     std::string valueFolder;
     DesignExportOptions exports; // exports.csv: outside a batch, the waveform table
-    std::string designFile; // --file: the design and inputs the options start from
     std::string saveDesign; // --save-design: where the run's inputs are saved
-    LossOptions losses; // of the netlist and the CSV table
 };
-
-// The design and the inputs before the options: the design file's, texts as typed in the
-// window, or the main window's defaults. Throws DesignFileError.
-struct StartingPoint
-{
-    const DesignNames *design = nullptr; // none: DESIGN is required
-    DesignInputs inputs;
-    LossTexts losses;
-    CoilTexts coils; // the file's coils, kept in a design saved from it
-};
-
-StartingPoint startingPoint(const DesignCommandOptions &options)
-{
-    StartingPoint start;
-    if (!options.designFile.empty()) {
-        const DesignFile file = readDesignFile(options.designFile);
-        start.design = &designNames(file.design);
-        start.inputs.texts = file.texts;
-        start.inputs.currents = file.currentUnit;
-        start.losses = file.losses;
-        start.coils = file.coils;
-    }
-    if (!options.design.empty())
-        start.design = designNamed(options.design);
-    return start;
-}
 
 // The outputs that go to standard output ("-") in place of the report: exports and the
 // saved design file.
@@ -72,26 +47,53 @@ int standardOutputs(const DesignCommandOptions &options)
         + (isStandardOutput(options.saveDesign) ? 1 : 0);
 }
 
-int runOne(const DesignCommandOptions &options, const StartingPoint &start, CommandContext &context)
+// Saves the inputs of the run whatever its outcome, with the element values when it
+// completed. Returns false (the error reported) when the file cannot be written.
+bool saveDesign(const DesignCommandOptions &options, const DesignDescription &description,
+                const std::vector<ValueFileEntry> *results, CommandContext &context)
 {
-    const DesignInputs inputs
-        = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
-    // Checked before the design runs, so that a refused loss writes nothing.
-    const LossOptions losses = options.losses.over(start.losses);
-    DesignExportOptions exports = options.exports;
-    exports.losses = losses.inputs();
-    if (exports.losses.any()) {
+    if (options.saveDesign.empty())
+        return true;
+    try {
+        if (isStandardOutput(options.saveDesign))
+            writeOutputFile(options.saveDesign, designFileText(description, results),
+                            context.streams.out);
+        else
+            writeDesignFile(options.saveDesign, description, results);
+    } catch (const DesignFileError &error) {
+        context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
+        return false;
+    }
+    return true;
+}
+
+void printDocument(nlohmann::ordered_json &document, const DesignDescription &description,
+                   std::ostream &out)
+{
+    if (description.losses.any())
+        document["losses"] = lossTextsJson(description.losses);
+    out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+}
+
+int runFourthOrder(const DesignCommandOptions &options, const DesignDescription &description,
+                   const NetworkLossInputs &losses, CommandContext &context)
+{
+    const DesignNames &procedure = designNames(*fourthOrderDesign(description.network));
+    DesignInputs inputs;
+    inputs.texts = description.texts;
+    inputs.currents = description.currentUnit;
+    if (losses.any()) {
         // Losses the designed network cannot take are refused before the value file is
         // written: a run in memory first.
         const DesignOutcome probe
-            = runDesign(*start.design, inputs, ValueFileDestination { false, {} });
+            = runDesign(procedure, inputs, ValueFileDestination { false, {} });
         if (probe.status == DesignStatus::Ok)
-            lossyNetwork(probe.design->kind, probe.state, exports.losses);
+            lossyNetwork(procedure.kind, probe.state, fourthOrderLossInputs(losses));
     }
     ValueFileDestination destination;
     destination.write = !options.noValueFile;
     destination.path = options.valueFile;
-    DesignOutcome outcome = runDesign(*start.design, inputs, destination);
+    DesignOutcome outcome = runDesign(procedure, inputs, destination);
 
     std::ostream &out = context.streams.out;
     if (standardOutputs(options) > 0) {
@@ -100,73 +102,128 @@ int runOne(const DesignCommandOptions &options, const StartingPoint &start, Comm
         requireDoubleRange(outcome);
         nlohmann::ordered_json document;
         addOutcomeJson(document, outcome);
-        out << document.dump(2, ' ', false, nlohmann::json::error_handler_t::replace) << '\n';
+        printDocument(document, description, out);
     } else {
         for (const std::string &line : outcome.report)
             out << latin1ToUtf8(line) << '\n';
     }
     out.flush();
-    if (outcome.status != DesignStatus::Ok) {
+    if (outcome.status != DesignStatus::Ok)
         context.streams.err << latin1ToUtf8(outcome.message) << '\n';
+    const bool completed = outcome.status == DesignStatus::Ok;
+    const std::vector<ValueFileEntry> results = valueFileEntries(outcome.state);
+    if (!saveDesign(options, description, completed ? &results : nullptr, context))
+        return completed ? exitstatus::fault : exitStatus(outcome.status);
+    if (!completed)
+        return exitStatus(outcome.status);
+    const DesignedNetwork network { description, outcome.state, outcome.report, std::nullopt };
+    return writeDesignExports(options.exports, network, losses, context);
+}
+
+int runHigherOrder(const DesignCommandOptions &options, const DesignDescription &description,
+                   const NetworkLossInputs &losses, CommandContext &context)
+{
+    const HigherOrderNetwork network = *higherOrderNetwork(description.network);
+    std::optional<HigherOrderInputs> inputs;
+    std::optional<HigherOrderDesign> design;
+    std::string status = "ok";
+    std::string message;
+    int exit = exitstatus::ok;
+    try {
+        inputs = higherOrderInputs(network, description.higherOrder);
+        design = designHigherOrder(*inputs);
+        // Losses the network cannot take are refused before anything is written.
+        if (losses.any())
+            higherOrderLossyNetwork(*design, losses);
+    } catch (const HigherOrderRefusal &refusal) {
+        status = "refused";
+        message = withFullStop(refusal.what());
+        exit = exitstatus::refused;
+    } catch (const LossError &) {
+        throw;
+    } catch (const Fault &fault) {
+        status = "fault";
+        message = withFullStop(fault.message());
+        exit = exitstatus::fault;
     }
-    if (!options.saveDesign.empty()) {
-        // The inputs of the run whatever its outcome; its element values when it completed.
-        const DesignFile file { start.design->kind, inputs.texts, inputs.currents, losses.texts(),
-                                start.coils };
-        const DesignState *results = outcome.status == DesignStatus::Ok ? &outcome.state : nullptr;
+    const std::vector<ValueFileEntry> results
+        = design ? higherOrderValueEntries(*design) : std::vector<ValueFileEntry> {};
+    std::optional<std::string> valueFile;
+    if (design && !options.valueFile.empty() && !options.noValueFile) {
         try {
-            if (isStandardOutput(options.saveDesign))
-                writeOutputFile(options.saveDesign, designFileText(file, results), out);
-            else
-                writeDesignFile(options.saveDesign, file, results);
-        } catch (const DesignFileError &error) {
-            context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
-            return outcome.status == DesignStatus::Ok ? exitstatus::fault
-                                                      : exitStatus(outcome.status);
+            std::string text;
+            for (const std::string &line : valueFileLines(results))
+                text += line;
+            writeFileAtomically(options.valueFile, text);
+            valueFile = options.valueFile;
+        } catch (const Fault &fault) {
+            context.streams.err << "tav4 design: " << shown(options.valueFile) << ": "
+                                << withFullStop(fault.message()) << '\n';
+            return exitstatus::fault;
         }
     }
-    if (outcome.status != DesignStatus::Ok)
-        return exitStatus(outcome.status);
-    return writeDesignExports(exports, outcome, context);
+    std::ostream &out = context.streams.out;
+    if (standardOutputs(options) > 0) {
+        // The export or the design file is all that standard output carries.
+    } else if (options.json) {
+        nlohmann::ordered_json document = higherOrderDocument(
+            description, inputs, design ? &*design : nullptr, status, message, valueFile);
+        printDocument(document, description, out);
+    } else if (design) {
+        for (const std::string &line : higherOrderReport(*design))
+            out << line << '\n';
+    }
+    out.flush();
+    if (!design)
+        context.streams.err << "tav4 design: " << message << '\n';
+    if (!saveDesign(options, description, design ? &results : nullptr, context))
+        return design ? exitstatus::fault : exit;
+    if (!design)
+        return exit;
+    const DesignedNetwork designed { description, {}, {}, design };
+    return writeDesignExports(options.exports, designed, losses, context);
+}
+
+int runBatchCommand(const DesignCommandOptions &options, CommandContext &context)
+{
+    BatchOptions batch;
+    batch.source = options.batch;
+    batch.csv = options.csv;
+    batch.report = options.report;
+    if (!options.valueFolder.empty())
+        batch.valueFolder = options.valueFolder;
+    const NetworkOptions &network = options.network;
+    batch.asTyped = network.inputs.asTyped;
+    DesignInputs start;
+    if (!network.designFile.empty()) {
+        const DesignFile file = readDesignFile(network.designFile);
+        const std::optional<DesignKind> kind = fourthOrderDesign(file.network);
+        if (!kind)
+            throw DesignFileError("Design file \"" + network.designFile + "\" holds a "
+                                  + networkName(file.network)
+                                  + " design; a batch runs the 4th-order designs");
+        batch.design = &designNames(*kind);
+        start.texts = file.texts;
+        start.currents = file.currentUnit;
+    }
+    if (!network.design.empty())
+        batch.design = designNamed(network.design);
+    batch.defaults = designInputs(network.inputs.given, network.inputs.asTyped, "--", start);
+    return runBatch(batch, context);
 }
 
 int runDesignCommand(const DesignCommandOptions &options, CommandContext &context)
 {
-    try {
-        const StartingPoint start = startingPoint(options);
-        if (options.batch.empty())
-            return runOne(options, start, context);
-        BatchOptions batch;
-        batch.source = options.batch;
-        batch.csv = options.csv;
-        batch.report = options.report;
-        if (!options.valueFolder.empty())
-            batch.valueFolder = options.valueFolder;
-        batch.asTyped = options.inputs.asTyped;
-        batch.design = start.design;
-        batch.defaults
-            = designInputs(options.inputs.given, options.inputs.asTyped, "--", start.inputs);
-        return runBatch(batch, context);
-    } catch (const DesignInputError &error) {
-        return reportInputError("tav4 design", error, context.streams.err);
-    } catch (const LossError &error) {
-        context.streams.err << "tav4 design: " << error.what() << '\n';
-        return exitstatus::usage;
-    } catch (const DesignFileError &error) {
-        // A file that is not a design file of this tav4: nothing ran. A higher-order network's
-        // file is read by its own subcommand.
-        if (const std::optional<HigherOrderNetwork> network = options.designFile.empty()
-                ? std::nullopt
-                : higherOrderNetworkOfPath(options.designFile)) {
-            const char *name = higherOrderFacts(*network).name;
-            context.streams.err << "tav4 design: Design file \"" << shown(options.designFile)
-                                << "\" holds a " << name << " design: run tav4 design " << name
-                                << " --file FILE.\n";
-            return exitstatus::usage;
-        }
-        context.streams.err << "tav4 design: " << shown(withFullStop(error.message())) << '\n';
-        return exitstatus::usage;
-    }
+    return guardedRun("tav4 design", context.streams.err, [&] {
+        if (!options.batch.empty())
+            return runBatchCommand(options, context);
+        const DesignDescription description = options.network.description("tav4 design");
+        // Checked before the design runs, so that a refused loss writes nothing.
+        const NetworkLossInputs losses = lossInputsOf(description);
+        if (higherOrderNetwork(description.network))
+            return runHigherOrder(options, description, losses, context);
+        return runFourthOrder(options, description, losses, context);
+    });
 }
 
 // The options that later steps relate to each other.
@@ -178,10 +235,10 @@ struct DesignCommandParts
     CLI::Option *saveDesign = nullptr;
     CLI::Option *batch = nullptr;
     CLI::Option *csv = nullptr;
-    CLI::Option *samples = nullptr;
+    ExportParts exports;
 };
 
-void addOutputOptions(DesignCommandParts &parts, DesignCommandOptions &options)
+void addOutputOptions(DesignCommandParts &parts, DesignCommandOptions &options, bool fourthOrder)
 {
     CLI::App &command = *parts.command;
     command.add_flag("--json", options.json,
@@ -189,31 +246,38 @@ void addOutputOptions(DesignCommandParts &parts, DesignCommandOptions &options)
                      "instead of the report");
     parts.valueFile = command.add_option(
         "--value-file", options.valueFile,
-        "write the value file to PATH instead of the design's own file in the current folder");
+        fourthOrder ? "write the value file to PATH instead of the design's own file in the "
+                      "current folder"
+                    : "write the element values as a value file to PATH (this network writes "
+                      "none unless asked)");
     refuseEmptyName(parts.valueFile)->type_name("PATH");
     parts.noValueFile
-        = command.add_flag("--no-value-file", options.noValueFile, "write no value file");
+        = command.add_flag("--no-value-file", options.noValueFile,
+                           fourthOrder ? "write no value file"
+                                       : "write no value file (this network writes none "
+                                         "unless --value-file asks for one)");
     parts.noValueFile->excludes(parts.valueFile);
 }
 
-void addDesignFileOptions(DesignCommandParts &parts, DesignCommandOptions &options)
+void addDesignFileOptions(DesignCommandParts &parts, DesignCommandOptions &options,
+                          bool fourthOrder)
 {
     CLI::App &command = *parts.command;
-    const char *const fileGroup = "Design files";
-    refuseEmptyName(command.add_option(
-                        "--file", options.designFile,
-                        "start from the design file FILE: its design (unless DESIGN is given), its "
-                        "mode, unit and input texts, read as the main window reads typed text; the "
-                        "options override them"))
-        ->type_name("FILE")
-        ->group(fileGroup);
+    options.network.addFileOption(
+        command,
+        fourthOrder ? "start from the design file FILE: its design (unless DESIGN is given), its "
+                      "mode, unit and input texts, read as the main window reads typed text; the "
+                      "options override them"
+                    : "start from the design file FILE: its mode, unit, input texts and losses, "
+                      "read as the main window reads typed text; the options override them");
     parts.saveDesign
         = command
               .add_option("--save-design", options.saveDesign,
                           "save the design, mode, unit, input texts and losses of the run to the "
                           "design file FILE, with the element values when the run completed")
               ->type_name("FILE")
-              ->group(fileGroup);
+              ->group("Design files");
+    refuseEmptyName(parts.saveDesign);
 }
 
 void addBatchOptions(DesignCommandParts &parts, DesignCommandOptions &options)
@@ -231,6 +295,7 @@ void addBatchOptions(DesignCommandParts &parts, DesignCommandOptions &options)
                               + columns + ",currents; print one JSON Lines record per row")
               ->type_name("FILE")
               ->group(batchGroup);
+    refuseEmptyName(parts.batch);
     parts.batch->excludes(parts.valueFile)->excludes(parts.noValueFile)->excludes(parts.saveDesign);
     // --csv FILE writes the waveform table of one design; a bare --csv in a batch prints
     // CSV rows. It is listed with the exports.
@@ -256,63 +321,15 @@ void addBatchOptions(DesignCommandParts &parts, DesignCommandOptions &options)
         ->group(batchGroup);
 }
 
-void addExportOptions(DesignCommandParts &parts, DesignCommandOptions &options)
-{
-    CLI::App &command = *parts.command;
-    DesignExportOptions &exports = options.exports;
-    const char *const exportGroup = "Exports (of a completed design)";
-    CLI::Option *netlist = command
-                               .add_option("--netlist", exports.netlist,
-                                           "write the designed network as a SPICE netlist for "
-                                           "ngspice and LTspice to FILE (- for standard "
-                                           "output)")
-                               ->type_name("FILE")
-                               ->group(exportGroup);
-    command
-        .add_flag("--control", exports.control,
-                  "add an ngspice .control block that writes the four waveforms next to it")
-        ->needs(netlist)
-        ->group(exportGroup);
-    parts.csv->group(exportGroup);
-    parts.samples
-        = command
-              .add_option("--samples", exports.samples,
-                          "the CSV table at N + 1 equally spaced times (default 300, as plotted)")
-              ->type_name("N")
-              ->check(CLI::Range(1, maxTableIntervals))
-              ->needs(parts.csv)
-              ->group(exportGroup);
-    CLI::Option *svg = command
-                           .add_option("--svg", exports.svg,
-                                       "draw the plot as the waveform window does to an SVG FILE")
-                           ->type_name("FILE")
-                           ->group(exportGroup);
-    CLI::Option *png = command
-                           .add_option("--png", exports.png,
-                                       "draw the plot pixel for pixel as the waveform window "
-                                       "does to a PNG FILE")
-                           ->type_name("FILE")
-                           ->group(exportGroup);
-    command
-        .add_option("--size", exports.size,
-                    "the picture's size in pixels (default 482x281, the drawing area's)")
-        ->type_name("WxH")
-        ->group(exportGroup);
-    for (CLI::Option *option : { netlist, svg, png })
-        option->excludes(parts.batch);
-    for (CLI::Option *option : { parts.saveDesign, parts.batch, parts.csv, netlist, svg, png })
-        refuseEmptyName(option);
-}
-
-// The relations CLI11 cannot state: --csv with or without FILE, the batch's refusals, --size.
-// Throws a CLI11 error.
+// The relations CLI11 cannot state: --csv with or without FILE, the batch's refusals, the
+// exports. Throws a CLI11 error.
 void checkCombinations(DesignCommandOptions &options, const DesignCommandParts &parts)
 {
-    if (options.batch.empty() && options.design.empty() && options.designFile.empty())
-        throw CLI::RequiredError("DESIGN");
+    if (options.batch.empty())
+        options.network.requireDesign();
     DesignExportOptions &exports = options.exports;
     if (!options.batch.empty()) {
-        if (options.losses.given())
+        if (options.network.losses.given())
             throw CLI::ValidationError("--R1, --Q1, --R2, --Q2, --rload, --streamer",
                                        "give the losses of one design's --csv or "
                                        "--netlist, not of a batch");
@@ -321,7 +338,7 @@ void checkCombinations(DesignCommandOptions &options, const DesignCommandParts &
                                        "takes no FILE in a batch (name DESIGN "
                                        "before the options)");
         options.csv = parts.csv->count() > 0;
-        if (parts.samples->count() > 0)
+        if (parts.exports.samples->count() > 0)
             throw CLI::ValidationError("--samples",
                                        "needs --csv FILE, which a batch does "
                                        "not take");
@@ -334,48 +351,87 @@ void checkCombinations(DesignCommandOptions &options, const DesignCommandParts &
     } else if (parts.csv->count() > 0 && exports.csv.empty()) {
         throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
     }
-    if (standardOutputs(options) > 1)
-        throw CLI::ValidationError(
-            "-",
-            "two outputs to standard output; it takes one export or --save-design, in "
-            "place of the report");
-    if (standardOutputs(options) > 0 && options.json)
-        throw CLI::ValidationError("--json", "cannot share standard output with an export to -");
-    int width = 0;
-    int height = 0;
-    if (!exports.size.empty() && exports.svg.empty() && exports.png.empty())
-        throw CLI::ValidationError("--size", "needs --svg or --png");
-    if (!exports.size.empty() && !parsePictureSize(exports.size, width, height))
-        throw CLI::ValidationError(
-            "--size", "\"" + exports.size + "\" is no size WxH of 1 to 16384 pixels each");
+    checkExportOptions(exports, isStandardOutput(options.saveDesign) ? 1 : 0, options.json);
+}
+
+// The options every design command takes, for the 4th-order command (with the batch) and for
+// each higher-order network's.
+std::shared_ptr<DesignCommandOptions> addDesignOptions(DesignCommandParts &parts,
+                                                       std::optional<HigherOrderNetwork> network)
+{
+    auto options = std::make_shared<DesignCommandOptions>();
+    options->network.network = network;
+    const bool fourthOrder = !network;
+    options->network.addTo(*parts.command, false);
+    addOutputOptions(parts, *options, fourthOrder);
+    addDesignFileOptions(parts, *options, fourthOrder);
+    if (fourthOrder) {
+        addBatchOptions(parts, *options);
+    } else {
+        parts.csv = parts.command->add_option(
+            "--csv", options->exports.csv,
+            "write the waveforms as a CSV table to FILE (t, the node voltages and the coil "
+            "currents in seconds, volts and amperes; - for standard output)");
+        parts.csv->type_name("FILE");
+    }
+    parts.exports = addExportOptions(*parts.command, options->exports, parts.csv, fourthOrder);
+    if (fourthOrder) {
+        for (CLI::Option *option : { parts.exports.netlist, parts.exports.svg, parts.exports.png })
+            option->excludes(parts.batch);
+    }
+    options->network.losses.addTo(*parts.command,
+                                  network ? networkKind(*network) : NetworkKind::LowPass);
+    return options;
+}
+
+const char *const designExitHelp
+    = "Exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage error or an\n"
+      "unusable number text (nothing ran), 3 a refused multiplier pair.";
+
+void addHigherOrderDesignCommand(CLI::App &design, CommandContext &context,
+                                 HigherOrderNetwork network)
+{
+    const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
+    const std::string given = network == HigherOrderNetwork::Magnifier
+        ? "C1, L3 and C3"
+        : "C1 and L" + std::to_string(outputCoilNumber(network));
+    DesignCommandParts parts;
+    parts.command = design.add_subcommand(
+        facts.name, "Design " + inSentence(facts) + " for complete transfer from " + given);
+    const std::shared_ptr<DesignCommandOptions> options = addDesignOptions(parts, network);
+    parts.command->footer(
+        std::string(numberTextHelp) + "\n" + higherOrderRuleHelp + "\n" + higherOrderLossOptionsHelp
+        + " The losses change the\n--csv table and the --netlist, not the report or the picture."
+        + "\nThe network writes no value file unless --value-file PATH asks for one."
+        + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
+          "usage error or an\nunusable number text, 3 refused multipliers or "
+          "values (the reason on standard error).");
+    CLI::App *command = parts.command;
+    command->callback([options, &context, parts] {
+        checkCombinations(*options, parts);
+        context.run = [options, &context] { return runDesignCommand(*options, context); };
+    });
 }
 
 } // namespace
 
 void addDesignCommand(CLI::App &program, CommandContext &context)
 {
-    auto options = std::make_shared<DesignCommandOptions>();
     DesignCommandParts parts;
     parts.command = program.add_subcommand(
         "design", "Run one design and print its report, as its button in the main window does");
-    addDesignArgument(*parts.command, options->design);
-    options->inputs.addTo(*parts.command);
-    addOutputOptions(parts, *options);
-    addDesignFileOptions(parts, *options);
-    addBatchOptions(parts, *options);
-    addExportOptions(parts, *options);
-    options->losses.addTo(*parts.command);
+    const std::shared_ptr<DesignCommandOptions> options = addDesignOptions(parts, std::nullopt);
     parts.command->footer(
         std::string(numberTextHelp) + "\n" + lossOptionsHelp
         + " They change the\n--csv table and the --netlist only."
         + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
           "give the\ndefaults of the rows and DESIGN the design of rows without "
           "one.\nAn export or --save-design to FILE - goes to standard output in place of the "
-          "report:\none of them at most, and not with --json.\nExit status: 0 done, 1 a "
-          "floating-point fault or a file error, 2 a usage error or an\nunusable number text "
-          "(nothing ran), 3 a refused multiplier pair.");
+          "report:\none of them at most, and not with --json.\n"
+        + designExitHelp);
 
-    addHigherOrderDesignCommands(*parts.command, context);
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        addHigherOrderDesignCommand(*parts.command, context, facts.network);
     parts.command->callback([options, &context, parts] {
         if (!parts.command->get_subcommands().empty())
             return; // a higher-order network: its own subcommand runs

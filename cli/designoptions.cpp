@@ -9,15 +9,21 @@
 
 #include <ostream>
 
-const char *const numberTextHelp
-    = "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or \xC2\xB5) "
-      "m\n"
-      "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. A number may end\n"
-      "in its quantity's unit, after the prefix: 20nF, 28.2mH, 2kV, 10m\xCE\xA9 (or 10mohm), "
-      "300kHz,\n"
-      "12us, 2GV/s; a share or a percentage may end in % (90% is 0.9). Multipliers are whole\n"
-      "numbers, or $ and hexadecimal digits. Any other text is refused, unless --as-typed: then\n"
-      "it is read as the main window reads what is typed into it.";
+#define TAV4_NUMBER_TEXTS                                                                          \
+    "Numbers: 28.2e-3, .5, -4, or with one SI prefix instead of an exponent: p n u (or \xC2\xB5) " \
+    "m\n"                                                                                          \
+    "k M G, so 1n is 1e-9 and 28.2m is 28.2e-3; M is mega (1e6), not milli. A number may end\n"    \
+    "in its quantity's unit, after the prefix: 20nF, 28.2mH, 2kV, 10m\xCE\xA9 (or 10mohm), "       \
+    "300kHz,\n"                                                                                    \
+    "12us, 2GV/s; a share or a percentage may end in % (90% is 0.9). Multipliers are whole\n"      \
+    "numbers, or $ and hexadecimal digits. Any other text is refused"
+
+const char *const numberTextHelp = TAV4_NUMBER_TEXTS ", unless --as-typed: then\n"
+                                                     "it is read as the main window reads what "
+                                                     "is typed into it.";
+const char *const strictNumberTextHelp = TAV4_NUMBER_TEXTS ".";
+
+#undef TAV4_NUMBER_TEXTS
 
 const char *const coilLengthHelp
     = "Lengths: a bare number is metres, or it ends in mm, cm or in: 160mm, 16cm, 6.3in or 0.16;\n"

@@ -70,7 +70,9 @@ struct DesignOptions
 // The positional DESIGN of a subcommand: one of the four design names, checked by CLI11.
 CLI::Option *addDesignArgument(CLI::App &command, std::string &design);
 
-// The help lines on number texts, for a subcommand's footer.
+// The help lines on number texts, for a subcommand's footer; the strict ones for a
+// subcommand that takes no --as-typed.
 extern const char *const numberTextHelp;
+extern const char *const strictNumberTextHelp;
 // The help lines on lengths, for the coil subcommands.
 extern const char *const coilLengthHelp;

@@ -5,9 +5,9 @@
 #include "coilerror.h"
 #include "coiltexts.h"
 #include "commandcontext.h"
+#include "designednetwork.h"
 #include "designfile.h"
 #include "designoptions.h"
-#include "designoutcome.h"
 #include "drivejson.h"
 #include "drivenetlist.h"
 #include "drivereport.h"
@@ -15,12 +15,14 @@
 #include "engineering.h"
 #include "exitstatus.h"
 #include "filearguments.h"
+#include "guardedrun.h"
 #include "latin1text.h"
 #include "lossoptions.h"
 #include "quantitytext.h"
 #include "stresserror.h"
 #include "stresstext.h"
-#include "wholenumber.h"
+#include "usageerror.h"
+#include "wholeoption.h"
 
 #include <CLI/CLI.hpp>
 
@@ -46,14 +48,6 @@ struct DriveCommandOptions
     std::string csv, netlist;
 };
 
-// A bad option value: the message names the option and quotes its text; exit status 2,
-// nothing ran.
-class OptionValueError : public std::runtime_error
-{
-public:
-    using std::runtime_error::runtime_error;
-};
-
 long double decimal(const char *option, const std::string &text, Quantity quantity)
 {
     return readQuantityInput(option, text, quantity).value();
@@ -69,11 +63,7 @@ std::optional<long double> decimal(const char *option, const std::optional<std::
 
 size_t whole(const char *option, const std::string &text)
 {
-    const std::optional<size_t> value = readWholeNumber(text);
-    if (!value)
-        throw OptionValueError(std::string(option) + " \"" + text
-                               + "\": a whole number from 0 is expected");
-    return *value;
+    return size_t(std::min<uint64_t>(wholeOption(option, text), SIZE_MAX));
 }
 
 // HZ:M, the start frequency and the number of half cycles switched at it.
@@ -81,9 +71,9 @@ OpenLoopStart openLoopStart(const std::string &text)
 {
     const size_t colon = text.find(':');
     if (colon == std::string::npos)
-        throw OptionValueError("--start \"" + text
-                               + "\": HZ:M is expected, the frequency and the half cycles at it "
-                                 "(e.g. 180k:4)");
+        throw UsageError("--start \"" + text
+                         + "\": HZ:M is expected, the frequency and the half cycles at it "
+                           "(e.g. 180k:4)");
     OpenLoopStart start;
     start.frequency = decimal("--start", text.substr(0, colon), Quantity::Frequency);
     start.halfCycles = whole("--start", text.substr(colon + 1));
@@ -94,7 +84,7 @@ DriveSettings settingsOf(const DriveCommandOptions &o)
 {
     DriveSettings s;
     if (!o.bus)
-        throw OptionValueError("--bus is required: the bridge's supply voltage");
+        throw UsageError("--bus is required: the bridge's supply voltage");
     s.bus = decimal("--bus", *o.bus, Quantity::Voltage);
     s.bridge = o.bridge == "half" ? Bridge::Half : Bridge::Full;
     if (o.halfcycles)
@@ -117,29 +107,29 @@ DriveSettings settingsOf(const DriveCommandOptions &o)
 struct NetworkValues
 {
     std::optional<long double> C1, L1, L2, C2, k12;
-    LossOptions losses;
+    LossTexts losses;
 };
 
-// The values of a design file; `refused` takes the design's refusal (a multiplier pair).
-NetworkValues fileValues(const std::string &path, const LossOptions &given, std::string &refused)
+// The values of a design file; a design it refuses (a multiplier pair) throws DesignRefusal.
+NetworkValues fileValues(const std::string &path, const LossOptions &given)
 {
     const DesignFile file = readDesignFile(path);
+    const std::optional<DesignKind> design = fourthOrderDesign(file.network);
+    if (!design || (design != DesignKind::Transformer && file.coils.empty()))
+        throw UsageError("--file: \"" + path + "\" holds a " + networkName(file.network) + " design"
+                         + (design ? " without coils" : "")
+                         + "; tav4 drive drives the transformer-coupled network: a transformer "
+                           "design or coils");
     NetworkValues v;
     v.losses = given.over(file.losses);
-    const DesignOutcome outcome
-        = runDesign(designNames(file.design), DesignInputs { file.texts, file.currentUnit },
-                    ValueFileDestination { false, {} });
-    if (outcome.status != DesignStatus::Ok) {
-        refused = latin1ToUtf8(outcome.message);
-        return v;
-    }
-    v.C1 = outcome.state.C1.value();
-    if (file.design == DesignKind::Transformer) {
-        v.L1 = outcome.state.L1.value();
-        v.L2 = outcome.state.L2.value();
-        v.C2 = outcome.state.C2.value();
+    const DesignedNetwork network = designNetwork(file);
+    v.C1 = network.state.C1.value();
+    if (design == DesignKind::Transformer) {
+        v.L1 = network.state.L1.value();
+        v.L2 = network.state.L2.value();
+        v.C2 = network.state.C2.value();
         // A negative k12 is the primary connected the other way: the same burst in |v2|.
-        v.k12 = std::fabs(outcome.state.k12.value());
+        v.k12 = std::fabs(network.state.k12.value());
     }
     if (!file.coils.empty()) {
         const CoilSet set = coilSetFromCoilTexts(file.coils, coilFileFieldName(path));
@@ -150,22 +140,15 @@ NetworkValues fileValues(const std::string &path, const LossOptions &given, std:
         v.C2 = coils.C2;
         v.k12 = std::fabs(coils.k12);
     }
-    if (!v.L2)
-        throw OptionValueError("--file: \"" + path + "\" holds a " + designNames(file.design).name
-                               + " design without coils; tav4 drive drives the "
-                                 "transformer-coupled network: a transformer design or coils");
     return v;
 }
 
-DriveRequest requestOf(const DriveCommandOptions &o, std::string &refused)
+DriveRequest requestOf(const DriveCommandOptions &o)
 {
     NetworkValues v;
-    v.losses = o.losses;
-    if (!o.designFile.empty()) {
-        v = fileValues(o.designFile, o.losses, refused);
-        if (!refused.empty())
-            return {};
-    }
+    v.losses = o.losses.texts();
+    if (!o.designFile.empty())
+        v = fileValues(o.designFile, o.losses);
     const auto take = [](std::optional<long double> &value, const char *option,
                          const std::optional<std::string> &text, Quantity quantity) {
         if (text)
@@ -178,7 +161,7 @@ DriveRequest requestOf(const DriveCommandOptions &o, std::string &refused)
     take(v.k12, "--k12", o.k12, Quantity::Number);
     DriveRequest r;
     r.settings = settingsOf(o);
-    r.losses = v.losses.inputs();
+    r.losses = fourthOrderLossInputs(readLossTexts(v.losses, 2));
     r.solveL1 = o.solveL1;
     r.solveOnTime = decimal("--solve-ontime", o.solveOnTime, Quantity::Current);
     const char *missing = !v.C1 ? "--C1"
@@ -189,8 +172,8 @@ DriveRequest requestOf(const DriveCommandOptions &o, std::string &refused)
     if (!missing && !v.L1 && !r.solveL1)
         missing = "--L1";
     if (missing)
-        throw OptionValueError(std::string(missing)
-                               + " is required, unless --file names a design file that gives it");
+        throw UsageError(std::string(missing)
+                         + " is required, unless --file names a design file that gives it");
     r.C1 = *v.C1;
     r.L1 = v.L1.value_or(0);
     r.L2 = *v.L2;
@@ -242,63 +225,43 @@ int writeExports(const DriveCommandOptions &o, const DriveAnalysis &analysis,
     return exitstatus::ok;
 }
 
-int runDriveCommand(const DriveCommandOptions &o, CommandContext &context)
+// Prints the document of the analysis, its report or nothing (an export to standard output),
+// then writes the exports.
+int runDrive(const DriveCommandOptions &o, CommandContext &context)
 {
     std::ostream &out = context.streams.out;
-    std::ostream &err = context.streams.err;
-    try {
-        if (isStandardOutput(o.csv) && isStandardOutput(o.netlist))
-            throw OptionValueError("only one of --csv and --netlist can go to standard output");
-        std::string refused;
-        const DriveRequest request = requestOf(o, refused);
-        if (!refused.empty()) {
-            err << "tav4 drive: " << refused << '\n';
-            return exitstatus::refused;
-        }
-        const DriveAnalysis analysis = analyzeDrive(request);
-        const std::optional<DriveBank> bank = bankOf(o, analysis);
-        if (isStandardOutput(o.csv) || isStandardOutput(o.netlist)) {
-            // The export is all that standard output carries.
-        } else if (o.json) {
-            out << driveJson(analysis, bank).dump(2) << '\n';
-        } else {
-            out << driveReport(analysis) << (bank ? bankReport(*bank) : std::string());
-        }
-        return writeExports(o, analysis, context);
-    } catch (const DesignInputError &error) {
-        return reportInputError("tav4 drive", error, err);
-    } catch (const DesignFileError &error) {
-        err << "tav4 drive: " << shown(withFullStop(error.message())) << '\n';
-        return exitstatus::usage;
-    } catch (const OptionValueError &error) {
-        err << "tav4 drive: " << shown(error.what()) << '\n';
-        return exitstatus::usage;
-    } catch (const CoilDescriptionError &error) {
-        err << "tav4 drive: " << shown(error.what()) << '\n';
-        return exitstatus::usage;
-    } catch (const DriveUnmet &error) {
-        if (o.json)
-            out << ordered_json { { "status", "refused" }, { "reason", error.message() } }.dump(2)
-                << '\n';
-        err << "tav4 drive: " << withFullStop(error.message()) << '\n';
-        return exitstatus::refused;
-    } catch (const DriveError &error) {
-        err << "tav4 drive: " << withFullStop(error.message()) << '\n';
-        return exitstatus::usage;
-    } catch (const StressError &error) {
-        // A rating's description quotes the option's text.
-        err << "tav4 drive: " << shown(withFullStop(error.message())) << '\n';
-        return exitstatus::usage;
-    } catch (const CoilError &error) {
-        err << "tav4 drive: " << withFullStop(error.message()) << '\n';
-        return exitstatus::usage;
-    } catch (const LossError &error) {
-        err << "tav4 drive: " << withFullStop(error.what()) << '\n';
-        return exitstatus::usage;
-    } catch (const Fault &fault) {
-        err << "tav4 drive: " << withFullStop(fault.message()) << '\n';
-        return exitstatus::fault;
+    if (isStandardOutput(o.csv) && isStandardOutput(o.netlist))
+        throw UsageError("only one of --csv and --netlist can go to standard output");
+    const DriveAnalysis analysis = analyzeDrive(requestOf(o));
+    const std::optional<DriveBank> bank = bankOf(o, analysis);
+    if (isStandardOutput(o.csv) || isStandardOutput(o.netlist)) {
+        // The export is all that standard output carries.
+    } else if (o.json) {
+        out << driveJson(analysis, bank).dump(2) << '\n';
+    } else {
+        out << driveReport(analysis) << (bank ? bankReport(*bank) : std::string());
     }
+    return writeExports(o, analysis, context);
+}
+
+int runDriveCommand(const DriveCommandOptions &o, CommandContext &context)
+{
+    std::ostream &err = context.streams.err;
+    return guardedRun("tav4 drive", err, [&] {
+        try {
+            return runDrive(o, context);
+        } catch (const DriveUnmet &error) {
+            if (o.json)
+                context.streams.out << ordered_json {
+                    { "status", "refused" }, { "reason", error.message() }
+                }.dump(2) << '\n';
+            err << "tav4 drive: " << withFullStop(error.message()) << '\n';
+            return exitstatus::refused;
+        } catch (const DriveError &error) {
+            err << "tav4 drive: " << withFullStop(error.message()) << '\n';
+            return exitstatus::usage;
+        }
+    });
 }
 
 const char *const driveNumbersHelp
@@ -441,7 +404,7 @@ void addDriveCommand(CLI::App &program, CommandContext &context)
         "empty, the on-time for a peak current, and what the parts take");
     addNetworkOptions(*command, *o);
     addBridgeOptions(*command, *o);
-    o->losses.addTo(*command);
+    o->losses.addTo(*command, NetworkKind::Transformer);
     addAfterOptions(*command, *o);
     addSolveOptions(*command, *o);
     const char *const outputs = "Output";

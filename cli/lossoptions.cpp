@@ -11,9 +11,20 @@ const char *const lossOptionsHelp
       "capacitive designs),\nR = sqrt(L/C)/Q. The load and the streamers lie across the "
       "output capacitor.";
 
+const char *const higherOrderLossOptionsHelp
+    = "Losses: the Q of a coil Lj is taken at its resonance with the capacitor Cj of its node "
+      "(L1\nwith C1, each series coil with the capacitor it feeds, the magnifier's L2 with C2 and "
+      "L3\nwith C3), R = sqrt(Lj/Cj)/Q. The load and the streamers lie across the output "
+      "capacitor.";
+
+const char *lossHelp(NetworkKind network)
+{
+    return fourthOrderDesign(network) ? lossOptionsHelp : higherOrderLossOptionsHelp;
+}
+
 namespace {
 
-std::optional<long double> read(const char *option, const std::optional<std::string> &text,
+std::optional<long double> read(const std::string &option, const std::optional<std::string> &text,
                                 Quantity quantity)
 {
     if (!text)
@@ -21,26 +32,33 @@ std::optional<long double> read(const char *option, const std::optional<std::str
     return readQuantityInput(option, *text, quantity).value();
 }
 
+// What a coil's Q is taken with, in the help of its option.
+std::string qualityHelp(NetworkKind network, size_t coil)
+{
+    const std::string number = std::to_string(coil + 1);
+    if (!fourthOrderDesign(network))
+        return "quality factor of L" + number + " at its resonance with C" + number;
+    return coil == 0 ? "quality factor of L1 at its resonance with C1"
+                     : "quality factor of L2 at its resonance with the output capacitance";
+}
+
 } // namespace
 
-void LossOptions::addTo(CLI::App &command)
+void LossOptions::addTo(CLI::App &command, NetworkKind network)
 {
     const char *const group = "Losses";
-    CLI::Option *r1 = command.add_option("--R1", R1, "series resistance of L1 in ohms")
-                          ->type_name("OHMS")
-                          ->group(group);
-    command.add_option("--Q1", Q1, "quality factor of L1 at its resonance with C1")
-        ->type_name("Q")
-        ->excludes(r1)
-        ->group(group);
-    CLI::Option *r2 = command.add_option("--R2", R2, "series resistance of L2 in ohms")
-                          ->type_name("OHMS")
-                          ->group(group);
-    command
-        .add_option("--Q2", Q2, "quality factor of L2 at its resonance with the output capacitance")
-        ->type_name("Q")
-        ->excludes(r2)
-        ->group(group);
+    for (size_t j = 0; j < coilCount(network); ++j) {
+        const std::string number = std::to_string(j + 1);
+        CLI::Option *r
+            = command
+                  .add_option("--R" + number, R[j], "series resistance of L" + number + " in ohms")
+                  ->type_name("OHMS")
+                  ->group(group);
+        command.add_option("--Q" + number, Q[j], qualityHelp(network, j))
+            ->type_name("Q")
+            ->excludes(r)
+            ->group(group);
+    }
     command.add_option("--rload", rload, "load resistance across the output capacitor in ohms")
         ->type_name("OHMS")
         ->group(group);
@@ -52,29 +70,49 @@ void LossOptions::addTo(CLI::App &command)
         ->group(group);
 }
 
-LossInputs LossOptions::inputs() const
+bool LossOptions::given() const
 {
-    LossInputs inputs;
-    inputs.R1 = read("--R1", R1, Quantity::Resistance);
-    inputs.Q1 = read("--Q1", Q1, Quantity::Number);
-    inputs.R2 = read("--R2", R2, Quantity::Resistance);
-    inputs.Q2 = read("--Q2", Q2, Quantity::Number);
-    inputs.rload = read("--rload", rload, Quantity::Resistance);
-    if (const std::optional<long double> streamerValue
-        = read("--streamer", streamer, Quantity::Capacitance))
-        inputs.streamer = *streamerValue;
-    checkLossInputs(inputs);
-    return inputs;
+    return texts().any();
 }
 
-LossOptions LossOptions::over(const LossTexts &file) const
+LossTexts LossOptions::texts() const
 {
-    LossOptions merged;
-    merged.R1 = R1 || Q1 ? R1 : file.R1;
-    merged.Q1 = R1 || Q1 ? Q1 : file.Q1;
-    merged.R2 = R2 || Q2 ? R2 : file.R2;
-    merged.Q2 = R2 || Q2 ? Q2 : file.Q2;
-    merged.rload = rload ? rload : file.rload;
-    merged.streamer = streamer ? streamer : file.streamer;
+    LossTexts texts;
+    texts.R = R;
+    texts.Q = Q;
+    texts.rload = rload;
+    texts.streamer = streamer;
+    return texts;
+}
+
+LossTexts LossOptions::over(const LossTexts &file) const
+{
+    LossTexts merged = file;
+    for (size_t j = 0; j < largestCoilCount; ++j) {
+        if (R[j] || Q[j]) {
+            merged.R[j] = R[j];
+            merged.Q[j] = Q[j];
+        }
+    }
+    if (rload)
+        merged.rload = rload;
+    if (streamer)
+        merged.streamer = streamer;
     return merged;
+}
+
+NetworkLossInputs readLossTexts(const LossTexts &texts, size_t coils)
+{
+    NetworkLossInputs inputs;
+    for (size_t j = 0; j < largestCoilCount; ++j) {
+        const std::string number = std::to_string(j + 1);
+        inputs.R[j] = read("--R" + number, texts.R[j], Quantity::Resistance);
+        inputs.Q[j] = read("--Q" + number, texts.Q[j], Quantity::Number);
+    }
+    inputs.rload = read("--rload", texts.rload, Quantity::Resistance);
+    if (const std::optional<long double> streamer
+        = read("--streamer", texts.streamer, Quantity::Capacitance))
+        inputs.streamer = *streamer;
+    checkNetworkLossInputs(inputs, coils);
+    return inputs;
 }

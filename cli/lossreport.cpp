@@ -2,6 +2,9 @@
 #include "lossreport.h"
 
 #include "engineering.h"
+#include "networkoptions.h"
+#include "partstext.h"
+#include "transferrule.h"
 
 #include <cmath>
 #include <cstdio>
@@ -35,6 +38,30 @@ std::string qualityText(long double value)
     return buffer;
 }
 
+void printLossNetwork(const DesignedNetwork &network, const NetworkLosses &losses,
+                      std::ostream &out)
+{
+    const char *start = losses.energyInL1 ? "L1" : "C1";
+    if (network.higherOrder)
+        out << "Losses of " << inSentence(higherOrderFacts(*higherOrderNetwork(network.kind())))
+            << ", mode " << multiplierText(network.higherOrder->inputs.multipliers)
+            << ", energy in " << start << '\n';
+    else
+        out << "Losses of the " << networkTitle(*fourthOrderDesign(network.kind()))
+            << " design, energy in " << start << '\n';
+    const std::vector<CoilLoss> coils = losses.coils();
+    out << " ";
+    for (size_t j = 0; j < coils.size(); ++j) {
+        const std::string number = std::to_string(j + 1);
+        out << (j ? ", R" : " R") << number << " = " << ohmsText(coils[j].R) << " (Q" << number
+            << " = " << qualityText(coils[j].Q) << ")";
+    }
+    out << "\n  load " << (losses.rload() > 0 ? ohmsText(losses.rload()) : std::string("none"))
+        << ", streamers " << EngineeringStr(double(losses.streamer()), "F", 4) << " across "
+        << outputCapacitanceText(losses) << '\n';
+    out << "Lossless energy transfer time T: " << secondsText(losses.transferTime()) << '\n';
+}
+
 void printLossFigures(const LossAnalysis &a, std::ostream &out)
 {
     out << "Output share at T: " << shareText(a.shareAtT) << "\n\n";
@@ -58,6 +85,37 @@ void printLossFigures(const LossAnalysis &a, std::ostream &out)
     for (const ModeFigures &mode : a.modes)
         out << "  f = " << EngineeringStr(double(mode.frequency), "Hz", 7)
             << ", Q = " << qualityText(mode.quality) << '\n';
+}
+
+namespace {
+
+std::string answerText(const std::optional<long double> &value, bool resistance)
+{
+    if (!value)
+        return "not reached";
+    return resistance ? ohmsText(*value) : qualityText(*value);
+}
+
+ordered_json optionalNumber(const std::optional<long double> &value)
+{
+    return value ? ordered_json(double(*value)) : ordered_json(nullptr);
+}
+
+} // namespace
+
+void printInverseAnswers(const NetworkLosses &losses, const InverseAnswers &inv, std::ostream &out)
+{
+    out << "\nFor a best share of " << shareText(inv.target) << ":\n";
+    if (losses.fourthOrder) {
+        out << "  smallest Q2 with L1 as given: " << answerText(inv.smallestOutputQ, false) << '\n';
+        out << "  smallest Q on both coils: " << answerText(inv.smallestEqualQ, false) << '\n';
+    } else {
+        out << "  smallest Q of L" << losses.coils().size()
+            << " with the other coils as given: " << answerText(inv.smallestOutputQ, false) << '\n';
+        out << "  smallest Q on every coil: " << answerText(inv.smallestEqualQ, false) << '\n';
+    }
+    out << "Load that halves the best share " << shareText(inv.unloadedShare)
+        << " without load: " << answerText(inv.halvingLoad, true) << '\n';
 }
 
 void addLossFiguresJson(ordered_json &document, const LossAnalysis &a)
@@ -91,4 +149,48 @@ void addLossFiguresJson(ordered_json &document, const LossAnalysis &a)
                             std::isinf(m.quality) ? ordered_json(nullptr)
                                                   : ordered_json(double(m.quality)) } });
     document["modes"] = modes;
+}
+
+ordered_json lossesDocument(const DesignedNetwork &network, const NetworkLosses &losses,
+                            const LossAnalysis &analysis,
+                            const std::optional<InverseAnswers> &inverse)
+{
+    ordered_json document;
+    document["design"] = networkName(network.kind());
+    if (network.higherOrder)
+        document["multipliers"] = network.higherOrder->inputs.multipliers;
+    document["mode"] = losses.energyInL1 ? "l1" : "c1";
+    ordered_json R = ordered_json::array();
+    for (const CoilLoss &coil : losses.coils())
+        R.push_back(double(coil.R));
+    document["R_ohm"] = R;
+    document["rload_ohm"]
+        = losses.rload() > 0 ? ordered_json(double(losses.rload())) : ordered_json(nullptr);
+    document["streamer_F"] = double(losses.streamer());
+    addLossFiguresJson(document, analysis);
+    if (inverse) // the output coil's Q, the others as given: min_Q2 of the 4th-order designs
+        document["inverse"] = { { "target", double(inverse->target) },
+                                { losses.fourthOrder ? "min_Q2" : "min_Q_output",
+                                  optionalNumber(inverse->smallestOutputQ) },
+                                { "min_Q_equal", optionalNumber(inverse->smallestEqualQ) },
+                                { "unloaded_share", double(inverse->unloadedShare) },
+                                { "rload_halving_ohm", optionalNumber(inverse->halvingLoad) } };
+    return document;
+}
+
+ordered_json lossTextsJson(const LossTexts &texts)
+{
+    ordered_json losses = ordered_json::object();
+    for (size_t j = 0; j < largestCoilCount; ++j) {
+        const std::string number = std::to_string(j + 1);
+        if (texts.R[j])
+            losses["R" + number] = *texts.R[j];
+        if (texts.Q[j])
+            losses["Q" + number] = *texts.Q[j];
+    }
+    if (texts.rload)
+        losses["rload"] = *texts.rload;
+    if (texts.streamer)
+        losses["streamer"] = *texts.streamer;
+    return losses;
 }

@@ -2,10 +2,15 @@
 // tav4 modes: the mode table of one design, as text, CSV or JSON.
 #include "commandcontext.h"
 #include "designoptions.h"
+#include "engineering.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "guardedrun.h"
+#include "higherordermodes.h"
 #include "modecells.h"
 #include "modecolumns.h"
+#include "networkoptions.h"
+#include "numbertext.h"
 #include "textcolumns.h"
 
 #include <CLI/CLI.hpp>
@@ -13,15 +18,15 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <memory>
 
 namespace {
 
 struct ModesCommandOptions
 {
-    std::string design;
-    DesignOptions inputs;
-    int32_t maxL = modeTableDefaultLimit;
+    NetworkOptions network;
+    int32_t maxL = modeTableDefaultLimit; // of a higher-order network: the largest multiplier
     bool csv = false;
     bool json = false;
 };
@@ -100,17 +105,154 @@ nlohmann::ordered_json tableJson(const ModeTable &table, const DesignInputs &inp
     return document;
 }
 
-int runModesCommand(const ModesCommandOptions &options, CommandContext &context)
+// A CSV field: quoted when it holds a comma, a quote or a line break.
+std::string modeCsvField(const std::string &text)
 {
-    DesignInputs inputs;
-    try {
-        inputs = options.inputs.inputs();
-    } catch (const DesignInputError &error) {
-        return reportInputError("tav4 modes", error, context.streams.err);
+    if (text.find_first_of(",\"\r\n") == std::string::npos)
+        return text;
+    std::string quoted = "\"";
+    for (const char c : text)
+        quoted += c == '"' ? std::string("\"\"") : std::string(1, c);
+    return quoted + "\"";
+}
+
+// One row's cells after the multipliers: the gain, T, f1 and the elements (k12 last), as text
+// with an SI prefix and unit, or for CSV in SI units with every digit.
+std::vector<std::string> modeCells(const HigherOrderDesign &d, bool csv)
+{
+    const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    const Extended gain = fromL1 ? d.transresistanceGain : d.voltageGain;
+    std::vector<std::string> cells;
+    if (csv) {
+        for (const Extended x : { gain, d.transferTime, d.frequencies[0] })
+            cells.push_back(exactNumberText(x));
+        for (const HigherOrderElement &e : d.elements)
+            cells.push_back(exactNumberText(e.value));
+        return cells;
     }
-    const ModeTable table
-        = buildModeTable(designNamed(options.design)->kind, inputs.texts, options.maxL);
+    char plain[32];
+    std::snprintf(plain, sizeof plain, "%.6Lg", gain.value());
+    cells.push_back(fromL1 ? EngineeringStr(double(gain.value()), "V/A", 6) : plain);
+    cells.push_back(EngineeringStr(double(d.transferTime.value()), "s", 6));
+    cells.push_back(EngineeringStr(double(d.frequencies[0].value()), "Hz", 6));
+    for (const HigherOrderElement &e : d.elements) {
+        if (e.unit) {
+            cells.push_back(EngineeringStr(double(e.value.value()), std::string(1, e.unit), 6));
+        } else {
+            std::snprintf(plain, sizeof plain, "%.6Lf", e.value.value());
+            cells.push_back(plain);
+        }
+    }
+    return cells;
+}
+
+// Columns: the multipliers, the gain, T, f1, the elements (k12 last of the magnifier's) and
+// the refusal of a set whose design has none. Text: columns as wide as their widest cell,
+// values with an SI prefix and their unit; CSV: SI units, the unit in the caption.
+void printHigherOrderTable(HigherOrderNetwork network, bool fromL1, bool csv,
+                           const std::vector<HigherOrderModeRow> &rows, std::ostream &out)
+{
+    const int count = higherOrderFacts(network).nodes;
+    std::vector<std::string> titles(multiplierNames.begin(), multiplierNames.begin() + count);
+    if (csv) {
+        for (const char *title : { fromL1 ? "gain (V/A)" : "gain (V/V)", "T (s)", "f1 (Hz)" })
+            titles.emplace_back(title);
+    } else {
+        for (const char *title : { "gain", "T", "f1" })
+            titles.emplace_back(title);
+    }
+    const HigherOrderDesign sample = designHigherOrder(defaultHigherOrderInputs(network));
+    for (const HigherOrderElement &e : sample.elements)
+        titles.push_back(csv && e.unit ? e.name + " (" + e.unit + ")" : e.name);
+    titles.emplace_back("refusal");
+    std::vector<std::vector<std::string>> cells { titles };
+    for (const HigherOrderModeRow &row : rows) {
+        std::vector<std::string> line;
+        for (const int32_t m : row.multipliers)
+            line.push_back(std::to_string(m));
+        if (row.design) {
+            for (std::string &cell : modeCells(*row.design, csv))
+                line.push_back(std::move(cell));
+            line.emplace_back();
+        } else {
+            line.resize(titles.size() - 1);
+            line.push_back(row.refusal);
+        }
+        cells.push_back(line);
+    }
+    if (csv) {
+        for (const auto &line : cells) {
+            std::string text;
+            for (size_t c = 0; c < line.size(); ++c)
+                text += (c ? "," : "") + modeCsvField(line[c]);
+            out << text << "\r\n";
+        }
+        return;
+    }
+    std::vector<size_t> widths(titles.size());
+    for (const auto &line : cells)
+        for (size_t c = 0; c < line.size(); ++c)
+            widths[c] = std::max(widths[c], shownWidth(line[c]));
+    for (const auto &line : cells) {
+        std::string text;
+        for (size_t c = 0; c + 1 < line.size(); ++c)
+            text += (c ? "  " : "") + padded(line[c], widths[c]);
+        text += "  " + line.back();
+        while (!text.empty() && text.back() == ' ')
+            text.pop_back();
+        out << text << '\n';
+    }
+}
+
+nlohmann::ordered_json higherOrderTableJson(const HigherOrderInputs &in,
+                                            const std::vector<HigherOrderModeRow> &rows,
+                                            int32_t largest)
+{
+    nlohmann::ordered_json document;
+    document["design"] = higherOrderFacts(in.network).name;
+    document["max_m"] = largest;
+    nlohmann::ordered_json list = nlohmann::ordered_json::array();
+    for (const HigherOrderModeRow &row : rows) {
+        nlohmann::ordered_json record;
+        record["multipliers"] = row.multipliers;
+        if (row.design) {
+            nlohmann::ordered_json values;
+            for (const HigherOrderElement &e : row.design->elements)
+                values[e.name] = double(e.value.value());
+            record["values"] = values;
+            if (in.mode == TransferMode::EnergyInL1)
+                record["transresistanceGain"] = double(row.design->transresistanceGain.value());
+            else
+                record["voltageGain"] = double(row.design->voltageGain.value());
+            record["transferTime"] = double(row.design->transferTime.value());
+        } else {
+            record["refusal"] = row.refusal;
+        }
+        list.push_back(record);
+    }
+    document["rows"] = list;
+    return document;
+}
+
+int runModes(const ModesCommandOptions &options, CommandContext &context)
+{
+    const DesignDescription description = options.network.description("tav4 modes");
     std::ostream &out = context.streams.out;
+    if (const std::optional<HigherOrderNetwork> network = higherOrderNetwork(description.network)) {
+        const HigherOrderInputs in = higherOrderInputs(*network, description.higherOrder);
+        const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(in, options.maxL);
+        if (options.json)
+            out << higherOrderTableJson(in, rows, options.maxL).dump(2) << '\n';
+        else
+            printHigherOrderTable(*network, in.mode == TransferMode::EnergyInL1, options.csv, rows,
+                                  out);
+        return exitstatus::ok;
+    }
+    DesignInputs inputs;
+    inputs.texts = description.texts;
+    inputs.currents = description.currentUnit;
+    const ModeTable table
+        = buildModeTable(*fourthOrderDesign(description.network), inputs.texts, options.maxL);
     if (options.csv)
         out << modeTableCsv(table);
     else if (options.json)
@@ -120,23 +262,62 @@ int runModesCommand(const ModesCommandOptions &options, CommandContext &context)
     return exitstatus::ok;
 }
 
+// The table options: --max-l (of a higher-order network also --max-m, its largest
+// multiplier), --csv and --json.
+std::shared_ptr<ModesCommandOptions> addModesOptions(CLI::App &command,
+                                                     std::optional<HigherOrderNetwork> network)
+{
+    auto options = std::make_shared<ModesCommandOptions>();
+    options->network.network = network;
+    options->network.addTo(command, false);
+    if (network) {
+        options->maxL = higherOrderModesDefaultLimit;
+        command
+            .add_option("--max-l,--max-m", options->maxL,
+                        "the largest multiplier (default 15, at most "
+                            + std::to_string(higherOrderModesLargestLimit) + ")")
+            ->type_name("N")
+            ->check(CLI::Range(2, int(higherOrderModesLargestLimit)));
+    } else {
+        command
+            .add_option("--max-l", options->maxL,
+                        "the largest upper multiplier l (default 21, at most 200)")
+            ->type_name("N")
+            ->check(CLI::Range(2, int(modeTableLargestLimit)));
+    }
+    options->network.addFileOption(command,
+                                   "start from the design file FILE: its design, mode and input "
+                                   "texts; the options override them");
+    CLI::Option *csv = command.add_flag("--csv", options->csv, "print the table as CSV");
+    command.add_flag("--json", options->json, "print the table as one JSON document")
+        ->excludes(csv);
+    return options;
+}
+
+void addHigherOrderModesCommand(CLI::App &modes, CommandContext &context,
+                                HigherOrderNetwork network)
+{
+    const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
+    CLI::App *command = modes.add_subcommand(
+        facts.name, "Tabulate " + inSentence(facts) + " at every allowed set of multipliers");
+    const std::shared_ptr<ModesCommandOptions> options = addModesOptions(*command, network);
+    command->footer(std::string(numberTextHelp) + "\n" + higherOrderRuleHelp
+                    + "\nThe multipliers of the design inputs are ignored. Values in SI units.");
+    command->callback([options, &context] {
+        context.run = [options, &context] {
+            return guardedRun("tav4 modes", context.streams.err,
+                              [&] { return runModes(*options, context); });
+        };
+    });
+}
+
 } // namespace
 
 void addModesCommand(CLI::App &program, CommandContext &context)
 {
-    auto options = std::make_shared<ModesCommandOptions>();
     CLI::App *command = program.add_subcommand(
         "modes", "Run a design for every multiplier pair of the transfer mode and tabulate them");
-    addDesignArgument(*command, options->design);
-    options->inputs.addTo(*command);
-    command
-        ->add_option("--max-l", options->maxL,
-                     "the largest upper multiplier l (default 21, at most 200)")
-        ->type_name("N")
-        ->check(CLI::Range(2, int(modeTableLargestLimit)));
-    CLI::Option *csv = command->add_flag("--csv", options->csv, "print the table as CSV");
-    command->add_flag("--json", options->json, "print the table as one JSON document")
-        ->excludes(csv);
+    const std::shared_ptr<ModesCommandOptions> options = addModesOptions(*command, std::nullopt);
     command->footer(std::string(numberTextHelp)
                     + "\nThe rows are the pairs 1 <= k < l <= N that the mode accepts, the "
                       "multipliers of the\ndesign inputs being ignored; a pair whose design "
@@ -144,12 +325,15 @@ void addModesCommand(CLI::App &program, CommandContext &context)
                       "prefix and their unit (360.000 pF); --csv and --json\ngive them in SI "
                       "units with every digit: F, H, Hz, s, V, A; the gain in V/V (energy in\n"
                       "C1) or V/A (in L1).");
-    addHigherOrderModesCommands(*command, context);
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        addHigherOrderModesCommand(*command, context, facts.network);
     command->callback([options, &context, command] {
         if (!command->get_subcommands().empty())
             return; // a higher-order network: its own subcommand runs
-        if (options->design.empty())
-            throw CLI::RequiredError("DESIGN");
-        context.run = [options, &context] { return runModesCommand(*options, context); };
+        options->network.requireDesign();
+        context.run = [options, &context] {
+            return guardedRun("tav4 modes", context.streams.err,
+                              [&] { return runModes(*options, context); });
+        };
     });
 }

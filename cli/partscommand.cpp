@@ -1,20 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// tav4 parts: the real-parts analyses of one design, or its efficiency with chosen parts.
+// tav4 parts and tav4 parts magnifier|ladder6|ladder8: the real-parts analyses of one design,
+// or its efficiency with chosen parts.
 #include "commandcontext.h"
+#include "designednetwork.h"
 #include "designoptions.h"
-#include "designoutcome.h"
 #include "engineering.h"
 #include "exitstatus.h"
-#include "latin1text.h"
-#include "lossoptions.h"
+#include "guardedrun.h"
 #include "lossyefficiency.h"
 #include "montecarlo.h"
+#include "networkoptions.h"
 #include "numbertext.h"
 #include "partserror.h"
 #include "partstext.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
 #include "textcolumns.h"
+#include "transferrule.h"
+#include "usageerror.h"
+#include "wholeoption.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -27,8 +31,7 @@ using nlohmann::ordered_json;
 
 struct PartsCommandOptions
 {
-    std::string design;
-    DesignOptions inputs;
+    NetworkOptions network; // with the losses of every network analysed
     std::vector<std::string> tolerances; // NAME=PERCENT
     std::string series = "E24";
     std::string distribution = "uniform";
@@ -36,16 +39,27 @@ struct PartsCommandOptions
     std::string seed = "1";
     std::string threads = "0";
     std::vector<std::string> with; // NAME=VALUE
-    LossOptions losses; // of every network analysed
     bool json = false;
 };
 
-// A bad option value: the message, exit status 2, nothing ran.
-class PartsUsageError : public std::runtime_error
+// "C1 L1 L2 C2 C3 k12": the names of the elements a network's NAME=VALUE can give.
+std::string elementNames(const RealNetwork &network)
 {
-public:
-    using std::runtime_error::runtime_error;
-};
+    if (!network.higherOrder)
+        return "C1 L1 L2 C2 C3 k12";
+    std::string text;
+    for (const Element element : elementsOf(network))
+        text += std::string(text.empty() ? "" : " ") + elementName(element);
+    return text;
+}
+
+// "the low-pass network", "the 6th-order low-pass ladder network".
+std::string networkInSentence(const RealNetwork &network)
+{
+    if (network.higherOrder)
+        return inSentence(higherOrderFacts(*network.higherOrder));
+    return std::string("the ") + networkTitle(network.kind) + " network";
+}
 
 // "NAME=TEXT" into the element and the strictly read number.
 std::pair<Element, double> assignment(const std::string &option, const std::string &text,
@@ -54,15 +68,19 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
     const size_t equals = text.find('=');
     const std::string name = text.substr(0, equals);
     const std::optional<Element> element = elementFromName(name);
-    if (equals == std::string::npos || !element)
-        throw PartsUsageError(option + " \"" + text
-                              + "\": NAME=VALUE with NAME one of C1 L1 L2 C2 C3 k12");
     const std::vector<Element> present = elementsOf(network);
+    const bool named = element
+        && (!network.higherOrder
+                ? size_t(*element) <= size_t(Element::k12)
+                : std::find(present.begin(), present.end(), *element) != present.end());
+    if (equals == std::string::npos || !named)
+        throw UsageError(option + " \"" + text + "\": NAME=VALUE with NAME one of "
+                         + elementNames(network));
     if (std::find(present.begin(), present.end(), *element) == present.end()
-        && !(*element == Element::C3 && network.kind != DesignKind::LowPass
+        && !(*element == Element::C3 && !network.higherOrder && network.kind != DesignKind::LowPass
              && network.kind != DesignKind::Transformer))
-        throw PartsUsageError(option + " \"" + text + "\": the " + networkTitle(network.kind)
-                              + " network has no " + name);
+        throw UsageError(option + " \"" + text + "\": " + networkInSentence(network) + " has no "
+                         + name);
     const Quantity quantity = percent ? Quantity::Percentage
         : *element == Element::k12    ? Quantity::Number
         : isCapacitor(*element)       ? Quantity::Capacitance
@@ -73,31 +91,14 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
     };
 }
 
-uint64_t wholeNumber(const std::string &option, const std::string &text)
-{
-    uint64_t value = 0;
-    bool digits = !text.empty();
-    for (const char c : text) {
-        if (c < '0' || c > '9' || value > (UINT64_MAX - 9) / 10) {
-            digits = false;
-            break;
-        }
-        value = value * 10 + uint64_t(c - '0');
-    }
-    if (!digits)
-        throw PartsUsageError(option + " \"" + text
-                              + "\": a whole number from 0 is expected, such as 3");
-    return value;
-}
-
 // --threads: 0 (one per core) to maxThreads, in decimal digits only.
 unsigned threadCount(const std::string &text)
 {
     constexpr uint64_t maxThreads = 1024;
-    const uint64_t threads = wholeNumber("--threads", text);
+    const uint64_t threads = wholeOption("--threads", text);
     if (threads > maxThreads)
-        throw PartsUsageError("--threads \"" + text + "\": at most " + std::to_string(maxThreads)
-                              + " threads");
+        throw UsageError("--threads \"" + text + "\": at most " + std::to_string(maxThreads)
+                         + " threads");
     return unsigned(threads);
 }
 
@@ -106,8 +107,7 @@ void refuseRepeated(const std::string &option, const std::string &text, std::vec
                     Element element)
 {
     if (std::find(named.begin(), named.end(), element) != named.end())
-        throw PartsUsageError(option + " \"" + text + "\": " + elementName(element)
-                              + " is given twice");
+        throw UsageError(option + " \"" + text + "\": " + elementName(element) + " is given twice");
     named.push_back(element);
 }
 
@@ -119,21 +119,28 @@ ordered_json elementsJson(const RealNetwork &network)
     return elements;
 }
 
-ordered_json lossesJson(const RealLosses &losses)
+ordered_json lossesJson(const RealNetwork &network)
 {
-    return { { "R1_ohm", losses.R1 },
-             { "R2_ohm", losses.R2 },
-             { "rload_ohm", losses.rload > 0 ? ordered_json(losses.rload) : ordered_json(nullptr) },
-             { "streamer_F", losses.streamer } };
+    const RealLosses &losses = network.losses;
+    ordered_json json = ordered_json::object();
+    for (size_t j = 0; j < coilCount(network.network()); ++j)
+        json["R" + std::to_string(j + 1) + "_ohm"] = losses.R[j];
+    json["rload_ohm"] = losses.rload > 0 ? ordered_json(losses.rload) : ordered_json(nullptr);
+    json["streamer_F"] = losses.streamer;
+    return json;
 }
 
 // "Losses: R1 = ..., R2 = ..., load ..., streamers ..." of a network with losses; empty without.
-std::string lossesLine(const RealLosses &losses)
+std::string lossesLine(const RealNetwork &network)
 {
+    const RealLosses &losses = network.losses;
     if (!losses.any())
         return {};
-    return "Losses: R1 = " + EngineeringStr(losses.R1, "\xCE\xA9", 6)
-        + ", R2 = " + EngineeringStr(losses.R2, "\xCE\xA9", 6) + ", load "
+    std::string line = "Losses: ";
+    for (size_t j = 0; j < coilCount(network.network()); ++j)
+        line += "R" + std::to_string(j + 1) + " = " + EngineeringStr(losses.R[j], "\xCE\xA9", 6)
+            + ", ";
+    return line + "load "
         + (losses.rload > 0 ? EngineeringStr(losses.rload, "\xCE\xA9", 6) : std::string("none"))
         + ", streamers " + EngineeringStr(losses.streamer, "F", 4) + "\n";
 }
@@ -148,18 +155,24 @@ struct Analyses
     WorstCase worst;
     MonteCarloResult samples;
     StandardValues standard;
+    std::vector<int32_t> multipliers; // of a higher-order network
 };
 
 void printText(const Analyses &a, std::ostream &out)
 {
     const RealNetwork &n = a.network;
-    out << "Real parts of the " << networkTitle(n.kind) << " design, energy in "
-        << (n.energyInL1 ? "L1" : "C1") << '\n';
+    if (n.higherOrder)
+        out << "Real parts of " << inSentence(higherOrderFacts(*n.higherOrder)) << ", mode "
+            << multiplierText(a.multipliers) << ", energy in " << (n.energyInL1 ? "L1" : "C1")
+            << '\n';
+    else
+        out << "Real parts of the " << networkTitle(n.kind) << " design, energy in "
+            << (n.energyInL1 ? "L1" : "C1") << '\n';
     for (const Element element : elementsOf(n))
         out << "  " << elementName(element) << " = " << elementValueText(element, n.value(element))
             << '\n';
     out << "Energy transfer time: " << timeText(n.transferTime) << '\n';
-    out << lossesLine(n.losses) << '\n';
+    out << lossesLine(n) << '\n';
 
     out << "Sensitivity, each element alone:\n";
     // Columns padded in characters: a time in µs takes one byte more than it shows.
@@ -219,11 +232,13 @@ ordered_json analysesJson(const Analyses &a, const std::string &design)
     const RealNetwork &n = a.network;
     ordered_json document;
     document["design"] = design;
+    if (n.higherOrder)
+        document["multipliers"] = a.multipliers;
     document["mode"] = n.energyInL1 ? "l1" : "c1";
     document["elements"] = elementsJson(n);
     document["transfer_time_s"] = n.transferTime;
     if (n.losses.any())
-        document["losses"] = lossesJson(n.losses);
+        document["losses"] = lossesJson(n);
     ordered_json tolerances = ordered_json::object();
     for (const Element element : elementsOf(n))
         tolerances[elementName(element)] = a.tolerances.of(element);
@@ -277,152 +292,175 @@ ordered_json analysesJson(const Analyses &a, const std::string &design)
     return document;
 }
 
-int runPartsCommand(const PartsCommandOptions &options, CommandContext &context)
+int runParts(const PartsCommandOptions &options, CommandContext &context)
 {
     std::ostream &out = context.streams.out;
-    std::ostream &err = context.streams.err;
-    try {
-        const LossInputs losses = options.losses.inputs();
-        const unsigned threads = threadCount(options.threads);
-        const DesignNames &procedure = *designNamed(options.design);
-        const DesignOutcome outcome
-            = runDesign(procedure, options.inputs.inputs(), ValueFileDestination { false, {} });
-        if (outcome.status != DesignStatus::Ok) {
-            err << "tav4 parts: " << latin1ToUtf8(outcome.message) << '\n';
-            return exitStatus(outcome.status);
-        }
-        Analyses a;
-        a.network = networkFromDesign(procedure.kind, outcome.state);
-        a.network.losses = realLosses(a.network, losses);
+    const DesignDescription description = options.network.description("tav4 parts");
+    const NetworkLossInputs losses = lossInputsOf(description);
+    const unsigned threads = threadCount(options.threads);
+    const DesignedNetwork designed = designNetwork(description);
+    const char *design = networkName(designed.kind());
+    Analyses a;
+    a.network = designed.higherOrder
+        ? networkFromDesign(*designed.higherOrder)
+        : networkFromDesign(*fourthOrderDesign(designed.kind()), designed.state);
+    if (designed.higherOrder)
+        a.multipliers = designed.higherOrder->inputs.multipliers;
+    a.network.losses = realLosses(a.network, losses);
 
-        if (!options.with.empty()) {
-            RealNetwork changed = a.network;
-            std::vector<Element> named;
-            for (const std::string &text : options.with) {
-                const auto [element, value] = assignment("--with", text, a.network, false);
-                refuseRepeated("--with", text, named, element);
-                changed.value(element) = value;
-            }
-            const TransferEfficiency result = transferEfficiency(changed);
-            if (options.json) {
-                ordered_json document { { "design", procedure.name },
-                                        { "mode", changed.energyInL1 ? "l1" : "c1" },
-                                        { "elements", elementsJson(changed) } };
-                if (changed.losses.any())
-                    document["losses"] = lossesJson(changed.losses);
-                document.update({ { "efficiency", result.efficiency }, { "time_s", result.time } });
-                out << document.dump(2) << '\n';
-            } else {
-                out << "Efficiency " << percentText(result.efficiency) << " at "
-                    << timeText(result.time) << " (design: " << timeText(changed.transferTime)
-                    << ")\n";
-            }
-            return exitstatus::ok;
-        }
-
+    if (!options.with.empty()) {
+        RealNetwork changed = a.network;
         std::vector<Element> named;
-        for (const std::string &text : options.tolerances) {
-            const auto [element, value] = assignment("--tol", text, a.network, true);
-            refuseRepeated("--tol", text, named, element);
-            a.tolerances.of(element) = value;
+        for (const std::string &text : options.with) {
+            const auto [element, value] = assignment("--with", text, a.network, false);
+            refuseRepeated("--with", text, named, element);
+            changed.value(element) = value;
         }
-        const std::optional<ESeries> series = seriesFromName(options.series);
-        if (!series)
-            throw PartsUsageError("--series \"" + options.series
-                                  + "\": the series are E6, E12, E24, E48 and E96");
-        a.series = *series;
-        a.monteCarlo.tolerances = a.tolerances;
-        a.monteCarlo.distribution
-            = options.distribution == "normal" ? Distribution::Normal : Distribution::Uniform;
-        a.monteCarlo.samples = size_t(wholeNumber("--samples", options.samples));
-        a.monteCarlo.seed = wholeNumber("--seed", options.seed);
-        checkMonteCarloSettings(a.network, a.monteCarlo);
-
-        a.sensitivity = sensitivity(a.network);
-        a.worst = worstCase(a.network, a.tolerances);
-        a.samples = *monteCarlo(a.network, a.monteCarlo, threads);
-        a.standard = standardValues(a.network, a.series);
-        if (options.json)
-            out << analysesJson(a, procedure.name).dump(2) << '\n';
-        else
-            printText(a, out);
+        const TransferEfficiency result = transferEfficiency(changed);
+        if (options.json) {
+            ordered_json document { { "design", design } };
+            if (changed.higherOrder)
+                document["multipliers"] = a.multipliers;
+            document.update({ { "mode", changed.energyInL1 ? "l1" : "c1" },
+                              { "elements", elementsJson(changed) } });
+            if (changed.losses.any())
+                document["losses"] = lossesJson(changed);
+            document.update({ { "efficiency", result.efficiency }, { "time_s", result.time } });
+            out << document.dump(2) << '\n';
+        } else {
+            out << "Efficiency " << percentText(result.efficiency) << " at "
+                << timeText(result.time) << " (design: " << timeText(changed.transferTime) << ")\n";
+        }
         return exitstatus::ok;
-    } catch (const DesignInputError &error) {
-        return reportInputError("tav4 parts", error, err);
-    } catch (const PartsUsageError &error) {
-        // It quotes the option's text: its control characters never reach the terminal.
-        err << "tav4 parts: " << shown(error.what()) << '\n';
-        return exitstatus::usage;
-    } catch (const PartsError &error) {
-        err << "tav4 parts: " << error.message() << '\n';
-        return exitstatus::usage;
-    } catch (const LossError &error) {
-        err << "tav4 parts: " << error.what() << '\n';
-        return exitstatus::usage;
-    } catch (const Fault &fault) {
-        err << "tav4 parts: " << withFullStop(fault.message()) << '\n';
-        return exitstatus::fault;
     }
+
+    std::vector<Element> named;
+    for (const std::string &text : options.tolerances) {
+        const auto [element, value] = assignment("--tol", text, a.network, true);
+        refuseRepeated("--tol", text, named, element);
+        a.tolerances.of(element) = value;
+    }
+    const std::optional<ESeries> series = seriesFromName(options.series);
+    if (!series)
+        throw UsageError("--series \"" + options.series
+                         + "\": the series are E6, E12, E24, E48 and E96");
+    a.series = *series;
+    a.monteCarlo.tolerances = a.tolerances;
+    a.monteCarlo.distribution
+        = options.distribution == "normal" ? Distribution::Normal : Distribution::Uniform;
+    a.monteCarlo.samples = size_t(wholeOption("--samples", options.samples));
+    a.monteCarlo.seed = wholeOption("--seed", options.seed);
+    checkMonteCarloSettings(a.network, a.monteCarlo);
+
+    a.sensitivity = sensitivity(a.network);
+    a.worst = worstCase(a.network, a.tolerances);
+    a.samples = *monteCarlo(a.network, a.monteCarlo, threads);
+    a.standard = standardValues(a.network, a.series);
+    if (options.json)
+        out << analysesJson(a, design).dump(2) << '\n';
+    else
+        printText(a, out);
+    return exitstatus::ok;
+}
+
+std::shared_ptr<PartsCommandOptions> addPartsOptions(CLI::App &command,
+                                                     std::optional<HigherOrderNetwork> network)
+{
+    auto options = std::make_shared<PartsCommandOptions>();
+    options->network.network = network;
+    options->network.addTo(command, false);
+
+    const char *const group = "Parts";
+    command
+        .add_option("--tol", options->tolerances,
+                    network ? "tolerance of one element in percent, repeatable (default 5 for the "
+                              "coils and capacitors, 2 for k12), e.g. --tol C2=2 --tol L1=1%"
+                            : "tolerance of one element in percent, repeatable (default 5 for C1 "
+                              "L1 L2 C2 C3, 2 for k12), e.g. --tol C2=2 --tol k12=1%")
+        ->type_name("NAME=PERCENT")
+        ->group(group);
+    command.add_option("--series", options->series, "E6, E12, E24 (default), E48 or E96")
+        ->type_name("SERIES")
+        ->group(group);
+    command
+        .add_option("--distribution", options->distribution,
+                    "uniform within the tolerance (default), or normal with the tolerance at "
+                    "3 sigma")
+        ->type_name("uniform|normal")
+        ->check(CLI::IsMember({ "uniform", "normal" }).description(""))
+        ->group(group);
+    command.add_option("--samples", options->samples, "Monte Carlo samples (default 10000)")
+        ->type_name("N")
+        ->group(group);
+    command.add_option("--seed", options->seed, "seed of the Monte Carlo samples (default 1)")
+        ->type_name("S")
+        ->group(group);
+    command
+        .add_option("--threads", options->threads,
+                    "threads of the Monte Carlo run (default 0: one per core; at most 1024); the "
+                    "figures do not depend on it")
+        ->type_name("N")
+        ->group(group);
+    command
+        .add_option("--with", options->with,
+                    "replace an element of the designed network, repeatable, e.g. --with "
+                    "C2=390p --with L1=15.5m; prints only the efficiency and its time")
+        ->type_name("NAME=VALUE")
+        ->group(group);
+    options->network.losses.addTo(command, network ? networkKind(*network) : NetworkKind::LowPass);
+    options->network.addFileOption(command,
+                                   "start from the design file FILE: its design, mode, input "
+                                   "texts and losses; the options override them");
+    command.add_flag("--json", options->json, "print one JSON document instead of the text");
+    return options;
+}
+
+std::string partsFooter(NetworkKind network)
+{
+    return std::string(numberTextHelp) + "\n" + lossHelp(network)
+        + " A Q is taken with\nthe designed values; the resistances stay as the "
+          "parts vary."
+        + "\nEfficiency: the largest share of the initial energy in the output "
+          "capacitance within\n0.5 to 1.5 times the design's energy transfer time.\n"
+          "Exit status: 0 done, 1 a floating-point fault of the design, 2 a usage "
+          "error or a\nrefused tolerance, series, sample count or value (nothing "
+          "ran), 3 a refused multiplier pair.";
+}
+
+void runWhenChosen(CLI::App &command, const std::shared_ptr<PartsCommandOptions> &options,
+                   CommandContext &context)
+{
+    command.callback([options, &context, &command] {
+        if (!command.get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
+        options->network.requireDesign();
+        context.run = [options, &context] {
+            return guardedRun("tav4 parts", context.streams.err,
+                              [&] { return runParts(*options, context); });
+        };
+    });
 }
 
 } // namespace
 
 void addPartsCommand(CLI::App &program, CommandContext &context)
 {
-    auto options = std::make_shared<PartsCommandOptions>();
     CLI::App *command = program.add_subcommand(
         "parts",
         "Real parts of one design: sensitivity, worst case, Monte Carlo and standard "
-        "values, or the efficiency with chosen parts (--with)");
-    addDesignArgument(*command, options->design)->required();
-    options->inputs.addTo(*command);
-
-    const char *const group = "Parts";
-    command
-        ->add_option("--tol", options->tolerances,
-                     "tolerance of one element in percent, repeatable (default 5 for C1 L1 L2 "
-                     "C2 C3, 2 for k12), e.g. --tol C2=2 --tol k12=1%")
-        ->type_name("NAME=PERCENT")
-        ->group(group);
-    command->add_option("--series", options->series, "E6, E12, E24 (default), E48 or E96")
-        ->type_name("SERIES")
-        ->group(group);
-    command
-        ->add_option("--distribution", options->distribution,
-                     "uniform within the tolerance (default), or normal with the tolerance at "
-                     "3 sigma")
-        ->type_name("uniform|normal")
-        ->check(CLI::IsMember({ "uniform", "normal" }).description(""))
-        ->group(group);
-    command->add_option("--samples", options->samples, "Monte Carlo samples (default 10000)")
-        ->type_name("N")
-        ->group(group);
-    command->add_option("--seed", options->seed, "seed of the Monte Carlo samples (default 1)")
-        ->type_name("S")
-        ->group(group);
-    command
-        ->add_option("--threads", options->threads,
-                     "threads of the Monte Carlo run (default 0: one per core; at most 1024); the "
-                     "figures do not depend on it")
-        ->type_name("N")
-        ->group(group);
-    command
-        ->add_option("--with", options->with,
-                     "replace an element of the designed network, repeatable, e.g. --with "
-                     "C2=390p --with L1=15.5m; prints only the efficiency and its time")
-        ->type_name("NAME=VALUE")
-        ->group(group);
-    options->losses.addTo(*command);
-    command->add_flag("--json", options->json, "print one JSON document instead of the text");
-    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
-                    + " A Q is taken with\nthe designed values; the resistances stay as the "
-                      "parts vary."
-                    + "\nEfficiency: the largest share of the initial energy in the output "
-                      "capacitance within\n0.5 to 1.5 times the design's energy transfer time.\n"
-                      "Exit status: 0 done, 1 a floating-point fault of the design, 2 a usage "
-                      "error or a\nrefused tolerance, series, sample count or value (nothing "
-                      "ran), 3 a refused multiplier pair.");
-    command->callback([options, &context] {
-        context.run = [options, &context] { return runPartsCommand(*options, context); };
-    });
+        "values, or the efficiency with chosen parts (--with); magnifier, ladder6 and ladder8 "
+        "take their own options");
+    const std::shared_ptr<PartsCommandOptions> options = addPartsOptions(*command, std::nullopt);
+    command->footer(partsFooter(NetworkKind::LowPass));
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        CLI::App *sub = command->add_subcommand(
+            facts.name,
+            "Real parts of " + inSentence(facts)
+                + ": sensitivity, worst case, Monte Carlo and standard values, or "
+                  "the efficiency with chosen parts (--with)");
+        const std::shared_ptr<PartsCommandOptions> own = addPartsOptions(*sub, facts.network);
+        sub->footer(partsFooter(networkKind(facts.network)));
+        runWhenChosen(*sub, own, context);
+    }
+    runWhenChosen(*command, options, context);
 }

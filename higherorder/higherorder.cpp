@@ -2,7 +2,12 @@
 #include "higherorder.h"
 
 #include "persymmetricjacobi.h"
+#include "textconvert.h"
+
 #include "transferrule.h"
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -187,29 +192,74 @@ void designMagnifier(HigherOrderDesign &d, const JacobiMatrix &k)
 
 } // namespace
 
-const HigherOrderNetworkFacts *higherOrderNetworkNamed(std::string_view name)
+HigherOrderInputs higherOrderInputs(HigherOrderNetwork network, const HigherOrderTexts &texts)
 {
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
-        if (name == facts.name)
-            return &facts;
+    HigherOrderInputs inputs;
+    inputs.network = network;
+    inputs.mode = texts.mode;
+    inputs.multipliers.clear();
+    for (int i = 0; i < higherOrderFacts(network).nodes; ++i)
+        inputs.multipliers.push_back(textToInteger(texts.*multiplierTexts[size_t(i)]));
+    inputs.C1 = textToExtended(texts.C1);
+    inputs.outputCoil = textToExtended(texts.outputCoil);
+    if (network == HigherOrderNetwork::Magnifier)
+        inputs.topLoad = textToExtended(texts.topLoad);
+    inputs.v1 = textToExtended(texts.v1);
+    inputs.i1 = textToExtended(texts.i1);
+    return inputs;
+}
+
+namespace {
+
+// The shortest text (at most 21 significant digits) that reads back as the same 80-bit value.
+std::string exactText(Extended value)
+{
+    char text[48];
+    const long double x = value.value();
+    if (x == std::truncl(x) && std::fabs(x) < 1e15L) { // a whole number as it is typed: 5000
+        std::snprintf(text, sizeof text, "%.0Lf", x);
+        return text;
     }
-    return nullptr;
+    for (int digits = 1; digits <= 21; ++digits) {
+        std::snprintf(text, sizeof text, "%.*Lg", digits, x);
+        if (textToExtended(text).value() == x)
+            break;
+    }
+    return text;
+}
+
+} // namespace
+
+HigherOrderTexts higherOrderTexts(const HigherOrderInputs &inputs)
+{
+    HigherOrderTexts texts = defaultHigherOrderTexts(inputs.mode);
+    for (size_t i = 0; i < inputs.multipliers.size() && i < multiplierTexts.size(); ++i)
+        texts.*multiplierTexts[i] = std::to_string(inputs.multipliers[i]);
+    texts.C1 = exactText(inputs.C1);
+    texts.outputCoil = exactText(inputs.outputCoil);
+    texts.topLoad = exactText(inputs.topLoad);
+    texts.v1 = exactText(inputs.v1);
+    texts.i1 = exactText(inputs.i1);
+    return texts;
+}
+
+std::vector<ValueFileEntry> higherOrderValueEntries(const HigherOrderDesign &design)
+{
+    std::vector<ValueFileEntry> entries;
+    for (auto e = design.elements.rbegin(); e != design.elements.rend(); ++e) {
+        if (e->unit)
+            entries.push_back({ e->name.c_str(), e->value });
+    }
+    for (const HigherOrderElement &e : design.elements) {
+        if (!e.unit)
+            entries.push_back({ e.name.c_str(), e.value });
+    }
+    return entries;
 }
 
 HigherOrderInputs defaultHigherOrderInputs(HigherOrderNetwork network, TransferMode mode)
 {
-    HigherOrderInputs inputs;
-    inputs.network = network;
-    inputs.mode = mode;
-    inputs.multipliers.clear();
-    for (int i = 1; i <= higherOrderFacts(network).nodes; ++i)
-        inputs.multipliers.push_back(mode == TransferMode::EnergyInL1 ? 2 * i - 1 : i);
-    return inputs;
-}
-
-int outputCoilNumber(HigherOrderNetwork network)
-{
-    return higherOrderFacts(network).nodes;
+    return higherOrderInputs(network, defaultHigherOrderTexts(mode));
 }
 
 Extended HigherOrderDesign::value(std::string_view name) const

@@ -3,8 +3,12 @@
 // 6th- and 8th-order ladders.
 #pragma once
 
+#include "designdescription.h"
 #include "extended.h"
+#include "faults.h"
+#include "networkkinds.h"
 #include "readinputs.h"
+#include "valuefile.h"
 
 #include <array>
 #include <cstdint>
@@ -13,35 +17,6 @@
 #include <string>
 #include <string_view>
 #include <vector>
-
-// The magnifier: C1 with L1 at node 1, L1 coupled by k12 to L2 from node 2 to ground, C2 at
-// node 2, the extra coil L3 from node 2 to node 3, the top load C3 at node 3. The ladders:
-// C1 with L1 at node 1, then for each further node j a series coil Lj from node j-1 and a
-// capacitor Cj to ground; the last capacitor is the output.
-enum class HigherOrderNetwork { Magnifier, Ladder6, Ladder8 };
-
-struct HigherOrderNetworkFacts
-{
-    HigherOrderNetwork network;
-    const char *name; // the command-line name
-    const char *title; // the report's heading
-    const char *designName; // the name in a design file
-    int nodes; // capacitors to ground, natural frequencies
-};
-
-inline constexpr std::array<HigherOrderNetworkFacts, 3> higherOrderNetworks { {
-    { HigherOrderNetwork::Magnifier, "magnifier", "Three-coil magnifier", "magnifier", 3 },
-    { HigherOrderNetwork::Ladder6, "ladder6", "6th-order low-pass ladder network", "ladder6", 3 },
-    { HigherOrderNetwork::Ladder8, "ladder8", "8th-order low-pass ladder network", "ladder8", 4 },
-} };
-
-constexpr const HigherOrderNetworkFacts &higherOrderFacts(HigherOrderNetwork network)
-{
-    return higherOrderNetworks[static_cast<size_t>(network)];
-}
-
-// The network of a command-line or design-file name; null for any other text.
-const HigherOrderNetworkFacts *higherOrderNetworkNamed(std::string_view name);
 
 // The given values: C1 always; the output coil (L3 of the magnifier and the 6th-order ladder,
 // L4 of the 8th-order one); the top load C3 of the magnifier. Farads, henries, volts.
@@ -57,16 +32,24 @@ struct HigherOrderInputs
     TransferMode mode = TransferMode::EnergyInC1;
 };
 
+// The texts read as the main window reads typed text (the multipliers the network has, its
+// given values and the mode). A value beyond the extended range throws FloatFault.
+HigherOrderInputs higherOrderInputs(HigherOrderNetwork network, const HigherOrderTexts &texts);
+
+// Texts of the inputs that read back as the same 80-bit values (the shortest, at most 21
+// significant digits; whole numbers as typed), the inverse of higherOrderInputs.
+HigherOrderTexts higherOrderTexts(const HigherOrderInputs &inputs);
+
 // The defaults of a network: the smallest multipliers of the mode, 1:2:3 (1:2:3:4 for the 8th
 // order) from C1 and 1:3:5 (1:3:5:7) from L1, and the main window's values.
 HigherOrderInputs defaultHigherOrderInputs(HigherOrderNetwork network,
                                            TransferMode mode = TransferMode::EnergyInC1);
 
 // Inputs that give no network: the reason names the rule that refuses them.
-class HigherOrderRefusal : public std::runtime_error
+class HigherOrderRefusal : public DesignRefusal
 {
 public:
-    using std::runtime_error::runtime_error;
+    using DesignRefusal::DesignRefusal;
 };
 
 // One element: its name ("C1", "L2", "k12"), its value in F or H (k12 none) and its
@@ -113,11 +96,11 @@ struct HigherOrderDesign
 // show what it leaves behind at T (its `share` says how much of the energy arrives).
 enum class TransferRuleCheck { Enforced, Skipped };
 
+// The element values in the order of a value file: from the output back to C1, then k12.
+std::vector<ValueFileEntry> higherOrderValueEntries(const HigherOrderDesign &design);
+
 // Designs the network. Throws HigherOrderRefusal for multipliers that break the rule of the
 // mode (or do not fit the network), for elements that come out negative, and for given
 // values that are not positive; FloatFault for a floating-point fault.
 HigherOrderDesign designHigherOrder(const HigherOrderInputs &inputs,
                                     TransferRuleCheck check = TransferRuleCheck::Enforced);
-
-// The number of the output coil in the network: 3, or 4 for the 8th-order ladder.
-int outputCoilNumber(HigherOrderNetwork network);

@@ -47,7 +47,7 @@ void checkNetworkPhysical(const HigherOrderLossyNetwork &n)
 {
     const auto positive = [](Real x) { return x > 0 && std::isfinite(x); };
     const size_t count = n.nodes();
-    if (count < 2 || count > largestHigherOrderCoils || n.L.size() != count || n.R.size() != count)
+    if (count < 2 || count > largestCoilCount || n.L.size() != count || n.R.size() != count)
         throw LossError("The network must have two to four nodes, each with its coil");
     for (size_t j = 0; j < count; ++j) {
         if (!positive(n.C[j]) || !positive(n.L[j]))
@@ -84,30 +84,6 @@ Matrix coilIncidence(const HigherOrderLossyNetwork &n)
 
 } // namespace
 
-bool HigherOrderLossInputs::any() const
-{
-    for (size_t j = 0; j < largestHigherOrderCoils; ++j)
-        if (R[j] || Q[j])
-            return true;
-    return rload || streamer != 0;
-}
-
-void checkHigherOrderLossInputs(const HigherOrderLossInputs &in, size_t coils)
-{
-    for (size_t j = 0; j < largestHigherOrderCoils; ++j) {
-        const std::string r = coilNumbered("--R", j), q = coilNumbered("--Q", j);
-        if (j >= coils && (in.R[j] || in.Q[j]))
-            throw LossInputError(in.R[j] ? r : q,
-                                 "the network has no coil " + coilNumbered("L", j));
-        checkResistanceInput(r.c_str(), in.R[j]);
-        checkQualityInput(q.c_str(), in.Q[j]);
-        if (in.R[j] && in.Q[j])
-            throw LossInputError(
-                q, "give " + coilNumbered("R", j) + " or " + coilNumbered("Q", j) + ", not both");
-    }
-    checkLoadInputs(in.rload, in.streamer);
-}
-
 bool HigherOrderLossyNetwork::lossless() const
 {
     for (const Real r : R)
@@ -116,22 +92,11 @@ bool HigherOrderLossyNetwork::lossless() const
     return rload == 0 && streamer == 0;
 }
 
-HigherOrderLossyNetwork higherOrderLossyNetwork(const HigherOrderDesign &d,
-                                                const HigherOrderLossInputs &in)
+void applyHigherOrderLosses(HigherOrderLossyNetwork &n, const NetworkLossInputs &in)
 {
-    HigherOrderLossyNetwork n;
-    n.network = d.inputs.network;
-    n.energyInL1 = d.inputs.mode == TransferMode::EnergyInL1;
-    const size_t count = d.voltages.size();
-    checkHigherOrderLossInputs(in, count);
-    for (size_t j = 0; j < count; ++j) {
-        n.C.push_back(d.value(coilNumbered("C", j)).value());
-        n.L.push_back(d.value(coilNumbered("L", j)).value());
-    }
-    n.mutualInductance = d.mutualInductance.value();
-    n.transferTime = d.transferTime.value();
-    n.initial = n.energyInL1 ? d.inputs.i1.value() : d.inputs.v1.value();
-    n.designed = closedFormsOf(d);
+    const size_t count = n.nodes();
+    checkNetworkLossInputs(in, count);
+    n.R.clear();
     for (size_t j = 0; j < count; ++j) {
         // R = w L / Q with w = 1 / sqrt(Lj Cj).
         const Real R = in.R[j] ? *in.R[j] : in.Q[j] ? resistanceOfQ(n.L[j], n.C[j], *in.Q[j]) : 0;
@@ -141,6 +106,25 @@ HigherOrderLossyNetwork higherOrderLossyNetwork(const HigherOrderDesign &d,
     n.rload = in.rload && std::isfinite(*in.rload) ? *in.rload : 0;
     n.streamer = in.streamer;
     checkOutputResolvable(n.rload, n.streamer, std::sqrt(n.L.back() / n.C.back()), n.C.back());
+}
+
+HigherOrderLossyNetwork higherOrderLossyNetwork(const HigherOrderDesign &d,
+                                                const NetworkLossInputs &in)
+{
+    HigherOrderLossyNetwork n;
+    n.network = d.inputs.network;
+    n.energyInL1 = d.inputs.mode == TransferMode::EnergyInL1;
+    const size_t count = d.voltages.size();
+    checkNetworkLossInputs(in, count);
+    for (size_t j = 0; j < count; ++j) {
+        n.C.push_back(d.value(coilNumbered("C", j)).value());
+        n.L.push_back(d.value(coilNumbered("L", j)).value());
+    }
+    n.mutualInductance = d.mutualInductance.value();
+    n.transferTime = d.transferTime.value();
+    n.initial = n.energyInL1 ? d.inputs.i1.value() : d.inputs.v1.value();
+    n.designed = closedFormsOf(d);
+    applyHigherOrderLosses(n, in);
     return n;
 }
 
@@ -300,7 +284,7 @@ InverseAnswers higherOrderInverseAnswers(const HigherOrderLossyNetwork &network,
         n.R[coil] = resistanceOfQ(n.L[coil], n.C[coil], Q);
         return n;
     };
-    answers.smallestQ2 = smallestRising(
+    answers.smallestOutputQ = smallestRising(
         [&](Real Q) {
             return higherOrderBestShare(withQ(network, output, Q), halfcycles) >= target;
         },

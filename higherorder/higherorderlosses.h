@@ -16,28 +16,6 @@
 #include <optional>
 #include <vector>
 
-// The most coils of a higher-order network (the 8th-order ladder).
-inline constexpr size_t largestHigherOrderCoils = 4;
-
-// Per coil L1 .. L4 (index 0 .. 3) a series resistance (ohms) or a quality factor at the
-// coil's resonance with its node's capacitor (Lj with Cj: L1 with C1, the ladders' series
-// coil Lj with the capacitor Cj of the node it feeds, the magnifier's L2 with C2 and L3 with
-// the top load C3), or neither; a load (ohms) across the output capacitor or none; the
-// streamers' capacitance (F) added to the output capacitor.
-struct HigherOrderLossInputs
-{
-    std::array<std::optional<long double>, largestHigherOrderCoils> R, Q;
-    std::optional<long double> rload;
-    long double streamer = 0;
-
-    bool any() const;
-    friend bool operator==(const HigherOrderLossInputs &, const HigherOrderLossInputs &) = default;
-};
-
-// Throws LossInputError naming the option ("--Q3") for what checkLossInputs refuses, and for a
-// loss given to a coil the network does not have.
-void checkHigherOrderLossInputs(const HigherOrderLossInputs &inputs, size_t coils);
-
 // The closed forms of the lossless design: per state row (v1 .. vn, then i(L1) .. i(Ln)) the
 // amplitude of each natural frequency n_i w0, of a cosine or of a sine.
 struct HigherOrderForms
@@ -72,18 +50,22 @@ struct HigherOrderLossyNetwork
 // The design's network with the losses of `inputs` (checked: throws LossInputError, also for
 // losses beyond what the analysis resolves, as lossyNetwork does).
 HigherOrderLossyNetwork higherOrderLossyNetwork(const HigherOrderDesign &design,
-                                                const HigherOrderLossInputs &inputs);
+                                                const NetworkLossInputs &inputs);
+
+// The losses of `inputs` on a network of its elements (C, L, the mutual inductance): its
+// resistances, load and streamers, checked as higherOrderLossyNetwork checks them.
+void applyHigherOrderLosses(HigherOrderLossyNetwork &network, const NetworkLossInputs &inputs);
 
 // The state: node voltages v1 .. vn in x[0 .. n-1], coil currents in x[n .. 2n-1]; the rest 0.
 struct HigherOrderLossyState
 {
-    std::array<long double, 2 * largestHigherOrderCoils> x {};
+    std::array<long double, 2 * largestCoilCount> x {};
 };
 
 struct HigherOrderLossyMode
 {
     std::complex<long double> lambda; // 1/s
-    std::array<std::complex<long double>, 2 * largestHigherOrderCoils> amplitude;
+    std::array<std::complex<long double>, 2 * largestCoilCount> amplitude;
     size_t rows = 0; // of the amplitudes in use: twice the nodes
 
     long double frequency() const { return modeFrequency(lambda); }
@@ -144,7 +126,7 @@ LossAnalysis analyzeHigherOrderLosses(const HigherOrderLossyNetwork &network,
 long double higherOrderBestShare(const HigherOrderLossyNetwork &network, size_t halfcycles = 0);
 
 // The inverse questions as inverseAnswers answers them for the 4th-order designs, with
-// smallestQ2 the smallest Q of the output coil (L3, or L4 of the 8th-order ladder) with the
+// smallestOutputQ the smallest Q of the output coil (L3, or L4 of the 8th-order ladder) with the
 // other coils' losses as given, smallestEqualQ the smallest Q on every coil, and the load
 // that halves the best share. Throws LossInputError("--target") for a target outside
 // 0 < target <= the lossless best share.

@@ -83,6 +83,13 @@ std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &wa
     out += elements(d, losses);
     out += ".tran " + spiceNumber(printStep) + " " + spiceNumber(period) + " 0 "
         + spiceNumber(maxStep) + " uic\n";
+    // The Fourier analysis of every node at the harmonics of w0 (the natural frequencies are
+    // n_i times it), which also makes "ngspice -b" run the transient. ngspice wants its window
+    // inside the run: a ten-thousandth of a period shorter.
+    std::string nodes;
+    for (int j = 1; j <= output; ++j)
+        nodes += " v(n" + std::to_string(j) + ")";
+    out += ".four " + spiceNumber(Extended(1.0001L) / period) + nodes + "\n";
     if (!waveformFile.empty()) {
         std::string vectors;
         for (int j = 1; j <= output; ++j)

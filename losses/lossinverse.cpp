@@ -59,8 +59,8 @@ InverseAnswers inverseAnswers(const LossyNetwork &network, long double target, s
         n.R2 = resistanceOfQ(n.L2, C2, Q2);
         return bestShare(n, halfcycles) >= target;
     };
-    answers.smallestQ2 = smallestRising([&](long double Q) { return reaches(0, Q); },
-                                        inverseLowestQ, inverseHighestQ);
+    answers.smallestOutputQ = smallestRising([&](long double Q) { return reaches(0, Q); },
+                                             inverseLowestQ, inverseHighestQ);
     answers.smallestEqualQ = smallestRising([&](long double Q) { return reaches(Q, Q); },
                                             inverseLowestQ, inverseHighestQ);
 

@@ -12,9 +12,10 @@
 struct InverseAnswers
 {
     long double target = 0; // the share asked for
-    // The smallest Q2 with the primary's loss as given, and the smallest Q on both coils;
+    // The smallest Q of the output coil (L2 of the 4th-order designs) with the other coils' losses
+    // as given, and the smallest Q on every coil;
     // empty when even a lossless coil misses the target.
-    std::optional<long double> smallestQ2;
+    std::optional<long double> smallestOutputQ;
     std::optional<long double> smallestEqualQ;
     // The load (ohms) across the output that halves the best share of the network without
     // a load; empty when no load between 1e-6 and 1e9 times sqrt(L2 / C) does.

@@ -75,6 +75,60 @@ void checkLossInputs(const LossInputs &in)
     checkLoadInputs(in.rload, in.streamer);
 }
 
+namespace {
+
+std::string coilNumbered(const char *prefix, size_t coil)
+{
+    return prefix + std::to_string(coil + 1);
+}
+
+} // namespace
+
+bool NetworkLossInputs::any() const
+{
+    for (size_t j = 0; j < largestCoilCount; ++j)
+        if (R[j] || Q[j])
+            return true;
+    return rload || streamer != 0;
+}
+
+void checkNetworkLossInputs(const NetworkLossInputs &in, size_t coils)
+{
+    if (coils == 2) { // the 4th-order designs, in the order of their own check
+        for (size_t j = 2; j < largestCoilCount; ++j) {
+            if (in.R[j] || in.Q[j])
+                throw LossInputError(coilNumbered(in.R[j] ? "--R" : "--Q", j),
+                                     "the network has no coil " + coilNumbered("L", j));
+        }
+        checkLossInputs(fourthOrderLossInputs(in));
+        return;
+    }
+    for (size_t j = 0; j < largestCoilCount; ++j) {
+        const std::string r = coilNumbered("--R", j), q = coilNumbered("--Q", j);
+        if (j >= coils && (in.R[j] || in.Q[j]))
+            throw LossInputError(in.R[j] ? r : q,
+                                 "the network has no coil " + coilNumbered("L", j));
+        checkResistanceInput(r.c_str(), in.R[j]);
+        checkQualityInput(q.c_str(), in.Q[j]);
+        if (in.R[j] && in.Q[j])
+            throw LossInputError(
+                q, "give " + coilNumbered("R", j) + " or " + coilNumbered("Q", j) + ", not both");
+    }
+    checkLoadInputs(in.rload, in.streamer);
+}
+
+LossInputs fourthOrderLossInputs(const NetworkLossInputs &in)
+{
+    LossInputs inputs;
+    inputs.R1 = in.R[0];
+    inputs.Q1 = in.Q[0];
+    inputs.R2 = in.R[1];
+    inputs.Q2 = in.Q[1];
+    inputs.rload = in.rload;
+    inputs.streamer = in.streamer;
+    return inputs;
+}
+
 long double q2Capacitance(const LossyNetwork &n)
 {
     if (capacitiveDesign(n.kind))

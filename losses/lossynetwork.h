@@ -5,6 +5,8 @@
 
 #include "designs.h"
 #include "designstate.h"
+#include "faults.h"
+#include "networkkinds.h"
 
 #include <array>
 #include <optional>
@@ -32,11 +34,27 @@ struct LossInputs
     friend bool operator==(const LossInputs &, const LossInputs &) = default;
 };
 
+// The loss inputs of any network: per coil L1 .. Ln (index 0 .. n-1) a series resistance
+// (ohms) or a quality factor at the coil's resonance with its capacitance, or neither; a load
+// (ohms) across the output capacitor or none; the streamers' capacitance (F) added to it.
+struct NetworkLossInputs
+{
+    std::array<std::optional<long double>, largestCoilCount> R, Q;
+    std::optional<long double> rload;
+    long double streamer = 0;
+
+    bool any() const;
+    friend bool operator==(const NetworkLossInputs &, const NetworkLossInputs &) = default;
+};
+
+// The losses of a 4th-order design: those of L1 and L2.
+LossInputs fourthOrderLossInputs(const NetworkLossInputs &inputs);
+
 // A network the lossy analysis cannot take (element values that are not physical).
-class LossError : public std::runtime_error
+class LossError : public Fault
 {
 public:
-    using std::runtime_error::runtime_error;
+    using Fault::Fault;
 };
 
 // A loss input that no network can have. option() is the command-line option that gave it
@@ -59,6 +77,8 @@ private:
 // not positive and finite, both R and Q for one coil, a load that is not positive (an
 // infinite load is none), a negative or non-finite streamer capacitance.
 void checkLossInputs(const LossInputs &inputs);
+// The same for a network of `coils` coils, and for a loss given to a coil it does not have.
+void checkNetworkLossInputs(const NetworkLossInputs &inputs, size_t coils);
 
 // The highest quality factor of a coil, and of the load across the output (Rload over the
 // output's characteristic impedance): beyond it the loss changes no shown digit.

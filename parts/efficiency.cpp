@@ -3,6 +3,7 @@
 // for its fastest term, then each promising grid maximum refined by safeguarded Newton steps.
 #include "efficiency.h"
 
+#include "higherorderefficiency.h"
 #include "lossyefficiency.h"
 #include "response.h"
 
@@ -143,6 +144,8 @@ TransferEfficiency refine(const Share &share, double a, double b, double start, 
 
 TransferEfficiency transferEfficiency(const RealNetwork &network)
 {
+    if (network.higherOrder)
+        return higherOrderTransferEfficiency(network);
     if (network.losses.any())
         return lossyTransferEfficiency(network);
     const NetworkResponse response(network);

@@ -3,6 +3,7 @@
 // best grid maximum refined as a root of the share's slope.
 #include "lossyefficiency.h"
 
+#include "higherorderefficiency.h"
 #include "lossyresponse.h"
 #include "partserror.h"
 #include "rootscan.h"
@@ -51,7 +52,28 @@ RealLosses realLosses(const RealNetwork &network, const LossInputs &inputs)
 {
     LossyNetwork n = lossyNetworkOf(network);
     applyLosses(n, inputs);
-    return { double(n.R1), double(n.R2), double(n.rload), double(n.streamer) };
+    RealLosses losses;
+    losses.R[0] = double(n.R1);
+    losses.R[1] = double(n.R2);
+    losses.rload = double(n.rload);
+    losses.streamer = double(n.streamer);
+    return losses;
+}
+
+RealLosses realLosses(const RealNetwork &network, const NetworkLossInputs &inputs)
+{
+    if (!network.higherOrder) {
+        checkNetworkLossInputs(inputs, 2);
+        return realLosses(network, fourthOrderLossInputs(inputs));
+    }
+    HigherOrderLossyNetwork n = higherOrderNetworkOf(network);
+    applyHigherOrderLosses(n, inputs);
+    RealLosses losses;
+    for (size_t j = 0; j < n.nodes(); ++j)
+        losses.R[j] = double(n.R[j]);
+    losses.rload = double(n.rload);
+    losses.streamer = double(n.streamer);
+    return losses;
 }
 
 LossyNetwork lossyNetworkOf(const RealNetwork &network)
@@ -65,8 +87,8 @@ LossyNetwork lossyNetworkOf(const RealNetwork &network)
     n.C2 = network.value(Element::C2);
     n.C3 = network.value(Element::C3);
     n.k12 = network.value(Element::k12);
-    n.R1 = network.losses.R1;
-    n.R2 = network.losses.R2;
+    n.R1 = network.losses.R[0];
+    n.R2 = network.losses.R[1];
     n.rload = network.losses.rload;
     n.streamer = network.losses.streamer;
     n.transferTime = network.transferTime;

@@ -10,6 +10,8 @@
 // resistance with the designed L and C (the resistance then stays as the parts vary).
 // Throws LossInputError for bad inputs.
 RealLosses realLosses(const RealNetwork &network, const LossInputs &inputs);
+// The same for any network, a higher-order one's coils each with its own capacitance.
+RealLosses realLosses(const RealNetwork &network, const NetworkLossInputs &inputs);
 
 // The network as the lossy analysis takes it.
 LossyNetwork lossyNetworkOf(const RealNetwork &network);

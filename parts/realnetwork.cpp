@@ -2,6 +2,7 @@
 // RealNetwork: the element names, the network of a design and the check of its values.
 #include "realnetwork.h"
 
+#include "higherorder.h"
 #include "partserror.h"
 #include "valuefile.h"
 
@@ -9,7 +10,7 @@
 
 const char *elementName(Element element)
 {
-    static const char *const names[] = { "C1", "L1", "L2", "C2", "C3", "k12" };
+    static const char *const names[] = { "C1", "L1", "L2", "C2", "C3", "k12", "L3", "L4", "C4" };
     return names[size_t(element)];
 }
 
@@ -24,7 +25,22 @@ std::optional<Element> elementFromName(std::string_view name)
 
 bool isCapacitor(Element element)
 {
-    return element == Element::C1 || element == Element::C2 || element == Element::C3;
+    return element == Element::C1 || element == Element::C2 || element == Element::C3
+        || element == Element::C4;
+}
+
+bool RealLosses::any() const
+{
+    for (const double r : R) {
+        if (r != 0)
+            return true;
+    }
+    return rload != 0 || streamer != 0;
+}
+
+NetworkKind RealNetwork::network() const
+{
+    return higherOrder ? networkKind(*higherOrder) : networkKind(kind);
 }
 
 RealNetwork networkFromDesign(DesignKind kind, const DesignState &state)
@@ -43,8 +59,30 @@ RealNetwork networkFromDesign(DesignKind kind, const DesignState &state)
     return network;
 }
 
+RealNetwork networkFromDesign(const HigherOrderDesign &design)
+{
+    RealNetwork network;
+    network.higherOrder = design.inputs.network;
+    network.energyInL1 = design.inputs.mode == TransferMode::EnergyInL1;
+    for (const HigherOrderElement &e : design.elements)
+        network.value(*elementFromName(e.name)) = double(e.value.value());
+    network.transferTime = double(design.transferTime.value());
+    return network;
+}
+
 std::vector<Element> elementsOf(const RealNetwork &network)
 {
+    if (network.higherOrder) {
+        std::vector<Element> elements { Element::C1, Element::L1, Element::L2,
+                                        Element::C2, Element::L3, Element::C3 };
+        if (*network.higherOrder == HigherOrderNetwork::Ladder8) {
+            elements.push_back(Element::L4);
+            elements.push_back(Element::C4);
+        }
+        if (*network.higherOrder == HigherOrderNetwork::Magnifier)
+            elements.push_back(Element::k12);
+        return elements;
+    }
     std::vector<Element> elements { Element::C1, Element::L1, Element::L2, Element::C2 };
     if (network.value(Element::C3) != 0)
         elements.push_back(Element::C3);
@@ -55,6 +93,11 @@ std::vector<Element> elementsOf(const RealNetwork &network)
 
 std::vector<Element> computedElements(const RealNetwork &network)
 {
+    if (network.higherOrder) {
+        if (*network.higherOrder == HigherOrderNetwork::Ladder8)
+            return { Element::C2, Element::C3, Element::L1, Element::L2, Element::L3 };
+        return { Element::C2, Element::L1, Element::L2 };
+    }
     switch (network.kind) {
     case DesignKind::LowPass:
         return { Element::C2, Element::L1 };

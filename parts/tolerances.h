@@ -9,7 +9,8 @@
 // Relative tolerances by Element (0.05 is +-5 %); the defaults of the analyses.
 struct Tolerances
 {
-    std::array<double, 6> values { 0.05, 0.05, 0.05, 0.05, 0.05, 0.02 };
+    std::array<double, allElements.size()> values { 0.05, 0.05, 0.05, 0.05, 0.05,
+                                                    0.02, 0.05, 0.05, 0.05 };
 
     double of(Element element) const { return values[size_t(element)]; }
     double &of(Element element) { return values[size_t(element)]; }

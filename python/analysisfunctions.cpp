@@ -12,8 +12,10 @@ namespace {
 
 const char *const lossesDoc = R"(The energy one design delivers with lossy coils and a load.
 
-design: "lowpass", "asymmetrical", "symmetrical" or "transformer"; None with file=PATH (a
-design file: its design, inputs and losses, which the keywords override).
+design: "lowpass", "asymmetrical", "symmetrical" or "transformer", or a higher-order network
+("magnifier", "ladder6", "ladder8", with R3 or Q3 (and R4 or Q4 of ladder8) and their own
+inputs); None with file=PATH (a design file of any network: its design, inputs and losses,
+which the keywords override).
 Keywords: the options of `tav4 losses`: the design inputs (mode, k, l, L2, C1, a, C2, v1,
 i1, currents, as_typed), the losses R1 or Q1, R2 or Q2 (ohms, or the quality factors),
 rload (ohms across the output capacitor), streamer (farads added to it), halfcycles (the
@@ -30,7 +32,8 @@ faults.)";
 const char *const stressDoc
     = R"(What each element of one design withstands in one bang, and the capacitor banks.
 
-design: "lowpass", "asymmetrical", "symmetrical" or "transformer".
+design: "lowpass", "asymmetrical", "symmetrical" or "transformer", or a higher-order network
+("magnifier", "ladder6", "ladder8").
 Keywords: the options of `tav4 stress`: the design inputs and losses as for tav4.losses;
 bps (bangs per second: rms currents and power), quench (the end of the bang in seconds;
 default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15uF", "V":
@@ -116,11 +119,12 @@ Returns the document of `tav4 coil topload --json`: C_F. Raises ValueError for a
 geometry or text.)";
 
 const char *const fitDoc
-    = R"(The primary that realises a transformer-coupled design with the secondary.
+    = R"(The primary that realises a transformer-coupled design (or a magnifier) with the secondary.
 
-design: "transformer", or None with file=PATH (a design file: its design, inputs and its
-coils for a left-out secondary and primary).
-Keywords: the design inputs (mode, k, l, L2, C1, a, C2, v1, i1, as_typed), secondary (its
+design: "transformer" or "magnifier", or None with file=PATH (a design file: its design,
+inputs and its coils for a left-out secondary and primary).
+Keywords: the design inputs (mode, k, l, L2, C1, a, C2, v1, i1, as_typed; of the magnifier
+k, l, m, C1, L3, C3, v1, i1), secondary (its
 geometry) and primary (its geometry without turns: the fit finds them).
 
 Returns the document of `tav4 coil fit --json`: turns, height_m, L1_H, k12, reversed, f1_Hz,

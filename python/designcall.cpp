@@ -7,7 +7,10 @@
 #include "designs.h"
 #include "higherorder.h"
 #include "jsonobjects.h"
+#include "latin1text.h"
+#include "lossoptions.h"
 #include "moduleerrors.h"
+#include "networkexports.h"
 #include "synthesis.h"
 
 #include <nlohmann/json.hpp>
@@ -145,6 +148,56 @@ py::object designFunction(const std::string &design, const std::string &mode,
     return result;
 }
 
+namespace {
+
+// The design a completed document describes: its design, mode and input texts as read, and
+// its losses when it has them.
+DesignDescription describedDesign(const py::dict &result)
+{
+    const std::string design = py::str(member(result, "design"));
+    const std::optional<NetworkKind> network = networkNamed(design);
+    if (!network)
+        knownDesign(design); // raises the error naming the designs
+    DesignDescription d;
+    d.network = *network;
+    const py::dict inputs = member(result, "inputs").cast<py::dict>();
+    const auto text = [&inputs](const std::string &name) {
+        return utf8ToLatin1(py::str(member(inputs, name.c_str())).cast<std::string>());
+    };
+    const std::optional<TransferMode> mode
+        = transferModeNamed(py::str(member(result, "mode")).cast<std::string>());
+    if (!mode)
+        throw py::value_error("the result's mode is neither \"c1\" nor \"l1\"");
+    if (const std::optional<HigherOrderNetwork> higher = higherOrderNetwork(*network)) {
+        d.higherOrder.mode = *mode;
+        for (const HigherOrderTextField &field : higherOrderTextFields(*higher))
+            d.higherOrder.*field.text = text(field.name);
+    } else {
+        d.texts.transferMode = *mode;
+        for (const InputField &field : inputFields)
+            d.texts.*field.text = text(field.name);
+    }
+    if (result.contains("losses") && !result["losses"].is_none()) {
+        for (const auto &[key, value] : result["losses"].cast<py::dict>()) {
+            const std::string name = py::str(key);
+            const std::string number = py::str(value);
+            const size_t coil = name.size() == 2 ? size_t(name[1] - '1') : largestCoilCount;
+            if (name == "rload")
+                d.losses.rload = number;
+            else if (name == "streamer")
+                d.losses.streamer = number;
+            else if ((name[0] == 'R' || name[0] == 'Q') && coil < largestCoilCount)
+                (name[0] == 'R' ? d.losses.R : d.losses.Q)[coil] = number;
+            else
+                throw py::value_error("the result's losses hold \"" + shown(name)
+                                      + "\", which is no loss");
+        }
+    }
+    return d;
+}
+
+} // namespace
+
 py::object waveformsFunction(const py::dict &result, int intervals)
 {
     if (intervals < 1 || intervals > maxTableIntervals)
@@ -152,39 +205,37 @@ py::object waveformsFunction(const py::dict &result, int intervals)
                               + std::to_string(maxTableIntervals));
     if (py::str(member(result, "status")).cast<std::string>() != "ok")
         throw py::value_error("the result is not of a completed design (status \"ok\")");
-    // The run again from its own inputs, as read: the 80-bit state that the CSV export samples.
-    const DesignNames &chosen = knownDesign(py::str(member(result, "design")));
-    DesignInputTexts given;
-    const py::dict inputs = member(result, "inputs").cast<py::dict>();
-    for (size_t i = 0; i < inputFields.size(); ++i)
-        given.numbers[i] = py::str(member(inputs, inputFields[i].name)).cast<std::string>();
-    given.mode = py::str(member(result, "mode")).cast<std::string>();
-    const DesignInputs designInputs = inputsOf(given, true);
-
-    py::array_t<double> table({ py::ssize_t(intervals) + 1, py::ssize_t(5) });
-    auto cells = table.mutable_unchecked<2>();
+    // The run again from its own inputs, as read, and its losses: the 80-bit values that the
+    // CSV export samples.
+    const DesignDescription description = describedDesign(result);
+    NetworkLossInputs losses;
+    try {
+        losses = readLossTexts(description.losses, coilCount(description.network));
+    } catch (const DesignInputError &error) {
+        throw py::value_error(shown(error.what()));
+    } catch (const LossError &error) {
+        throw py::value_error(error.what());
+    }
+    NetworkTable table;
     std::string fault;
     {
         py::gil_scoped_release release;
-        const DesignOutcome outcome
-            = runDesign(chosen, designInputs, ValueFileDestination { false, {} });
-        if (outcome.status != DesignStatus::Ok) {
-            fault = outcome.message;
-        } else {
-            try {
-                const WaveformTable samples = sampleWaveforms(outcome.state, intervals);
-                const std::vector<Extended> *columns[]
-                    = { &samples.t, &samples.v1, &samples.i1, &samples.v2, &samples.i2 };
-                for (py::ssize_t row = 0; row <= intervals; ++row) {
-                    for (py::ssize_t column = 0; column < 5; ++column)
-                        cells(row, column) = double((*columns[column])[size_t(row)].value());
-                }
-            } catch (const Fault &error) {
-                fault = withFullStop(error.message());
-            }
+        try {
+            table = networkTable(designNetwork(description), losses, intervals);
+        } catch (const LossError &error) {
+            fault = error.what();
+        } catch (const Fault &error) {
+            fault = withFullStop(error.message());
         }
     }
     if (!fault.empty())
         raiseModuleError(ModuleError::Fault, fault, py::none());
-    return table;
+    const py::ssize_t columns = py::ssize_t(table.columns.size());
+    py::array_t<double> cells({ py::ssize_t(intervals) + 1, columns });
+    auto at = cells.mutable_unchecked<2>();
+    for (py::ssize_t row = 0; row <= intervals; ++row) {
+        for (py::ssize_t column = 0; column < columns; ++column)
+            at(row, column) = double(table.columns[size_t(column)][size_t(row)].value());
+    }
+    return cells;
 }

@@ -56,8 +56,8 @@ C2, L1, C3, k12, w0, f0, f1, f2, the gain, transferTime and the eight waveform
 coefficients), report (the log lines) and value_file.
 
 The higher-order networks take k, l, m (and n of ladder8), C1, the output coil (L3 of the
-magnifier and ladder6, L4 of ladder8), C3 (the magnifier's top load), v1, i1, mode and
-file; tav4.design("ladder6", k=1, l=2, m=3, C1="1n", L3="28.2m") returns the document of
+magnifier and ladder6, L4 of ladder8), C3 (the magnifier's top load), v1, i1, mode, the
+losses of each coil and the other options of `tav4 design NETWORK`; tav4.design("ladder6", k=1, l=2, m=3, C1="1n", L3="28.2m") returns the document of
 `tav4 design ladder6 --json`: design, multipliers, mode, status, values (the elements), f,
 w0, the gain, transferTime, share, v1 or i1, peaks and report.
 
@@ -68,12 +68,14 @@ option.)";
 
 const char *const waveformsDoc = R"(The waveforms of a completed design over one period of w0.
 
-result: the document of tav4.design (or of `tav4 design --json`).
+result: the document of tav4.design (or of `tav4 design --json`), of any network.
 samples: the number of intervals, 1 to 1000000; 300 is the plot's table.
 
 Returns a NumPy array of shape (samples + 1, 5): the columns t (s), v1 (V), i1 (A), v2 (V),
-i2 (A), the numbers of the CSV export (`tav4 design --csv FILE --samples N`), currents in
-amperes. The design runs again from the result's inputs for the 80-bit values.)";
+i2 (A); of a higher-order network t, v1 .. vn and i(L1) .. i(Ln). They are the numbers of the
+CSV export (`tav4 design --csv FILE --samples N`), currents in amperes, with the losses of the
+result when it has them. The design runs again from the result's inputs for the 80-bit
+values.)";
 
 const char *const modesDoc
     = R"(The mode table of a design: a design for every multiplier pair of the mode.
@@ -81,8 +83,8 @@ const char *const modesDoc
 design: as for tav4.design; the options of `tav4 modes` as keywords: mode, L2, C1, a, C2,
 v1, i1, currents, as_typed, max_l (the largest l, 2 to 200, default 21).
 For "magnifier", "ladder6" and "ladder8": mode, C1, the output coil (L3 or L4), C3 (the
-magnifier's) and max_m (the largest multiplier, 2 to 100, default 15), every allowed set of
-multipliers.
+magnifier's) and max_l (the largest multiplier, 2 to 100, default 15; max_m the same), every
+allowed set of multipliers.
 
 Returns the document of `tav4 modes --json`: design, mode, max_l, inputs and rows (one per
 pair: k, l, the computed elements, f1, f2, the gain, the transfer time, the peaks and the
@@ -102,8 +104,9 @@ relation that fails), tav4.Fault for values beyond the 80-bit range.)";
 const char *const partsDoc
     = R"(The real parts of a design: transfer efficiency, sensitivity, worst case, Monte Carlo and standard values.
 
-design: as for tav4.design; the options of `tav4 parts` as keywords: the design inputs,
-tol (a dict {"C2": 2, "k12": "1%"} or a list of "NAME=PERCENT"), series ("E12"),
+design: as for tav4.design, a higher-order network too; the options of `tav4 parts` as
+keywords: the design inputs, tol (a dict {"C2": 2, "k12": "1%"} or a list of "NAME=PERCENT"),
+series ("E12"),
 distribution, samples, seed, threads, and with_ (a dict {"C2": 390e-12}: only the efficiency
 of the designed network with these parts).
 

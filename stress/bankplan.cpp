@@ -19,17 +19,41 @@ std::vector<Element> bankElements(DesignKind kind, const DesignState &state)
     return { Element::C1 };
 }
 
+std::vector<Element> bankElements(const RealNetwork &network)
+{
+    if (!network.higherOrder) {
+        std::vector<Element> banks { Element::C1 };
+        if (network.kind == DesignKind::Asymmetrical || network.kind == DesignKind::Symmetrical) {
+            banks.push_back(Element::C2);
+            if (network.value(Element::C3) != 0)
+                banks.push_back(Element::C3);
+        }
+        return banks;
+    }
+    if (*network.higherOrder == HigherOrderNetwork::Ladder6)
+        return { Element::C1, Element::C2 };
+    if (*network.higherOrder == HigherOrderNetwork::Ladder8)
+        return { Element::C1, Element::C2, Element::C3 };
+    return { Element::C1 };
+}
+
 BankPlan planBanks(DesignKind kind, const DesignState &state, const StressResult &stress,
                    const CapacitorRating &rating, const BankRequirements &requirements)
 {
     // The lower natural angular frequency (rad/s): the larger ESR of a dissipation factor.
     const long double w = std::min(std::abs((long double)state.k), std::abs((long double)state.l))
         * std::abs(state.w0.value());
+    return planBanks(networkFromDesign(kind, state), w, stress, rating, requirements);
+}
+
+BankPlan planBanks(const RealNetwork &designed, long double w, const StressResult &stress,
+                   const CapacitorRating &rating, const BankRequirements &requirements)
+{
     BankPlan plan;
-    RealNetwork network = networkFromDesign(kind, state);
+    RealNetwork network = designed;
     try {
         plan.designedEfficiency = transferEfficiency(network).efficiency;
-        for (const Element element : bankElements(kind, state)) {
+        for (const Element element : bankElements(designed)) {
             const ElementStress *s = findStress(stress, element);
             if (!s)
                 continue;

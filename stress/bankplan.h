@@ -21,6 +21,16 @@ struct BankPlan
 // transformers.
 std::vector<Element> bankElements(DesignKind kind, const DesignState &state);
 
+// The same of any network: C1, the capacitive transformers' C2 and C3 (when not 0), and the
+// ladders' capacitors between C1 and the output.
+std::vector<Element> bankElements(const RealNetwork &network);
+
+// Plans every bank of `network` (its values as designed) from its stress; a dissipation
+// factor is taken at the angular frequency w (rad/s), the lower natural frequency. Throws
+// StressError.
+BankPlan planBanks(const RealNetwork &network, long double w, const StressResult &stress,
+                   const CapacitorRating &rating, const BankRequirements &requirements);
+
 // Plans every bank from the stress (with its repetition rate) of the completed design in
 // `state`. A dissipation factor is taken at the lower natural frequency. Throws StressError.
 BankPlan planBanks(DesignKind kind, const DesignState &state, const StressResult &stress,

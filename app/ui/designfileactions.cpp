@@ -76,7 +76,7 @@ DesignFileActions::DesignFileActions(TFtav &window, const DesignState &state)
 DesignFile DesignFileActions::windowDesign() const
 {
     DesignFile design;
-    design.design = m_window.design();
+    design.network = networkKind(m_window.design());
     design.texts = m_window.inputTexts();
     design.currentUnit = CurrentUnit(m_window.RGr0->itemIndex());
     for (const DesignFileExtra &extra : m_extras)
@@ -122,7 +122,11 @@ bool DesignFileActions::openDesignFile(const QString &fileName)
 {
     DesignFile design;
     try {
-        design = readDesignFile(QFile::encodeName(fileName).toStdString());
+        const std::string path = QFile::encodeName(fileName).toStdString();
+        design = readDesignFile(path);
+        // The main window designs the 4th-order networks; the others have their subcommand.
+        if (!fourthOrderDesign(design.network))
+            throw DesignFileError(otherNetworkMessage(path, design.network, "tav4 design"));
     } catch (const DesignFileError &error) {
         reportUtf8Fault(error.message());
         return false;
@@ -133,7 +137,7 @@ bool DesignFileActions::openDesignFile(const QString &fileName)
     // longer belongs to the inputs of a file.
     m_window.EL2Exit();
 
-    m_window.setDesign(design.design);
+    m_window.setDesign(*fourthOrderDesign(design.network));
     for (const DesignFileExtra &extra : m_extras)
         extra.load(design);
     // What the window holds now, should an edit field have taken a text differently.
@@ -146,7 +150,7 @@ bool DesignFileActions::saveDesignFile(const QString &fileName)
 {
     const DesignFile design = windowDesign();
     // The results go with the inputs only while they belong to them.
-    const bool withResults = m_window.currentDesign() == design.design;
+    const bool withResults = m_window.currentDesign() == fourthOrderDesign(design.network);
     try {
         writeDesignFile(QFile::encodeName(fileName).toStdString(), design,
                         withResults ? &m_state : nullptr);

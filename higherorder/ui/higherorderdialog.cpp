@@ -2,10 +2,10 @@
 #include "higherorderdialog.h"
 
 #include "atomicfile.h"
+#include "designfile.h"
 #include "engineering.h"
 #include "faults.h"
 #include "fonts.h"
-#include "higherorderfile.h"
 #include "higherordermodes.h"
 #include "higherordernetlist.h"
 #include "higherorderplot.h"
@@ -101,7 +101,7 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     inputs->addRow(u"v1 (V)"_s, Ev1);
     inputs->addRow(u"i1 (A)"_s, Ei1);
     inputs->addRow(u"Mode"_s, CBmode);
-    for (size_t j = 0; j < largestHigherOrderCoils; ++j)
+    for (size_t j = 0; j < largestCoilCount; ++j)
         inputs->addRow(LQ[j], EQ[j]);
     inputs->addRow(u"Load (\u03a9)"_s, ERload);
     inputs->addRow(u"Streamers (F)"_s, EStreamer);
@@ -167,7 +167,7 @@ void HigherOrderDialog::createInputs()
 
 void HigherOrderDialog::createLossInputs()
 {
-    for (size_t j = 0; j < largestHigherOrderCoils; ++j) {
+    for (size_t j = 0; j < largestCoilCount; ++j) {
         const QString number = QString::number(j + 1);
         EQ[j] = newValueEdit(u"EQ"_s + number, QString(), Quantity::Number);
         EQ[j]->setPlaceholderText(u"lossless"_s);
@@ -185,9 +185,9 @@ void HigherOrderDialog::createLossInputs()
     Llosses->setWordWrap(true);
 }
 
-HigherOrderLossInputs HigherOrderDialog::readLosses() const
+NetworkLossInputs HigherOrderDialog::readLosses() const
 {
-    HigherOrderLossInputs in;
+    NetworkLossInputs in;
     const size_t coils
         = size_t(higherOrderFacts(HigherOrderNetwork(CBnetwork->currentIndex())).nodes);
     for (size_t j = 0; j < coils; ++j)
@@ -202,7 +202,7 @@ HigherOrderLossInputs HigherOrderDialog::readLosses() const
 
 // The lossy network of the design and what it delivers: the share at T, the best peak and
 // the best quench.
-bool HigherOrderDialog::showLosses(const HigherOrderLossInputs &losses)
+bool HigherOrderDialog::showLosses(const NetworkLossInputs &losses)
 {
     m_lossy.reset();
     Llosses->clear();
@@ -267,9 +267,8 @@ void HigherOrderDialog::createExports()
                  });
     });
     connect(Bsave, &QPushButton::clicked, this, [this] {
-        exportTo(
-            u"Save the design"_s, u"network.tav4"_s, u"tav4 design (*.tav4)"_s,
-            [](const HigherOrderDesign &d) { return higherOrderDesignFileText(d.inputs, &d); });
+        exportTo(u"Save the design"_s, u"network.tav4"_s, u"tav4 design (*.tav4)"_s,
+                 [this](const HigherOrderDesign &d) { return designFileTextOf(d); });
     });
 }
 
@@ -300,6 +299,26 @@ void HigherOrderDialog::networkChanged()
     LQ.back()->setVisible(higherOrderFacts(network).nodes == 4);
 }
 
+std::string HigherOrderDialog::designFileTextOf(const HigherOrderDesign &design) const
+{
+    DesignDescription file;
+    file.network = networkKind(design.inputs.network);
+    file.higherOrder = higherOrderTexts(design.inputs);
+    // The losses as typed: a text that is no number was refused when the design ran.
+    const auto typed = [](const QLineEdit *edit, Quantity quantity) -> std::optional<std::string> {
+        const std::string text = edit->text().trimmed().toStdString();
+        if (text.empty() || !checkQuantityText(text, quantity).passed())
+            return std::nullopt;
+        return text;
+    };
+    for (size_t j = 0; j < coilCount(file.network); ++j)
+        file.losses.Q[j] = typed(EQ[j], Quantity::Number);
+    file.losses.rload = typed(ERload, Quantity::Resistance);
+    file.losses.streamer = typed(EStreamer, Quantity::Capacitance);
+    const std::vector<ValueFileEntry> results = higherOrderValueEntries(design);
+    return designFileText(file, &results);
+}
+
 HigherOrderInputs HigherOrderDialog::readControls() const
 {
     HigherOrderInputs in = defaultHigherOrderInputs(HigherOrderNetwork(CBnetwork->currentIndex()));
@@ -325,7 +344,7 @@ void HigherOrderDialog::design()
     Llosses->clear();
     try {
         const HigherOrderInputs inputs = readControls();
-        const HigherOrderLossInputs losses = readLosses();
+        const NetworkLossInputs losses = readLosses();
         m_design = designHigherOrder(inputs);
         lossesTaken = showLosses(losses);
         QStringList lines;

@@ -41,8 +41,8 @@ public:
     QComboBox *CBmode;
     // The losses: a Q per coil (empty: none), the load in ohms and the streamers in farads
     // (empty: none); Llosses shows what they leave of the transfer.
-    std::array<QLineEdit *, largestHigherOrderCoils> EQ;
-    std::array<QLabel *, largestHigherOrderCoils> LQ;
+    std::array<QLineEdit *, largestCoilCount> EQ;
+    std::array<QLabel *, largestCoilCount> LQ;
     QLineEdit *ERload, *EStreamer;
     QLabel *Llosses;
     QPushButton *Bdesign, *Bnetlist, *Bcsv, *Bpicture, *Bsave;
@@ -55,8 +55,8 @@ public:
 private:
     void createInputs();
     void createLossInputs();
-    HigherOrderLossInputs readLosses() const; // throws std::runtime_error naming the input
-    bool showLosses(const HigherOrderLossInputs &losses); // false: refused
+    NetworkLossInputs readLosses() const; // throws std::runtime_error naming the input
+    bool showLosses(const NetworkLossInputs &losses); // false: refused
     void createExports();
     void createModeTable();
     void networkChanged();
@@ -64,6 +64,8 @@ private:
     void exportTo(const QString &caption, const QString &fileName, const QString &filter,
                   const std::function<std::string(const HigherOrderDesign &)> &bytes);
     HigherOrderInputs readControls() const; // throws DesignInputError-like std::runtime_error
+    // The design file of the design, with the losses typed.
+    std::string designFileTextOf(const HigherOrderDesign &design) const;
 
     std::optional<HigherOrderDesign> m_design;
     std::optional<HigherOrderLossyNetwork> m_lossy; // with losses given, not all zero

@@ -2,18 +2,14 @@
 #include "higherorderpicture.h"
 
 #include "engineering.h"
-#include "faults.h"
 #include "floatstr.h"
 #include "higherorderwaves.h"
 #include "plotgrid.h"
+#include "plotpicture.h"
 
-#include <QBuffer>
-#include <QImage>
 #include <QPainter>
-#include <QSvgGenerator>
 
 #include <algorithm>
-#include <cerrno>
 #include <cmath>
 
 namespace {
@@ -111,27 +107,6 @@ void paintHigherOrderPlot(QPainter &p, QSize size, const HigherOrderDesign &d)
 
 std::string higherOrderPicture(const HigherOrderDesign &design, bool svg, QSize size)
 {
-    QByteArray bytes;
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::WriteOnly);
-    if (!svg) {
-        QImage image(size, QImage::Format_RGB32);
-        image.fill(Qt::black);
-        {
-            QPainter painter(&image);
-            paintHigherOrderPlot(painter, size, design);
-        }
-        if (!image.save(&buffer, "PNG"))
-            throw FileError(EIO);
-    } else {
-        QSvgGenerator generator;
-        generator.setOutputDevice(&buffer);
-        generator.setSize(size);
-        generator.setViewBox(QRect(QPoint(0, 0), size));
-        generator.setResolution(96);
-        generator.setTitle(QStringLiteral("tav4 waveforms"));
-        QPainter painter(&generator);
-        paintHigherOrderPlot(painter, size, design);
-    }
-    return bytes.toStdString();
+    return pictureFile(svg ? PictureFormat::Svg : PictureFormat::Png, size,
+                       [&](QPainter &painter) { paintHigherOrderPlot(painter, size, design); });
 }

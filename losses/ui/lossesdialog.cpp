@@ -255,8 +255,8 @@ void LossesDialog::setDesign(std::optional<DesignKind> kind)
 LossTexts LossesDialog::lossTexts() const
 {
     LossTexts texts;
-    (primaryKind->currentIndex() == 1 ? texts.R1 : texts.Q1) = fieldText(primaryValue);
-    (secondaryKind->currentIndex() == 1 ? texts.R2 : texts.Q2) = fieldText(secondaryValue);
+    (primaryKind->currentIndex() == 1 ? texts.R[0] : texts.Q[0]) = fieldText(primaryValue);
+    (secondaryKind->currentIndex() == 1 ? texts.R[1] : texts.Q[1]) = fieldText(secondaryValue);
     texts.rload = fieldText(loadValue);
     texts.streamer = fieldText(streamerValue);
     return texts;
@@ -267,10 +267,10 @@ void LossesDialog::setLossTexts(const LossTexts &texts)
     const auto show = [](QLineEdit *edit, const std::optional<std::string> &text) {
         edit->setText(text ? QString::fromStdString(*text) : QString());
     };
-    primaryKind->setCurrentIndex(texts.R1 ? 1 : 0);
-    show(primaryValue, texts.R1 ? texts.R1 : texts.Q1);
-    secondaryKind->setCurrentIndex(texts.R2 ? 1 : 0);
-    show(secondaryValue, texts.R2 ? texts.R2 : texts.Q2);
+    primaryKind->setCurrentIndex(texts.R[0] ? 1 : 0);
+    show(primaryValue, texts.R[0] ? texts.R[0] : texts.Q[0]);
+    secondaryKind->setCurrentIndex(texts.R[1] ? 1 : 0);
+    show(secondaryValue, texts.R[1] ? texts.R[1] : texts.Q[1]);
     show(loadValue, texts.rload);
     show(streamerValue, texts.streamer);
 }
@@ -388,7 +388,7 @@ void LossesDialog::showInverse(const std::optional<InverseAnswers> &answers)
     inverseLabel->setText(tr("For a best share of %1: Q2 at least %2 with L1 as given, or Q at "
                              "least %3 on both coils.\nLoad that halves the best share %4 "
                              "without load: %5")
-                              .arg(percent(answers->target), value(answers->smallestQ2, false),
+                              .arg(percent(answers->target), value(answers->smallestOutputQ, false),
                                    value(answers->smallestEqualQ, false),
                                    percent(answers->unloadedShare),
                                    value(answers->halvingLoad, true)));

@@ -124,7 +124,7 @@ QGroupBox *PartsDialog::createTolerances()
     auto *toleranceBox = new QGroupBox(u"Tolerances (\u00b1 %)"_s);
     auto *toleranceGrid = new QGridLayout(toleranceBox);
     const Tolerances defaults;
-    for (const Element element : allElements) {
+    for (const Element element : fourthOrderElements) {
         auto *spin = new QDoubleSpinBox;
         const QString name = QString::fromLatin1(elementName(element));
         spin->setObjectName(u"Tol"_s + name);
@@ -277,7 +277,7 @@ void PartsDialog::setDesign(std::optional<DesignKind> kind)
                 .arg(m_state.l)
                 .arg(shownTime(network.transferTime)));
         const std::vector<Element> present = elementsOf(network);
-        for (const Element element : allElements)
+        for (const Element element : fourthOrderElements)
             tolerances[size_t(element)]->setEnabled(
                 std::find(present.begin(), present.end(), element) != present.end());
     } else {
@@ -346,7 +346,7 @@ void PartsDialog::run()
 MonteCarloSettings PartsDialog::chosenSettings() const
 {
     MonteCarloSettings settings;
-    for (const Element element : allElements)
+    for (const Element element : fourthOrderElements)
         settings.tolerances.of(element) = tolerances[size_t(element)]->value() / 100;
     settings.distribution = Distribution(distribution->currentData().toInt());
     settings.samples = size_t(samples->value());

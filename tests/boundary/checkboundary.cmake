@@ -44,20 +44,27 @@ foreach(folder ${CORE_FOLDERS})
         endif()
     endforeach()
 endforeach()
+# The analysis folders in the order they build on one another: each may include the folders
+# before it, never one after it, so that no two analyses lean on each other.
+set(analysis_order export modes losses higherorder network parts stress coils drive)
+
 # The floor of a folder; an include may run to the same floor or down, never up.
 function(floor_of folder result)
+    list(FIND analysis_order ${folder} analysis)
     if(folder STREQUAL "app")
         set(floor 0) # the ground: numbers, texts, faults, files
     elseif(folder MATCHES "^(design|wave)$")
         set(floor 1)
+    elseif(NOT analysis EQUAL -1)
+        math(EXPR floor "2 + ${analysis}") # export, modes, parts and the other analyses
     elseif(folder STREQUAL "cli")
-        set(floor 3)
+        set(floor 20)
     elseif(folder MATCHES "/ui$" OR folder STREQUAL "python")
-        set(floor 4) # the windows, and the Python module beside them
+        set(floor 21) # the windows, and the Python module beside them
     elseif(folder STREQUAL "app/main")
-        set(floor 5)
+        set(floor 22)
     else()
-        set(floor 2) # export, modes, parts and the other analyses
+        set(floor -1) # a core folder outside the order
     endif()
     set(${result} ${floor} PARENT_SCOPE)
 endfunction()
@@ -103,25 +110,36 @@ function(wrong_includes root core_folders result)
     set(${result} "${found}" PARENT_SCOPE)
 endfunction()
 
+# Every core folder has its floor: a new analysis is placed in the order above.
+foreach(folder ${CORE_FOLDERS})
+    floor_of(${folder} floor)
+    if(floor EQUAL -1)
+        message(FATAL_ERROR "the core folder ${folder} is missing from analysis_order in ${CMAKE_CURRENT_LIST_FILE}")
+    endif()
+endforeach()
+
 wrong_includes(${SOURCE_DIR} "${CORE_FOLDERS}" found)
 if(found)
     list(JOIN found "\n" found)
     message(FATAL_ERROR "includes against the floors:\n${found}")
 endif()
 
-# The check itself: a planted climbing include and a planted reach across the windows are
-# both found.
+# The check itself: a planted climbing include, a planted cycle of two analyses and a planted
+# reach across the windows are all found.
 set(planted ${BUILD_DIR}/tests/boundary/planted)
 file(REMOVE_RECURSE ${planted})
 file(WRITE ${planted}/app/plantedname.h "#include \"designs.h\"\n")
 file(WRITE ${planted}/design/designs.h "#include \"designkinds.h\"\n")
 file(WRITE ${planted}/app/designkinds.h "")
+file(WRITE ${planted}/losses/lossynetwork.h "#include \"sensitivity.h\"\n")
+file(WRITE ${planted}/parts/sensitivity.h "#include \"lossynetwork.h\"\n")
 file(WRITE ${planted}/app/ui/plantedmenu.cpp "#include \"wavewindow.h\"\n")
 file(WRITE ${planted}/wave/ui/wavewindow.h "#include \"faultreport.h\"\n")
 file(WRITE ${planted}/app/ui/faultreport.h "")
 file(WRITE ${planted}/app/ui/programwindows.cpp "#include \"wavewindow.h\"\n")
-wrong_includes(${planted} "app;design;wave" found)
+wrong_includes(${planted} "app;design;wave;losses;parts" found)
 set(expected "${planted}/app/plantedname.h climbs to design/designs.h"
+    "${planted}/losses/lossynetwork.h climbs to parts/sensitivity.h"
     "${planted}/app/ui/plantedmenu.cpp reaches across to wave/ui/wavewindow.h")
 if(NOT found STREQUAL expected)
     message(FATAL_ERROR "the floor check found \"${found}\" in the planted tree, not \"${expected}\"")

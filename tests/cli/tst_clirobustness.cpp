@@ -233,8 +233,8 @@ void TestCliRobustness::initTestCase()
     QVERIFY(
         designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {}, { false, {} }));
     m_expected[int(Writer::Csv)] = QByteArray::fromStdString(waveformCsv(state, 300));
-    m_expected[int(Writer::SaveDesign)] = QByteArray::fromStdString(
-        designFileText({ DesignKind::LowPass, InputTexts {}, defaultCurrentUnit }, &state));
+    m_expected[int(Writer::SaveDesign)]
+        = QByteArray::fromStdString(designFileText(DesignDescription {}, &state));
     // The pictures and the value file from runs into new names; checked elsewhere.
     for (const Writer writer : { Writer::Svg, Writer::Png, Writer::BatchValueFile }) {
         QTemporaryDir folder;
@@ -511,6 +511,25 @@ void TestCliRobustness::neverAnAbort_data()
         << 0 << QByteArray() << QByteArray("\"status\":\"fault\",\"message\":\"Floating point overflow.\",\"values\":null");
     QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
         << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
+    // Design files of every network ("@NAME\n" before the bytes of a file made in the folder,
+    // "@NAME\nFIFO" a named pipe nobody writes): refused at once, without a crash or a hang.
+    const QByteArray nested = "@deep.tav4\n" + QByteArray(150000, '[') + QByteArray(150000, ']');
+    QByteArray keys = "@keys.tav4\n{";
+    const QByteArray digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int key = 0; key < 131000; ++key)
+        keys += QByteArray(key ? ",\"" : "\"") + digits[key % 62] + digits[key / 62 % 62]
+            + digits[key / 3844] + "\":1";
+    keys += '}';
+    QTest::newRow("losses --file ''") << QStringList { "losses", "--file", "" } << QByteArray()
+        << 2 << QByteArray("tav4: --file: an empty name names no file\n") << QByteArray();
+    for (const char *network : { "ladder6", "magnifier" }) {
+        QTest::addRow("design %s --file of 300 KB nested arrays", network) << QStringList { "design", network, "--file", "deep.tav4" } << nested
+            << 2 << QByteArray("tav4 design: Design file \"deep.tav4\" nests objects and arrays more than 3 deep, deeper than a design file does.\n") << QByteArray();
+        QTest::addRow("losses %s --file of a FIFO", network) << QStringList { "losses", network, "--file", "pipe.tav4" } << QByteArray("@pipe.tav4\nFIFO")
+            << 2 << QByteArray("tav4 losses: Design file \"pipe.tav4\" is not a regular file.\n") << QByteArray();
+    }
+    QTest::newRow("design --file of 131,000 short keys") << QStringList { "design", "--file", "keys.tav4" } << keys
+        << 2 << QByteArray("tav4 design: Design file \"keys.tav4\" holds more than 64 fields in one object, more than a design file has.\n") << QByteArray();
 #ifndef TAV4_SANITIZERS
     QTest::newRow("out of memory") << QStringList { "parts", "lowpass", "--samples", "10000000", "--threads", "1" } << QByteArray("memory")
         << 1 << QByteArray("tav4: out of memory\n") << QByteArray();
@@ -527,6 +546,15 @@ void TestCliRobustness::neverAnAbort()
     QFETCH(QByteArray, out);
     QTemporaryDir folder;
     const bool lowMemory = input == "memory";
+    if (input.startsWith('@')) {
+        const QByteArray name = input.mid(1, input.indexOf('\n') - 1);
+        const QByteArray bytes = input.mid(input.indexOf('\n') + 1);
+        if (bytes == "FIFO")
+            QCOMPARE(::mkfifo(folder.filePath(name).toLocal8Bit().constData(), 0644), 0);
+        else
+            QVERIFY(writeFileBytes(folder.filePath(name), bytes));
+        input.clear();
+    }
     const Run run
         = runTav4(folder.path(), arguments, lowMemory ? Child::SmallAddressSpace : Child::AsIs,
                   lowMemory ? QByteArray() : input);

@@ -5,6 +5,7 @@
 #include "coilcoupling.h"
 #include "coilset.h"
 #include "designfile.h"
+#include "higherorder.h"
 #include "primaryfit.h"
 #include "topload.h"
 
@@ -45,6 +46,7 @@ private slots:
     void couplingJsonAndText();
     void topLoadText();
     void fitFound();
+    void magnifierFitFound();
     void fitOutOfReach();
     void fitFromDesignFile();
     void refused_data();
@@ -142,6 +144,45 @@ void TestCoilCli::fitFound()
     QVERIFY(d["Q1"].get<double>() > 100 && d["Q2"].get<double>() > 100);
 }
 
+// The magnifier's primary: its L1 and its coupling k12 to the secondary L2, with the Q of the
+// coils at the L1-C1 and L2-C2 resonances of the magnifier designed beside it.
+void TestCoilCli::magnifierFitFound()
+{
+    const CliRun run = runCoil({ "fit", "magnifier", "--k", "5", "--l", "6", "--m", "7",
+                                 "--secondary", secondaryCoil, "--primary",
+                                 "helix:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
+    QCOMPARE(run.status, 0);
+    const nlohmann::json d = jsonOf(run);
+    HigherOrderInputs inputs = defaultHigherOrderInputs(HigherOrderNetwork::Magnifier);
+    inputs.multipliers = { 5, 6, 7 };
+    const HigherOrderDesign design = designHigherOrder(inputs);
+    QCOMPARE(d["design_L1_H"].get<double>(), double(design.value("L1").value()));
+    QCOMPARE(d["design_k12"].get<double>(), double(design.k12.value()));
+    const Primary primary { PrimaryKind::Helix, 0.25L, d["turns"].get<double>(), 10e-3L, 6e-3L, 0 };
+    const CoilCoupling forward = coilCoupling(primary, secondary, d["height_m"].get<double>());
+    QVERIFY(std::fabs(double(forward.L1 / design.value("L1").value()) - 1) < 1e-6);
+    QVERIFY(std::fabs(double(forward.k12 / design.k12.value()) - 1) < 1e-6);
+    const auto resonance = [&design](const char *L, const char *C) {
+        return 1
+            / (2 * std::numbers::pi
+               * std::sqrt(double(design.value(L).value() * design.value(C).value())));
+    };
+    QVERIFY(std::fabs(d["f1_Hz"].get<double>() / resonance("L1", "C1") - 1) < 1e-12);
+    QVERIFY(std::fabs(d["f2_Hz"].get<double>() / resonance("L2", "C2") - 1) < 1e-12);
+
+    // A flat spiral is far from the 1:2:3 magnifier's k12 of 0.674; the nearest set it
+    // reaches has the coupling the forward calculation gives its turns and height.
+    const CliRun far = runCoil({ "fit", "magnifier", "--secondary", secondaryCoil, "--primary",
+                                 "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
+    QCOMPARE(far.status, 3);
+    const nlohmann::json n = jsonOf(far)["nearest_mode"];
+    QVERIFY(n.contains("m"));
+    const Primary spiral { PrimaryKind::Spiral, 0.25L, n["turns"].get<double>(), 10e-3L, 6e-3L, 0 };
+    const CoilCoupling nearest = coilCoupling(spiral, secondary, n["height_m"].get<double>());
+    QVERIFY(std::fabs(double(nearest.k12) / n["k12"].get<double>() - 1) < 1e-6);
+    QVERIFY(far.err.contains("\ntav4 coil fit: the nearest mode it reaches is k="));
+}
+
 // The tight 1:2 mode (k12 = 0.6) is out of reach of a flat spiral: status 3, the largest k12,
 // and a mode it reaches.
 void TestCoilCli::fitOutOfReach()
@@ -162,7 +203,7 @@ void TestCoilCli::fitFromDesignFile()
     QTemporaryDir folder;
     QVERIFY(folder.isValid());
     DesignFile file;
-    file.design = DesignKind::Transformer;
+    file.network = NetworkKind::Transformer;
     file.texts.k = "9";
     file.texts.l = "10";
     file.texts.L2 = "37.644e-3";
@@ -212,7 +253,7 @@ void TestCoilCli::refused_data()
     QTest::newRow("gap without load")    << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1mm", "--wire", "0.5mm", "--gap", "1mm" } << "tav4: --gap requires --topload";
     QTest::newRow("top load at ground") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.1" } << "tav4 coil topload: top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
     QTest::newRow("closed toroid")      << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" } << "tav4 coil topload: top load tube: 150.000 mm is not less than half the outer diameter 300.000 mm, the toroid would have no hole";
-    QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm" } << "tav4 coil fit: DESIGN: only the transformer design has an L1 and a k12 to realise";
+    QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm" } << "tav4 coil fit: DESIGN: the lowpass network has no coupled coils: only the transformer design and the magnifier have an L1 and a k12 to realise";
     // The first value beyond each limit: sizes from 1 nm to 1000 km, heights within 1000 km,
     // 1 to 100000 secondary turns, more than 0 and at most 1000 primary turns, a cone below 90 degrees.
     QTest::newRow("wire under 1 nm")       << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.999999n" } << "tav4 coil secondary: secondary wire: 999.999 pm is smaller than 1 nm";

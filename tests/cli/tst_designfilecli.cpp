@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Design files on the command line: tav4 design --file runs a file as the window would after
-// opening it, options override it, --save-design writes the run's inputs, and tav4 FILE.tav4
-// is told from the subcommands.
+// Design files on the command line: tav4 design --file runs a file of any network as the window
+// would after opening it, options override it, --save-design writes the run's inputs, a file of
+// another network names the command that runs it, and tav4 FILE.tav4 is told from the
+// subcommands.
 #include "clirun.h"
 #include "commandline.h"
 #include "designfile.h"
+#include "designkinds.h"
 #include "filebytes.h"
 #include "fileobstacles.h"
 
@@ -27,10 +29,15 @@ CliRun tav4(const QStringList &arguments)
 }
 
 // A design file of its own: junk texts, the micro sign, a unit and a mode of their own.
-DesignFile sample(DesignKind design, TransferMode mode)
+DesignFile sample(NetworkKind network, TransferMode mode)
 {
     DesignFile file;
-    file.design = design;
+    file.network = network;
+    file.higherOrder = defaultHigherOrderTexts(mode);
+    file.higherOrder.C1 = "2 nF"; // reads as 2
+    file.higherOrder.v1 = "5 \xb5V"; // reads as 5
+    file.higherOrder.i1 = " 2e0";
+    file.higherOrder.k = "$1"; // 1 in hexadecimal
     file.texts.transferMode = mode;
     file.texts.l = mode == TransferMode::EnergyInL1 ? "3" : "2";
     file.texts.C2 = "2.2e-9";
@@ -46,8 +53,18 @@ QStringList asOptions(const DesignFile &file)
 {
     const InputTexts &t = file.texts;
     const auto text = [](const std::string &latin1) { return QString::fromLatin1(latin1); };
+    const QString mode
+        = file.mode() == TransferMode::EnergyInL1 ? u"--mode=l1"_qs : u"--mode=c1"_qs;
+    if (const std::optional<HigherOrderNetwork> network = higherOrderNetwork(file.network)) {
+        QStringList options { u"design"_qs, QString::fromLatin1(networkName(file.network)),
+                              u"--as-typed"_qs, mode, u"--currents=uA"_qs };
+        for (const HigherOrderTextField &field : higherOrderTextFields(*network))
+            options << u"--"_qs + QString::fromStdString(field.name) + u'='
+                    + text(file.higherOrder.*field.text);
+        return options;
+    }
     return { u"design"_qs,
-             QString::fromLatin1(designNames(file.design).name),
+             QString::fromLatin1(networkName(file.network)),
              u"--as-typed"_qs,
              u"--L2="_qs + text(t.L2),
              u"--C1="_qs + text(t.C1),
@@ -57,12 +74,12 @@ QStringList asOptions(const DesignFile &file)
              u"--C2="_qs + text(t.C2),
              u"--v1="_qs + text(t.v1),
              u"--i1="_qs + text(t.i1),
-             t.transferMode == TransferMode::EnergyInL1 ? u"--mode=l1"_qs : u"--mode=c1"_qs };
+             mode };
 }
 
 } // namespace
 
-Q_DECLARE_METATYPE(DesignKind)
+Q_DECLARE_METATYPE(NetworkKind)
 Q_DECLARE_METATYPE(TransferMode)
 
 class TestDesignFileCli : public QObject
@@ -75,6 +92,8 @@ private slots:
     void runsTheFileAsTyped();
     void optionsOverrideTheFile();
     void badFileRunsNothing();
+    void fileOfAnotherNetwork_data();
+    void fileOfAnotherNetwork();
     void savesTheRunsInputs();
     void failedSaveKeepsEarlierFile();
     void windowsWithAFile_data();
@@ -92,33 +111,42 @@ void TestDesignFileCli::initTestCase()
 
 void TestDesignFileCli::runsTheFileAsTyped_data()
 {
-    QTest::addColumn<DesignKind>("design");
+    QTest::addColumn<NetworkKind>("network");
     QTest::addColumn<TransferMode>("mode");
-    for (const DesignNames &procedure : designKinds) {
-        QTest::addRow("%s, energy in C1", procedure.name)
-            << procedure.kind << TransferMode::EnergyInC1;
-        QTest::addRow("%s, energy in L1", procedure.name)
-            << procedure.kind << TransferMode::EnergyInL1;
+    for (const NetworkKind network : networkKinds) {
+        QTest::addRow("%s, energy in C1", networkName(network))
+            << network << TransferMode::EnergyInC1;
+        QTest::addRow("%s, energy in L1", networkName(network))
+            << network << TransferMode::EnergyInL1;
     }
 }
 
+// The file of any network runs as its texts typed would, from tav4 design --file without
+// DESIGN and from the network's own subcommand.
 void TestDesignFileCli::runsTheFileAsTyped()
 {
-    QFETCH(DesignKind, design);
+    QFETCH(NetworkKind, network);
     QFETCH(TransferMode, mode);
-    const DesignFile file = sample(design, mode);
+    const DesignFile file = sample(network, mode);
     writeDesignFile("sample.tav4", file);
-    const QString valueFile = QString::fromLatin1(designNames(design).valueFileName);
+    const std::optional<DesignKind> design = fourthOrderDesign(network);
+    const QString valueFile
+        = design ? QString::fromLatin1(designNames(*design).valueFileName) : u"none.val"_qs;
 
     const CliRun typed = tav4(asOptions(file));
     QCOMPARE(typed.status, 0);
     const QByteArray values = fileBytes(valueFile);
-    QVERIFY(QFile::remove(valueFile));
+    QCOMPARE(QFile::remove(valueFile), design.has_value()); // the others write none
     const CliRun fromFile = tav4({ u"design"_qs, u"--file"_qs, u"sample.tav4"_qs });
     QCOMPARE(fromFile.status, 0);
     QCOMPARE(fromFile.out, typed.out);
     QCOMPARE(fromFile.err, QByteArray());
     QCOMPARE(fileBytes(valueFile), values);
+    if (!design) {
+        const CliRun own = tav4(
+            { u"design"_qs, QString::fromLatin1(networkName(network)), u"--file=sample.tav4"_qs });
+        QCOMPARE(own.out, typed.out);
+    }
     // The unit of the file reaches the JSON document.
     const CliRun json = tav4({ u"design"_qs, u"--file=sample.tav4"_qs, u"--json"_qs });
     QVERIFY(json.out.contains("\"currents\": \"uA\""));
@@ -126,9 +154,9 @@ void TestDesignFileCli::runsTheFileAsTyped()
 
 void TestDesignFileCli::optionsOverrideTheFile()
 {
-    writeDesignFile("override.tav4", sample(DesignKind::LowPass, TransferMode::EnergyInC1));
+    writeDesignFile("override.tav4", sample(NetworkKind::LowPass, TransferMode::EnergyInC1));
     // DESIGN, a number (checked strictly), the mode and the unit over the file's.
-    DesignFile expected = sample(DesignKind::Transformer, TransferMode::EnergyInL1);
+    DesignFile expected = sample(NetworkKind::Transformer, TransferMode::EnergyInL1);
     expected.texts.C1 = "2.2e-9";
     const CliRun overridden
         = tav4({ u"design"_qs, u"transformer"_qs, u"--file=override.tav4"_qs, u"--C1=2.2n"_qs,
@@ -145,12 +173,12 @@ void TestDesignFileCli::badFileRunsNothing()
     QVERIFY(QFile::remove(u"vond4.val"_qs) || !QFile::exists(u"vond4.val"_qs));
     QFile bad(u"bad.tav4"_qs);
     QVERIFY(bad.open(QIODevice::WriteOnly));
-    bad.write(R"({"format": 2})");
+    bad.write(R"({"format": 3})");
     bad.close();
     // clang-format off
     const std::pair<QString, QByteArray> cases[] = {
-        { u"bad.tav4"_qs, "tav4 design: Design file \"bad.tav4\" is format 2, written by a newer"
-                          " tav4; this tav4 reads format 1.\n" },
+        { u"bad.tav4"_qs, "tav4 design: Design file \"bad.tav4\" is format 3, written by a newer"
+                          " tav4; this tav4 reads formats 1 to 2.\n" },
         { u"missing.tav4"_qs, "tav4 design: Design file \"missing.tav4\" cannot be read: No such"
                               " file or directory.\n" },
     };
@@ -166,6 +194,56 @@ void TestDesignFileCli::badFileRunsNothing()
     }
     // Without DESIGN or a file there is nothing to run.
     QCOMPARE(tav4({ u"design"_qs, u"--k=3"_qs }).status, 2);
+}
+
+void TestDesignFileCli::fileOfAnotherNetwork_data()
+{
+    QTest::addColumn<QStringList>("arguments"); // before --file FILE
+    QTest::addColumn<int>("network"); // of the file
+    QTest::addColumn<QString>("message"); // empty: it runs
+    const QString file = u"network.tav4"_qs;
+    // clang-format off
+    QTest::newRow("ladder8 file to design ladder6") << QStringList { u"design"_qs, u"ladder6"_qs } << int(NetworkKind::Ladder8)
+        << u"tav4 design: Design file \"network.tav4\" holds a ladder8 design: run tav4 design ladder8 --file FILE.\n"_qs;
+    QTest::newRow("low-pass file to losses magnifier") << QStringList { u"losses"_qs, u"magnifier"_qs } << int(NetworkKind::LowPass)
+        << u"tav4 losses: Design file \"network.tav4\" holds a lowpass design: run tav4 losses lowpass --file FILE.\n"_qs;
+    QTest::newRow("magnifier file to design lowpass") << QStringList { u"design"_qs, u"lowpass"_qs } << int(NetworkKind::Magnifier)
+        << u"tav4 design: Design file \"network.tav4\" holds a magnifier design: run tav4 design magnifier --file FILE.\n"_qs;
+    QTest::newRow("ladder6 file with an input it lacks") << QStringList { u"stress"_qs, u"--a=0.3"_qs } << int(NetworkKind::Ladder6)
+        << u"tav4 stress: Design file \"network.tav4\" holds a ladder6 design, which takes no --a: run tav4 stress ladder6 --file FILE.\n"_qs;
+    QTest::newRow("ladder6 file to losses") << QStringList { u"losses"_qs, u"--Q1=100"_qs } << int(NetworkKind::Ladder6) << QString();
+    QTest::newRow("ladder8 file to parts") << QStringList { u"parts"_qs, u"--with=C2=1n"_qs } << int(NetworkKind::Ladder8) << QString();
+    QTest::newRow("magnifier file to modes") << QStringList { u"modes"_qs, u"--max-l=5"_qs } << int(NetworkKind::Magnifier) << QString();
+    QTest::newRow("transformer file to design") << QStringList { u"design"_qs, u"--no-value-file"_qs } << int(NetworkKind::Transformer) << QString();
+    // clang-format on
+}
+
+// A file of another network than the subcommand's names its network and the command to run;
+// the commands of the 4th-order designs run a higher-order network's file as its own
+// subcommand does.
+void TestDesignFileCli::fileOfAnotherNetwork()
+{
+    QFETCH(QStringList, arguments);
+    QFETCH(int, network);
+    QFETCH(QString, message);
+    DesignFile file;
+    file.network = NetworkKind(network);
+    file.losses.Q[0] = "200";
+    writeDesignFile("network.tav4", file);
+    const CliRun run = tav4(arguments + QStringList { u"--file"_qs, u"network.tav4"_qs });
+    if (!message.isEmpty()) {
+        QCOMPARE(QString::fromUtf8(run.err), message);
+        QCOMPARE(run.status, 2);
+        QCOMPARE(run.out, QByteArray());
+        return;
+    }
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    // The same as the network's own subcommand.
+    QStringList own = arguments;
+    own.insert(1, QString::fromLatin1(networkName(file.network)));
+    if (!fourthOrderDesign(file.network) || own.first() != u"design"_qs)
+        QCOMPARE(tav4(own + QStringList { u"--file"_qs, u"network.tav4"_qs }).out, run.out);
 }
 
 void TestDesignFileCli::savesTheRunsInputs()

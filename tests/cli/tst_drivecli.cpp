@@ -205,8 +205,8 @@ void TestDriveCli::fromDesignFile()
     QVERIFY(folder.isValid());
     const QString path = folder.filePath(u"coil.tav4"_s);
     DesignFile file;
-    file.design = DesignKind::Transformer;
-    file.losses.Q1 = "150";
+    file.network = NetworkKind::Transformer;
+    file.losses.Q[0] = "150";
     writeDesignFile(path.toStdString(), file);
     const QStringList burst { "--bus", "100", "--halfcycles", "4", "--json" };
     const DesignOutcome design = runDesign(designNames(DesignKind::Transformer), DesignInputs {},
@@ -246,7 +246,7 @@ void TestDriveCli::fromDesignFile()
     QVERIFY(same(d["network"]["k12"], coils.k12));
     QVERIFY(same(d["network"]["C1"], design.state.C1.value()));
 
-    file.design = DesignKind::LowPass;
+    file.network = NetworkKind::LowPass;
     file.coils.clear();
     writeDesignFile(path.toStdString(), file);
     const CliRun lowPass = runDrive(QStringList { "--file", path } + burst);
@@ -323,7 +323,7 @@ void TestDriveCli::refused_data()
     QTest::newRow("no half cycle") << network + QStringList { "--halfcycles", "0" }
         << 2 << "tav4 drive: The burst needs at least one half cycle.";
     QTest::newRow("half cycles not whole") << network + QStringList { "--halfcycles", "2.5" }
-        << 2 << "tav4 drive: --halfcycles \"2.5\": a whole number from 0 is expected";
+        << 2 << "tav4 drive: --halfcycles \"2.5\": a whole number from 0 is expected, such as 3";
     QTest::newRow("both lengths") << network + n + QStringList { "--ontime", "1m" }
         << 2 << "tav4: --halfcycles excludes --ontime";
     QTest::newRow("no length") << network
@@ -345,7 +345,7 @@ void TestDriveCli::refused_data()
     QTest::newRow("bank without a rate") << network + n + QStringList { "--mmc", "C=0.15u,V=2k,Ipk=20,Irms=3,esr=5m,dvdt=1000V/us" }
         << 2 << "tav4 drive: The bank of C1 needs the bursts per second: its rms current and its heating depend on the repetition rate.";
     QTest::newRow("quality of 0") << network + n + QStringList { "--Q1", "0" }
-        << 2 << "tav4 drive: --Q1: the quality factor must be a finite number above 0.";
+        << 2 << "tav4 drive: --Q1: the quality factor must be a finite number above 0";
     QTest::newRow("quarter bridge") << network + n + QStringList { "--bridge", "quarter" }
         << 2 << "tav4: --bridge: quarter not in {full,half}";
     QTest::newRow("target never reached") << network + QStringList { "--Q1", "5", "--solve-ontime", "150" }

@@ -210,7 +210,7 @@ void TestHigherOrderCli::exportsAndDesignFile()
     const QByteArray cirText = cir.readAll();
     QVERIFY(cirText.startsWith("* tav4: Three-coil magnifier, mode 3:4:9"));
     QVERIFY(cirText.contains("\nC3 n3 0 2.2e-11 IC=0e+00\n"));
-    QVERIFY(cirText.endsWith(" uic\n.end\n"));
+    QVERIFY(cirText.endsWith(" v(n1) v(n2) v(n3)\n.end\n"));
     QFile table(QString::fromUtf8(csv));
     QVERIFY(table.open(QIODevice::ReadOnly));
     QCOMPARE(table.readAll().count("\r\n"), 12);
@@ -223,21 +223,19 @@ void TestHigherOrderCli::exportsAndDesignFile()
     const CliRun back = runCli({ "design", "magnifier", "--file", file, "--json" });
     QCOMPARE(back.status, 0);
     QCOMPARE(back.out, r.out);
-    // The four designs' reader sends a higher-order file to its subcommand.
-    const CliRun plain = runCli({ "design", "--file", file });
-    QCOMPARE(plain.status, 2);
-    QCOMPARE(QString::fromUtf8(plain.err),
-             u"tav4 design: Design file \"%1\" holds a magnifier design: run tav4 design "
-             "magnifier --file FILE.\n"_s.arg(QString::fromUtf8(file)));
+    // tav4 design without DESIGN runs the file's network as its subcommand does.
+    const CliRun plain = runCli({ "design", "--file", file, "--json" });
+    QCOMPARE(plain.status, 0);
+    QCOMPARE(plain.out, r.out);
     QFile saved(QString::fromUtf8(file));
     QVERIFY(saved.open(QIODevice::ReadOnly));
-    QVERIFY(saved.readAll().contains("\"C3\": \"2.2e-11\",\n    \"v1\": \"5000\","));
+    QVERIFY(saved.readAll().contains("\"C3\": \"22e-12\",\n        \"k\": \"3\","));
     // A magnifier's file is not one of the 6th-order ladder.
     const CliRun other = runCli({ "design", "ladder6", "--file", file });
     QCOMPARE(other.status, 2);
     QCOMPARE(QString::fromUtf8(other.err),
-             u"tav4 design: Design file \"%1\" is not a design file of the 6th-order low-pass "
-             "ladder network.\n"_s.arg(QString::fromUtf8(file)));
+             u"tav4 design: Design file \"%1\" holds a magnifier design: run tav4 design "
+             "magnifier --file FILE.\n"_s.arg(QString::fromUtf8(file)));
 }
 
 QTEST_GUILESS_MAIN(TestHigherOrderCli)

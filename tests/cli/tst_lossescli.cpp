@@ -12,6 +12,8 @@
 
 #include <nlohmann/json.hpp>
 
+#include <set>
+
 using namespace Qt::StringLiterals;
 
 class TestLossesCli : public QObject
@@ -35,6 +37,8 @@ private slots:
     void acceptedAtTheLimits();
     void analysisRefused_data();
     void analysisRefused();
+    void halfcyclesTakeTheFirstPeaks_data();
+    void halfcyclesTakeTheFirstPeaks();
 };
 
 // The default low-pass design with Q = 100 on both coils delivers 95.63 % near 15.83 us.
@@ -243,8 +247,9 @@ void TestLossesCli::higherOrderAnalysis()
     }
     const CliRun negative = runCli({ "losses", "ladder6", "--Q1", "10", "--halfcycles", "-1" });
     QCOMPARE(negative.status, 2);
-    QVERIFY(negative.err.contains(
-        "--halfcycles: \"-1\": a whole number from 0 is expected, such as 3"));
+    QCOMPARE(negative.err,
+             QByteArray("tav4 losses: --halfcycles \"-1\": a whole number from 0 is "
+                        "expected, such as 3\n"));
     // Without losses the whole energy arrives at T and every mode's Q is infinite (null).
     const nlohmann::json k
         = nlohmann::json::parse(runCli({ "losses", "magnifier", "--json" }).out.toStdString());
@@ -416,6 +421,59 @@ void TestLossesCli::analysisRefused()
     QCOMPARE(run.status, 2);
     QCOMPARE(QString::fromUtf8(run.err), u"tav4 losses: "_s + message + u"\n"_s);
     QVERIFY(run.out.isEmpty());
+}
+
+void TestLossesCli::halfcyclesTakeTheFirstPeaks_data()
+{
+    QTest::addColumn<QByteArrayList>("network");
+    QTest::addColumn<QByteArray>("halfcycles");
+    // The low-pass design's two peaks and the 6th-order ladder's three, each best at peak 2:
+    // fewer half cycles than peaks, as many, more, and the largest count there is.
+    const QByteArrayList lowPass { "lowpass", "--Q1", "100", "--Q2", "100" };
+    const QByteArrayList ladder { "ladder6", "--Q1", "100", "--Q2", "300", "--Q3", "300" };
+    struct Network
+    {
+        const char *name;
+        QByteArrayList options;
+        int peaks;
+    };
+    for (const auto &[name, network, peaks] :
+         { Network { "lowpass", lowPass, 2 }, Network { "ladder6", ladder, 3 } }) {
+        for (const int n : std::set<int> { 1, peaks - 1, peaks, peaks + 1 })
+            QTest::addRow("%s, %d of %d peaks", name, n, peaks) << network << QByteArray::number(n);
+        QTest::addRow("%s, 2^64 - 1", name) << network << QByteArray("18446744073709551615");
+    }
+}
+
+// The best of the first N peaks, and the inverse answers for a target that the first peak
+// alone reaches only with better coils than the second: N below the number of peaks picks
+// among them, N at or beyond it picks among all, as 0 does.
+void TestLossesCli::halfcyclesTakeTheFirstPeaks()
+{
+    QFETCH(QByteArrayList, network);
+    QFETCH(QByteArray, halfcycles);
+    const auto analysis = [&](const QByteArray &n) {
+        const CliRun run
+            = runCli(QByteArrayList { "losses" } + network
+                     + QByteArrayList { "--halfcycles", n, "--target", "0.25", "--json" });
+        return nlohmann::json::parse(run.out.toStdString());
+    };
+    const nlohmann::json all = analysis("0");
+    const nlohmann::json first = analysis(halfcycles);
+    const size_t peaks = all["peaks"].size();
+    const size_t taken = std::min<size_t>(peaks, size_t(halfcycles.toULongLong()));
+    size_t best = 0;
+    for (size_t i = 1; i < taken; ++i)
+        if (all["peaks"][i]["share"].get<double>() > all["peaks"][best]["share"].get<double>())
+            best = i;
+    QCOMPARE(first["best"]["index"].get<size_t>(), best + 1);
+    QCOMPARE(first["best"]["share"].get<double>(), all["peaks"][best]["share"].get<double>());
+    QVERIFY(first["peaks"] == all["peaks"]); // the peaks themselves do not depend on N
+    const std::string q = network.first() == "lowpass" ? "min_Q2" : "min_Q_output";
+    if (taken == peaks)
+        QVERIFY(first["inverse"] == all["inverse"]);
+    else
+        QVERIFY(first["inverse"][q].get<double>() > all["inverse"][q].get<double>());
 }
 
 QTEST_GUILESS_MAIN(TestLossesCli)

@@ -2,7 +2,7 @@
 // tav4 parts, run in the process: the efficiency with chosen parts, the analyses as text and
 // JSON, and every refused input with its message and exit status.
 #include "clirun.h"
-#include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "efficiency.h"
 
 #include <QTest>

@@ -3,7 +3,7 @@
 // core, the banks, and every refused input with its message and exit status.
 #include "bankplan.h"
 #include "clirun.h"
-#include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "elementstress.h"
 #include "lossystress.h"
 

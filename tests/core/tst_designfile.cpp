@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Design files: the written text, the round trip through a file, and every refusal.
+// Design files of every network: the written text, the round trip through a file, the files
+// of the first format, and every refusal.
 #include "asnobody.h"
 #include "designfile.h"
 #include "designs.h"
 #include "filebytes.h"
 #include "fileobstacles.h"
+#include "higherorder.h"
 
 #include <QDir>
 #include <QFile>
@@ -13,7 +15,7 @@
 
 #include <sys/stat.h>
 
-Q_DECLARE_METATYPE(DesignKind)
+Q_DECLARE_METATYPE(NetworkKind)
 Q_DECLARE_METATYPE(TransferMode)
 Q_DECLARE_METATYPE(CurrentUnit)
 Q_DECLARE_METATYPE(DesignFile)
@@ -28,6 +30,8 @@ private slots:
     void roundTrip_data();
     void roundTrip();
     void coilsRoundTrip();
+    void readsTheFirstFormat_data();
+    void readsTheFirstFormat();
     void acceptsTheLimits_data();
     void acceptsTheLimits();
     void refusesBadContents_data();
@@ -45,7 +49,7 @@ namespace {
 
 // The file of the main window's defaults after a completed low-pass run (README's example).
 const QByteArray defaultLowPassFile = R"({
-    "format": 1,
+    "format": 2,
     "design": "lowpass",
     "mode": "c1",
     "currents": "mA",
@@ -77,13 +81,13 @@ struct Run
 };
 
 // One design run from a fresh state, as a button press of the window makes it.
-Run runDesign(const DesignFile &design, DesignState &state)
+Run runDesign(const DesignDescription &design, DesignState &state)
 {
-    const DesignNames &procedure = designNames(design.design);
+    const DesignNames &procedure = designNames(*fourthOrderDesign(design.network));
     QFile::remove(QString::fromLatin1(procedure.valueFileName));
     Run run;
     try {
-        run.completed = designProcedure(design.design)(
+        run.completed = designProcedure(procedure.kind)(
             state, design.texts,
             [&run](const std::string &line) { run.lines << QByteArray::fromStdString(line); }, {});
     } catch (const Fault &fault) {
@@ -133,48 +137,67 @@ void TestDesignFile::writesTheDocumentedText()
 
 void TestDesignFile::roundTrip_data()
 {
-    QTest::addColumn<DesignKind>("design");
+    QTest::addColumn<NetworkKind>("network");
     QTest::addColumn<TransferMode>("mode");
     QTest::addColumn<CurrentUnit>("unit");
     QTest::addColumn<QByteArray>("v1"); // Latin-1, as the window holds it
-    QTest::addColumn<QByteArray>("a");
-    for (const DesignNames &procedure : designKinds) {
-        const QByteArray name(procedure.name);
+    QTest::addColumn<QByteArray>("a"); // a of the 4th-order designs, C1 of the others
+    for (const NetworkKind network : networkKinds) {
+        const QByteArray name(networkName(network));
         QTest::addRow("%s, energy in C1", name.constData())
-            << procedure.kind << TransferMode::EnergyInC1 << CurrentUnit::Microamperes
-            << QByteArray("5 \xb5V") << QByteArray("0.25");
+            << network << TransferMode::EnergyInC1 << CurrentUnit::Microamperes
+            << QByteArray("5 \xb5V") << QByteArray(fourthOrderDesign(network) ? "0.25" : "2.2e-9");
         QTest::addRow("%s, energy in L1", name.constData())
-            << procedure.kind << TransferMode::EnergyInL1 << CurrentUnit::Amperes << QByteArray("")
+            << network << TransferMode::EnergyInL1 << CurrentUnit::Amperes << QByteArray("")
             << QByteArray(" .3e0\"\\\t");
     }
 }
 
+// The texts, losses and coils of every network travel as typed, and the results are the
+// run's; the file saves again to the byte.
 void TestDesignFile::roundTrip()
 {
-    QFETCH(DesignKind, design);
+    QFETCH(NetworkKind, network);
     QFETCH(TransferMode, mode);
     QFETCH(CurrentUnit, unit);
     QFETCH(QByteArray, v1);
     QFETCH(QByteArray, a);
     DesignFile saved;
-    saved.design = design;
+    saved.network = network;
     saved.currentUnit = unit;
     saved.texts.transferMode = mode;
+    saved.higherOrder = defaultHigherOrderTexts(mode);
     saved.texts.l = mode == TransferMode::EnergyInL1 ? "3" : "2";
     saved.texts.v1 = v1.toStdString();
     saved.texts.a = a.toStdString();
+    saved.higherOrder.v1 = v1.toStdString();
+    saved.higherOrder.C1 = a.toStdString();
     saved.texts.C2 = "2.2e-9"; // couples the transformer below 1 in both modes
-    if (mode == TransferMode::EnergyInL1) { // and the losses, kept as typed
-        saved.losses.Q1 = "150";
-        saved.losses.R2 = "12.5";
+    if (mode == TransferMode::EnergyInL1) { // and the losses of every coil, kept as typed
+        for (size_t j = 0; j < coilCount(network); ++j)
+            (j % 2 ? saved.losses.R[j] : saved.losses.Q[j]) = std::to_string(150 + j);
         saved.losses.rload = "1M";
         saved.losses.streamer = "5p";
+        saved.coils = { { "secondary-diameter", "160mm" }, { "primary-kind", "helix" } };
+    }
+    const QString path = m_folder.filePath(QStringLiteral("design.tav4"));
+    if (!fourthOrderDesign(network)) {
+        const HigherOrderDesign design
+            = designHigherOrder(higherOrderInputs(*higherOrderNetwork(network), saved.higherOrder));
+        const std::vector<ValueFileEntry> results = higherOrderValueEntries(design);
+        writeDesignFile(path.toStdString(), saved, &results);
+        const DesignFile opened = readDesignFile(path.toStdString());
+        QCOMPARE(opened, saved);
+        QVERIFY(fileBytes(path).contains("\"results\": {\n        \"C"
+                                         + QByteArray::number(qulonglong(coilCount(network)))
+                                         + "\": "));
+        QCOMPARE(QByteArray::fromStdString(designFileText(opened, &results)), fileBytes(path));
+        return;
     }
 
     DesignState before;
     const Run first = runDesign(saved, before);
     QVERIFY2(first.completed, qPrintable(first.fault));
-    const QString path = m_folder.filePath(QStringLiteral("design.tav4"));
     writeDesignFile(path.toStdString(), saved, &before);
 
     const DesignFile opened = readDesignFile(path.toStdString());
@@ -191,7 +214,7 @@ void TestDesignFile::roundTrip()
 void TestDesignFile::coilsRoundTrip()
 {
     DesignFile saved;
-    saved.design = DesignKind::Transformer;
+    saved.network = NetworkKind::Transformer;
     saved.coils = { { "secondary-diameter", "160mm" },
                     { "primary-kind", "cone" },
                     { "primary-angle", "30" },
@@ -204,6 +227,74 @@ void TestDesignFile::coilsRoundTrip()
     DesignFile plain;
     QVERIFY(designFileText(plain).find("coils") == std::string::npos);
     QVERIFY(parseDesignFile(designFileText(plain), "plain.tav4").coils.empty());
+}
+
+// Files of the first format read as they were written: the 4th-order layout of today, and the
+// higher-order networks' own, with whole-number multipliers and the mode in "inputs".
+void TestDesignFile::readsTheFirstFormat_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<DesignFile>("design");
+    DesignFile lowpass;
+    lowpass.format = 1;
+    QTest::newRow("low-pass of the window's defaults")
+        << QByteArray(defaultLowPassFile).replace("\"format\": 2", "\"format\": 1") << lowpass;
+    DesignFile ladder6;
+    ladder6.format = 1;
+    ladder6.network = NetworkKind::Ladder6;
+    ladder6.higherOrder.C1 = "1e-09";
+    ladder6.higherOrder.outputCoil = "0.0282";
+    QTest::newRow("6th-order ladder with its values") << QByteArray(R"({
+  "format": 1,
+  "design": "ladder6",
+  "inputs": {
+    "k": 1,
+    "l": 2,
+    "m": 3,
+    "C1": "1e-09",
+    "L3": "0.0282",
+    "v1": "5000",
+    "i1": "10",
+    "mode": "c1"
+  },
+  "values": {
+    "C1": 1e-09,
+    "L1": 0.010681818181818181,
+    "L2": 0.012818181818181819,
+    "C2": 4.4077134986225895e-10,
+    "L3": 0.0282,
+    "C3": 2.0661157024793388e-10
+  }
+}
+)") << ladder6;
+    DesignFile magnifier;
+    magnifier.format = 1;
+    magnifier.network = NetworkKind::Magnifier;
+    magnifier.higherOrder = defaultHigherOrderTexts(TransferMode::EnergyInL1);
+    magnifier.higherOrder.k = "3";
+    magnifier.higherOrder.topLoad = "22e-12"; // the prefix turned into its exponent
+    magnifier.higherOrder.m = "2147483647"; // beyond 32 bits: clamped
+    QTest::newRow("magnifier from L1, inputs left out")
+        << QByteArray(R"({"format": 1, "design": "magnifier", "inputs": {"mode": "l1", "k": 3,)"
+                      R"( "C3": "22p", "m": 99999999999}})")
+        << magnifier;
+    DesignFile ladder8;
+    ladder8.format = 1;
+    ladder8.network = NetworkKind::Ladder8;
+    QTest::newRow("8th-order ladder without inputs")
+        << QByteArray(R"({"format": 1, "design": "ladder8"})") << ladder8;
+}
+
+void TestDesignFile::readsTheFirstFormat()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(DesignFile, design);
+    const DesignFile read = parseDesignFile(bytes.toStdString(), "first.tav4");
+    QCOMPARE(read, design);
+    // Saved again it is a file of today's format, which reads as the same design.
+    DesignFile today = design;
+    today.format = designFileFormat;
+    QCOMPARE(parseDesignFile(designFileText(read), "saved.tav4"), today);
 }
 
 void TestDesignFile::acceptsTheLimits_data()
@@ -258,37 +349,38 @@ void TestDesignFile::refusesBadContents_data()
         << u" is not JSON: a syntax error at line 17, column 1"_qs;
     QTest::newRow("Latin-1 encoded") << with("\"5000\"", "\"5 \xb5V\"")
         << u" is not UTF-8 text: an ill-formed byte at line 13, column 18"_qs;
-    QTest::newRow("number beyond range") << with("\"format\": 1", "\"format\": 1e400")
+    QTest::newRow("number beyond range") << with("\"format\": 2", "\"format\": 1e400")
         << u" is not JSON: it holds a number beyond the range of numbers"_qs;
     QTest::newRow("array") << QByteArray("[1, 2]") << u" is not a JSON object"_qs;
     QTest::newRow("deeply nested arrays") << QByteArray(200000, '[') + QByteArray(200000, ']')
         << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
     QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')
         << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
-    QTest::newRow("four levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": []}},")
+    QTest::newRow("four levels") << with("\"format\": 2,", "\"format\": 2, \"x\": {\"y\": {\"z\": []}},")
         << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
-    QTest::newRow("three levels") << with("\"format\": 1,", "\"format\": 1, \"x\": {\"y\": {\"z\": 1}},")
+    QTest::newRow("three levels") << with("\"format\": 2,", "\"format\": 2, \"x\": {\"y\": {\"z\": 1}},")
         << u" has the field \"x\", which this tav4 does not know"_qs;
     QTest::newRow("NUL and garbage after the JSON") << good + QByteArray("\0garbage{", 9)
         << u" is not JSON: a NUL byte at line 17, column 1"_qs;
-    QTest::newRow("no format") << with("\"format\": 1,", "")
+    QTest::newRow("no format") << with("\"format\": 2,", "")
         << u" has no \"format\" field"_qs;
-    QTest::newRow("format as text") << with("\"format\": 1", "\"format\": \"1\"")
+    QTest::newRow("format as text") << with("\"format\": 2", "\"format\": \"1\"")
         << u": the \"format\" field is not a whole number"_qs;
-    QTest::newRow("format with a fraction") << with("\"format\": 1", "\"format\": 1.5")
+    QTest::newRow("format with a fraction") << with("\"format\": 2", "\"format\": 1.5")
         << u": the \"format\" field is not a whole number"_qs;
-    QTest::newRow("format 0") << with("\"format\": 1", "\"format\": 0")
-        << u" has the unknown format 0; this tav4 reads format 1"_qs;
-    QTest::newRow("negative format") << with("\"format\": 1", "\"format\": -1")
-        << u" has the unknown format -1; this tav4 reads format 1"_qs;
-    QTest::newRow("newer format") << QByteArray(R"({"format": 2, "design": {"v": 2}})")
-        << u" is format 2, written by a newer tav4; this tav4 reads format 1"_qs;
+    QTest::newRow("format 0") << with("\"format\": 2", "\"format\": 0")
+        << u" has the unknown format 0; this tav4 reads formats 1 to 2"_qs;
+    QTest::newRow("negative format") << with("\"format\": 2", "\"format\": -1")
+        << u" has the unknown format -1; this tav4 reads formats 1 to 2"_qs;
+    QTest::newRow("newer format") << QByteArray(R"({"format": 3, "design": {"v": 2}})")
+        << u" is format 3, written by a newer tav4; this tav4 reads formats 1 to 2"_qs;
     QTest::newRow("unknown design") << with("lowpass", "bandpass")
         << u" names the unknown design \"bandpass\"; the designs are lowpass, asymmetrical,"
-           " symmetrical and transformer"_qs;
+           " symmetrical, transformer, magnifier, ladder6 and ladder8"_qs;
     QTest::newRow("design name cut in the message") << with("lowpass", QByteArray(100, 'x'))
         << u" names the unknown design \"xxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxxx\"\u2026; the"
-           " designs are lowpass, asymmetrical, symmetrical and transformer"_qs;
+           " designs are lowpass, asymmetrical, symmetrical, transformer, magnifier, ladder6 and"
+           " ladder8"_qs;
     QTest::newRow("design as number") << with("\"lowpass\"", "1")
         << u": the \"design\" field is not a text"_qs;
     QTest::newRow("no design") << with("\"design\": \"lowpass\",", "")
@@ -309,11 +401,11 @@ void TestDesignFile::refusesBadContents_data()
         << u" has no \"inputs.a\" field"_qs;
     QTest::newRow("unknown input") << with("\"a\": \"0.5\",", "\"a\": \"0.5\", \"C3\": \"1\",")
         << u" has the field \"inputs.C3\", which this tav4 does not know"_qs;
-    QTest::newRow("unknown field") << with("\"format\": 1,", "\"format\": 1, \"name\": \"x\",")
+    QTest::newRow("unknown field") << with("\"format\": 2,", "\"format\": 2, \"name\": \"x\",")
         << u" has the field \"name\", which this tav4 does not know"_qs;
     QTest::newRow("input twice") << with("\"k\": \"1\",", "\"k\": \"1\", \"k\": \"3\",")
         << u" holds the field \"inputs.k\" twice"_qs;
-    QTest::newRow("design twice") << with("\"format\": 1,", "\"format\": 1, \"design\": \"x\",")
+    QTest::newRow("design twice") << with("\"format\": 2,", "\"format\": 2, \"design\": \"x\",")
         << u" holds the field \"design\" twice"_qs;
     QTest::newRow("beyond Latin-1") << with("\"5000\"", "\"5 kV \xe2\x82\xac\"")
         << u": the \"inputs.v1\" field holds the character U+20AC, which the inputs cannot"
@@ -323,11 +415,11 @@ void TestDesignFile::refusesBadContents_data()
            " hold; they take Latin-1 only"_qs;
     QTest::newRow("input longer than the limit") << with("\"1e-9\"", '"' + QByteArray(4097, '9') + '"')
         << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
-    QTest::newRow("coils as text") << with("\"format\": 1,", "\"format\": 1, \"coils\": \"x\",")
+    QTest::newRow("coils as text") << with("\"format\": 2,", "\"format\": 2, \"coils\": \"x\",")
         << u": the \"coils\" field is not an object"_qs;
-    QTest::newRow("unknown coil input") << with("\"format\": 1,", "\"format\": 1, \"coils\": {\"secondary-colour\": \"red\"},")
+    QTest::newRow("unknown coil input") << with("\"format\": 2,", "\"format\": 2, \"coils\": {\"secondary-colour\": \"red\"},")
         << u" has the field \"coils.secondary-colour\", which this tav4 does not know"_qs;
-    QTest::newRow("coil input as number") << with("\"format\": 1,", "\"format\": 1, \"coils\": {\"primary-turns\": 12.5},")
+    QTest::newRow("coil input as number") << with("\"format\": 2,", "\"format\": 2, \"coils\": {\"primary-turns\": 12.5},")
         << u": the \"coils.primary-turns\" field is not a text"_qs;
     QTest::newRow("input of 4097 micro signs") << with("\"1e-9\"", '"' + QByteArray(4097, '\xc2').replace("\xc2", "\xc2\xb5") + '"')
         << u": the \"inputs.C1\" field is longer than 4096 characters"_qs;
@@ -344,6 +436,45 @@ void TestDesignFile::refusesBadContents_data()
         << u": the \"losses.R1\" field is not a text"_qs;
     QTest::newRow("unknown loss") << with("\"inputs\": {", "\"losses\": {\"R3\": \"5\"}, \"inputs\": {")
         << u" has the field \"losses.R3\", which this tav4 does not know"_qs;
+    // 131,000 keys of three characters in 1 MiB: refused at the 65th, where the insertion into
+    // an object, linear in its size, is still quick.
+    QByteArray manyKeys = "{";
+    const QByteArray digits = "0123456789abcdefghijklmnopqrstuvwxyzABCDEFGHIJKLMNOPQRSTUVWXYZ";
+    for (int key = 0; key < 131000; ++key)
+        manyKeys += QByteArray(key ? ",\"" : "\"") + digits[key % 62] + digits[key / 62 % 62]
+            + digits[key / 3844] + "\":1";
+    QTest::newRow("131,000 short keys") << manyKeys + "}"
+        << u" holds more than 64 fields in one object, more than a design file has"_qs;
+    QTest::newRow("300 KB of nested arrays in a higher-order file")
+        << QByteArray(R"({"format": 1, "design": "ladder6", "inputs": )") + QByteArray(150000, '[') + QByteArray(150000, ']') + '}'
+        << u" nests objects and arrays more than 3 deep, deeper than a design file does"_qs;
+    const QByteArray ladder6 = QByteArray::fromStdString(designFileText([] {
+        DesignDescription network;
+        network.network = NetworkKind::Ladder6;
+        return network;
+    }()));
+    const auto inLadder = [&ladder6](const char *from, const QByteArray &to) {
+        QByteArray bytes = ladder6;
+        return bytes.replace(from, to);
+    };
+    QTest::newRow("higher-order input missing") << inLadder("\"m\": \"3\",", "")
+        << u" has no \"inputs.m\" field"_qs;
+    QTest::newRow("higher-order input of another network") << inLadder("\"m\": \"3\",", "\"m\": \"3\", \"n\": \"4\",")
+        << u" has the field \"inputs.n\", which this tav4 does not know"_qs;
+    QTest::newRow("higher-order input twice") << inLadder("\"m\": \"3\",", "\"m\": \"3\", \"m\": \"5\",")
+        << u" holds the field \"inputs.m\" twice"_qs;
+    QTest::newRow("loss of a coil the ladder lacks") << inLadder("\"inputs\": {", "\"losses\": {\"Q4\": \"5\"}, \"inputs\": {")
+        << u" has the field \"losses.Q4\", which this tav4 does not know"_qs;
+    QTest::newRow("higher-order file cut short") << ladder6.left(ladder6.indexOf("\"k\""))
+        << u" is not JSON: a syntax error at line 9, column 9"_qs;
+    QTest::newRow("first format, multiplier as text") << QByteArray(R"({"format": 1, "design": "ladder6", "inputs": {"k": "1"}})")
+        << u" has no whole number in \"inputs.k\""_qs;
+    QTest::newRow("first format, unusable text") << QByteArray(R"({"format": 1, "design": "ladder6", "inputs": {"C1": "1 n"}})")
+        << u" has an unusable \"inputs.C1\": unusable character ' ' at position 2; write a capacitance as 20nF, 20n or 2e-8"_qs;
+    QTest::newRow("first format, unknown mode") << QByteArray(R"({"format": 1, "design": "magnifier", "inputs": {"mode": "c2"}})")
+        << u" has a \"inputs.mode\" that is neither \"c1\" nor \"l1\""_qs;
+    QTest::newRow("first format, field twice") << QByteArray(R"({"format": 1, "design": "ladder8", "inputs": {"k": 1, "k": 2}})")
+        << u" holds the field \"inputs.k\" twice"_qs;
     // clang-format on
 }
 
@@ -434,7 +565,7 @@ void TestDesignFile::failedSaveKeepsEarlierFile()
         QVERIFY(writeFileBytes(path, defaultLowPassFile));
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::Hidden);
     DesignFile design;
-    design.design = DesignKind::Transformer;
+    design.network = NetworkKind::Transformer;
     if (situation == u"text beyond the limit")
         design.texts.L2 = std::string(4097, '1');
 

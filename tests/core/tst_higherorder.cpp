@@ -398,6 +398,7 @@ void TestHigherOrder::reportAndExports()
                          "C3 n3 0 2.0661157024793388e-10 IC=0e+00\n"
                          ".tran 2.527728885286086e-07 3.0332746623433035e-05 0 "
                          "1.0110915541144344e-08 uic\n"
+                         ".four 3.297096739757125e+04 v(n1) v(n2) v(n3)\n"
                          ".end\n"));
     const std::string csv = higherOrderCsv(d, 2);
     QVERIFY(csv.starts_with("t (s),v1 (V),v2 (V),v3 (V),i(L1) (A),i(L2) (A),i(L3) (A)\r\n"

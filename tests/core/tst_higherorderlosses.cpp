@@ -20,9 +20,9 @@ HigherOrderDesign designOf(HigherOrderNetwork network, TransferMode mode)
     return designHigherOrder(defaultHigherOrderInputs(network, mode));
 }
 
-HigherOrderLossInputs qualities(Real Q)
+NetworkLossInputs qualities(Real Q)
 {
-    HigherOrderLossInputs in;
+    NetworkLossInputs in;
     for (auto &q : in.Q)
         q = Q;
     return in;
@@ -83,7 +83,7 @@ private slots:
     void zeroLossesGiveTheClosedForms()
     {
         const HigherOrderDesign d = rowDesign();
-        HigherOrderLossInputs zero;
+        NetworkLossInputs zero;
         for (auto &r : zero.R)
             r = 0;
         zero.R[3] = d.voltages.size() == 4 ? zero.R[3] : std::nullopt;
@@ -120,7 +120,7 @@ private slots:
     void energyBalancesTheDissipation()
     {
         const HigherOrderDesign d = rowDesign();
-        HigherOrderLossInputs in = qualities(40);
+        NetworkLossInputs in = qualities(40);
         in.Q[3] = d.voltages.size() == 4 ? in.Q[3] : std::nullopt;
         in.Q[1] = std::nullopt;
         in.R[1] = 25;
@@ -183,7 +183,7 @@ private slots:
         const Real Z1 = std::sqrt(L1 / C1), Z3 = std::sqrt(L3 / C3);
         const Real inf = std::numeric_limits<Real>::infinity();
         // {accepted, refused} of the row.
-        std::pair<HigherOrderLossInputs, HigherOrderLossInputs> cases;
+        std::pair<NetworkLossInputs, NetworkLossInputs> cases;
         auto &[ok, bad] = cases;
         const QString tag = QTest::currentDataTag();
         if (tag == "R3 negative") {

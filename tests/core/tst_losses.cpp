@@ -304,7 +304,7 @@ void TestLosses::inverseAnswersMeetTheirTargets()
     primary.Q1 = 200;
     const LossyNetwork network = lossyNetwork(DesignKind::LowPass, state, primary);
     const InverseAnswers answers = inverseAnswers(network, 0.9L);
-    QVERIFY(answers.smallestQ2 && answers.smallestEqualQ && answers.halvingLoad);
+    QVERIFY(answers.smallestOutputQ && answers.smallestEqualQ && answers.halvingLoad);
     const auto bestWith = [&](long double Q1, long double Q2, long double load) {
         LossyNetwork n = network;
         if (Q1 > 0)
@@ -313,8 +313,8 @@ void TestLosses::inverseAnswersMeetTheirTargets()
         n.rload = load;
         return bestShare(n);
     };
-    QVERIFY(bestWith(0, *answers.smallestQ2, 0) >= 0.9L);
-    QVERIFY(bestWith(0, *answers.smallestQ2 * (1 - 1e-9L), 0) < 0.9L);
+    QVERIFY(bestWith(0, *answers.smallestOutputQ, 0) >= 0.9L);
+    QVERIFY(bestWith(0, *answers.smallestOutputQ * (1 - 1e-9L), 0) < 0.9L);
     QVERIFY(bestWith(*answers.smallestEqualQ, *answers.smallestEqualQ, 0) >= 0.9L);
     QVERIFY(
         bestWith(*answers.smallestEqualQ * (1 - 1e-9L), *answers.smallestEqualQ * (1 - 1e-9L), 0)
@@ -327,7 +327,7 @@ void TestLosses::inverseAnswersMeetTheirTargets()
     poor.Q1 = 3;
     const InverseAnswers none
         = inverseAnswers(lossyNetwork(DesignKind::LowPass, state, poor), 0.99L);
-    QVERIFY(!none.smallestQ2);
+    QVERIFY(!none.smallestOutputQ);
     QVERIFY(none.smallestEqualQ);
     QVERIFY_THROWS_EXCEPTION(LossInputError, inverseAnswers(network, 1.01L));
 }

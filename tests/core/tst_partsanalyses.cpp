@@ -2,7 +2,7 @@
 // The real-parts analyses: sensitivity, worst case, Monte Carlo and standard values, each
 // against an independent answer (the curvature of a maximum, a brute-force search, the
 // distribution of a single uniform part).
-#include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "montecarlo.h"
 #include "partserror.h"
 #include "sensitivity.h"

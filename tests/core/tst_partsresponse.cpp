@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The response of the networks for arbitrary element values: the exact designs transfer all
 // of the energy at their reported time, and every network keeps its energy and its start.
-#include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "efficiency.h"
 #include "partserror.h"
 #include "response.h"

@@ -3,7 +3,7 @@
 // dense sampling and exact cases, every design's element stress against its waveforms sampled
 // densely, the planner against every string up to the size limit, and the refused inputs.
 #include "bankplan.h"
-#include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "efficiency.h"
 #include "elementstress.h"
 #include "lossystress.h"
@@ -240,7 +240,10 @@ void TestStress::designs()
             C = state.C3.value();
             break;
         case Element::k12:
-            QFAIL("k12 is no element of the stress");
+        case Element::L3:
+        case Element::L4:
+        case Element::C4:
+            QFAIL("no element of a 4th-order network's stress");
         }
         const BruteForce b = bruteForce(*v, *i, C, h, last);
         const char *name = elementName(s.element);

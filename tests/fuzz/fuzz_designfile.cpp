@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Fuzz target for the design-file reader: any bytes are refused with a message naming the
-// file, or give a design whose file reads back as the same design and saves to the same text.
+// Fuzz target for the design-file reader of every network and format: any bytes are refused with
+// a message naming the file, or give a design whose file (of today's format) reads back as the
+// same design and saves to the same text.
 #include "designfile.h"
 #include "fuzzcheck.h"
 
@@ -51,7 +52,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     } catch (const DesignFileError &error) {
         fuzzFailure("a saved design that is refused", error.message());
     }
-    fuzzCheck(reopened == design, "a saved design that reads back differently", text);
+    // Saved, a file is of today's format: the same design read as that format reads it.
+    fuzzCheck(static_cast<const DesignDescription &>(reopened) == design,
+              "a saved design that reads back differently", text);
+    fuzzCheck(reopened.format == designFileFormat, "a saved design of another format", text);
     fuzzCheck(designFileText(reopened) == text, "a saved design that saves differently", text);
     return 0;
 }

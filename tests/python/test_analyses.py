@@ -90,6 +90,20 @@ CASES = [
       "--mmc", MMC_TEXT]),
     (lambda: tav4.design("lowpass", C1="470p", save_design="lp.tav4"),
      ["design", "lowpass", "--C1", "470p", "--save-design", "lp.tav4", "--no-value-file"]),
+    (lambda: tav4.modes("ladder8", max_l=5), ["modes", "ladder8", "--max-l", "5"]),
+    (lambda: tav4.losses("magnifier", Q3=300, target=0.5),
+     ["losses", "magnifier", "--Q3", "300", "--target", "0.5"]),
+    (lambda: tav4.stress("ladder8", bps=50, mmc=MMC, Q4=200),
+     ["stress", "ladder8", "--bps", "50", "--mmc", MMC_TEXT, "--Q4", "200"]),
+    (lambda: tav4.parts("ladder6", samples=100, tol={"L3": 2}, Q1=100),
+     ["parts", "ladder6", "--samples", "100", "--tol", "L3=2", "--Q1", "100"]),
+    (lambda: tav4.parts("magnifier", with_={"k12": 0.66}),
+     ["parts", "magnifier", "--with", "k12=0.66"]),
+    (lambda: tav4.coil_fit("magnifier", k=5, l=6, m=7, secondary=SECONDARY,
+                           primary={"kind": "helix", "inner_diameter": 0.15, "pitch": "8mm",
+                                    "wire": "4mm"}),
+     ["coil", "fit", "magnifier", "--k", "5", "--l", "6", "--m", "7", "--secondary", SECONDARY,
+      "--primary", "helix:inner-diameter=0.15,pitch=8mm,wire=4mm"]),
 ]
 
 
@@ -125,7 +139,7 @@ FAILURES = [
     (lambda: tav4.design("ladder8", C1="1,5"), ["design", "ladder8", "--C1", "1,5"],
      ValueError, "--C1 \"1,5\": unusable character ','"),
     (lambda: tav4.modes("magnifier", max_m=1), ["modes", "magnifier", "--max-m", "1"],
-     ValueError, "--max-m: Value 1 not in range"),
+     ValueError, "--max-l: Value 1 not in range"),
     (lambda: tav4.losses("lowpass", l=3, Q1=100), ["losses", "lowpass", "--l", "3", "--Q1",
      "100"], tav4.Refused, "The difference between the multipliers must be odd"),
     (lambda: tav4.losses("lowpass", Q1=-1), ["losses", "lowpass", "--Q1", "-1"], ValueError,
@@ -147,6 +161,14 @@ FAILURES = [
     (lambda: tav4.coil_fit("transformer", secondary=SECONDARY, primary=FIT_PRIMARY),
      ["coil", "fit", "transformer", "--secondary", SECONDARY, "--primary", FIT_PRIMARY_TEXT],
      tav4.Refused, "no such primary: a spiral of inner diameter 150.000 mm"),
+    (lambda: tav4.coil_fit("ladder6", secondary=SECONDARY, primary=FIT_PRIMARY),
+     ["coil", "fit", "ladder6", "--secondary", SECONDARY, "--primary", FIT_PRIMARY_TEXT],
+     ValueError, "the ladder6 network has no coupled coils"),
+    (lambda: tav4.design("magnifier", mode="l1", k=1, l=3, m=7), ["design", "magnifier",
+     "--mode", "l1", "--k", "1", "--l", "3", "--m", "7"], tav4.Refused,
+     "Mode 1:3:7 breaks the transfer rule from L1"),
+    (lambda: tav4.design("ladder8", v1="1e4950"), ["design", "ladder8", "--v1", "1e4950"],
+     tav4.Fault, "Floating point overflow."),
     (lambda: tav4.drive(C1="1u", L1="100u", L2="50m", C2="2n", k12=1, bus=100, halfcycles=5),
      ["drive", "--C1", "1u", "--L1", "100u", "--L2", "50m", "--C2", "2n", "--k12", "1", "--bus",
       "100", "--halfcycles", "5"], ValueError, "The coupling k12 must lie from 0 up to"),
@@ -168,6 +190,18 @@ def test_failures_carry_the_programs_messages(call, arguments, error, start, tmp
     assert str(raised.value).startswith(start)
     if error is not ValueError:
         assert raised.value.result == (json.loads(out) if out else None)
+
+
+@pytest.mark.parametrize("design", ["lowpass", "ladder6"])
+def test_a_deeply_nested_design_file_is_refused_at_once(design, tmp_path):
+    """100,000 nested arrays: refused at the fourth bracket, the interpreter unharmed."""
+    deep = tmp_path / "deep.tav4"
+    deep.write_text('{"format": 2, "design": "%s", "inputs": ' % design + "[" * 100000
+                    + "]" * 100000 + "}")
+    with pytest.raises(ValueError) as raised:
+        tav4.design(design, file=deep)
+    assert str(raised.value) == ('Design file "%s" nests objects and arrays more than 3 deep,'
+                                 " deeper than a design file does." % deep)
 
 
 @pytest.mark.parametrize("call,start", [

@@ -94,26 +94,42 @@ def test_value_file_that_cannot_be_written(tmp_path):
     assert raised.value.result["report"][-1].startswith("Energy transfer time:")
 
 
-def read_csv(path):
+def read_csv(path, header=("t (s)", "v1 (V)", "i1 (A)", "v2 (V)", "i2 (A)")):
     with open(path, newline="", encoding="utf-8") as table:
         rows = list(csv.reader(table))
-    assert rows[0] == ["t (s)", "v1 (V)", "i1 (A)", "v2 (V)", "i2 (A)"]
+    assert rows[0] == list(header)
     return numpy.array([[float(cell) for cell in row] for row in rows[1:]])
 
 
+HIGHER_ORDER_COLUMNS = {
+    3: ("t (s)", "v1 (V)", "v2 (V)", "v3 (V)", "i(L1) (A)", "i(L2) (A)", "i(L3) (A)"),
+    4: ("t (s)", "v1 (V)", "v2 (V)", "v3 (V)", "v4 (V)", "i(L1) (A)", "i(L2) (A)",
+        "i(L3) (A)", "i(L4) (A)"),
+}
+
+
+# Every network, and with losses: the losses of the design reach its table as they reach the
+# CSV export of the same call.
 @pytest.mark.parametrize("design,inputs,samples", [
     ("lowpass", {}, 300),
     ("asymmetrical", {"mode": "l1", "k": 1, "l": 3}, 50),
     ("symmetrical", {"a": "0.25"}, 1),
     ("transformer", {"k": 2, "l": 3, "C2": "22p"}, 1000),
+    ("lowpass", {"Q1": 100, "R2": "20", "rload": "1M", "streamer": "5p"}, 300),
+    ("magnifier", {"k": 3, "l": 4, "m": 9}, 300),
+    ("ladder6", {"mode": "l1", "Q1": 80, "Q3": 200}, 200),
+    ("ladder8", {"C1": "2n", "R4": 50, "rload": "10M"}, 400),
 ])
 def test_waveforms_are_the_csv_export(design, inputs, samples, tmp_path):
     code, _, err = command_line(["design", design, "--no-value-file", "--csv", "w.csv",
                                  "--samples", str(samples)] + options(inputs), tmp_path)
     assert (code, err) == (0, "")
     table = tav4.waveforms(tav4.design(design, **inputs), samples=samples)
-    assert table.shape == (samples + 1, 5) and table.dtype == numpy.float64
-    assert numpy.array_equal(table, read_csv(tmp_path / "w.csv"))
+    nodes = {"magnifier": 3, "ladder6": 3, "ladder8": 4}.get(design)
+    header = HIGHER_ORDER_COLUMNS[nodes] if nodes else ("t (s)", "v1 (V)", "i1 (A)", "v2 (V)",
+                                                        "i2 (A)")
+    assert table.shape == (samples + 1, len(header)) and table.dtype == numpy.float64
+    assert numpy.array_equal(table, read_csv(tmp_path / "w.csv", header))
 
 
 def test_waveforms_of_the_command_lines_document(tmp_path):

@@ -60,9 +60,9 @@ struct HigherCase
     QString failure;
 };
 
-HigherOrderLossInputs higherLosses(std::array<double, 4> Q, long double load, long double streamer)
+NetworkLossInputs higherLosses(std::array<double, 4> Q, long double load, long double streamer)
 {
-    HigherOrderLossInputs in;
+    NetworkLossInputs in;
     for (size_t j = 0; j < Q.size(); ++j)
         if (Q[j] > 0)
             in.Q[j] = Q[j];
@@ -302,7 +302,7 @@ std::vector<spice::TransientRun> TestLossesSpice::higherOrderRuns()
         HigherOrderNetwork network;
         TransferMode mode;
         const char *tag;
-        HigherOrderLossInputs losses;
+        NetworkLossInputs losses;
     };
     std::vector<Row> rows;
     for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
@@ -319,7 +319,7 @@ std::vector<spice::TransientRun> TestLossesSpice::higherOrderRuns()
     for (const Row &row : rows) {
         HigherCase c;
         const size_t nodes = size_t(higherOrderFacts(row.network).nodes);
-        HigherOrderLossInputs losses = row.losses;
+        NetworkLossInputs losses = row.losses;
         if (nodes == 3)
             losses.Q[3] = losses.R[3] = std::nullopt;
         c.design = designHigherOrder(defaultHigherOrderInputs(row.network, row.mode));

@@ -1,9 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Cross-check of the response for arbitrary element values with the circuit simulator: each
 // designed network, with its elements changed by a few percent, simulated by ngspice from the
-// mode's initial state must follow the closed-form response and reach the same efficiency.
+// mode's initial state must follow the closed-form response and reach the same efficiency; the
+// higher-order networks (their response from the modes of the state matrix) with and without
+// losses as well.
 #include "designednetwork.h"
+#include "designedrealnetwork.h"
 #include "efficiency.h"
+#include "higherorderefficiency.h"
 #include "ngspice.h"
 #include "response.h"
 
@@ -14,6 +18,8 @@
 #include <QThread>
 
 #include <algorithm>
+
+using namespace Qt::StringLiterals;
 #include <cmath>
 #include <vector>
 
@@ -59,6 +65,7 @@ struct Case
 {
     QString tag;
     RealNetwork network;
+    bool higher = false; // a higher-order network: its node voltages v(1) .. v(n) are simulated
     spice::TransientRun run;
     spice::Table table;
     QString failure;
@@ -111,6 +118,42 @@ double simulatedShare(const RealNetwork &n, double v1, double v2)
     return output / initial;
 }
 
+// A higher-order network's elements: C1 and L1 at node 1, each further node j's capacitor and
+// coil (the ladders' Lj from node j-1, the magnifier's L2 to ground and L3 from node 2), each
+// coil with its series resistance in a node of its own; the magnifier's K12.
+QStringList higherOrderElements(const RealNetwork &n)
+{
+    const double v1 = n.energyInL1 ? 0 : initialVoltage;
+    const double i1 = n.energyInL1 ? initialCurrent : 0;
+    const bool magnifier = *n.higherOrder == HigherOrderNetwork::Magnifier;
+    const Element coils[] = { Element::L1, Element::L2, Element::L3, Element::L4 };
+    const Element capacitors[] = { Element::C1, Element::C2, Element::C3, Element::C4 };
+    const size_t nodes = coilCount(n.network());
+    QStringList lines;
+    for (size_t j = 0; j < nodes; ++j) {
+        const QString node = QString::number(j + 1);
+        const QString from = j == 0 || (magnifier && j == 1) ? node
+            : magnifier && j == 2                            ? u"2"_qs
+                                                             : QString::number(j);
+        const QString to = j == 0 || (magnifier && j == 1) ? u"0"_qs : node;
+        const QString name = QString::fromLatin1(elementName(coils[j]));
+        const double R = n.losses.R[j];
+        lines << spice::element(QString::fromLatin1(elementName(capacitors[j])), node, u"0"_qs,
+                                n.value(capacitors[j]), j == 0 ? v1 : 0);
+        if (R == 0) {
+            lines << spice::element(name, from, to, n.value(coils[j]), j == 0 ? i1 : 0);
+        } else {
+            lines << spice::element(name, from, u"r"_qs + node, n.value(coils[j]), j == 0 ? i1 : 0)
+                  << u"R%1 r%1 %2 %3"_qs.arg(node, to).arg(R, 0, 'g', 17);
+        }
+    }
+    if (magnifier)
+        lines << u"K12 L1 L2 %1"_qs.arg(n.value(Element::k12), 0, 'g', 17);
+    if (n.losses.rload != 0)
+        lines << u"RLOAD %1 0 %2"_qs.arg(nodes).arg(n.losses.rload, 0, 'g', 17);
+    return lines;
+}
+
 } // namespace
 
 class TestPartsSpice : public QObject
@@ -123,6 +166,8 @@ private slots:
     void response();
 
 private:
+    void higherOrderResponse(const Case &c);
+
     QTemporaryDir m_dir;
     std::vector<Case> m_cases;
     double m_worstDeviation = 0; // of the current case: a share of the trace's peak
@@ -155,6 +200,33 @@ void TestPartsSpice::initTestCase()
         }
     }
 
+    // Each higher-order network from C1 and from L1, every element changed, and with resistances
+    // in its coils and a load.
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        for (const int variant : { 0, 1, 2 }) {
+            DesignDescription description;
+            description.network = networkKind(facts.network);
+            description.higherOrder = defaultHigherOrderTexts(
+                variant == 1 ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1);
+            Case c;
+            c.higher = true;
+            c.tag = QStringLiteral("%1 %2 all mixed%3")
+                        .arg(facts.name, variant == 1 ? "L1" : "C1", variant == 2 ? " lossy" : "");
+            c.network = networkFromDesign(*designNetwork(description).higherOrder);
+            double change = -0.04;
+            for (const Element element : elementsOf(c.network)) {
+                c.network.value(element) *= 1 + change;
+                change = change < 0 ? 0.06 + change : change - 0.07;
+            }
+            if (variant == 2) {
+                for (size_t j = 0; j < coilCount(c.network.network()); ++j)
+                    c.network.losses.R[j] = 5.0 * double(j + 1);
+                c.network.losses.rload = 2e6;
+            }
+            m_cases.push_back(c);
+        }
+    }
+
     std::vector<spice::TransientRun> runs;
     for (size_t index = 0; index < m_cases.size(); ++index) {
         Case &c = m_cases[index];
@@ -162,6 +234,21 @@ void TestPartsSpice::initTestCase()
         run.directory = m_dir.filePath(QString::number(index));
         QVERIFY(QDir().mkpath(run.directory));
         run.title = QStringLiteral("* %1").arg(c.tag);
+        if (c.higher) {
+            const size_t nodes = coilCount(c.network.network());
+            run.vectors = { u"v(1)"_qs, u"v(%1)"_qs.arg(nodes) };
+            run.elements = higherOrderElements(c.network);
+            const HigherOrderLossyResponse response(higherOrderNetworkOf(c.network));
+            long double fastest = 0;
+            for (const HigherOrderLossyMode &mode : response.modes())
+                fastest = std::max(fastest, std::abs(mode.lambda.imag()));
+            run.tStop = 1.5 * c.network.transferTime;
+            const double longestStep = 2 * 3.14159265358979323846 / double(fastest) / 4000;
+            run.tStep = run.tStop / std::ceil(run.tStop / longestStep);
+            run.tMax = run.tStep;
+            runs.push_back(run);
+            continue;
+        }
         run.vectors = vectors;
         run.elements = elements(c.network);
         // The whole window of the efficiency, 0.5 to 1.5 transfer times; at least 4000
@@ -201,6 +288,8 @@ void TestPartsSpice::response()
     QFETCH(int, index);
     const Case &c = m_cases[size_t(index)];
     QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
+    if (c.higher)
+        return higherOrderResponse(c);
     const double initial = c.network.energyInL1 ? initialCurrent : initialVoltage;
     const NetworkResponse response(c.network, initial);
     const double tEnd = 1.5 * c.network.transferTime;
@@ -236,6 +325,45 @@ void TestPartsSpice::response()
     const TransferEfficiency closed = transferEfficiency(c.network);
     qInfo("efficiency %.7f, simulated %.7f; worst trace deviation %.5f %% of its peak",
           closed.efficiency, simulated, 100 * m_worstDeviation);
+    QVERIFY2(std::abs(simulated - closed.efficiency) <= 1e-4,
+             qPrintable(QStringLiteral("simulated %1, closed form %2")
+                            .arg(simulated, 0, 'f', 7)
+                            .arg(closed.efficiency, 0, 'f', 7)));
+}
+
+// v1 and the output voltage within 0.1 % of their peaks at 600 times over the window's span,
+// and the largest simulated output share within the window within 1e-4 of the efficiency.
+void TestPartsSpice::higherOrderResponse(const Case &c)
+{
+    const HigherOrderLossyResponse response(higherOrderNetworkOf(c.network));
+    const double initial = c.network.energyInL1 ? initialCurrent : initialVoltage;
+    const size_t out = coilCount(c.network.network()) - 1;
+    const double tEnd = 1.5 * c.network.transferTime;
+    for (const auto &[column, row] : { std::pair(0, size_t(0)), { 1, out } }) {
+        double peak = 0, worst = 0;
+        for (int n = 0; n <= 600; ++n) {
+            const double t = tEnd * n / 600;
+            const double closed = initial * double(response.at(t).x[row]);
+            peak = std::max(peak, std::abs(closed));
+            worst = std::max(worst, std::abs(c.table.at(column, t) - closed));
+        }
+        QVERIFY2(worst <= 1e-3 * peak,
+                 qPrintable(
+                     u"v%1 deviates by %2 % of its peak"_qs.arg(row + 1).arg(100 * worst / peak)));
+    }
+    const double Cout = c.network.value(out == 3 ? Element::C4 : Element::C3);
+    const double energy = c.network.energyInL1
+        ? 0.5 * c.network.value(Element::L1) * initialCurrent * initialCurrent
+        : 0.5 * c.network.value(Element::C1) * initialVoltage * initialVoltage;
+    double simulated = 0;
+    for (size_t n = 0; n < c.table.time.size(); ++n) {
+        const double t = c.table.time[n];
+        if (t >= 0.5 * c.network.transferTime && t <= tEnd)
+            simulated = std::max(
+                simulated, 0.5 * Cout * c.table.columns[1][n] * c.table.columns[1][n] / energy);
+    }
+    const TransferEfficiency closed = transferEfficiency(c.network);
+    qInfo("efficiency %.7f, simulated %.7f", closed.efficiency, simulated);
     QVERIFY2(std::abs(simulated - closed.efficiency) <= 1e-4,
              qPrintable(QStringLiteral("simulated %1, closed form %2")
                             .arg(simulated, 0, 'f', 7)

@@ -1,16 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The element stress against the circuit simulator: each design's exported netlist run by
+// The element stress against the circuit simulator: each network's exported netlist run by
 // ngspice from the mode's initial state, without losses and with them, the peaks of every
 // element's voltage and current and the largest dv/dt over the bang read from the simulated
-// waveforms.
-#include "designednetwork.h"
+// waveforms; the 4th-order designs and the higher-order networks alike.
+#include "designedrealnetwork.h"
 #include "elementstress.h"
+#include "higherorder.h"
+#include "higherorderlosses.h"
+#include "higherordernetlist.h"
 #include "lossystress.h"
 #include "lossywaveforms.h"
 #include "netlist.h"
+#include "networkstress.h"
 #include "ngspice.h"
 
 #include <QDir>
+#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 #include <QThread>
@@ -26,6 +31,8 @@ struct Case
     DesignKind kind;
     DesignState state;
     LossInputs losses; // none: the lossless design
+    std::optional<DesignedNetwork> higher; // a higher-order network, with its losses:
+    NetworkLossInputs higherLosses;
     spice::TransientRun run;
     spice::Table table;
     QString failure;
@@ -55,6 +62,25 @@ Simulated simulated(const std::vector<double> &v, const std::vector<double> *coi
     return s;
 }
 
+// The higher-order netlist with its results every 1/6000 of the period of the fastest term and
+// steps of at most a quarter of that, fine enough for peaks and slopes to 1e-6.
+QString finerNetlist(const HigherOrderDesign &d, const NetworkLossInputs &losses)
+{
+    std::optional<HigherOrderLossyNetwork> lossy;
+    if (losses.any())
+        lossy = higherOrderLossyNetwork(d, losses);
+    QString netlist = QString::fromStdString(
+        higherOrderNetlist(d, spice::transientTableName, lossy ? &*lossy : nullptr));
+    const double period = double(2 * 3.14159265358979323846L / d.w0.value());
+    const int fastest = *std::max_element(d.inputs.multipliers.begin(), d.inputs.multipliers.end());
+    const double step = period / (6000.0 * fastest);
+    netlist.replace(QRegularExpression(u"\\.tran [^\\n]*\\n"_qs),
+                    u".tran %1 %2 0 %3 uic\n"_qs.arg(step, 0, 'g', 17)
+                        .arg(period, 0, 'g', 17)
+                        .arg(step / 4, 0, 'g', 17));
+    return netlist;
+}
+
 } // namespace
 
 class TestStressSpice : public QObject
@@ -67,6 +93,8 @@ private slots:
     void elements();
 
 private:
+    void higherOrderElements(const Case &c);
+
     QTemporaryDir m_dir;
     std::vector<Case> m_cases;
 };
@@ -105,6 +133,40 @@ void TestStressSpice::initTestCase()
             m_cases.push_back(std::move(c));
         }
     }
+    // Each higher-order network from C1 and from L1 without losses, and from C1 with a Q on
+    // every coil, a load and streamers.
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        for (const int variant : { 0, 1, 2 }) {
+            const TransferMode mode
+                = variant == 1 ? TransferMode::EnergyInL1 : TransferMode::EnergyInC1;
+            Case c;
+            c.kind = DesignKind::LowPass;
+            c.tag = QStringLiteral("%1 %2").arg(facts.name,
+                                                variant == 0       ? "C1"
+                                                    : variant == 1 ? "L1"
+                                                                   : "C1 lossy");
+            DesignDescription description;
+            description.network = networkKind(facts.network);
+            description.higherOrder = defaultHigherOrderTexts(mode);
+            c.higher = designNetwork(description);
+            if (variant == 2) {
+                for (size_t j = 0; j < size_t(facts.nodes); ++j)
+                    c.higherLosses.Q[j] = 40 + 30 * j;
+                c.higherLosses.rload = 1e6L;
+                c.higherLosses.streamer = 2e-12L;
+            }
+            const HigherOrderDesign &d = *c.higher->higherOrder;
+            c.run.directory = m_dir.filePath(QString::number(m_cases.size()));
+            QVERIFY(QDir().mkpath(c.run.directory));
+            c.run.netlist = finerNetlist(d, c.higherLosses);
+            for (int j = 1; j <= facts.nodes; ++j)
+                c.run.vectors << u"v(n%1)"_qs.arg(j);
+            for (int j = 1; j <= facts.nodes; ++j)
+                c.run.vectors << u"i(l%1)"_qs.arg(j);
+            c.run.tStop = double(2 * 3.14159265358979323846L / d.w0.value());
+            m_cases.push_back(std::move(c));
+        }
+    }
     std::vector<spice::TransientRun> runs;
     for (const Case &c : m_cases)
         runs.push_back(c.run);
@@ -130,6 +192,8 @@ void TestStressSpice::elements()
     QFETCH(int, index);
     const Case &c = m_cases[size_t(index)];
     QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
+    if (c.higher)
+        return higherOrderElements(c);
     const StressResult stress = lossyDesignStress(c.kind, c.state, c.losses, {});
     const spice::Table &t = c.table;
     // The table is resampled on equal steps; the bang ends at one of them.
@@ -161,6 +225,9 @@ void TestStressSpice::elements()
             break;
         case Element::C1:
         case Element::k12:
+        case Element::L3:
+        case Element::L4:
+        case Element::C4:
             break;
         }
         const Simulated sim = simulated(*v, i, C, h, last);
@@ -174,6 +241,58 @@ void TestStressSpice::elements()
         near("|v| peak", s.vPeak, sim.vPeak);
         near("|i| peak", s.iPeak, sim.iPeak);
         near("|dv/dt|", s.dvdtMax, sim.dvdtMax);
+    }
+}
+
+// The same for a higher-order network: node voltages v1 .. vn and coil currents in the
+// table's columns; a coil's voltage is that between its nodes (the ladders' Lj from node j-1 to
+// node j, the magnifier's L2 from node 2 to ground and L3 from node 2 to node 3).
+void TestStressSpice::higherOrderElements(const Case &c)
+{
+    const StressResult stress = networkStress(*c.higher, c.higherLosses, {});
+    const spice::Table &t = c.table;
+    const double h = t.time[1] - t.time[0];
+    const size_t last = size_t(std::lround(stress.duration / h));
+    QVERIFY(std::abs(t.time[last] - stress.duration) <= 1e-6 * stress.duration);
+    const size_t nodes = c.run.vectors.size() / 2;
+    const bool magnifier = c.higher->kind() == NetworkKind::Magnifier;
+    QCOMPARE(stress.elements.size(), 2 * nodes);
+    std::vector<std::vector<double>> across(nodes);
+    for (size_t j = 1; j < nodes; ++j) {
+        const size_t from = magnifier && j == 2 ? 1 : j - 1;
+        across[j].resize(t.time.size());
+        for (size_t m = 0; m < t.time.size(); ++m)
+            across[j][m]
+                = magnifier && j == 1 ? t.columns[1][m] : t.columns[from][m] - t.columns[j][m];
+    }
+    for (size_t e = 0; e < stress.elements.size(); ++e) {
+        const ElementStress &s = stress.elements[e];
+        // C1, L1, then each further node's coil and capacitor.
+        const size_t node = e / 2;
+        const bool capacitor = isCapacitor(s.element);
+        const std::vector<double> &v = capacitor || node == 0 ? t.columns[node] : across[node];
+        const Simulated sim
+            = simulated(v, capacitor ? nullptr : &t.columns[nodes + node], s.value, h, last);
+        const auto near = [&s](const char *what, double exact, double spice) {
+            QVERIFY2(std::abs(exact - spice) <= 1e-4 * exact,
+                     qPrintable(QStringLiteral("%1 %2: %3, the simulator %4")
+                                    .arg(elementName(s.element), what)
+                                    .arg(exact, 0, 'g', 10)
+                                    .arg(spice, 0, 'g', 10)));
+        };
+        near("|v| peak", s.vPeak, sim.vPeak);
+        near("|i| peak", s.iPeak, sim.iPeak);
+        near("|dv/dt|", s.dvdtMax, sim.dvdtMax);
+    }
+    // What the coils and the load dissipate is what the network lost: an energy balance.
+    if (c.higherLosses.any()) {
+        double dissipated = stress.loadDissipated.value_or(0);
+        for (const ElementStress &s : stress.elements)
+            dissipated += s.dissipated.value_or(0);
+        const HigherOrderLossyResponse response(
+            higherOrderLossyNetwork(*c.higher->higherOrder, c.higherLosses));
+        const double left = double(response.storedEnergy(response.at(stress.duration)));
+        QVERIFY(std::abs(stress.initialEnergy - left - dissipated) <= 1e-12 * stress.initialEnergy);
     }
 }
 

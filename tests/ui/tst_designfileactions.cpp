@@ -262,11 +262,16 @@ void TestDesignFileActions::badFileChangesNothing_data()
         << u" is not JSON: a syntax error at line 1, column 1."_qs;
     QTest::newRow("value file") << QByteArray("C2  3.60000000000000E-0010\r\n")
         << u" is not JSON: a syntax error at line 1, column 1."_qs;
-    QTest::newRow("newer format") << with("\"format\": 1", "\"format\": 3")
-        << u" is format 3, written by a newer tav4; this tav4 reads format 1."_qs;
+    QTest::newRow("newer format") << with("\"format\": 2", "\"format\": 3")
+        << u" is format 3, written by a newer tav4; this tav4 reads formats 1 to 2."_qs;
     QTest::newRow("unknown design") << with("lowpass", "highpass")
         << u" names the unknown design \"highpass\"; the designs are lowpass, asymmetrical,"
-           " symmetrical and transformer."_qs;
+           " symmetrical, transformer, magnifier, ladder6 and ladder8."_qs;
+    QTest::newRow("a higher-order network") << QByteArray::fromStdString(designFileText([] {
+        DesignDescription ladder;
+        ladder.network = NetworkKind::Ladder6;
+        return ladder;
+    }())) << u" holds a ladder6 design: run tav4 design ladder6 --file FILE."_qs;
     QTest::newRow("missing input") << with("\"v1\": \"5000\",", "")
         << u" has no \"inputs.v1\" field."_qs;
     QTest::newRow("100,000 nested objects") << QByteArray("{\"a\":").repeated(100000) + '1' + QByteArray(100000, '}')

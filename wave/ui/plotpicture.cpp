@@ -47,18 +47,21 @@ QImage plotImage(const DesignState &state, CurrentUnit unit, QSize size, const W
     return image;
 }
 
-std::string plotPicture(PictureFormat format, const DesignState &state, CurrentUnit unit,
-                        QSize size, const WavePlot &plot)
+std::string pictureFile(PictureFormat format, QSize size,
+                        const std::function<void(QPainter &)> &paint)
 {
     QByteArray bytes;
     QBuffer buffer(&bytes);
     buffer.open(QIODevice::WriteOnly);
     if (format == PictureFormat::Png) {
-        // The plot has a handful of colours: as a palette image, which holds up to 256 colours
-        // exactly, it deflates in a fraction of the time of 32-bit pixels.
-        const QImage image = plotImage(state, unit, size, plot)
-                                 .convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither);
-        if (!image.save(&buffer, "PNG", 70))
+        QImage image(size, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        {
+            QPainter painter(&image);
+            paint(painter);
+        }
+        if (!image.convertToFormat(QImage::Format_Indexed8, Qt::ThresholdDither)
+                 .save(&buffer, "PNG", 70))
             throw FileError(EIO);
     } else {
         QSvgGenerator svg;
@@ -68,7 +71,18 @@ std::string plotPicture(PictureFormat format, const DesignState &state, CurrentU
         // Pixels of the window at 96 dots per inch, as the fonts' pixel sizes assume.
         svg.setResolution(96);
         svg.setTitle(QStringLiteral("tav4 waveforms"));
-        paintPlot(svg, state, unit, size, plot);
+        QPainter painter(&svg);
+        paint(painter);
     }
     return bytes.toStdString();
+}
+
+std::string plotPicture(PictureFormat format, const DesignState &state, CurrentUnit unit,
+                        QSize size, const WavePlot &plot)
+{
+    return pictureFile(format, size, [&](QPainter &canvas) {
+        DesignState painted = state;
+        WavePlot painter = plot;
+        painter.paint(canvas, size, painted, unit);
+    });
 }
