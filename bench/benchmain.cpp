@@ -90,6 +90,11 @@ std::vector<figures::Figure> figureList()
           "Coils/Fit_vs_design" },
         { "The coils dialog's answer to an edit against one design run (Button4 click)",
           "Coils/Dialog_edit_vs_design" },
+        { "The secondary in place (1000 turns, a toroid) against its lumped figures",
+          "Coils/InPlace_1000_toroid_vs_lumped" },
+        { "The coils dialog's answer to an edit of the secondary (the window's thread) against "
+          "one design run (Button4 click)",
+          "Coils/Dialog_secondary_edit_vs_design" },
         { "Element stress of the default low-pass design, exact, against its waveforms sampled "
           "at 100,000 points a period",
           "Stress/Exact_vs_sampled" },

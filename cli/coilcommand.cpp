@@ -8,6 +8,7 @@
 #include "coilcoupling.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
+#include "coilinplace.h"
 #include "coiltexts.h"
 #include "commandcontext.h"
 #include "designfile.h"
@@ -15,7 +16,9 @@
 #include "designoutcome.h"
 #include "engineering.h"
 #include "exitstatus.h"
+#include "figuretext.h"
 #include "latin1text.h"
+#include "medhurst.h"
 #include "primaryfit.h"
 #include "skineffect.h"
 #include "textcolumns.h"
@@ -31,23 +34,6 @@
 
 using nlohmann::ordered_json;
 
-namespace {
-
-std::string shown6(long double value, const char *unit)
-{
-    return EngineeringStr(double(value), unit, 6);
-}
-
-// A dimensionless figure (k12, Q) with `digits` decimals.
-std::string plain(long double value, int digits)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*Lf", digits, value);
-    return text;
-}
-
-} // namespace
-
 int guardedCoilRun(const char *command, CommandContext &context, const std::function<int()> &run)
 {
     return guardedRun(command, context.streams.err, run);
@@ -55,8 +41,7 @@ int guardedCoilRun(const char *command, CommandContext &context, const std::func
 
 namespace {
 
-void print(std::ostream &out, bool json, const ordered_json &document,
-           const std::vector<std::pair<std::string, std::string>> &lines)
+void print(std::ostream &out, bool json, const ordered_json &document, const CoilLines &lines)
 {
     // A figure beyond the range of a double is a fault, never "inf" or a JSON null.
     for (const auto &item : document.items())
@@ -76,26 +61,41 @@ void print(std::ostream &out, bool json, const ordered_json &document,
 struct SecondaryOptions
 {
     std::string diameter, turns, wire;
-    std::optional<std::string> pitch, length, frequency, topLoad, gap, base;
+    std::optional<std::string> pitch, length, frequency, topLoad, gap, base, threshold;
     bool json = false;
+    bool profile = false;
 };
 
 // The top load of --topload, its lowest point --gap above the secondary's top turn, over the
-// ground when --base gives the lowest turn's height above it; its capacitance in farads.
-long double secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil)
+// ground when --base gives the lowest turn's height above it.
+struct PlacedTopLoad
 {
-    TopLoad load = topLoadFromDescription("--topload", *o.topLoad);
-    const long double gap = o.gap ? coilLength("--gap", *o.gap) : 0;
-    requireHeight("--gap", gap);
-    if (gap < 0)
-        throw CoilError("--gap: " + shown6(gap, "m")
+    TopLoad load;
+    long double gap = 0;
+};
+
+PlacedTopLoad secondaryTopLoad(const SecondaryOptions &o, const Solenoid &coil,
+                               const std::optional<long double> &base)
+{
+    PlacedTopLoad placed { topLoadFromDescription("--topload", *o.topLoad), 0 };
+    placed.gap = o.gap ? coilLength("--gap", *o.gap) : 0;
+    requireHeight("--gap", placed.gap);
+    if (placed.gap < 0)
+        throw CoilError("--gap: " + shown6(placed.gap, "m")
                         + " puts the top load below the coil's top turn; 0 or more is expected");
-    if (o.base) {
-        const long double base = coilLength("--base", *o.base);
-        requireHeight("--base", base);
-        load.height = base + (coil.turns - 1) * coil.pitch + gap + load.halfHeight();
-    }
-    return topLoadCapacitance(load);
+    if (base)
+        placed.load.height
+            = SecondaryInPlace { coil, *base, placed.load, placed.gap }.placedTopLoad()->height;
+    return placed;
+}
+
+long double breakoutField(const std::optional<std::string> &text)
+{
+    const long double threshold = text
+        ? readQuantityInput("--threshold", *text, Quantity::Number).value()
+        : defaultBreakoutField;
+    checkBreakoutField(threshold);
+    return threshold;
 }
 
 int runSecondary(const SecondaryOptions &o, CommandContext &context)
@@ -107,12 +107,21 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     coil.pitch = solenoidPitch("--pitch or --length", coil.turns, o.pitch ? &*o.pitch : nullptr,
                                o.length ? &*o.length : nullptr);
     checkSolenoid(coil);
+    std::optional<long double> base;
+    if (o.base) {
+        base = coilLength("--base", *o.base);
+        requireHeight("--base", *base);
+    }
+    const long double threshold = breakoutField(o.threshold);
     const long double L = solenoidInductance(coil);
     const SheetInductance sheet = sheetInductance(coil);
-    const long double C = medhurstCapacitance(coil);
+    const MedhurstCapacitance medhurst = medhurstSelfCapacitance(coil);
+    const long double C = medhurst.capacitance;
     const long double fSelf = selfResonance(L, C);
     const bool withTopLoad = o.topLoad.has_value();
-    const long double CTop = withTopLoad ? secondaryTopLoad(o, coil) : 0;
+    const std::optional<PlacedTopLoad> topLoad
+        = withTopLoad ? std::optional(secondaryTopLoad(o, coil, base)) : std::nullopt;
+    const long double CTop = topLoad ? topLoadCapacitance(topLoad->load) : 0;
     const long double C2 = designC2(CTop, C);
     const long double f2 = selfResonance(L, C2);
     const long double f = o.frequency
@@ -126,16 +135,20 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
     ordered_json document { { "L_H", double(L) },
                             { "L_sheet_H", double(sheet.corrected) },
                             { "C_self_F", double(C) },
+                            { "C_self_extrapolated", medhurst.extrapolated },
                             { "f_self_Hz", double(fSelf) },
                             { "frequency_Hz", double(f) },
                             { "R_ac_ohm", double(R) },
                             { "Q", double(Q) },
                             { "length_m", double(coil.length()) },
                             { "wire_length_m", double(coil.wireLength()) } };
-    std::vector<std::pair<std::string, std::string>> lines {
+    CoilLines lines {
         { "L (filament sum)", shown6(L, "H") },
         { "L (Nagaoka, Rosa's corrections)", shown6(sheet.corrected, "H") },
-        { "C self (Medhurst)", shown6(C, "F") },
+        { medhurst.extrapolated ? "C self (Medhurst's table, extrapolated to H/D "
+                  + fixedText(medhurst.ratio, 3) + ")"
+                                : std::string("C self (Medhurst's table)"),
+          shown6(C, "F") },
         { "f self", shown6(fSelf, "Hz") },
     };
     if (withTopLoad) {
@@ -147,9 +160,31 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
         lines.push_back({ "f2 (L with C2)", shown6(f2, "Hz") });
     }
     lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
-    lines.push_back({ "Q at " + shown6(f, "Hz"), plain(Q, 1) });
+    lines.push_back({ "Q at " + shown6(f, "Hz"), fixedText(Q, 1) });
     lines.push_back({ "winding length", shown6(coil.length(), "m") });
     lines.push_back({ "wire length", shown6(coil.wireLength(), "m") });
+    if (closeWound(coil))
+        lines.push_back({ "close-wound",
+                          "the turns touch (pitch " + shown6(coil.pitch, "m") + ", wire "
+                              + shown6(coil.wireDiameter, "m") + ")" });
+    if (base) {
+        SecondaryInPlace inPlace;
+        inPlace.coil = coil;
+        inPlace.base = *base;
+        if (topLoad) {
+            inPlace.topLoad = topLoad->load;
+            inPlace.topLoad->height.reset();
+            inPlace.gap = topLoad->gap;
+        }
+        const InPlaceFigures figures = secondaryInPlace(inPlace);
+        addInPlaceFigures(figures, inPlace, o.profile, document, lines);
+        if (figures.topLoadField)
+            addFieldFigures(*figures.topLoadField, threshold, "top load over the coil", document,
+                            lines);
+    } else if (topLoad) {
+        addFieldFigures(topLoadField(topLoad->load).peak, threshold, "top load isolated", document,
+                        lines);
+    }
     print(context.streams.out, o.json, document, lines);
     return exitstatus::ok;
 }
@@ -195,7 +230,7 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
         document["R_ac_ohm"] = double(R);
         document["Q"] = double(qualityFactor(L, R, f));
         lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
-        lines.push_back({ "Q at " + shown6(f, "Hz"), plain(qualityFactor(L, R, f), 1) });
+        lines.push_back({ "Q at " + shown6(f, "Hz"), fixedText(qualityFactor(L, R, f), 1) });
     }
     print(context.streams.out, o.json, document, lines);
     return exitstatus::ok;
@@ -221,16 +256,32 @@ int runCoupling(const CouplingOptions &o, CommandContext &context)
           { { "L1", shown6(c.L1, "H") },
             { "L2", shown6(c.L2, "H") },
             { "M", shown6(c.M, "H") },
-            { "k12", plain(c.k12, 8) } });
+            { "k12", fixedText(c.k12, 8) } });
     return exitstatus::ok;
 }
 
 struct TopLoadOptions
 {
     std::string kind;
-    std::optional<std::string> diameter, outer, tube, height;
+    std::optional<std::string> diameter, outer, tube, height, threshold, secondary, base, gap;
     bool json = false;
 };
+
+// The top load on --secondary, --gap above its top turn, the lowest turn --base over the
+// ground: the field with the coil under it at the voltage of its first resonance.
+FieldPeak fieldOverTheCoil(const TopLoadOptions &o, TopLoad &load)
+{
+    SecondaryInPlace inPlace;
+    inPlace.coil = solenoidFromDescription("--secondary", *o.secondary);
+    inPlace.base = o.base ? coilLength("--base", *o.base) : 0;
+    inPlace.gap = o.gap ? coilLength("--gap", *o.gap) : 0;
+    requireHeight("--base", inPlace.base);
+    requireHeight("--gap", inPlace.gap);
+    inPlace.topLoad = load;
+    checkSecondaryInPlace(inPlace);
+    load = *inPlace.placedTopLoad();
+    return *secondaryInPlace(inPlace).topLoadField;
+}
 
 int runTopLoad(const TopLoadOptions &o, CommandContext &context)
 {
@@ -249,10 +300,22 @@ int runTopLoad(const TopLoadOptions &o, CommandContext &context)
     }
     if (o.height)
         load.height = coilLength("--height", *o.height);
-    const long double C = topLoadCapacitance(load);
-    ordered_json document { { "C_F", double(C) } };
-    print(context.streams.out, o.json, document,
-          { { load.height ? "C to the ground plane" : "C isolated", shown6(C, "F") } });
+    const long double threshold = breakoutField(o.threshold);
+    std::optional<FieldPeak> overTheCoil;
+    if (o.secondary)
+        overTheCoil = fieldOverTheCoil(o, load);
+    const TopLoadField field = topLoadField(load);
+    ordered_json document { { "C_F", double(field.capacitance) } };
+    CoilLines lines { { load.height ? "C to the ground plane" : "C isolated",
+                        shown6(field.capacitance, "F") } };
+    if (load.height)
+        lines.push_back({ "centre above the ground", shown6(*load.height, "m") });
+    addFieldFigures(overTheCoil.value_or(field.peak), threshold,
+                    overTheCoil       ? "over the coil"
+                        : load.height ? "over the ground"
+                                      : "isolated",
+                    document, lines);
+    print(context.streams.out, o.json, document, lines);
     return exitstatus::ok;
 }
 
@@ -263,8 +326,9 @@ void addCoilCommand(CLI::App &program, CommandContext &context)
     CLI::App *coil = program.add_subcommand(
         "coil",
         "The coils as wound: inductance, self-capacitance, resonance, resistance and Q "
-        "of a secondary; a primary's inductance; their coupling; a top load's "
-        "capacitance; and the primary that realises a transformer-coupled design");
+        "of a secondary, also in place over the ground; a primary's inductance; their "
+        "coupling; a top load's capacitance and breakout voltage; and the primary that "
+        "realises a transformer-coupled design");
     coil->require_subcommand(1, 1);
     coil->footer(std::string(coilLengthHelp) + "\n" + strictNumberTextHelp
                  + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
@@ -283,7 +347,8 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
     CLI::App *command = coil.add_subcommand(
         "secondary",
         "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
-        "Rosa's corrections, C self by Medhurst's fit, its self-resonance, R ac and Q");
+        "Rosa's corrections, C self by Medhurst's measured table, its self-resonance, R ac and "
+        "Q; with its base over the ground, the secondary in place and its top load's breakout");
     command->add_option("--diameter", o->diameter, "coil diameter (a length)")
         ->type_name("D")
         ->required();
@@ -304,8 +369,8 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
     auto *topLoad = command
                         ->add_option("--topload", o->topLoad,
                                      "sphere:diameter=D or toroid:outer=D,tube=d (overall "
-                                     "outside and tube diameters), e.g. toroid:outer=600mm,"
-                                     "tube=150mm")
+                                     "outside and tube diameters; tube = outer/2 is the horned "
+                                     "toroid), e.g. toroid:outer=600mm,tube=150mm")
                         ->type_name("COIL")
                         ->group(top);
     command
@@ -313,21 +378,47 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
         ->type_name("G")
         ->group(top)
         ->needs(topLoad);
-    command
-        ->add_option("--base", o->base,
-                     "the lowest turn's height above the ground plane (left out: the top "
-                     "load isolated)")
-        ->type_name("B")
+    command->add_option("--threshold", o->threshold, breakoutThresholdHelp)
+        ->type_name("E")
         ->group(top)
         ->needs(topLoad);
-    command->add_flag("--json", o->json,
-                      "print one JSON document: L_H, L_sheet_H, C_self_F, f_self_Hz, "
-                      "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, "
-                      "C2_F, f2_Hz with --topload)");
-    command->footer(std::string(coilLengthHelp)
-                    + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight "
-                      "wire (no proximity\neffect). C self: Medhurst's fit, within a few percent "
-                      "for length/diameter 1 to 50.");
+    const char *const place = "In place";
+    auto *base = command
+                     ->add_option("--base", o->base,
+                                  "the lowest turn's height above the ground plane: the "
+                                  "secondary in place and the top load over the ground (left "
+                                  "out: the top load isolated)")
+                     ->type_name("B")
+                     ->group(place);
+    command
+        ->add_flag("--profile", o->profile,
+                   "print the voltage and the current at each section's upper end")
+        ->group(place)
+        ->needs(base);
+    command->add_flag(
+        "--json", o->json,
+        "print one JSON document: L_H, L_sheet_H, C_self_F, C_self_extrapolated, f_self_Hz, "
+        "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m; with --topload C_topload_F, C2_F, "
+        "f2_Hz, E_max_per_V, E_max_r_m, E_max_z_m, threshold_V_per_m, V_breakout_V; with "
+        "--base f_insitu_Hz, L_es_H, C_es_F, R_es_ohm, Q_insitu, insitu_sections, "
+        "insitu_change, voltage_profile, current_profile");
+    command->footer(
+        std::string(coilLengthHelp)
+        + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight wire (no "
+          "proximity\neffect). C self: the table of R. G. Medhurst, \"H.F. resistance and "
+          "self-capacitance of\nsingle-layer solenoids\", Wireless Engineer, Feb. 1947 pp. 35-43 "
+          "and Mar. 1947 pp. 80-92,\nmeasured on coils standing on a grounded base; between its "
+          "rows (height/diameter 0.1 to\n50) a monotone cubic in ln(H/D), beyond them the power "
+          "law of its end rows, marked\n\"extrapolated\". A pitch down to 5 % below the wire is "
+          "a close-wound coil (touching\nturns, rounded figures).\n"
+          "In place (--base): the winding in sections, their inductances by the filament sums,\n"
+          "the capacitances of the winding (a sheet at the wire centres), the top load and the\n"
+          "ground by boundary elements; the first resonance with the base grounded, and the\n"
+          "lumped L and C with that resonance and, at the top's voltage, the same stored energy\n"
+          "(what a design takes as L2 and C2). The sections double until f moves less than\n"
+          "0.01 %. Walls, ceiling, the primary and the leads are not in the model.\n"
+          "E max: the largest field on the top load per volt of the top, refined where it "
+          "peaks;\nthe breakout voltage is --threshold over it.");
     command->callback([o, &context, pitch, length] {
         if (!*pitch && !*length)
             throw CLI::RequiredError("--pitch or --length");
@@ -420,7 +511,9 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
 {
     auto o = std::make_shared<TopLoadOptions>();
     CLI::App *command = coil.add_subcommand(
-        "topload", "A top load's capacitance, isolated or above a ground plane");
+        "topload",
+        "A top load's capacitance, isolated or above a ground plane, its largest surface field "
+        "and its breakout voltage, also over the coil");
     command->add_option("kind", o->kind, "sphere or toroid")
         ->type_name("KIND")
         ->required()
@@ -428,15 +521,44 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
     command->add_option("--diameter", o->diameter, "a sphere's diameter")->type_name("D");
     command->add_option("--outer", o->outer, "a toroid's overall outside diameter")->type_name("D");
     command->add_option("--tube", o->tube, "a toroid's tube diameter")->type_name("d");
+    auto *height = command
+                       ->add_option("--height", o->height,
+                                    "the centre's height above the ground plane (left out: "
+                                    "isolated)")
+                       ->type_name("H");
+    command->add_option("--threshold", o->threshold, breakoutThresholdHelp)->type_name("E");
+    const char *const over = "Over the coil (the field with the secondary under it)";
+    auto *secondary = command
+                          ->add_option("--secondary", o->secondary,
+                                       "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H "
+                                       "for pitch=P) under the load")
+                          ->type_name("COIL")
+                          ->group(over)
+                          ->excludes(height);
     command
-        ->add_option("--height", o->height,
-                     "the centre's height above the ground plane (left out: isolated)")
-        ->type_name("H");
-    command->add_flag("--json", o->json, "print one JSON document: C_F");
-    command->footer(std::string(coilLengthHelp)
-                    + "\nBy an axisymmetric boundary-element solution, within 10^-5 of the exact "
-                      "values.\nThe C2 of a design is the top load's capacitance plus the coil's "
-                      "self-capacitance.");
+        ->add_option("--base", o->base,
+                     "the secondary's lowest turn above the ground plane (default 0)")
+        ->type_name("B")
+        ->group(over)
+        ->needs(secondary);
+    command->add_option("--gap", o->gap, "the load's lowest point above the top turn (default 0)")
+        ->type_name("G")
+        ->group(over)
+        ->needs(secondary);
+    command->add_flag("--json", o->json,
+                      "print one JSON document: C_F, E_max_per_V, E_max_r_m, E_max_z_m, "
+                      "threshold_V_per_m, V_breakout_V");
+    command->footer(
+        std::string(coilLengthHelp)
+        + "\nBy an axisymmetric boundary-element solution, the capacitance within 10^-5 of the "
+          "exact\nvalues. E max: the largest surface field per volt of the load, where the charge "
+          "density\npeaks, refined there and extrapolated in the number of rings (within 10^-4 of "
+          "the exact\nfield of a sphere alone or over a plane); with --secondary the coil under "
+          "it stands at the\nvoltage of its first resonance, and C_F is still the load's alone at "
+          "its height. The\nbreakout voltage is --threshold over E max: where the air at the "
+          "load's surface first\nbreaks down (corona, then streamers).\nThe C2 of a design is the "
+          "top load's capacitance plus the coil's self-capacitance, or\nthe secondary's in place "
+          "(tav4 coil secondary --base).");
     command->callback([o, &context] {
         context.run = [o, &context] {
             return guardedCoilRun("tav4 coil topload", context,

@@ -5,11 +5,14 @@
 #include "coilcommand.h"
 
 #include "coilerror.h"
+#include "coilgeometry.h"
 #include "coiltexts.h"
 #include "designednetwork.h"
 #include "designfile.h"
+#include "designsecondary.h"
 #include "engineering.h"
 #include "exitstatus.h"
+#include "figuretext.h"
 #include "guardedrun.h"
 #include "higherordermodes.h"
 #include "latin1text.h"
@@ -34,7 +37,8 @@ namespace {
 struct FitOptions
 {
     NetworkOptions network;
-    std::optional<std::string> secondary, primary;
+    std::optional<std::string> secondary, primary, topLoad, gap, base;
+    bool inPlace = false;
     bool json = false;
 };
 
@@ -42,9 +46,51 @@ struct FitOptions
 struct FitStart
 {
     DesignFile design; // with the format of the file its coils came from
-    Solenoid secondary;
+    WholeSecondary secondary;
     Primary shape;
 };
+
+long double lengthOption(const std::string &name, const std::string &text)
+{
+    const long double value = coilLength(name, text);
+    requireHeight(name, value);
+    return value;
+}
+
+// The secondary's base and top load: each option over the coils of the design file.
+void secondaryPlace(const FitOptions &o, const CoilTexts &coils, WholeSecondary &secondary)
+{
+    const CoilTextName fileField = coilFileFieldName(o.network.designFile);
+    secondary.base = o.base ? std::optional(lengthOption("--base", *o.base))
+                            : baseFromCoilTexts(coils, fileField);
+    std::optional<TopLoadOnCoil> top = topLoadFromCoilTexts(coils, fileField);
+    if (o.topLoad)
+        top = TopLoadOnCoil { topLoadFromDescription("--topload", *o.topLoad), top ? top->gap : 0 };
+    if (o.gap && !top)
+        throw CoilDescriptionError("--gap: the gap is the top load's; give --topload too");
+    if (o.gap)
+        top->gap = lengthOption("--gap", *o.gap);
+    if (top) {
+        secondary.topLoad = top->load;
+        secondary.gap = top->gap;
+    }
+    secondary.inPlace = o.inPlace;
+}
+
+// The secondary gives L2 and C2 of the transformer design: an option that gives them too is
+// refused.
+void refuseSecondaryElements(const FitOptions &o)
+{
+    for (const auto text : { &InputTexts::L2, &InputTexts::C2 }) {
+        const InputField &field = inputField(text);
+        if (o.network.inputs.given.numbers[size_t(&field - inputFields.data())])
+            throw CoilDescriptionError(
+                std::string("--") + field.name + ": the fit takes " + field.name
+                + " from the secondary (and its top load), so that k12 and Q2 belong to the same "
+                  "coil; leave --"
+                + field.name + " out");
+    }
+}
 
 FitStart fitStart(const FitOptions &o)
 {
@@ -58,8 +104,9 @@ FitStart fitStart(const FitOptions &o)
     if (!o.primary && coils.empty())
         throw CoilDescriptionError(
             "--primary: required, unless --file names a design file with coils");
-    start.secondary = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
-                                  : solenoidFromCoilTexts(coils, coilFileFieldName(file));
+    start.secondary.coil = o.secondary ? solenoidFromDescription("--secondary", *o.secondary)
+                                       : solenoidFromCoilTexts(coils, coilFileFieldName(file));
+    secondaryPlace(o, coils, start.secondary);
     start.shape = o.primary ? primaryFromDescription("--primary", *o.primary, false)
                             : primaryFromCoilTexts(coils, coilFileFieldName(file));
     return start;
@@ -80,13 +127,6 @@ CoupledPair coupledPair(const DesignedNetwork &network)
     }
     const DesignState &s = network.state;
     return { s.L1.value(), s.C1.value(), s.k12.value(), s.L2.value(), s.C2.value() };
-}
-
-std::string fixed(long double value, int digits)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*Lf", digits, value);
-    return text;
 }
 
 ordered_json fitJson(const PrimaryFit &fit)
@@ -122,31 +162,74 @@ WindingLosses windingLosses(const Solenoid &secondary, const Primary &shape, con
     return w;
 }
 
+// The transformer design's secondary gives its L2 and C2: its Q at their resonance.
+void secondaryLosses(const SecondaryForDesign &secondary, WindingLosses &w)
+{
+    w.f2 = secondary.f2;
+    w.R2 = secondary.R2;
+    w.Q2 = secondary.Q2;
+}
+
+// Where the design's L2 and C2 came from, for the report.
+std::string elementsSource(const WholeSecondary &secondary, const SecondaryForDesign &d, bool L2)
+{
+    if (d.inPlace)
+        return "the secondary in place, equivalent";
+    if (L2)
+        return "the secondary's filament sum";
+    if (!secondary.topLoad)
+        return "Medhurst's C self, no top load";
+    return "top load " + shown6(d.topLoadCapacitance, "F")
+        + (secondary.base ? " over the ground" : " isolated") + " + self "
+        + shown6(d.selfCapacitance, "F");
+}
+
 int runFit(const FitOptions &o, CommandContext &context)
 {
-    const FitStart start = fitStart(o);
+    FitStart start = fitStart(o);
     const NetworkKind kind = start.design.network;
     if (kind != NetworkKind::Transformer && kind != NetworkKind::Magnifier)
         throw CoilError(std::string(o.network.network ? "" : "DESIGN: ") + "the "
                         + networkName(kind)
                         + " network has no coupled coils: only the transformer design and the "
                           "magnifier have an L1 and a k12 to realise");
-    const Solenoid &secondary = start.secondary;
+    const Solenoid &secondary = start.secondary.coil;
     const Primary &shape = start.shape;
     checkSolenoid(secondary);
     checkPrimaryShape(shape);
+    // The transformer design takes L2 and C2 from the whole secondary; the magnifier's L2 is
+    // its own design's.
+    const bool transformer = kind == NetworkKind::Transformer;
+    std::optional<SecondaryForDesign> whole;
+    if (transformer) {
+        refuseSecondaryElements(o);
+        whole = secondaryForDesign(start.secondary);
+        start.design.texts = withSecondaryElements(start.design.texts, *whole);
+    } else if (start.secondary.inPlace || start.secondary.topLoad) {
+        throw CoilError("--in-place and --topload: the magnifier's secondary is the coil L2 "
+                        "under its extra coil; only the transformer design takes its L2 and C2 "
+                        "from the secondary");
+    }
+    const FitSecondary coupled = whole ? whole->fit : uniformSecondary(secondary);
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
     const DesignedNetwork network = designNetwork(start.design);
     const CoupledPair pair = coupledPair(network);
     const long double L1 = pair.L1;
     const long double k12 = pair.k12;
-    const PrimaryFit fit = fitPrimary(secondary, shape, L1, std::fabs(k12));
+    const PrimaryFit fit = fitPrimary(coupled, shape, L1, std::fabs(k12));
     ordered_json document { { "design_L1_H", double(L1) }, { "design_k12", double(k12) } };
+    if (whole) {
+        document["design_L2_H"] = double(whole->L2);
+        document["design_C2_F"] = double(whole->C2);
+        document["in_place"] = start.secondary.inPlace;
+    }
     if (fit.found) {
         document.update(fitJson(fit));
         document["reversed"] = k12 < 0;
-        const WindingLosses losses = windingLosses(secondary, shape, fit, pair);
+        WindingLosses losses = windingLosses(secondary, shape, fit, pair);
+        if (whole)
+            secondaryLosses(*whole, losses);
         document["f1_Hz"] = double(losses.f1);
         document["R1_ac_ohm"] = double(losses.R1);
         document["Q1"] = double(losses.Q1);
@@ -156,15 +239,20 @@ int runFit(const FitOptions &o, CommandContext &context)
         if (o.json) {
             out << document.dump(2) << '\n';
         } else {
-            out << "turns   " << fixed(fit.turns, 6) << " (tap)\n"
+            if (whole)
+                out << "L2      " << EngineeringStr(double(whole->L2), "H", 6) << " ("
+                    << elementsSource(start.secondary, *whole, true) << ")\n"
+                    << "C2      " << EngineeringStr(double(whole->C2), "F", 6) << " ("
+                    << elementsSource(start.secondary, *whole, false) << ")\n";
+            out << "turns   " << fixedText(fit.turns, 6) << " (tap)\n"
                 << "height  " << EngineeringStr(double(fit.height), "m", 6)
                 << " (the secondary's lowest turn above the primary's plane)\n"
                 << "L1      " << EngineeringStr(double(fit.L1), "H", 6) << '\n'
-                << "k12     " << fixed(fit.k12, 8) << '\n'
-                << "Q1      " << fixed(losses.Q1, 1) << " (R ac "
+                << "k12     " << fixedText(fit.k12, 8) << '\n'
+                << "Q1      " << fixedText(losses.Q1, 1) << " (R ac "
                 << EngineeringStr(double(losses.R1), "\xCE\xA9", 6) << " at L1-C1 resonance "
                 << EngineeringStr(double(losses.f1), "Hz", 6) << ")\n"
-                << "Q2      " << fixed(losses.Q2, 1) << " (R ac "
+                << "Q2      " << fixedText(losses.Q2, 1) << " (R ac "
                 << EngineeringStr(double(losses.R2), "\xCE\xA9", 6) << " at L2-C2 resonance "
                 << EngineeringStr(double(losses.f2), "Hz", 6) << ")\n";
             if (k12 < 0)
@@ -174,10 +262,10 @@ int runFit(const FitOptions &o, CommandContext &context)
     }
     std::optional<ReachableMode> nearest;
     if (fit.turns > 0 && network.higherOrder)
-        nearest = nearestMagnifierMode(network.higherOrder->inputs, secondary, shape,
-                                       std::fabs(k12), fit.largestK12);
+        nearest = nearestMagnifierMode(network.higherOrder->inputs, coupled, shape, std::fabs(k12),
+                                       fit.largestK12);
     else if (fit.turns > 0)
-        nearest = nearestReachableMode(start.design.texts, secondary, shape, std::fabs(k12),
+        nearest = nearestReachableMode(start.design.texts, coupled, shape, std::fabs(k12),
                                        fit.largestK12);
     document["reason"] = fit.reason;
     document["largest_k12"] = double(fit.largestK12);
@@ -199,7 +287,7 @@ int runFit(const FitOptions &o, CommandContext &context)
         err << "tav4 coil fit: the nearest mode it reaches is ";
         for (size_t i = 0; i < nearest->multipliers.size(); ++i)
             err << (i ? ", " : "") << multiplierNames[i] << "=" << nearest->multipliers[i];
-        err << " (k12 " << fixed(nearest->k12, 4) << "): " << fixed(nearest->fit.turns, 4)
+        err << " (k12 " << fixedText(nearest->k12, 4) << "): " << fixedText(nearest->fit.turns, 4)
             << " turns at " << EngineeringStr(double(nearest->fit.height), "m", 6) << '\n';
     } else if (network.higherOrder) {
         err << "tav4 coil fit: it reaches no mode with multipliers up to "
@@ -209,6 +297,44 @@ int runFit(const FitOptions &o, CommandContext &context)
     }
     return exitstatus::refused;
 }
+
+// The top load, gap, base and in place of the transformer design's secondary.
+void addWholeSecondaryOptions(CLI::App &command, FitOptions &o)
+{
+    const char *const whole = "The whole secondary (it gives the transformer design's L2 and C2)";
+    CLI::Option *topLoad = command
+                               .add_option("--topload", o.topLoad,
+                                           "sphere:diameter=D or toroid:outer=D,tube=d on the "
+                                           "secondary (default: the file's, or none), e.g. "
+                                           "toroid:outer=600mm,tube=150mm")
+                               ->type_name("COIL")
+                               ->group(whole);
+    command
+        .add_option("--gap", o.gap, "the top load's lowest point above the top turn (default 0)")
+        ->type_name("G")
+        ->group(whole)
+        ->needs(topLoad);
+    command
+        .add_option("--base", o.base,
+                    "the lowest turn's height above the ground plane (left out: the top load "
+                    "isolated)")
+        ->type_name("B")
+        ->group(whole);
+    command
+        .add_flag("--in-place", o.inPlace,
+                  "fit to the secondary in place (needs --base): L2 and C2 the equivalent L and "
+                  "C of its first resonance over the ground with its top load, k12 with its "
+                  "current along the winding")
+        ->group(whole);
+}
+
+// The rule of the transformer design's L2 and C2.
+const char *const wholeSecondaryHelp
+    = "The transformer design's L2 and C2 are the secondary's (--L2 and --C2 are refused): L2\n"
+      "its filament sum and C2 its top load's capacitance (over the ground at its height with\n"
+      "--base, isolated without; the coil under it is not in that figure) plus Medhurst's C\n"
+      "self; with --in-place the equivalent L and C of the whole secondary in place, the top\n"
+      "load over the coil. Q2 is taken at the resonance of that L2 with that C2.";
 
 std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
                                           std::optional<HigherOrderNetwork> network)
@@ -222,10 +348,15 @@ std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
                        "a design file (.tav4): its design and inputs, and its coils for "
                        "--secondary and --primary left out; options override")
         ->group("Options");
-    if (network)
+    if (network) {
         o->network.addTo(command, false);
-    else
+    } else {
         o->network.inputs.addTo(command);
+        for (const char *element : { "--L2", "--C2" })
+            command.get_option(element)->description(
+                "not here: the secondary (with its top load) gives the transformer design's "
+                + std::string(element + 2));
+    }
     command
         .add_option("--secondary", o->secondary,
                     "solenoid:diameter=D,turns=N,pitch=P,wire=W (or length=H for pitch=P), "
@@ -237,10 +368,16 @@ std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
                     "cone:...,angle=DEG); the fit finds the turns; e.g. "
                     "spiral:inner-diameter=150mm,pitch=12mm,wire=6mm")
         ->type_name("COIL");
+    if (!network)
+        addWholeSecondaryOptions(command, *o);
     command.add_flag("--json", o->json,
-                     "print one JSON document: design_L1_H, design_k12, turns, height_m, L1_H, "
-                     "k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, "
-                     "largest_k12, height_of_largest_m, nearest_mode)");
+                     network ? "print one JSON document: design_L1_H, design_k12, turns, height_m, "
+                               "L1_H, k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 "
+                               "(or reason, largest_k12, height_of_largest_m, nearest_mode)"
+                             : "print one JSON document: design_L1_H, design_k12, design_L2_H, "
+                               "design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, "
+                               "f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, "
+                               "largest_k12, height_of_largest_m, nearest_mode)");
     return o;
 }
 
@@ -273,7 +410,8 @@ void addCoilFitCommand(CLI::App &coil, CommandContext &context)
         "The primary that realises a transformer-coupled design (or a magnifier) with the "
         "secondary: its turns (a tap) and the secondary's height above it");
     const std::shared_ptr<FitOptions> o = addFitOptions(*command, std::nullopt);
-    command->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp + "\n" + fitFooter);
+    command->footer(std::string(coilLengthHelp) + "\n" + wholeSecondaryHelp + "\n" + numberTextHelp
+                    + "\n" + fitFooter);
     for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
         CLI::App *sub = command->add_subcommand(
             facts.name,

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 drive: the burst of a bridge-driven transformer-coupled network, exact, its ring-down,
 // the tap that ends it cleanly or the on-time for a peak current, and what the parts take.
+#include "breakoutoption.h"
 #include "capacitorratingtext.h"
 #include "coilerror.h"
 #include "coiltexts.h"
@@ -40,7 +41,8 @@ struct DriveCommandOptions
     std::string bridge = "full";
     std::optional<std::string> halfcycles, ontime, ocd, lead, start, qcw;
     LossOptions losses;
-    std::optional<std::string> ringdown, breakout, bps, mmc, margin;
+    std::optional<std::string> ringdown, bps, mmc, margin;
+    BreakoutOptions breakout;
     bool solveL1 = false;
     std::optional<std::string> solveOnTime;
     std::string designFile;
@@ -96,7 +98,8 @@ DriveSettings settingsOf(const DriveCommandOptions &o)
         s.start = openLoopStart(*o.start);
     s.qcwStart = decimal("--qcw", o.qcw, Quantity::Voltage);
     s.ringdown = decimal("--ringdown", o.ringdown, Quantity::Time).value_or(0);
-    s.breakout = decimal("--breakout", o.breakout, Quantity::Voltage);
+    if (const std::optional<BreakoutVoltage> breakout = o.breakout.voltage())
+        s.breakout = breakout->volts;
     if (o.bps)
         s.bps = decimal("--bps", *o.bps, Quantity::Frequency);
     return s;
@@ -352,11 +355,6 @@ void addAfterOptions(CLI::App &command, DriveCommandOptions &o)
         ->type_name("S")
         ->group(group);
     command
-        .add_option("--breakout", o.breakout,
-                    "the first instant at which |v2| reaches V, and the secondary's energy then")
-        ->type_name("V")
-        ->group(group);
-    command
         .add_option("--bps", o.bps,
                     "bursts per second: the rms currents, C1's peak voltage and the power drawn")
         ->type_name("N")
@@ -406,6 +404,7 @@ void addDriveCommand(CLI::App &program, CommandContext &context)
     addBridgeOptions(*command, *o);
     o->losses.addTo(*command, NetworkKind::Transformer);
     addAfterOptions(*command, *o);
+    o->breakout.addTo(*command);
     addSolveOptions(*command, *o);
     const char *const outputs = "Output";
     command->add_flag("--json", o->json, "print one JSON document instead of the text")

@@ -73,21 +73,23 @@ ordered_json tapJson(const DriveAnalysis &a)
              { "reason", t.found ? ordered_json(nullptr) : ordered_json(t.reason) } };
 }
 
+// As tav4 losses gives it, with the energy in the whole secondary beside the output's.
 ordered_json breakoutJson(const DriveAnalysis &a)
 {
-    ordered_json b { { "V_breakout_V", number(*a.request.settings.breakout) } };
-    if (!a.breakout) {
-        b["t_s"] = nullptr;
-        b["half_cycle"] = nullptr;
-        b["secondary_energy_J"] = nullptr;
-        b["output_energy_J"] = nullptr;
-        return b;
+    ordered_json b { { "voltage_V", number(*a.request.settings.breakout) },
+                     { "t_s", nullptr },
+                     { "v2_V", nullptr },
+                     { "half_cycle", nullptr },
+                     { "output_energy_J", nullptr },
+                     { "secondary_energy_J", nullptr } };
+    if (a.breakout) {
+        b["t_s"] = number(a.breakout->time);
+        b["v2_V"] = number(a.breakout->v2);
+        b["half_cycle"] = a.breakout->halfCycle > 0 ? ordered_json(a.breakout->halfCycle)
+                                                    : ordered_json(nullptr);
+        b["output_energy_J"] = number(a.breakout->outputEnergy);
+        b["secondary_energy_J"] = number(a.breakout->secondaryEnergy);
     }
-    b["t_s"] = number(a.breakout->time);
-    b["half_cycle"]
-        = a.breakout->halfCycle > 0 ? ordered_json(a.breakout->halfCycle) : ordered_json(nullptr);
-    b["secondary_energy_J"] = number(a.breakout->secondaryEnergy);
-    b["output_energy_J"] = number(a.breakout->outputEnergy);
     return b;
 }
 

@@ -1,14 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 losses and tav4 losses magnifier|ladder6|ladder8: the energy a design delivers with
 // lossy coils and a load, the instants to quench it, its lossy modes and the inverse questions.
+#include "breakoutreport.h"
 #include "commandcontext.h"
 #include "designednetwork.h"
 #include "designoptions.h"
 #include "exitstatus.h"
 #include "guardedrun.h"
 #include "lossreport.h"
+#include "networkbreakout.h"
 #include "networklosses.h"
 #include "networkoptions.h"
+#include "usageerror.h"
 #include "wholeoption.h"
 
 #include <CLI/CLI.hpp>
@@ -18,13 +21,40 @@
 
 namespace {
 
+using nlohmann::ordered_json;
+
 struct LossesCommandOptions
 {
     NetworkOptions network;
     std::string halfcycles = "0";
     std::optional<std::string> target;
+    BreakoutOptions breakout;
+    std::optional<std::string> bps;
     bool json = false;
 };
+
+// The breakout in the bang and the spark length, when asked.
+BangFigures bangFigures(const LossesCommandOptions &options, const DesignedNetwork &network,
+                        const NetworkLosses &losses, const LossAnalysis &analysis)
+{
+    BangFigures bang;
+    bang.voltage = options.breakout.voltage();
+    if (options.bps)
+        bang.bps = readQuantityInput("--bps", *options.bps, Quantity::Number).value();
+    if (bang.bps && network.energyInL1())
+        throw UsageError("--bps: the spark-length rule is one of spark-gap coils, whose bang "
+                         "starts with the energy in C1");
+    if (losses.higherOrder)
+        bang.output = "v" + std::to_string(losses.higherOrder->nodes());
+    if (bang.voltage)
+        bang.breakout = networkBreakout(losses, network.initial(), bang.voltage->volts);
+    if (bang.bps) {
+        bang.delivered = deliveredEnergy(analysis, bang.breakout,
+                                         networkBangEnergy(losses, network.initial()));
+        bang.spark = sparkLengthBand(bang.delivered, *bang.bps);
+    }
+    return bang;
+}
 
 int runLosses(const LossesCommandOptions &options, CommandContext &context)
 {
@@ -40,14 +70,18 @@ int runLosses(const LossesCommandOptions &options, CommandContext &context)
     if (target)
         inverse = networkInverseAnswers(losses, *target, halfcycles);
     const LossAnalysis analysis = analyzeNetworkLosses(losses, halfcycles);
+    const BangFigures bang = bangFigures(options, network, losses, analysis);
     std::ostream &out = context.streams.out;
     if (options.json) {
-        out << lossesDocument(network, losses, analysis, inverse).dump(2) << '\n';
+        ordered_json document = lossesDocument(network, losses, analysis, inverse);
+        addBangFiguresJson(document, bang);
+        out << document.dump(2) << '\n';
     } else {
         printLossNetwork(network, losses, out);
         printLossFigures(analysis, out);
         if (inverse)
             printInverseAnswers(losses, *inverse, out);
+        printBangFigures(bang, analysis, out);
     }
     return exitstatus::ok;
 }
@@ -75,6 +109,13 @@ std::shared_ptr<LossesCommandOptions> addLossesOptions(CLI::App &command,
                               "smallest Q2, the smallest equal Q, the load that halves the share")
         ->type_name("SHARE")
         ->group(group);
+    options->breakout.addTo(command);
+    command
+        .add_option("--bps", options->bps,
+                    "bangs per second: the spark length by the builders' rule of thumb from the "
+                    "energy delivered per bang")
+        ->type_name("N")
+        ->group("Breakout");
     options->network.addFileOption(
         command,
         network ? "start from the design file FILE: its mode, input texts and losses, "

@@ -4,17 +4,29 @@
 #include "coilcoupling.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
+#include "medhurst.h"
 #include "skineffect.h"
 
 #include <cmath>
 
 std::optional<TopLoad> CoilSet::placedTopLoad() const
 {
-    if (!topLoad)
-        return std::nullopt;
-    TopLoad load = *topLoad;
-    load.height = secondaryTop() + gap + load.halfHeight();
-    return load;
+    return secondaryInPlace().placedTopLoad();
+}
+
+SecondaryInPlace CoilSet::secondaryInPlace() const
+{
+    SecondaryInPlace s;
+    s.coil = secondary;
+    s.base = base;
+    s.topLoad = topLoad;
+    s.gap = gap;
+    return s;
+}
+
+WholeSecondary CoilSet::wholeSecondary(bool inPlace) const
+{
+    return { secondary, base, topLoad, gap, inPlace };
 }
 
 void checkCoilSet(const CoilSet &set)

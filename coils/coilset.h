@@ -3,6 +3,8 @@
 // and every figure of it at once, for the coils dialog.
 #pragma once
 
+#include "designsecondary.h"
+#include "insitu.h"
 #include "primary.h"
 #include "solenoid.h"
 #include "topload.h"
@@ -21,17 +23,20 @@ struct CoilSet
     Primary primary;
     long double height = 0;
 
-    long double secondaryTop() const { return base + (secondary.turns - 1) * secondary.pitch; }
+    long double secondaryTop() const { return secondaryInPlace().topTurn(); }
     long double primaryPlane() const { return base - height; }
     // The top load with its centre's height above the ground.
     std::optional<TopLoad> placedTopLoad() const;
+    // The secondary on its base with its top load, in place or as a design takes it.
+    SecondaryInPlace secondaryInPlace() const;
+    WholeSecondary wholeSecondary(bool inPlace) const;
 };
 
 struct CoilFigures
 {
     long double L2 = 0; // H, filament sum
     long double L2Sheet = 0; // H, Nagaoka with Rosa's corrections
-    long double selfCapacitance = 0; // F, Medhurst
+    long double selfCapacitance = 0; // F, Medhurst's table
     long double topLoadCapacitance = 0; // F, 0 without a top load
     long double C2 = 0; // F, designC2
     long double f2 = 0; // Hz, resonance of L2 with C2

@@ -120,10 +120,13 @@ Solenoid solenoidFromDescription(const std::string &option, const std::string &d
     return coil;
 }
 
-TopLoad topLoadFromDescription(const std::string &option, const std::string &description)
+TopLoad topLoadFromDescription(const std::string &option, const std::string &description,
+                               bool withHeight)
 {
-    const CoilDescription parsed = parseCoilDescription(
-        option, description, { "diameter", "outer", "tube" }, topLoadExample);
+    std::vector<std::string> keys { "diameter", "outer", "tube" };
+    if (withHeight)
+        keys.push_back("height");
+    const CoilDescription parsed = parseCoilDescription(option, description, keys, topLoadExample);
     TopLoad load;
     if (parsed.kind == "sphere" && !descriptionText(parsed, "outer")
         && !descriptionText(parsed, "tube")) {
@@ -138,6 +141,8 @@ TopLoad topLoadFromDescription(const std::string &option, const std::string &des
                                      "such as "
                                    + topLoadExample);
     }
+    if (descriptionText(parsed, "height"))
+        load.height = descriptionNumber(option, parsed, "height");
     return load;
 }
 
@@ -238,6 +243,30 @@ Solenoid solenoidFromCoilTexts(const CoilTexts &texts, const CoilTextName &name)
 Primary primaryFromCoilTexts(const CoilTexts &texts, const CoilTextName &name)
 {
     return primaryShape(texts, name);
+}
+
+std::optional<long double> baseFromCoilTexts(const CoilTexts &texts, const CoilTextName &name)
+{
+    if (texts.find("secondary-base") == texts.end())
+        return std::nullopt;
+    return coilTextLength(texts, "secondary-base", name);
+}
+
+std::optional<TopLoadOnCoil> topLoadFromCoilTexts(const CoilTexts &texts, const CoilTextName &name)
+{
+    if (texts.find("topload-kind") == texts.end())
+        return std::nullopt;
+    const size_t kind = coilTextKind(texts, "topload-kind", { "none", "sphere", "toroid" }, name);
+    if (kind == 0)
+        return std::nullopt;
+    TopLoadOnCoil on;
+    on.load.kind = kind == 1 ? TopLoadKind::Sphere : TopLoadKind::Toroid;
+    on.load.diameter = coilTextLength(texts, "topload-diameter", name);
+    if (on.load.kind == TopLoadKind::Toroid)
+        on.load.tube = coilTextLength(texts, "topload-tube", name);
+    if (texts.find("topload-gap") != texts.end())
+        on.gap = coilTextLength(texts, "topload-gap", name);
+    return on;
 }
 
 CoilSet coilSetFromCoilTexts(const CoilTexts &texts, const CoilTextName &name)

@@ -13,6 +13,7 @@
 #include "topload.h"
 
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -49,8 +50,10 @@ Solenoid solenoidFromDescription(const std::string &option, const std::string &d
 Primary primaryFromDescription(const std::string &option, const std::string &description,
                                bool withTurns);
 
-// sphere:diameter=D or toroid:outer=D,tube=d, without a height.
-TopLoad topLoadFromDescription(const std::string &option, const std::string &description);
+// sphere:diameter=D or toroid:outer=D,tube=d; with `withHeight` also height=H (the centre above
+// the ground plane; left out: isolated).
+TopLoad topLoadFromDescription(const std::string &option, const std::string &description,
+                               bool withHeight = false);
 
 // How a refusal names the text under `key` ("secondary-diameter").
 using CoilTextName = std::function<std::string(const std::string &key)>;
@@ -63,6 +66,15 @@ CoilTextName coilFileFieldName(const std::string &source);
 // strictly read. Throws CoilDescriptionError for a missing key, InputTextError for a number.
 Solenoid solenoidFromCoilTexts(const CoilTexts &texts, const CoilTextName &name);
 Primary primaryFromCoilTexts(const CoilTexts &texts, const CoilTextName &name);
+// The secondary's base above the ground (empty when the texts have none), and its top load with
+// its gap (empty for the kind "none" or no kind), for a fit that takes the whole secondary.
+std::optional<long double> baseFromCoilTexts(const CoilTexts &texts, const CoilTextName &name);
+struct TopLoadOnCoil
+{
+    TopLoad load;
+    long double gap = 0;
+};
+std::optional<TopLoadOnCoil> topLoadFromCoilTexts(const CoilTexts &texts, const CoilTextName &name);
 // Every coil of the texts, as the coils dialog holds them: the secondary on its base, the top
 // load ("topload-kind" none, sphere or toroid) at its gap, the primary and its height.
 CoilSet coilSetFromCoilTexts(const CoilTexts &texts, const CoilTextName &name);

@@ -37,9 +37,26 @@ std::optional<long double> turnsForInductance(const Primary &shape, long double 
     return std::nullopt;
 }
 
+FitSecondary uniformSecondary(const Solenoid &coil)
+{
+    return { coil, solenoidWinding(coil), solenoidInductance(coil) };
+}
+
 namespace {
 
 using Coupling = std::function<long double(long double)>;
+
+// k12 of the primary's winding with the secondary's lowest turn at each height.
+Coupling couplingOf(const Winding &primary, const FitSecondary &secondary)
+{
+    const long double norm = std::sqrt(windingInductance(primary) * secondary.L2);
+    return [&primary, &secondary, norm](long double h) {
+        Winding placed = secondary.turns;
+        for (Filament &turn : placed.turns)
+            turn.z += h;
+        return windingMutualInductance(primary, placed) / norm;
+    };
+}
 
 // The heights to search for the strongest coupling: from the lowest the coils allow (or the
 // secondary's top turn at the primary's plane, when it passes through) to the primary's top.
@@ -138,23 +155,27 @@ std::string primaryDescription(const Primary &shape)
 
 } // namespace
 
-LargestCoupling largestCoupling(const Solenoid &secondary, const Primary &primary)
+LargestCoupling largestCoupling(const FitSecondary &secondary, const Primary &primary)
 {
     const Winding winding = primaryWinding(primary);
-    const long double L1 = windingInductance(winding);
-    const long double L2 = solenoidInductance(secondary);
-    const long double norm = std::sqrt(L1 * L2);
-    const Coupling k
-        = [&](long double h) { return coilMutualInductance(winding, secondary, h) / norm; };
+    const Coupling k = couplingOf(winding, secondary);
     long double low = 0;
     long double high = 0;
-    searchRange(winding, secondary, primaryTop(primary), low, high);
+    searchRange(winding, secondary.coil, primaryTop(primary), low, high);
     return goldenMaximum(k, low, high);
 }
 
 PrimaryFit fitPrimary(const Solenoid &secondary, const Primary &shape, long double L1,
                       long double k12)
 {
+    checkSolenoid(secondary);
+    return fitPrimary(uniformSecondary(secondary), shape, L1, k12);
+}
+
+PrimaryFit fitPrimary(const FitSecondary &fitted, const Primary &shape, long double L1,
+                      long double k12)
+{
+    const Solenoid &secondary = fitted.coil;
     checkSolenoid(secondary);
     checkPrimaryShape(shape);
     if (!(L1 > 0) || !std::isfinite(L1))
@@ -173,9 +194,7 @@ PrimaryFit fitPrimary(const Solenoid &secondary, const Primary &shape, long doub
     primary.turns = *turns;
     const Winding winding = primaryWinding(primary);
     const long double L1Fitted = windingInductance(winding);
-    const long double norm = std::sqrt(L1Fitted * solenoidInductance(secondary));
-    const Coupling k
-        = [&](long double h) { return coilMutualInductance(winding, secondary, h) / norm; };
+    const Coupling k = couplingOf(winding, fitted);
     long double low = 0;
     long double high = 0;
     searchRange(winding, secondary, primaryTop(primary), low, high);

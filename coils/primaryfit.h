@@ -12,6 +12,21 @@
 // The turns reachable by a fit; a primary beyond them is no coil a builder winds.
 inline constexpr int primaryFitLargestTurns = 1000;
 
+// The secondary as a fit couples to it: the coil (for its place and its overlap with the
+// primary), its turns as circles from the lowest turn at z = 0, each weighted by its current
+// per ampere of the current the design's L2 carries, and that L2 (H). k12 is then the mutual
+// inductance of the weighted turns over sqrt(L1 L2): the coupling that gives the same mutual
+// energy as the secondary's own current profile.
+struct FitSecondary
+{
+    Solenoid coil;
+    Winding turns;
+    long double L2 = 0;
+};
+
+// The same current in every turn and L2 the filament sum: the coil far below its resonance.
+FitSecondary uniformSecondary(const Solenoid &coil);
+
 struct PrimaryFit
 {
     bool found = false;
@@ -33,6 +48,8 @@ struct PrimaryFit
 // `shape` gives the kind, pitch, inner diameter, wire and angle; its turns are ignored. k12
 // is the magnitude (a negative k12 is the same primary connected the other way). Throws
 // CoilError for a geometry or target that cannot be used.
+PrimaryFit fitPrimary(const FitSecondary &secondary, const Primary &shape, long double L1,
+                      long double k12);
 PrimaryFit fitPrimary(const Solenoid &secondary, const Primary &shape, long double L1,
                       long double k12);
 
@@ -43,7 +60,7 @@ struct LargestCoupling
     long double k12 = 0;
     long double height = 0;
 };
-LargestCoupling largestCoupling(const Solenoid &secondary, const Primary &primary);
+LargestCoupling largestCoupling(const FitSecondary &secondary, const Primary &primary);
 
 // The fractional turns at which the primary's inductance is L1 (H); empty beyond
 // primaryFitLargestTurns turns.

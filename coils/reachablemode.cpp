@@ -8,8 +8,9 @@
 #include <vector>
 
 std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
-                                                  const Solenoid &secondary, const Primary &shape,
-                                                  long double k12, long double largest)
+                                                  const FitSecondary &secondary,
+                                                  const Primary &shape, long double k12,
+                                                  long double largest)
 {
     const bool energyInL1 = texts.transferMode == TransferMode::EnergyInL1;
     std::vector<ModeRow> rows;
@@ -35,8 +36,9 @@ std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
 }
 
 std::optional<ReachableMode> nearestMagnifierMode(const HigherOrderInputs &given,
-                                                  const Solenoid &secondary, const Primary &shape,
-                                                  long double k12, long double largest)
+                                                  const FitSecondary &secondary,
+                                                  const Primary &shape, long double k12,
+                                                  long double largest)
 {
     std::vector<HigherOrderDesign> designs;
     for (HigherOrderModeRow &row : higherOrderModeTable(given, higherOrderModesDefaultLimit)) {

@@ -24,8 +24,9 @@ struct ReachableMode
 // has the design's L1, so pairs above `largest` (the strongest coupling at those turns) are
 // passed over; at most 12 fits are tried.
 std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
-                                                  const Solenoid &secondary, const Primary &shape,
-                                                  long double k12, long double largest);
+                                                  const FitSecondary &secondary,
+                                                  const Primary &shape, long double k12,
+                                                  long double largest);
 
 // The same for the magnifier: the allowed sets of multipliers of the mode of `given` (each
 // up to higherOrderModesDefaultLimit) whose |k12| lies below the design's `k12`, those within
@@ -34,5 +35,6 @@ std::optional<ReachableMode> nearestReachableMode(const InputTexts &texts,
 // beyond the strongest coupling of its own turns, fitted with its own L1. The first that a
 // primary of `shape` realises, after at most 12 sets.
 std::optional<ReachableMode> nearestMagnifierMode(const HigherOrderInputs &given,
-                                                  const Solenoid &secondary, const Primary &shape,
-                                                  long double k12, long double largest);
+                                                  const FitSecondary &secondary,
+                                                  const Primary &shape, long double k12,
+                                                  long double largest);

@@ -14,6 +14,38 @@ long double Solenoid::wireLength() const
     return turns * std::sqrt(circumference * circumference + pitch * pitch);
 }
 
+namespace {
+
+// The share by which two figures read from decimal texts may differ and still be taken as
+// equal: each text's rounding to binary and a product or quotient of them.
+constexpr long double textRounding = 1e-15L;
+
+} // namespace
+
+bool closeWound(const Solenoid &coil)
+{
+    return coil.pitch <= coil.wireDiameter * (1 + textRounding);
+}
+
+namespace {
+
+void requireTurnsFit(const Solenoid &coil)
+{
+    const long double smallest = (1 - closeWoundTolerance) * coil.wireDiameter;
+    if (coil.pitch >= smallest * (1 - textRounding))
+        return;
+    const auto percent = int(std::lround(100 * closeWoundTolerance));
+    throw CoilError("secondary pitch: " + lengthText(coil.pitch) + " is more than "
+                    + std::to_string(percent) + " % below the wire " + lengthText(coil.wireDiameter)
+                    + ", the turns would cut into each other; a close-wound coil needs a pitch "
+                      "of at least "
+                    + lengthText(smallest) + " (a winding length of at least "
+                    + lengthText(smallest * coil.turns) + ") or a wire of at most "
+                    + lengthText(coil.pitch / (1 - closeWoundTolerance)));
+}
+
+} // namespace
+
 void checkSolenoid(const Solenoid &coil)
 {
     requirePositive("secondary diameter", coil.diameter);
@@ -21,7 +53,7 @@ void checkSolenoid(const Solenoid &coil)
     if (!(coil.turns >= 1) || coil.turns != std::floor(coil.turns) || coil.turns > 100000)
         throw CoilError("secondary turns: a whole number from 1 to 100000 is expected");
     requirePositive("secondary pitch", coil.pitch);
-    requireWireFits("secondary pitch", coil.pitch, coil.wireDiameter);
+    requireTurnsFit(coil);
     if (!(coil.wireDiameter < coil.diameter))
         throw CoilError("secondary wire: " + lengthText(coil.wireDiameter)
                         + " is not thinner than the coil's diameter " + lengthText(coil.diameter));
@@ -92,13 +124,6 @@ SheetInductance sheetInductance(const Solenoid &coil)
     s.B = 2 * sum / N;
     s.corrected = s.sheet - vacuumPermeability * a * N * (s.A + s.B);
     return s;
-}
-
-long double medhurstCapacitance(const Solenoid &coil)
-{
-    const long double l = coil.length() * 100; // cm
-    const long double D = coil.diameter * 100;
-    return (0.1126L * l + 0.08L * D + 0.27L * D * std::sqrt(D / l)) * 1e-12L;
 }
 
 long double selfResonance(long double inductance, long double capacitance)

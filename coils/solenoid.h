@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The single-layer solenoid (a secondary): its inductance by the filament sum and by the
-// current sheet with the round-wire corrections, its self-capacitance and self-resonance.
+// current sheet with the round-wire corrections, and its lumped self-resonance.
 #pragma once
 
 #include "filaments.h"
@@ -10,18 +10,28 @@ struct Solenoid
 {
     long double diameter = 0;
     long double turns = 0; // a whole number, at least 1
-    long double pitch = 0; // axial distance of neighbouring turns, at least the wire
+    long double pitch = 0; // axial distance of neighbouring turns, the wire's or more
     long double wireDiameter = 0;
 
     long double radius() const { return diameter / 2; }
     long double length() const { return turns * pitch; }
     // Metres of wire: each turn one pitch of a helix.
     long double wireLength() const;
+    friend bool operator==(const Solenoid &, const Solenoid &) = default;
 };
 
+// A pitch this far below the wire (a share of its diameter) is a close-wound coil whose
+// published figures are rounded (the length to two digits, the wire with or without its
+// enamel): its turns touch, and it is computed with the pitch and the wire as given.
+inline constexpr long double closeWoundTolerance = 0.05L;
+
+// Whether the turns touch: a pitch at most the wire's diameter.
+bool closeWound(const Solenoid &coil);
+
 // Throws CoilError naming the input ("secondary pitch: ...") for a size that is not positive
-// and finite, turns that are not a whole number from 1 to 100000, a pitch smaller than the wire
-// or a wire not thinner than the coil.
+// and finite, turns that are not a whole number from 1 to 100000, a pitch more than
+// closeWoundTolerance below the wire (the message gives the smallest pitch and winding length
+// and the thickest wire that fit) or a wire not thinner than the coil.
 void checkSolenoid(const Solenoid &coil);
 
 // The turns as circles, the lowest at height `base` (m).
@@ -48,12 +58,6 @@ struct SheetInductance
 // against the radius, so they agree with the filament sum to a fraction p/D (pitch over
 // diameter) of the corrections themselves.
 SheetInductance sheetInductance(const Solenoid &coil);
-
-// Farads: Medhurst's fit to his measured self-capacitances of single-layer solenoids,
-// C = (0.1126 l + 0.08 D + 0.27 D sqrt(D/l)) pF with l and D in centimetres, for a coil
-// standing on a grounded base far from other objects. It holds for length/diameter from about
-// 1 to 50, within a few percent of his measurements; shorter coils are an extrapolation.
-long double medhurstCapacitance(const Solenoid &coil);
 
 // Hz, 1/(2 pi sqrt(L C)): the lumped estimate of the resonance with the coil's own
 // capacitance, from the filament-sum inductance.

@@ -3,11 +3,11 @@
 // axisymmetric boundary-element solution; and the rule for a design's C2.
 #pragma once
 
+#include "ringcharges.h"
+
 #include <optional>
 #include <string>
-
-// Farads per metre.
-inline constexpr long double vacuumPermittivity = 8.8541878128e-12L;
+#include <vector>
 
 enum class TopLoadKind { Sphere, Toroid };
 
@@ -23,12 +23,22 @@ struct TopLoad
 
     // Metres below and above the centre to the lowest and highest point.
     long double halfHeight() const { return kind == TopLoadKind::Sphere ? diameter / 2 : tube / 2; }
+    friend bool operator==(const TopLoad &, const TopLoad &) = default;
 };
 
 // Throws CoilError naming the input ("top load tube: ...") for a size that is not positive, a
-// tube not thinner than half the outside diameter (the hole would close), or a height at which
-// the load touches or crosses the ground plane.
+// tube thicker than half the outside diameter (the toroid would cross its axis; a tube of
+// exactly half is the horned toroid, whose hole closes on the axis), or a height at which the
+// load touches or crosses the ground plane.
 void checkTopLoad(const TopLoad &load);
+
+// The rings of the load's surface (0: the default count below), its centre at its height or
+// at z = 0 when isolated: a sphere's meridian from the bottom pole up, a toroid's tube from
+// its innermost point round by the bottom, in equal angles.
+std::vector<RingPanel> topLoadPanels(const TopLoad &load, int rings = 0);
+// The default count: 48 on a sphere, 64 on a toroid, more for a load close to the ground (as
+// the square root of its radius, a toroid's tube's, over the gap, up to 512).
+int topLoadDefaultRings(const TopLoad &load);
 
 // Farads: the surface divided into rings of uniform surface charge along its profile (a
 // circle's arc each), the potential of each ring at every ring's midpoint from Maxwell's

@@ -35,7 +35,7 @@ std::optional<DriveBreakout> firstBreakout(const DriveSystem &system, const Driv
 {
     const auto at = [&](const DrivePiece &piece, long double tau, size_t halfCycle) {
         const DriveState x = piece.atTau(tau);
-        return DriveBreakout { piece.start + tau, halfCycle, system.secondaryEnergy(x),
+        return DriveBreakout { piece.start + tau, x[V2], halfCycle, system.secondaryEnergy(x),
                                system.outputCapacitance() * x[V2] * x[V2] / 2 };
     };
     for (size_t j = 0; j < burst.pieces.size(); ++j) {

@@ -27,6 +27,7 @@ struct DriveRequest
 struct DriveBreakout
 {
     long double time = 0; // s
+    long double v2 = 0; // V then, with its sign
     size_t halfCycle = 0; // 1 for the first; 0 in the ring-down
     long double secondaryEnergy = 0; // J in L2 and C2 then
     long double outputEnergy = 0; // J in C2 and the streamers then

@@ -19,13 +19,16 @@ which the keywords override).
 Keywords: the options of `tav4 losses`: the design inputs (mode, k, l, L2, C1, a, C2, v1,
 i1, currents, as_typed), the losses R1 or Q1, R2 or Q2 (ohms, or the quality factors),
 rload (ohms across the output capacitor), streamer (farads added to it), halfcycles (the
-best of the first N peaks; 0, the default, takes all in the window of 1.5 T) and target
+best of the first N peaks; 0, the default, takes all in the window of 1.5 T), target
 (a best share such as 0.9: the smallest Q2, the smallest equal Q and the load that halves
-the share).
+the share), breakout (the output's breakout voltage in volts, or a top load's text such as
+"toroid:outer=0.6,tube=0.15,height=1" with threshold in V/m) and bps (bangs per second:
+the spark length by the builders' rule of thumb).
 
 Returns the document of `tav4 losses --json`: R_ohm, rload_ohm, streamer_F,
 transfer_time_s, share_at_T, first_max, best, peaks, current_zeros, best_quench, modes (f_Hz
-and Q of each lossy mode) and inverse (with target). Raises ValueError for a refused loss,
+and Q of each lossy mode), inverse (with target), breakout (with breakout: t_s, v2_V,
+half_cycle, output_energy_J and share when reached) and spark_length (with bps). Raises ValueError for a refused loss,
 target or text, tav4.Refused for a refused multiplier pair and tav4.Fault for a design that
 faults.)";
 
@@ -82,12 +85,15 @@ Keywords: the options of `tav4 coil secondary`: diameter, turns, pitch or length
 (metres), frequency (Hz, of R ac and Q; default the self-resonance), topload (a top load's
 geometry: {"kind": "sphere", "diameter": 0.3} or {"kind": "toroid", "outer": 0.5, "tube":
 0.12}, or its text "toroid:outer=0.5,tube=0.12"), gap and base (metres: the top load's lowest
-point above the top turn, the lowest turn above the ground).
+point above the top turn, the lowest turn above the ground), threshold (V/m, the top load's
+breakout field, default 3e6).
 
-Returns the document of `tav4 coil secondary --json`: L_H, L_sheet_H, C_self_F, f_self_Hz,
-frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m (and C_topload_F, C2_F, f2_Hz with
-topload). Raises ValueError for a refused
-geometry or text.)";
+Returns the document of `tav4 coil secondary --json`: L_H, L_sheet_H, C_self_F (Medhurst's
+table), C_self_extrapolated, f_self_Hz, frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m;
+with topload C_topload_F, C2_F, f2_Hz and the top load's E_max_per_V, E_max_r_m, E_max_z_m,
+threshold_V_per_m, V_breakout_V; with base the secondary in place: f_insitu_Hz, L_es_H,
+C_es_F, R_es_ohm, Q_insitu, insitu_sections, insitu_change, voltage_profile and
+current_profile. Raises ValueError for a refused geometry or text.)";
 
 const char *const primaryDoc = R"(The primary coil: its inductance and wire length.
 
@@ -109,26 +115,31 @@ ValueError for a refused geometry or text.
 
 )";
 
-const char *const toploadDoc = R"(The capacitance of a top load over the ground.
+const char *const toploadDoc
+    = R"(The capacitance of a top load over the ground, its largest surface field and breakout.
 
 kind: "sphere" or "toroid".
 Keywords: the options of `tav4 coil topload`: diameter (a sphere's), outer and tube (a
-toroid's), height (metres of its centre above the ground).
+toroid's), height (metres of its centre above the ground), threshold (V/m, default 3e6), or
+secondary (a geometry under the load) with base and gap (metres).
 
-Returns the document of `tav4 coil topload --json`: C_F. Raises ValueError for a refused
-geometry or text.)";
+Returns the document of `tav4 coil topload --json`: C_F, E_max_per_V, E_max_r_m, E_max_z_m,
+threshold_V_per_m, V_breakout_V. Raises ValueError for a refused geometry or text.)";
 
 const char *const fitDoc
     = R"(The primary that realises a transformer-coupled design (or a magnifier) with the secondary.
 
 design: "transformer" or "magnifier", or None with file=PATH (a design file: its design,
 inputs and its coils for a left-out secondary and primary).
-Keywords: the design inputs (mode, k, l, L2, C1, a, C2, v1, i1, as_typed; of the magnifier
-k, l, m, C1, L3, C3, v1, i1), secondary (its
-geometry) and primary (its geometry without turns: the fit finds them).
+Keywords: the design inputs (of the transformer design mode, k, l, C1, a, v1, i1, as_typed:
+its secondary gives L2 and C2; of the magnifier k, l, m, C1, L3, C3, v1, i1), secondary (its
+geometry), of the transformer design also topload, gap and base (as of coil_secondary) and
+in_place (True: the secondary in place), and primary (its geometry without turns: the fit
+finds them).
 
-Returns the document of `tav4 coil fit --json`: turns, height_m, L1_H, k12, reversed, f1_Hz,
-R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2. Raises tav4.Refused for a refused multiplier pair or
+Returns the document of `tav4 coil fit --json`: design_L1_H, design_k12, design_L2_H,
+design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz,
+R2_ac_ohm, Q2. Raises tav4.Refused for a refused multiplier pair or
 when no primary of that kind, pitch and inner diameter realises the design (its .result
 gives reason, largest_k12, height_of_largest_m and nearest_mode), ValueError for a refused
 geometry or text.

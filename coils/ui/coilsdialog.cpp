@@ -4,12 +4,16 @@
 #include "coilerror.h"
 #include "coilsideview.h"
 #include "coiltexts.h"
+#include "designs.h"
 #include "engineering.h"
 #include "faults.h"
+#include "inplaceworker.h"
+#include "logsink.h"
 #include "primaryfit.h"
 #include "quantityfield.h"
 #include "reachablemode.h"
 
+#include <QCheckBox>
 #include <QComboBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -57,6 +61,17 @@ CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
         inputs->addWidget(box);
         return form;
     };
+    m_worker = new InPlaceWorker(this);
+    connect(m_worker, &InPlaceWorker::computed, this, [this](const InPlaceFigures &figures) {
+        m_inPlace = figures;
+        m_inPlaceRefusal.clear();
+        showInPlace();
+    });
+    connect(m_worker, &InPlaceWorker::refused, this, [this](const QString &message) {
+        m_inPlace.reset();
+        m_inPlaceRefusal = message;
+        showInPlace();
+    });
     createSecondaryInputs(group(u"Secondary"_s));
     createTopLoadInputs(group(u"Top load"_s));
     createPrimaryInputs(group(u"Primary"_s));
@@ -65,6 +80,9 @@ CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
     resultsLabel = new QLabel;
     resultsLabel->setObjectName(u"resultsLabel"_s);
     resultsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inPlaceLabel = new QLabel;
+    inPlaceLabel->setObjectName(u"inPlaceLabel"_s);
+    inPlaceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     statusLabel = new QLabel;
     statusLabel->setObjectName(u"statusLabel"_s);
     statusLabel->setWordWrap(true);
@@ -72,6 +90,7 @@ CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
     auto *right = new QVBoxLayout;
     right->addWidget(sideView, 1);
     right->addWidget(resultsLabel);
+    right->addWidget(inPlaceLabel);
     right->addWidget(statusLabel);
     auto *buttons = new QHBoxLayout;
     buttons->addWidget(useButton);
@@ -107,6 +126,14 @@ void CoilsDialog::createSecondaryInputs(QFormLayout *form)
     secondaryLength = addInput(form, "secondaryLength", u"Winding length (m)"_s, "600mm");
     secondaryWire = addInput(form, "secondaryWire", u"Wire (m)"_s, "0.5mm");
     secondaryBase = addInput(form, "secondaryBase", u"Base above ground (m)"_s, "300mm");
+    inPlaceBox = new QCheckBox(u"L2 and C2 in place"_s);
+    inPlaceBox->setObjectName(u"inPlaceBox"_s);
+    inPlaceBox->setToolTip(u"Use and Fit take the equivalent L and C of the secondary over the "
+                           "ground with its top load; unchecked, its filament sum and the top "
+                           "load's capacitance plus Medhurst's"_s);
+    inPlaceBox->setChecked(true);
+    form->addRow(QString(), inPlaceBox);
+    connect(inPlaceBox, &QCheckBox::toggled, this, [this] { updateButtons(); });
 }
 
 void CoilsDialog::createTopLoadInputs(QFormLayout *form)
@@ -145,8 +172,9 @@ void CoilsDialog::createButtons()
     connect(useButton, &QPushButton::clicked, this, &CoilsDialog::useElements);
     fitButton = new QPushButton(u"Fit primary to the design"_s);
     fitButton->setObjectName(u"fitButton"_s);
-    fitButton->setToolTip(u"The turns and height that give the last transformer-coupled "
-                          "design's L1 and k12"_s);
+    fitButton->setToolTip(u"The turns and height that give the L1 and k12 of the "
+                          "transformer-coupled design with the main window's inputs and this "
+                          "secondary's L2 and C2"_s);
     fitButton->setEnabled(false);
     connect(fitButton, &QPushButton::clicked, this, &CoilsDialog::fitPrimary);
 }
@@ -193,7 +221,12 @@ void CoilsDialog::setInputTexts(const CoilTexts &texts)
 void CoilsDialog::setDesign(std::optional<DesignKind> kind)
 {
     m_design = kind;
-    fitButton->setEnabled(kind == DesignKind::Transformer && m_figures.has_value());
+    updateButtons();
+}
+
+bool CoilsDialog::inPlacePending() const
+{
+    return m_worker->pending();
 }
 
 CoilSet CoilsDialog::readCoilSet() const
@@ -215,6 +248,7 @@ void CoilsDialog::recompute()
         m_figures = coilFigures(set);
         sideView->setCoilSet(set);
         showFigures(*m_figures);
+        m_worker->request(set.secondaryInPlace());
     } catch (const InputTextError &error) {
         refusal = QString::fromStdString(error.message());
     } catch (const Fault &fault) {
@@ -222,12 +256,52 @@ void CoilsDialog::recompute()
     }
     if (!refusal.isEmpty()) {
         m_figures.reset();
+        m_inPlace.reset();
+        m_inPlaceRefusal.clear();
+        m_worker->cancel();
         sideView->setCoilSet(std::nullopt);
         resultsLabel->clear();
     }
     statusLabel->setText(refusal);
-    useButton->setEnabled(m_figures.has_value());
-    fitButton->setEnabled(m_design == DesignKind::Transformer && m_figures.has_value());
+    showInPlace();
+}
+
+void CoilsDialog::showInPlace()
+{
+    const bool pending = inPlacePending();
+    sideView->setProfile(m_figures && m_inPlace ? m_inPlace->voltage : std::vector<ProfilePoint> {},
+                         pending);
+    // Greyed while pending: the figures of the inputs before the edit.
+    inPlaceLabel->setEnabled(!pending);
+    if (!m_figures) {
+        inPlaceLabel->clear();
+    } else if (!m_inPlace) {
+        inPlaceLabel->setText(pending ? u"In place: computing\u2026"_s
+                                      : u"In place: "_s + m_inPlaceRefusal);
+    } else {
+        const InPlaceFigures &f = *m_inPlace;
+        QStringList lines {
+            u"In place%1: f2 = %2  (L2 = %3, C2 = %4)"_s.arg(
+                pending ? u" (pending)"_s : QString(), engineering(f.frequency, "Hz"),
+                engineering(f.L, "H"), engineering(f.C, "F")),
+            u"Q2 = %1 in place, %2 sections"_s.arg(QString::number(double(f.Q), 'f', 0))
+                .arg(f.sections),
+        };
+        if (f.topLoadField)
+            lines << u"Top load breaks out at %1 (E max %2 at 3 MV/m)"_s.arg(
+                engineering(3e6L / f.topLoadField->perVolt, "V"),
+                engineering(f.topLoadField->perVolt, "/m"));
+        inPlaceLabel->setText(lines.join(u'\n'));
+    }
+    updateButtons();
+}
+
+void CoilsDialog::updateButtons()
+{
+    // In place, Use and Fit wait for the figures of the inputs now.
+    const bool ready = m_figures && (!inPlaceBox->isChecked() || (m_inPlace && !inPlacePending()));
+    useButton->setEnabled(ready);
+    fitButton->setEnabled(m_design == DesignKind::Transformer && ready);
 }
 
 void CoilsDialog::showFigures(const CoilFigures &f)
@@ -248,24 +322,47 @@ void CoilsDialog::showFigures(const CoilFigures &f)
     resultsLabel->setText(lines.join(u'\n'));
 }
 
+SecondaryForDesign CoilsDialog::chosenSecondary(const CoilSet &set) const
+{
+    if (inPlaceBox->isChecked() && m_inPlace)
+        return secondaryForDesign(set.secondaryInPlace(), *m_inPlace);
+    return secondaryForDesign(set.wholeSecondary(false));
+}
+
 void CoilsDialog::useElements()
 {
-    if (m_figures)
+    if (!m_figures)
+        return;
+    if (inPlaceBox->isChecked() && m_inPlace)
+        emit elementsChosen(numberText(m_inPlace->L), numberText(m_inPlace->C));
+    else
         emit elementsChosen(numberText(m_figures->L2), numberText(m_figures->C2));
 }
 
 void CoilsDialog::fitPrimary()
 {
+    if (!m_designInputs)
+        return;
     try {
         const CoilSet set = readCoilSet();
-        const long double L1 = m_state.L1.value();
-        const long double k12 = std::fabs(m_state.k12.value());
-        const PrimaryFit fit = ::fitPrimary(set.secondary, set.primary, L1, k12);
+        const SecondaryForDesign secondary = chosenSecondary(set);
+        // The design with the main window's inputs and this secondary's L2 and C2.
+        const InputTexts texts = withSecondaryElements(m_designInputs(), secondary);
+        DesignState state;
+        if (!designProcedure(DesignKind::Transformer)(state, texts, discardLines,
+                                                      ValueFileDestination { false, {} })) {
+            statusLabel->setText(
+                QString::fromLatin1(state.energyInL1 ? refusalEnergyInL1 : refusalEnergyInC1)
+                + u"."_s);
+            return;
+        }
+        const long double L1 = state.L1.value();
+        const long double k12 = std::fabs(state.k12.value());
+        const PrimaryFit fit = ::fitPrimary(secondary.fit, set.primary, L1, k12);
         if (!fit.found) {
             QString text = QString::fromStdString(fit.reason) + u"."_s;
-            const std::optional<ReachableMode> nearest = m_designInputs && fit.turns > 0
-                ? nearestReachableMode(m_designInputs(), set.secondary, set.primary, k12,
-                                       fit.largestK12)
+            const std::optional<ReachableMode> nearest = fit.turns > 0
+                ? nearestReachableMode(texts, secondary.fit, set.primary, k12, fit.largestK12)
                 : std::nullopt;
             if (nearest)
                 text += u" The nearest mode it reaches is k=%1, l=%2 (k12 %3): %4 turns at %5."_s
@@ -281,9 +378,13 @@ void CoilsDialog::fitPrimary()
         }
         primaryTurns->setText(numberText(fit.turns));
         primaryHeight->setText(millimetreText(fit.height));
-        statusLabel->setText(u"Fitted: "_s + QString::number(double(fit.turns), 'f', 4)
-                             + u" turns, the secondary "_s + engineering(fit.height, "m")
-                             + u" above the primary"_s);
+        statusLabel->setText(
+            u"Fitted to the design with this secondary's L2 = %1 and C2 = %2 (%3): %4 turns, "
+            "the secondary %5 above the primary; Use L2 and C2 puts them into the main "
+            "window."_s.arg(engineering(secondary.L2, "H"), engineering(secondary.C2, "F"),
+                            secondary.inPlace ? u"in place"_s : u"lumped"_s,
+                            QString::number(double(fit.turns), 'f', 4),
+                            engineering(fit.height, "m")));
     } catch (const InputTextError &error) {
         statusLabel->setText(QString::fromStdString(error.message()));
     } catch (const Fault &fault) {

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // CoilsDialog: Tools > "Coils…": the secondary, its top load and the primary as wound, drawn
-// to scale, with their L, C, f, k and Q; their L2 and C2 for the main window, and the primary
-// fitted to the last completed transformer-coupled design.
+// to scale, with their L, C, f, k and Q and the secondary in place with its voltage profile;
+// their L2 and C2 for the main window, and the primary fitted to the transformer-coupled design
+// with this secondary.
 #pragma once
 
 #include "coilset.h"
@@ -15,14 +16,18 @@
 #include <optional>
 
 class CoilSideView;
+class InPlaceWorker;
+class QCheckBox;
 class QComboBox;
 class QFormLayout;
 class QLabel;
 class QLineEdit;
 class QPushButton;
 
-// Every edit recomputes at once (within a frame for typical coils); an input that cannot be
-// used is named in the status line and the figures are cleared.
+// Every edit recomputes the lumped figures at once (within a frame for typical coils) and the
+// secondary in place on a worker thread, its figures and profile from before the edit marked
+// pending until the new ones come; an input that cannot be used is named in the status line
+// and the figures are cleared.
 class CoilsDialog : public QDialog
 {
     Q_OBJECT
@@ -41,12 +46,17 @@ public:
     void setInputTexts(const CoilTexts &texts);
     // The figures of the inputs now; empty when they cannot be built.
     const std::optional<CoilFigures> &figures() const { return m_figures; }
+    // The secondary in place: of the inputs now unless pending; empty before the first answer
+    // or when it cannot be computed.
+    const std::optional<InPlaceFigures> &inPlaceFigures() const { return m_inPlace; }
+    bool inPlacePending() const;
 
     QLineEdit *secondaryDiameter = nullptr;
     QLineEdit *secondaryTurns = nullptr;
     QLineEdit *secondaryLength = nullptr;
     QLineEdit *secondaryWire = nullptr;
     QLineEdit *secondaryBase = nullptr;
+    QCheckBox *inPlaceBox = nullptr; // L2 and C2 of the secondary in place, for Use and Fit
     QComboBox *topLoadKind = nullptr;
     QLineEdit *topLoadDiameter = nullptr;
     QLineEdit *topLoadTube = nullptr;
@@ -59,6 +69,7 @@ public:
     QLineEdit *primaryAngle = nullptr;
     QLineEdit *primaryHeight = nullptr;
     QLabel *resultsLabel = nullptr;
+    QLabel *inPlaceLabel = nullptr;
     QLabel *statusLabel = nullptr;
     QPushButton *useButton = nullptr;
     QPushButton *fitButton = nullptr; // made last: the inputs' changes wait for it
@@ -78,6 +89,10 @@ private:
     CoilSet readCoilSet() const;
     void recompute();
     void showFigures(const CoilFigures &f);
+    void showInPlace();
+    void updateButtons();
+    // The secondary that Use and Fit take: in place or lumped, as chosen.
+    SecondaryForDesign chosenSecondary(const CoilSet &set) const;
     void useElements();
     void fitPrimary();
 
@@ -85,4 +100,7 @@ private:
     std::optional<DesignKind> m_design;
     std::function<InputTexts()> m_designInputs;
     std::optional<CoilFigures> m_figures;
+    InPlaceWorker *m_worker = nullptr;
+    std::optional<InPlaceFigures> m_inPlace;
+    QString m_inPlaceRefusal; // why the secondary cannot be computed in place
 };

@@ -20,6 +20,13 @@ void CoilSideView::setCoilSet(const std::optional<CoilSet> &set)
     update();
 }
 
+void CoilSideView::setProfile(const std::vector<ProfilePoint> &voltage, bool pending)
+{
+    m_voltage = voltage;
+    m_pending = pending;
+    update();
+}
+
 namespace {
 
 // The half width and the height (m) the drawing must hold.
@@ -52,14 +59,15 @@ void CoilSideView::paintEvent(QPaintEvent *)
     double halfWidth = 0;
     double top = 0;
     extent(set, halfWidth, top);
-    // One scale for both directions: the drawing is to scale.
-    const double scale = std::min((width() - 2.0 * margin) / (2 * halfWidth),
+    // The profile takes the right quarter; the coils the rest, to scale in both directions.
+    const double coils = m_voltage.empty() ? width() : width() * 0.75;
+    const double scale = std::min((coils - 2.0 * margin) / (2 * halfWidth),
                                   (height() - 2.0 * margin) / std::max(top, 1e-9));
-    const double axis = width() / 2.0;
+    const double axis = coils / 2.0;
     const auto point
         = [&](double r, double z) { return QPointF(axis + r * scale, groundY - z * scale); };
     const auto wire = [&](double r, double z, double d, const QColor &color) {
-        const double radius = std::max(0.75, d / 2 * scale);
+        const double radius = std::max(1.0, d / 2 * scale);
         painter.setBrush(color);
         painter.drawEllipse(point(r, z), radius, radius);
         painter.drawEllipse(point(-r, z), radius, radius);
@@ -91,4 +99,35 @@ void CoilSideView::paintEvent(QPaintEvent *)
     }
     painter.setPen(QPen(ink, 1, Qt::DotLine));
     painter.drawLine(QPointF(axis, margin), QPointF(axis, groundY));
+    if (!m_voltage.empty())
+        paintProfile(painter, coils, groundY, scale);
+}
+
+void CoilSideView::paintProfile(QPainter &painter, double left, double groundY, double scale)
+{
+    const QColor ink = palette().text().color();
+    const double low = left + 8;
+    const double high = width() - 8.0;
+    const auto x = [&](long double v) { return low + double(v) * (high - low); };
+    // The winding's height between 0 and the top's voltage.
+    painter.setPen(QPen(ink, 1, Qt::DotLine));
+    const double zLow = groundY - double(m_voltage.front().z) * scale;
+    const double zHigh = groundY - double(m_voltage.back().z) * scale;
+    painter.drawLine(QPointF(low, zLow), QPointF(low, zHigh));
+    painter.drawLine(QPointF(high, zLow), QPointF(high, zHigh));
+    QPainterPath curve;
+    for (size_t i = 0; i < m_voltage.size(); ++i) {
+        const QPointF point(x(m_voltage[i].value), groundY - double(m_voltage[i].z) * scale);
+        if (i == 0)
+            curve.moveTo(point);
+        else
+            curve.lineTo(point);
+    }
+    painter.setBrush(Qt::NoBrush);
+    painter.setPen(QPen(QColor(40, 90, 200), 2, m_pending ? Qt::DashLine : Qt::SolidLine));
+    painter.drawPath(curve);
+    painter.setPen(ink);
+    const QRectF caption(left, 0, width() - left, 8 + fontMetrics().height());
+    painter.drawText(caption, Qt::AlignHCenter | Qt::AlignBottom,
+                     m_pending ? QStringLiteral("V/V top (pending)") : QStringLiteral("V/V top"));
 }

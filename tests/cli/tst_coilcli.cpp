@@ -6,7 +6,10 @@
 #include "coilset.h"
 #include "designfile.h"
 #include "higherorder.h"
+#include "insitu.h"
+#include "medhurst.h"
 #include "primaryfit.h"
+#include "skineffect.h"
 #include "topload.h"
 
 #include <QTemporaryDir>
@@ -45,7 +48,9 @@ private slots:
     void secondaryWithTopLoad();
     void couplingJsonAndText();
     void topLoadText();
-    void fitFound();
+    void topLoadOverTheCoil();
+    void fitWholeSecondary_data();
+    void fitWholeSecondary();
     void magnifierFitFound();
     void fitOutOfReach();
     void fitFromDesignFile();
@@ -92,6 +97,20 @@ void TestCoilCli::secondaryWithTopLoad()
     QCOMPARE(d["f2_Hz"].get<double>(), double(figures.f2));
     QCOMPARE(d["frequency_Hz"].get<double>(), double(figures.f2));
     QCOMPARE(d["Q"].get<double>(), double(figures.Q2));
+    // In place, the secondary on the same base with the toroid at the same gap.
+    SecondaryInPlace inPlace;
+    inPlace.coil = set.secondary;
+    inPlace.base = set.base;
+    inPlace.topLoad = set.topLoad;
+    inPlace.gap = set.gap;
+    const InPlaceFigures f = secondaryInPlace(inPlace);
+    QCOMPARE(d["f_insitu_Hz"].get<double>(), double(f.frequency));
+    QCOMPARE(d["L_es_H"].get<double>(), double(f.L));
+    QCOMPARE(d["C_es_F"].get<double>(), double(f.C));
+    QCOMPARE(d["E_max_per_V"].get<double>(), double(f.topLoadField->perVolt));
+    QCOMPARE(d["V_breakout_V"].get<double>(), double(3e6L / f.topLoadField->perVolt));
+    QCOMPARE(d["voltage_profile"].size(), size_t(f.sections + 1));
+    QCOMPARE(d["voltage_profile"].back()["v"].get<double>(), 1.0);
 }
 
 void TestCoilCli::couplingJsonAndText()
@@ -118,30 +137,101 @@ void TestCoilCli::topLoadText()
 {
     const CliRun run = runCoil({ "topload", "toroid", "--outer", "0.6096", "--tube", "0.1524" });
     QCOMPARE(run.status, 0);
-    QCOMPARE(run.outLines(), QStringList({ "C isolated  26.2133 pF" }));
+    QCOMPARE(run.outLines(),
+             QStringList({ "C isolated                 26.2133 pF",
+                           "E max per volt (isolated)  5.98490 /m at r 304.8 mm, z 0.0 mm",
+                           "breakout at 3.00000 MV/m   501.261 kV" }));
+    const CliRun json = runCoil({ "topload", "sphere", "--diameter", "0.3", "--height", "0.225",
+                                  "--threshold", "2.5M", "--json" });
+    const TopLoadField field = topLoadField({ TopLoadKind::Sphere, 0.3L, 0, 0.225L });
+    const nlohmann::json d = jsonOf(json);
+    QCOMPARE(d["C_F"].get<double>(), double(field.capacitance));
+    QCOMPARE(d["E_max_per_V"].get<double>(), double(field.peak.perVolt));
+    QCOMPARE(d["E_max_z_m"].get<double>(), double(field.peak.z));
+    QCOMPARE(d["V_breakout_V"].get<double>(), double(2.5e6L / field.peak.perVolt));
 }
 
-void TestCoilCli::fitFound()
+// Over the coil the field is the one of the secondary in place, with the coil at the voltage of
+// its resonance; the capacitance is the load's alone at the height it stands.
+void TestCoilCli::topLoadOverTheCoil()
 {
     const CliRun run
-        = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
-                    "--C1", "10n", "--secondary", secondaryCoil, "--primary",
-                    "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
+        = runCoil({ "topload", "toroid", "--outer", "0.6096", "--tube", "0.1524", "--secondary",
+                    secondaryCoil, "--base", "0.3", "--gap", "20mm", "--json" });
+    QCOMPARE(run.status, 0);
+    SecondaryInPlace inPlace;
+    inPlace.coil = secondary;
+    inPlace.base = 0.3L;
+    inPlace.topLoad = TopLoad { TopLoadKind::Toroid, 0.6096L, 0.1524L, {} };
+    inPlace.gap = 0.02L;
+    const InPlaceFigures f = secondaryInPlace(inPlace);
+    const nlohmann::json d = jsonOf(run);
+    QCOMPARE(d["E_max_per_V"].get<double>(), double(f.topLoadField->perVolt));
+    QCOMPARE(d["E_max_r_m"].get<double>(), double(f.topLoadField->r));
+    QCOMPARE(d["C_F"].get<double>(), double(topLoadCapacitance(*inPlace.placedTopLoad())));
+}
+
+void TestCoilCli::fitWholeSecondary_data()
+{
+    QTest::addColumn<QStringList>("place"); // the options of the top load and the base
+    QTest::addColumn<QString>("C2line"); // the second line of the text
+    // clang-format off
+    QTest::newRow("bare coil")          << QStringList {} << "C2      11.1286 pF (Medhurst's C self, no top load)";
+    QTest::newRow("toroid, isolated")   << QStringList { "--topload", "toroid:outer=0.6096,tube=0.1524", "--gap", "20mm" } << "C2      37.3418 pF (top load 26.2133 pF isolated + self 11.1286 pF)";
+    QTest::newRow("toroid, on a base")  << QStringList { "--topload", "toroid:outer=0.6096,tube=0.1524", "--gap", "20mm", "--base", "0.3" } << "C2      40.7994 pF (top load 29.6709 pF over the ground + self 11.1286 pF)";
+    QTest::newRow("toroid, in place")   << QStringList { "--topload", "toroid:outer=0.6096,tube=0.1524", "--gap", "20mm", "--base", "0.3", "--in-place" } << "C2      30.3909 pF (the secondary in place, equivalent)";
+    // clang-format on
+}
+
+// The design takes L2 and C2 from the secondary with its top load; Q2 is the coil's at their
+// resonance; the fitted primary fed back through the forward calculation gives the design's
+// L1 and k12 (in place with the current along the winding).
+void TestCoilCli::fitWholeSecondary()
+{
+    QFETCH(QStringList, place);
+    QFETCH(QString, C2line);
+    const QStringList arguments = QStringList {
+        "fit",         "transformer", "--k",       "9",
+        "--l",         "10",          "--C1",      "10n",
+        "--secondary", secondaryCoil, "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm"
+    } + place;
+    const CliRun run = runCoil(arguments + QStringList { "--json" });
     QCOMPARE(run.status, 0);
     const nlohmann::json d = jsonOf(run);
-    const double L1 = d["design_L1_H"].get<double>();
-    const double k12 = d["design_k12"].get<double>();
+    const double L2 = d["design_L2_H"].get<double>();
+    const double C2 = d["design_C2_F"].get<double>();
+    const double f2 = 1 / (2 * std::numbers::pi * std::sqrt(L2 * C2));
+    QVERIFY(std::fabs(d["f2_Hz"].get<double>() / f2 - 1) < 1e-12);
+    const bool inPlace = place.contains(u"--in-place"_s);
+    FitSecondary coupled = uniformSecondary(secondary);
+    if (inPlace) {
+        SecondaryInPlace s;
+        s.coil = secondary;
+        s.base = 0.3L;
+        s.topLoad = TopLoad { TopLoadKind::Toroid, 0.6096L, 0.1524L, {} };
+        s.gap = 0.02L;
+        const InPlaceFigures f = secondaryInPlace(s);
+        coupled = fitSecondaryInPlace(s, f);
+        QCOMPARE(d["Q2"].get<double>(), double(f.Q));
+    } else {
+        const double R2
+            = double(wireResistance(secondary.wireLength(), secondary.wireDiameter, f2));
+        QVERIFY(std::fabs(d["Q2"].get<double>() / (2 * std::numbers::pi * f2 * L2 / R2) - 1)
+                < 1e-9);
+    }
+    QCOMPARE(L2, double(coupled.L2));
     const Primary primary {
         PrimaryKind::Spiral, 0.25L, d["turns"].get<double>(), 10e-3L, 6e-3L, 0
     };
-    const CoilCoupling forward = coilCoupling(primary, secondary, d["height_m"].get<double>());
-    QVERIFY(std::fabs(double(forward.L1) / L1 - 1) < 1e-6);
-    QVERIFY(std::fabs(double(forward.k12) / k12 - 1) < 1e-6);
-    // The windings' Q at their resonances in the design, tuned alike here (energy in C1).
-    const double f1 = 1 / (2 * std::numbers::pi * std::sqrt(L1 * 10e-9));
-    QVERIFY(std::fabs(d["f1_Hz"].get<double>() / f1 - 1) < 1e-12);
-    QVERIFY(std::fabs(d["f2_Hz"].get<double>() / f1 - 1) < 1e-12);
-    QVERIFY(d["Q1"].get<double>() > 100 && d["Q2"].get<double>() > 100);
+    Winding placed = coupled.turns;
+    for (Filament &turn : placed.turns)
+        turn.z += d["height_m"].get<double>();
+    const Winding winding = primaryWinding(primary);
+    const long double L1 = windingInductance(winding);
+    const long double k12 = windingMutualInductance(winding, placed) / std::sqrt(L1 * coupled.L2);
+    QVERIFY(std::fabs(double(L1) / d["design_L1_H"].get<double>() - 1) < 1e-6);
+    QVERIFY(std::fabs(double(k12) / d["design_k12"].get<double>() - 1) < 1e-6);
+    QCOMPARE(runCoil(arguments).outLines().value(1), C2line);
 }
 
 // The magnifier's primary: its L1 and its coupling k12 to the secondary L2, with the Q of the
@@ -187,9 +277,9 @@ void TestCoilCli::magnifierFitFound()
 // and a mode it reaches.
 void TestCoilCli::fitOutOfReach()
 {
-    const CliRun run = runCoil({ "fit", "transformer", "--L2", "37.644m", "--C2", "20p", "--C1",
-                                 "10n", "--secondary", secondaryCoil, "--primary",
-                                 "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
+    const CliRun run
+        = runCoil({ "fit", "transformer", "--C1", "10n", "--secondary", secondaryCoil, "--primary",
+                    "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
     QCOMPARE(run.status, 3);
     const nlohmann::json d = jsonOf(run);
     QVERIFY(d["largest_k12"].get<double>() < 0.6);
@@ -211,17 +301,22 @@ void TestCoilCli::fitFromDesignFile()
     file.texts.C1 = "10e-9";
     file.coils = { { "secondary-diameter", "160mm" }, { "secondary-turns", "1000" },
                    { "secondary-length", "600mm" },   { "secondary-wire", "500u" },
+                   { "secondary-base", "300mm" },     { "topload-kind", "sphere" },
+                   { "topload-diameter", "300mm" },   { "topload-gap", "50mm" },
                    { "primary-kind", "spiral" },      { "primary-inner-diameter", "250mm" },
                    { "primary-pitch", "10mm" },       { "primary-wire", "6mm" } };
     const QString path = folder.filePath(QStringLiteral("coil.tav4"));
     writeDesignFile(path.toStdString(), file);
     const CliRun fromFile = runCoil({ "fit", "--file", path, "--json" });
     QCOMPARE(fromFile.status, 0);
-    const CliRun fromOptions
-        = runCoil({ "fit", "transformer", "--k", "9", "--l", "10", "--L2", "37.644m", "--C2", "20p",
-                    "--C1", "10n", "--secondary", secondaryCoil, "--primary",
-                    "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
+    // The file's L2 and C2 give way to the secondary's, its top load over the ground included.
+    const CliRun fromOptions = runCoil(
+        { "fit", "transformer", "--k", "9", "--l", "10", "--C1", "10n", "--secondary",
+          secondaryCoil, "--topload", "sphere:diameter=0.3", "--gap", "50mm", "--base", "0.3",
+          "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm", "--json" });
     QCOMPARE(fromFile.out, fromOptions.out);
+    QCOMPARE(runCoil({ "fit", "--file", path, "--in-place" }).outLines().value(1),
+             u"C2      20.7846 pF (the secondary in place, equivalent)"_s);
     // An option overrides the file: the 1:2 mode is out of reach.
     QCOMPARE(runCoil({ "fit", "--file", path, "--k", "1", "--l", "2" }).status, 3);
 
@@ -240,7 +335,7 @@ void TestCoilCli::refused_data()
     QTest::addColumn<QString>("message"); // the first line of standard error
     // clang-format off
     QTest::newRow("zero diameter")      << QStringList { "secondary", "--diameter", "0", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary diameter: 0 m is not a positive size";
-    QTest::newRow("pitch under wire")   << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.4mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary pitch: 400.000 µm is smaller than the wire 500.000 µm, neighbouring turns would overlap";
+    QTest::newRow("pitch under wire")   << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.4mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary pitch: 400.000 µm is more than 5 % below the wire 500.000 µm, the turns would cut into each other; a close-wound coil needs a pitch of at least 475.000 µm (a winding length of at least 4.75000 mm) or a wire of at most 421.053 µm";
     QTest::newRow("half a turn")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10.5", "--pitch", "1mm", "--wire", "0.5mm" } << "tav4 coil secondary: secondary turns: a whole number from 1 to 100000 is expected";
     QTest::newRow("bad number")         << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "1x", "--wire", "1mm", "--angle", "30" } << "tav4 coil primary: --pitch \"1x\": x is not a unit of a length; write a length as 100.3mm, 10cm, 4in or 0.1 (metres)";
     QTest::newRow("cone without angle") << QStringList { "primary", "cone", "--inner-diameter", "0.2", "--turns", "5", "--pitch", "10mm", "--wire", "1mm" } << "tav4 coil primary: --angle: a cone needs the angle of its slope in degrees";
@@ -252,8 +347,13 @@ void TestCoilCli::refused_data()
     QTest::newRow("top load below top")  << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1mm", "--wire", "0.5mm", "--topload", "sphere:diameter=0.3", "--gap", "-1mm" } << "tav4 coil secondary: --gap: -1.00000 mm puts the top load below the coil's top turn; 0 or more is expected";
     QTest::newRow("gap without load")    << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1mm", "--wire", "0.5mm", "--gap", "1mm" } << "tav4: --gap requires --topload";
     QTest::newRow("top load at ground") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "0.1" } << "tav4 coil topload: top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
-    QTest::newRow("closed toroid")      << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" } << "tav4 coil topload: top load tube: 150.000 mm is not less than half the outer diameter 300.000 mm, the toroid would have no hole";
+    QTest::newRow("toroid past its axis") << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.150001" } << "tav4 coil topload: top load tube: 150.001 mm is more than half the outer diameter 300.000 mm, the toroid would cross its axis (half is the horned toroid, without a hole)";
     QTest::newRow("fit low-pass")       << QStringList { "fit", "lowpass", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm" } << "tav4 coil fit: DESIGN: the lowpass network has no coupled coils: only the transformer design and the magnifier have an L1 and a k12 to realise";
+    QTest::newRow("fit with C2 given")  << QStringList { "fit", "transformer", "--C2", "20p", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm" } << "tav4 coil fit: --C2: the fit takes C2 from the secondary (and its top load), so that k12 and Q2 belong to the same coil; leave --C2 out";
+    QTest::newRow("in place, no base")  << QStringList { "fit", "transformer", "--in-place", "--secondary", "solenoid:diameter=0.16,turns=1000,pitch=0.6mm,wire=0.5mm", "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm" } << "tav4 coil fit: --in-place: the secondary in place needs the base, the lowest turn's height above the ground";
+    QTest::newRow("base under ground")  << QStringList { "secondary", "--diameter", "0.16", "--turns", "100", "--pitch", "1mm", "--wire", "0.5mm", "--base", "-1mm" } << "tav4 coil secondary: secondary base: at -1.00000 mm the lowest turn lies under the ground; 0 or more is expected";
+    QTest::newRow("no breakout field")  << QStringList { "topload", "sphere", "--diameter", "0.3", "--threshold", "0" } << "tav4 coil topload: --threshold: the breakout field must be a positive field in V/m (3M is the usual 30 kV/cm)";
+    QTest::newRow("height over a coil") << QStringList { "topload", "sphere", "--diameter", "0.3", "--height", "1", "--secondary", "solenoid:diameter=0.16,turns=100,pitch=1mm,wire=0.5mm" } << "tav4: --height excludes --secondary";
     // The first value beyond each limit: sizes from 1 nm to 1000 km, heights within 1000 km,
     // 1 to 100000 secondary turns, more than 0 and at most 1000 primary turns, a cone below 90 degrees.
     QTest::newRow("wire under 1 nm")       << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.999999n" } << "tav4 coil secondary: secondary wire: 999.999 pm is smaller than 1 nm";
@@ -279,8 +379,9 @@ void TestCoilCli::refused()
     QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 0, 0), message);
     // A usage error shows the usage of the whole command, every level named.
     if (message.startsWith(u"tav4: "))
-        QCOMPARE(QString::fromUtf8(run.err).section(u'\n', 1, 1),
-                 u"Usage: tav4 coil "_s + arguments.first() + u" [OPTIONS]"_s);
+        QVERIFY(QString::fromUtf8(run.err)
+                    .section(u'\n', 1, 1)
+                    .startsWith(u"Usage: tav4 coil "_s + arguments.first() + u" [OPTIONS]"_s));
 }
 
 void TestCoilCli::acceptedAtTheLimits_data()
@@ -292,6 +393,8 @@ void TestCoilCli::acceptedAtTheLimits_data()
     QTest::newRow("one turn")              << QStringList { "secondary", "--diameter", "0.1", "--turns", "1", "--pitch", "1mm", "--wire", "0.5mm" };
     QTest::newRow("100000 turns")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "100000", "--pitch", "1mm", "--wire", "0.5mm" };
     QTest::newRow("pitch = wire")          << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "0.5mm", "--wire", "0.5mm" };
+    QTest::newRow("close-wound, rounded")  << QStringList { "secondary", "--diameter", "0.1", "--turns", "1000", "--length", "0.5", "--wire", "0.51mm" };
+    QTest::newRow("horned toroid")         << QStringList { "topload", "toroid", "--outer", "0.3", "--tube", "0.15" };
     QTest::newRow("gap 0")                 << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm", "--topload", "sphere:diameter=0.3", "--gap", "0" };
     QTest::newRow("gap of 1000 km")        << QStringList { "secondary", "--diameter", "0.1", "--turns", "10", "--pitch", "1mm", "--wire", "0.5mm", "--topload", "sphere:diameter=0.3", "--gap", "1000k" };
     QTest::newRow("a sliver of a turn")    << QStringList { "primary", "spiral", "--inner-diameter", "0.2", "--turns", "1e-300", "--pitch", "10mm", "--wire", "1mm" };

@@ -37,6 +37,7 @@ private slots:
     void acceptedAtTheLimits();
     void analysisRefused_data();
     void analysisRefused();
+    void breakoutAndSparkLength();
     void halfcyclesTakeTheFirstPeaks_data();
     void halfcyclesTakeTheFirstPeaks();
 };
@@ -409,6 +410,12 @@ void TestLossesCli::analysisRefused_data()
     QTest::newRow("negative halfcycles")     << QStringList { "--halfcycles", "-1" } << "--halfcycles \"-1\": a whole number from 0 is expected, such as 3";
     QTest::newRow("target 0")                << QStringList { "--target", "0" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
     QTest::newRow("target above the best")   << QStringList { "--target", "1.000001" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
+    QTest::newRow("breakout at 0 V")         << QStringList { "--breakout", "0" } << "--breakout: the breakout voltage must be positive and finite";
+    QTest::newRow("threshold of a voltage")  << QStringList { "--breakout", "100k", "--threshold", "2M" } << "--threshold: a breakout field belongs to a top load, not to a voltage given in volts";
+    QTest::newRow("no breakout field")       << QStringList { "--breakout", "sphere:diameter=0.3", "--threshold", "-1" } << "--threshold: the breakout field must be a positive field in V/m (3M is the usual 30 kV/cm)";
+    QTest::newRow("top load in the ground")  << QStringList { "--breakout", "sphere:diameter=0.3,height=0.1" } << "top load height: at 100.000 mm the top load reaches the ground plane; its centre must be higher than 150.000 mm";
+    QTest::newRow("no bangs")                << QStringList { "--bps", "0" } << "--bps: the bangs per second must be positive and finite";
+    QTest::newRow("an induction coil's rate") << QStringList { "--mode", "l1", "--l", "3", "--bps", "100" } << "--bps: the spark-length rule is one of spark-gap coils, whose bang starts with the energy in C1";
     // clang-format on
 }
 
@@ -421,6 +428,44 @@ void TestLossesCli::analysisRefused()
     QCOMPARE(run.status, 2);
     QCOMPARE(QString::fromUtf8(run.err), u"tav4 losses: "_s + message + u"\n"_s);
     QVERIFY(run.out.isEmpty());
+}
+
+// The bang of the default transformer design with Q1 = 100, Q2 = 300 from 20 kV: C2 (15 pF)
+// holds C2 V^2 / 2 when v2 reaches 100 kV; the spark rule is fed with that energy. A top load
+// gives the breakout voltage that tav4 coil topload gives it.
+void TestLossesCli::breakoutAndSparkLength()
+{
+    const QStringList bang { "losses", "transformer", "--Q1", "100", "--Q2", "300", "--v1", "20k" };
+    const CliRun run
+        = runCli(utf8Arguments(bang + QStringList { "--breakout", "100k", "--bps", "120" }));
+    QCOMPARE(run.status, 0);
+    const QStringList lines = run.outLines();
+    const qsizetype at = lines.indexOf(u"Breakout of the output at 100.000 kV (given):"_s);
+    QVERIFY(at > 0);
+    QCOMPARE(lines.mid(at, 7),
+             QStringList({
+                 u"Breakout of the output at 100.000 kV (given):"_s,
+                 u"  first reached at 2.111408 µs, in half cycle 2 of v2 (v2 = -100.000 kV)"_s,
+                 u"  output energy then 75.0000 mJ (37.500000 % of the initial energy)"_s,
+                 u"  the best peak (95.962793 % at 2.584558 µs) comes after it: the figures "
+                 u"without streamers overstate the output by 116.926 mJ"_s,
+                 QString(),
+                 u"Spark length, a rule of thumb (J. Freau's for spark-gap coils: 1.7 inches per "
+                 u"root watt, +-25 %):"_s,
+                 u"  75.00 mJ delivered per bang (up to the breakout) x 120.0 bangs/s = 9.000 W: "
+                 u"97 mm to 160 mm (the rule 130 mm); an estimate, not a prediction"_s,
+             }));
+    const CliRun json = runCli(utf8Arguments(
+        bang
+        + QStringList { "--breakout", "toroid:outer=0.6096,tube=0.1524,height=0.5", "--json" }));
+    QCOMPARE(json.status, 0);
+    const nlohmann::json j = nlohmann::json::parse(json.out.toStdString());
+    const CliRun topLoad = runCli({ "coil", "topload", "toroid", "--outer", "0.6096", "--tube",
+                                    "0.1524", "--height", "0.5", "--json" });
+    const nlohmann::json t = nlohmann::json::parse(topLoad.out.toStdString());
+    QCOMPARE(j["breakout"]["voltage_V"].get<double>(), t["V_breakout_V"].get<double>());
+    QVERIFY(j["breakout"]["t_s"].is_null());
+    QVERIFY(j["breakout"]["largest_v2_V"].get<double>() < t["V_breakout_V"].get<double>());
 }
 
 void TestLossesCli::halfcyclesTakeTheFirstPeaks_data()

@@ -96,10 +96,10 @@ void TestNetworkFamily::everyAnalysisOnEveryNetwork_data()
         if (network == NetworkKind::Transformer)
             QTest::addRow("coil fit %s", name) << fit
                     + QByteArrayList {
-                          "--k",  "9",         "--l",
-                          "10",   "--L2",      "37.644m",
-                          "--C2", "20p",       "--C1",
-                          "10n",  "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm"
+                          "--k",       "9",
+                          "--l",       "10",
+                          "--C1",      "10n",
+                          "--primary", "spiral:inner-diameter=0.25,pitch=10mm,wire=6mm"
                       } << 0 << QString();
         else if (network == NetworkKind::Magnifier)
             QTest::addRow("coil fit %s", name) << fit

@@ -6,11 +6,14 @@
 #include "coilcoupling.h"
 #include "coilerror.h"
 #include "elliptic.h"
+#include "medhurst.h"
 #include "primaryfit.h"
 #include "skineffect.h"
 #include "topload.h"
 
 #include <QTest>
+
+using namespace Qt::StringLiterals;
 
 #include <cmath>
 #include <complex>
@@ -133,6 +136,9 @@ private slots:
     void fitOutOfReach();
     void refusedGeometry_data();
     void refusedGeometry();
+    void closeWoundAcceptance_data();
+    void closeWoundAcceptance();
+    void medhurstBetweenTheRows();
 };
 
 // K(1/sqrt 2) = Gamma(1/4)^2 / (4 sqrt(pi)), and Legendre's relation at k^2 = 1/2:
@@ -360,6 +366,84 @@ void TestCoils::refusedGeometry()
     } catch (const CoilError &error) {
         QCOMPARE(QString::fromStdString(error.message()), message);
     }
+}
+
+void TestCoils::closeWoundAcceptance_data()
+{
+    QTest::addColumn<double>("pitch");
+    QTest::addColumn<QString>("message"); // empty: accepted
+    // The wire is 0.5 mm; a pitch down to 5 % below it is a close-wound coil.
+    // clang-format off
+    QTest::newRow("spaced")           << 0.6e-3   << "";
+    QTest::newRow("touching")         << 0.5e-3   << "";
+    QTest::newRow("2 % below")        << 0.49e-3  << "";
+    QTest::newRow("5 % below")        << 0.475e-3 << "";
+    QTest::newRow("beyond 5 %")       << 0.4749e-3 << "secondary pitch: 474.900 µm is more than 5 % below the wire 500.000 µm, the turns would cut into each other; a close-wound coil needs a pitch of at least 475.000 µm (a winding length of at least 475.000 mm) or a wire of at most 499.895 µm";
+    QTest::newRow("far below")        << 0.4e-3   << "secondary pitch: 400.000 µm is more than 5 % below the wire 500.000 µm, the turns would cut into each other; a close-wound coil needs a pitch of at least 475.000 µm (a winding length of at least 475.000 mm) or a wire of at most 421.053 µm";
+    // clang-format on
+}
+
+// A close-wound coil's published figures are rounded: a pitch a little below the wire is
+// taken as touching turns; beyond the tolerance the refusal names the figures that fit, and
+// they do.
+void TestCoils::closeWoundAcceptance()
+{
+    QFETCH(double, pitch);
+    QFETCH(QString, message);
+    const Solenoid coil { 0.16L, 1000, pitch, 0.5e-3L };
+    try {
+        checkSolenoid(coil);
+        QVERIFY2(message.isEmpty(), "accepted");
+        QCOMPARE(closeWound(coil), pitch <= 0.5e-3);
+        QVERIFY(solenoidInductance(coil) > 0);
+    } catch (const CoilError &error) {
+        QCOMPARE(QString::fromStdString(error.message()), message);
+        Solenoid longer = coil;
+        longer.pitch = (1 - closeWoundTolerance) * coil.wireDiameter;
+        checkSolenoid(longer);
+        Solenoid thinner = coil;
+        thinner.wireDiameter = coil.pitch / (1 - closeWoundTolerance);
+        checkSolenoid(thinner);
+    }
+}
+
+// Between its rows the interpolated K stays within the two rows' values: no overshoot where the
+// table turns (its minimum near H/D = 1, the flat 0.46 from 0.8 to 1.0) or bends; beyond the
+// table it is marked as extrapolated and runs on from the end rows without a step.
+void TestCoils::medhurstBetweenTheRows()
+{
+    // clang-format off
+    const double rows[][2] = {
+        { 0.10, 0.96 }, { 0.15, 0.79 }, { 0.20, 0.70 }, { 0.25, 0.64 }, { 0.30, 0.60 },
+        { 0.35, 0.57 }, { 0.40, 0.54 }, { 0.45, 0.52 }, { 0.50, 0.50 }, { 0.60, 0.48 },
+        { 0.70, 0.47 }, { 0.80, 0.46 }, { 0.90, 0.46 }, { 1.0, 0.46 },  { 1.5, 0.47 },
+        { 2.0, 0.50 },  { 2.5, 0.56 },  { 3.0, 0.61 },  { 3.5, 0.67 },  { 4.0, 0.72 },
+        { 4.5, 0.77 },  { 5.0, 0.81 },  { 6.0, 0.92 },  { 7.0, 1.01 },  { 8.0, 1.12 },
+        { 9.0, 1.22 },  { 10, 1.32 },   { 15, 1.86 },   { 20, 2.36 },   { 25, 2.9 },
+        { 30, 3.4 },    { 40, 4.6 },    { 50, 5.8 },
+    };
+    // clang-format on
+    for (size_t i = 0; i + 1 < std::size(rows); ++i) {
+        const double low = std::min(rows[i][1], rows[i + 1][1]);
+        const double high = std::max(rows[i][1], rows[i + 1][1]);
+        for (int step = 0; step <= 16; ++step) {
+            const double ratio = rows[i][0] * std::pow(rows[i + 1][0] / rows[i][0], step / 16.0);
+            const auto K = double(medhurstK(ratio));
+            QVERIFY2(K >= low - 1e-12 && K <= high + 1e-12,
+                     qPrintable(QString::number(ratio) + u" gives "_s + QString::number(K)));
+        }
+    }
+    // C = K D pF with D in cm: a coil 16 cm across and 56 cm long, H/D 3.5 and K 0.67.
+    const MedhurstCapacitance row = medhurstSelfCapacitance({ 0.16L, 1000, 0.56e-3L, 0.5e-3L });
+    QVERIFY(!row.extrapolated);
+    QVERIFY(std::fabs(double(row.capacitance) / (0.67 * 16e-12) - 1) < 1e-12);
+    for (const double edge : { 0.1, 50.0 }) {
+        const Solenoid coil { 0.1L, 100, edge * 0.1 / 100, 1e-9L };
+        QVERIFY(!medhurstSelfCapacitance(coil).extrapolated);
+        for (const double side : { 1 - 1e-6, 1 + 1e-6 })
+            QVERIFY(std::fabs(double(medhurstK(edge * side) / medhurstK(edge)) - 1) < 1e-5);
+    }
+    QVERIFY(medhurstSelfCapacitance({ 0.1L, 10, 0.5e-3L, 0.4e-3L }).extrapolated); // H/D 0.05
 }
 
 QTEST_GUILESS_MAIN(TestCoils)

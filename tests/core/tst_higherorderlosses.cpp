@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The higher-order networks with losses: without losses the state matrix gives the design's
 // closed forms; with losses the energy balances the dissipation integrated exactly from the
-// modes; the losses are refused at their exact limits.
+// modes; the losses are refused at their exact limits; the breakout in the bang lies where a
+// dense sampling of the output voltage first reaches it.
+#include "breakout.h"
 #include "higherorder.h"
 #include "higherorderlosses.h"
 #include "higherorderwaves.h"
@@ -151,6 +153,48 @@ private slots:
     }
 
     // Each loss at its limit is taken, the next number beyond it is refused naming the option.
+    void breakoutAgainstSampling_data() { addNetworkRows(); }
+    // The first instant the output voltage reaches three fifths of its largest sampled value
+    // lies between the first two samples that bracket it, after as many zeros as they show.
+    void breakoutAgainstSampling()
+    {
+        const HigherOrderDesign d = rowDesign();
+        NetworkLossInputs in = qualities(80);
+        in.Q[3] = d.voltages.size() == 4 ? in.Q[3] : std::nullopt;
+        const HigherOrderLossyNetwork network = higherOrderLossyNetwork(d, in);
+        const HigherOrderLossyResponse r(network);
+        const size_t out = network.nodes() - 1;
+        const Real window = analysisWindow * network.transferTime;
+        const int samples = 20000;
+        std::vector<Real> v(samples + 1);
+        Real largest = 0;
+        for (int i = 0; i <= samples; ++i) {
+            v[size_t(i)] = r.at(window * i / samples).x[out];
+            largest = std::max(largest, std::fabs(v[size_t(i)]));
+        }
+        const Breakout b
+            = breakoutOfResponse(r, network.transferTime, 0.6L * largest,
+                                 [out](const HigherOrderLossyState &x) { return x.x[out]; });
+        QVERIFY(b.first);
+        // The sign changes of the samples beyond rounding (the output leaves 0 slowly).
+        size_t i = 1;
+        size_t zeros = 0;
+        int sign = 0;
+        for (; std::fabs(v[i]) < 0.6L * largest; ++i) {
+            if (std::fabs(v[i]) < 1e-9L * largest)
+                continue;
+            const int now = v[i] < 0 ? -1 : 1;
+            zeros += sign != 0 && now != sign;
+            sign = now;
+        }
+        QVERIFY(b.first->time >= window * Real(i - 1) / samples);
+        QVERIFY(b.first->time <= window * Real(i) / samples);
+        QCOMPARE(b.first->halfCycle, zeros + 1);
+        QVERIFY(std::fabs(b.largest / largest - 1) < 1e-6L);
+        QVERIFY(std::fabs(b.first->outputEnergy / r.outputEnergy(r.at(b.first->time)) - 1)
+                < 1e-15L);
+    }
+
     void limits_data()
     {
         QTest::addColumn<QString>("option");

@@ -2,6 +2,7 @@
 // The lossy response of the four designs: its energy balance against the dissipation
 // integrated exactly from the modes, its peaks and current zeros against a dense scan, the
 // lossless closed forms it must keep, and the inverse answers against their own equations.
+#include "breakout.h"
 #include "designs.h"
 #include "lossanalysis.h"
 #include "lossinverse.h"
@@ -140,6 +141,8 @@ private slots:
     void realPartsWithLosses();
     void refusedInputs_data();
     void refusedInputs();
+    void breakoutAgainstTheWaveform_data() { addCaseRows(); }
+    void breakoutAgainstTheWaveform();
 };
 
 // E0 - E(t) equals the energy dissipated up to t, at the instants the analysis reports and
@@ -391,6 +394,48 @@ void TestLosses::refusedInputs()
     } catch (const LossInputError &error) {
         QCOMPARE(QString::fromStdString(error.option()), option);
     }
+}
+
+// The first instant |v2| reaches a breakout voltage (three fifths of its largest sampled value)
+// lies between the first two samples of the lossy waveform that bracket it, after as many zeros
+// of v2 as the samples show; the output energy then, with no streamers, is C_out V^2 / 2.
+void TestLosses::breakoutAgainstTheWaveform()
+{
+    QFETCH(int, kind);
+    QFETCH(bool, energyInL1);
+    QFETCH(int, losses);
+    const DesignState state = designed(DesignKind(kind), energyInL1);
+    const LossInputs &inputs = lossCases()[size_t(losses)].inputs;
+    const LossyNetwork network = lossyNetwork(DesignKind(kind), state, inputs);
+    const WaveformTable table = lossyWaveforms(state, DesignKind(kind), inputs, 20000);
+    const long double initial = energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
+    // The table's scale against the bang started from `initial`.
+    const long double scale = std::fabs((energyInL1 ? table.i1 : table.v1)[0].value()) / initial;
+    const long double window = analysisWindow * network.transferTime;
+    long double largest = 0;
+    size_t samples = 0;
+    while (samples < table.t.size() && table.t[samples].value() <= window)
+        largest = std::max(largest, std::fabs(table.v2[samples++].value()));
+    const long double voltage = 0.6L * largest / scale;
+    const Breakout breakout = breakoutOf(network, initial, voltage);
+    QVERIFY(breakout.first);
+    size_t i = 1;
+    size_t zeros = 0;
+    while (std::fabs(table.v2[i].value()) < voltage * scale) {
+        if ((table.v2[i].value() < 0) != (table.v2[i - 1].value() < 0) && i > 1)
+            ++zeros;
+        ++i;
+    }
+    const BreakoutInstant &at = *breakout.first;
+    QVERIFY2(at.time >= table.t[i - 1].value() && at.time <= table.t[i].value(),
+             qPrintable(QString::number(double(at.time))));
+    QCOMPARE(at.halfCycle, zeros + 1);
+    QVERIFY(std::fabs(std::fabs(at.v2) / voltage - 1) < 1e-12L);
+    if (inputs.streamer == 0 && !capacitiveDesign(DesignKind(kind)))
+        QVERIFY(std::fabs(at.outputEnergy / (network.C2 * voltage * voltage / 2) - 1) < 1e-9L);
+    QVERIFY(std::fabs(breakout.largest * scale / largest - 1) < 1e-6L);
+    // A voltage above the largest is never reached.
+    QVERIFY(!breakoutOf(network, initial, 1.01L * breakout.largest).first);
 }
 
 QTEST_GUILESS_MAIN(TestLosses)

@@ -245,8 +245,8 @@ def test_a_fit_refusal_keeps_both_lines_and_the_nearest_mode():
     with pytest.raises(tav4.Refused) as raised:
         tav4.coil_fit("transformer", secondary=SECONDARY, primary=FIT_PRIMARY)
     lines = str(raised.value).split("\n")
-    assert len(lines) == 2 and lines[1].startswith("the nearest mode it reaches is k=17, l=20")
-    assert raised.value.result["nearest_mode"]["k"] == 17
+    assert len(lines) == 2 and lines[1].startswith("the nearest mode it reaches is k=4, l=5")
+    assert raised.value.result["nearest_mode"]["k"] == 4
 
 
 def test_new_functions_have_docstrings():

@@ -113,4 +113,22 @@ QString readSpectrum(const AcSweep &sweep, Spectrum &spectrum)
     return QString();
 }
 
+size_t highestSample(const Spectrum &s)
+{
+    size_t top = 1;
+    for (size_t i = 1; i + 1 < s.magnitude.size(); ++i)
+        if (s.magnitude[i] > s.magnitude[top])
+            top = i;
+    return top;
+}
+
+double peakFrequency(const Spectrum &s)
+{
+    const size_t top = highestSample(s);
+    const double before = s.magnitude[top - 1], at = s.magnitude[top], after = s.magnitude[top + 1];
+    const double offset = 0.5 * (before - after) / (before - 2 * at + after);
+    const double step = s.frequency[top + 1] - s.frequency[top];
+    return s.frequency[top] + offset * step;
+}
+
 } // namespace spice

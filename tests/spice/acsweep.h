@@ -33,4 +33,9 @@ struct Spectrum
 // Reads what a sweep wrote; returns an error text, empty on success.
 QString readSpectrum(const AcSweep &sweep, Spectrum &spectrum);
 
+// The index of the largest magnitude inside an evenly spaced sweep, and the frequency of its
+// peak, between the samples by the parabola through the highest three.
+size_t highestSample(const Spectrum &spectrum);
+double peakFrequency(const Spectrum &spectrum);
+
 } // namespace spice

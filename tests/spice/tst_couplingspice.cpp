@@ -51,21 +51,6 @@ std::pair<size_t, size_t> twoPeaks(const spice::Spectrum &s)
     return { std::min(first, second), std::max(first, second) };
 }
 
-// The peak of an evenly spaced sweep, between its samples by the parabola through the highest
-// three.
-double peakFrequency(const spice::Spectrum &s)
-{
-    size_t top = 1;
-    for (size_t i = 1; i + 1 < s.magnitude.size(); ++i) {
-        if (s.magnitude[i] > s.magnitude[top])
-            top = i;
-    }
-    const double before = s.magnitude[top - 1], at = s.magnitude[top], after = s.magnitude[top + 1];
-    const double offset = 0.5 * (before - after) / (before - 2 * at + after);
-    const double step = s.frequency[top + 1] - s.frequency[top];
-    return s.frequency[top] + offset * step;
-}
-
 long double resonance(Extended L, Extended C)
 {
     return 1 / (constants::twoPi * std::sqrt(L.value() * C.value()));
@@ -142,7 +127,7 @@ void TestCouplingSpice::splitFrequencies()
     for (int i = 0; i < 2; ++i) {
         spice::Spectrum around;
         QCOMPARE(spice::readSpectrum(fine[size_t(i)], around), QString());
-        peaks[i] = peakFrequency(around);
+        peaks[i] = spice::peakFrequency(around);
     }
 
     CouplingMeasurement m;

@@ -1,15 +1,21 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tools > "Coils…": the figures shown as the core computes them, the side view drawn, L2 and C2
-// put into the main window as typed, the primary fitted to the last transformer-coupled design
-// and fed back, and a refused input named in the status line.
+// Tools > "Coils…": the figures shown as the core computes them, the secondary in place computed
+// off the window's thread with the figures before an edit marked pending, the side view and
+// the voltage profile drawn, L2 and C2 put into the main window as typed, the primary fitted
+// to the transformer-coupled design with this secondary and fed back, and a refused input
+// named in the status line.
 #include "coilsaction.h"
 #include "coilsdialog.h"
 #include "coilsideview.h"
+#include "coiltexts.h"
 #include "designfileactions.h"
+#include "designs.h"
 #include "filebytes.h"
+#include "logsink.h"
 #include "windowfixture.h"
 
 #include <QAction>
+#include <QCheckBox>
 #include <QComboBox>
 #include <QDir>
 #include <QLabel>
@@ -28,8 +34,11 @@ private slots:
     void init();
     void cleanup();
     void figuresAsTheCoreComputes();
+    void editMarksTheFiguresPending();
     void sideViewDrawsTheCoils();
+    void elementsIntoTheMainWindow_data();
     void elementsIntoTheMainWindow();
+    void fitToTheTransformerDesign_data();
     void fitToTheTransformerDesign();
     void fitOutOfReachNamesTheNearestMode();
     void designFileCarriesTheCoils();
@@ -38,6 +47,7 @@ private slots:
 
 private:
     CoilsDialog *openDialog();
+    static CoilSet defaultSet();
     std::unique_ptr<BoxGuard> m_guard;
     QTemporaryDir m_folder;
 };
@@ -70,10 +80,8 @@ CoilsDialog *TestCoilsDialog::openDialog()
 }
 
 // The default inputs: the 1000-turn secondary under a 24 x 6 inch toroid, a 15-turn spiral.
-void TestCoilsDialog::figuresAsTheCoreComputes()
+CoilSet TestCoilsDialog::defaultSet()
 {
-    CoilsDialog *dialog = openDialog();
-    QVERIFY(dialog->figures());
     CoilSet set;
     set.secondary = { 0.16L, 1000, 0.6L / 1000, 0.5e-3L };
     set.base = 0.3L;
@@ -81,6 +89,14 @@ void TestCoilsDialog::figuresAsTheCoreComputes()
     set.gap = 0.02L;
     set.primary = { PrimaryKind::Spiral, 0.25L, 15, 10e-3L, 6e-3L, 0 };
     set.height = 0.01L;
+    return set;
+}
+
+void TestCoilsDialog::figuresAsTheCoreComputes()
+{
+    CoilsDialog *dialog = openDialog();
+    QVERIFY(dialog->figures());
+    const CoilSet set = defaultSet();
     const CoilFigures expected = coilFigures(set);
     QCOMPARE(dialog->figures()->L2, expected.L2);
     QCOMPARE(dialog->figures()->C2, expected.C2);
@@ -89,19 +105,77 @@ void TestCoilsDialog::figuresAsTheCoreComputes()
     QCOMPARE(lines.value(0).left(15), QStringLiteral("L2 = 37.6440 mH"));
     QVERIFY(lines.value(4).startsWith(QStringLiteral("k12 = 0.1438")));
     QVERIFY(dialog->statusLabel->text().isEmpty());
+    QTRY_VERIFY(!dialog->inPlacePending());
+    const InPlaceFigures inPlace = secondaryInPlace(set.secondaryInPlace());
+    QCOMPARE(dialog->inPlaceFigures()->frequency, inPlace.frequency);
+    QCOMPARE(dialog->inPlaceFigures()->C, inPlace.C);
+    QCOMPARE(dialog->inPlaceLabel->text().split(u'\n'),
+             QStringList({ "In place: f2 = 148.849 kHz  (L2 = 37.6186 mH, C2 = 30.3909 pF)",
+                           "Q2 = 736 in place, 32 sections",
+                           "Top load breaks out at 450.213 kV (E max 6.66352 /m at 3 MV/m)" }));
 }
 
+// An edit answers at once with the lumped figures; the figures in place from before the edit
+// stay, greyed and marked pending, and Use and Fit wait, until the answer to the last of
+// several edits comes.
+void TestCoilsDialog::editMarksTheFiguresPending()
+{
+    QTest::mouseClick(m_main->Button4, Qt::LeftButton);
+    CoilsDialog *dialog = openDialog();
+    QTRY_VERIFY(!dialog->inPlacePending());
+    const long double before = dialog->inPlaceFigures()->frequency;
+    for (const char *turns : { "900", "800", "700" })
+        dialog->secondaryTurns->setText(QString::fromLatin1(turns));
+    QCOMPARE(dialog->figures()->L2,
+             coilFigures([] {
+                 CoilSet set = defaultSet();
+                 set.secondary.turns = 700;
+                 set.secondary.pitch = 0.6L / 700;
+                 return set;
+             }())
+                 .L2);
+    QVERIFY(dialog->inPlacePending());
+    QCOMPARE(dialog->inPlaceFigures()->frequency, before);
+    QVERIFY(!dialog->inPlaceLabel->isEnabled());
+    QVERIFY(dialog->inPlaceLabel->text().startsWith(QStringLiteral("In place (pending): f2 = ")));
+    QVERIFY(!dialog->useButton->isEnabled());
+    QVERIFY(!dialog->fitButton->isEnabled());
+    QTRY_VERIFY(!dialog->inPlacePending());
+    CoilSet set = defaultSet();
+    set.secondary.turns = 700;
+    set.secondary.pitch = 0.6L / 700;
+    QCOMPARE(dialog->inPlaceFigures()->frequency,
+             secondaryInPlace(set.secondaryInPlace()).frequency);
+    QVERIFY(dialog->inPlaceLabel->isEnabled());
+    QVERIFY(dialog->useButton->isEnabled());
+    QVERIFY(dialog->fitButton->isEnabled());
+    // Unchecked, Use and Fit take the lumped figures and wait for nothing.
+    dialog->inPlaceBox->setChecked(false);
+    dialog->secondaryTurns->setText(QStringLiteral("600"));
+    QVERIFY(dialog->inPlacePending());
+    QVERIFY(dialog->useButton->isEnabled());
+    QTRY_VERIFY(!dialog->inPlacePending());
+}
+
+// The coils in copper, and beside them the voltage along the secondary in blue.
 void TestCoilsDialog::sideViewDrawsTheCoils()
 {
     CoilsDialog *dialog = openDialog();
-    dialog->resize(700, 500);
+    dialog->resize(900, 700);
     dialog->show();
+    QTRY_VERIFY(!dialog->inPlacePending());
     const QImage image = dialog->sideView->grab().toImage();
     int copper = 0;
-    for (int y = 0; y < image.height(); ++y)
-        for (int x = 0; x < image.width(); ++x)
+    int profile = 0;
+    for (int y = 0; y < image.height(); ++y) {
+        for (int x = 0; x < image.width(); ++x) {
             copper += image.pixelColor(x, y) == QColor(184, 115, 51);
+            // The profile lies in the right quarter.
+            profile += image.pixelColor(x, y) == QColor(40, 90, 200) && x > image.width() * 3 / 4;
+        }
+    }
     QVERIFY(copper > 50);
+    QVERIFY(profile > 50);
     dialog->secondaryDiameter->setText(QStringLiteral("0"));
     const QImage empty = dialog->sideView->grab().toImage();
     for (int y = 0; y < empty.height(); ++y)
@@ -109,16 +183,29 @@ void TestCoilsDialog::sideViewDrawsTheCoils()
             QVERIFY(empty.pixelColor(x, y) != QColor(184, 115, 51));
 }
 
-// Use L2 and C2: the main window's inputs change as typing would, so Plot goes stale.
+void TestCoilsDialog::elementsIntoTheMainWindow_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("in place") << true;
+    QTest::newRow("lumped") << false;
+}
+
+// Use L2 and C2: the main window's inputs change as typing would, so Plot goes stale; in place
+// they are the equivalent L and C.
 void TestCoilsDialog::elementsIntoTheMainWindow()
 {
+    QFETCH(bool, inPlace);
     QTest::mouseClick(m_main->Button4, Qt::LeftButton);
     QVERIFY(m_main->Bplot->isEnabled());
     CoilsDialog *dialog = openDialog();
+    dialog->inPlaceBox->setChecked(inPlace);
+    QTRY_VERIFY(!dialog->inPlacePending());
     InputTexts expected = m_main->inputTexts();
     QTest::mouseClick(dialog->useButton, Qt::LeftButton);
-    QVERIFY(std::fabs(m_main->EL2->text().toDouble() / double(dialog->figures()->L2) - 1) < 1e-8);
-    QVERIFY(std::fabs(m_main->EC2->text().toDouble() / double(dialog->figures()->C2) - 1) < 1e-8);
+    const long double L2 = inPlace ? dialog->inPlaceFigures()->L : dialog->figures()->L2;
+    const long double C2 = inPlace ? dialog->inPlaceFigures()->C : dialog->figures()->C2;
+    QVERIFY(std::fabs(m_main->EL2->text().toDouble() / double(L2) - 1) < 1e-8);
+    QVERIFY(std::fabs(m_main->EC2->text().toDouble() / double(C2) - 1) < 1e-8);
     QVERIFY(!m_main->Bplot->isEnabled());
     // Only L2 and C2 change.
     expected.L2 = m_main->EL2->text().toStdString();
@@ -126,27 +213,55 @@ void TestCoilsDialog::elementsIntoTheMainWindow()
     QVERIFY(m_main->inputTexts() == expected);
 }
 
-// Fit: enabled after a transformer-coupled run; the fitted turns and height give its L1 and
-// k12 through the figures the dialog computes from its own inputs.
+void TestCoilsDialog::fitToTheTransformerDesign_data()
+{
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("in place") << true;
+    QTest::newRow("lumped") << false;
+}
+
+// Fit: enabled after a transformer-coupled run; the design it fits is the main window's inputs
+// with this secondary's L2 and C2, and the fitted turns and height give that design's L1 and
+// k12 (in place through the current along the winding).
 void TestCoilsDialog::fitToTheTransformerDesign()
 {
+    QFETCH(bool, inPlace);
     CoilsDialog *dialog = openDialog();
+    dialog->inPlaceBox->setChecked(inPlace);
     QVERIFY(!dialog->fitButton->isEnabled());
-    m_main->EL2->setText(QStringLiteral("37.644e-3"));
-    m_main->EC2->setText(QStringLiteral("20e-12"));
     m_main->EC1->setText(QStringLiteral("10e-9"));
     m_main->CBK->setCurrentIndex(m_main->CBK->findText(QStringLiteral("9")));
     m_main->CBl->setCurrentIndex(m_main->CBl->findText(QStringLiteral("10")));
     QTest::mouseClick(m_main->Button4, Qt::LeftButton);
     QVERIFY(m_main->Bplot->isEnabled());
-    QVERIFY(dialog->fitButton->isEnabled());
+    QTRY_VERIFY(dialog->fitButton->isEnabled());
     QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
-    QVERIFY2(dialog->statusLabel->text().startsWith(QStringLiteral("Fitted")),
-             qPrintable(dialog->statusLabel->text()));
-    const long double L1 = m_state->L1.value();
-    const long double k12 = std::fabs(m_state->k12.value());
-    QVERIFY(std::fabs(dialog->figures()->L1 / L1 - 1) < 1e-6L);
-    QVERIFY(std::fabs(dialog->figures()->k12 / k12 - 1) < 1e-6L);
+    const QString status = dialog->statusLabel->text();
+    QVERIFY2(status.startsWith(inPlace ? QStringLiteral("Fitted to the design with this "
+                                                        "secondary's L2 = 37.6186 mH and C2 = "
+                                                        "30.3909 pF (in place): ")
+                                       : QStringLiteral("Fitted to the design with this "
+                                                        "secondary's L2 = 37.6440 mH and C2 = "
+                                                        "40.7994 pF (lumped): ")),
+             qPrintable(status));
+    CoilSet set = defaultSet();
+    const SecondaryForDesign secondary = inPlace
+        ? secondaryForDesign(set.secondaryInPlace(), secondaryInPlace(set.secondaryInPlace()))
+        : secondaryForDesign(set.wholeSecondary(false));
+    DesignState design;
+    QVERIFY(designProcedure(DesignKind::Transformer)(
+        design, withSecondaryElements(m_main->inputTexts(), secondary), discardLines,
+        ValueFileDestination { false, {} }));
+    set.primary.turns = dialog->primaryTurns->text().toDouble();
+    const Winding primary = primaryWinding(set.primary);
+    Winding placed = secondary.fit.turns;
+    for (Filament &turn : placed.turns)
+        turn.z += coilLength("height", dialog->primaryHeight->text().toStdString());
+    const long double L1 = windingInductance(primary);
+    const long double k12 = windingMutualInductance(primary, placed) / std::sqrt(L1 * secondary.L2);
+    QVERIFY(std::fabs(L1 / design.L1.value() - 1) < 1e-6L);
+    QVERIFY(std::fabs(k12 / std::fabs(design.k12.value()) - 1) < 1e-6L);
+    QVERIFY(std::fabs(dialog->figures()->L1 / L1 - 1) < 1e-12L);
     // The dialog writes its lengths in millimetres, with the unit.
     QVERIFY2(dialog->primaryHeight->text().endsWith(QStringLiteral("mm")),
              qPrintable(dialog->primaryHeight->text()));
@@ -157,15 +272,14 @@ void TestCoilsDialog::fitToTheTransformerDesign()
 void TestCoilsDialog::fitOutOfReachNamesTheNearestMode()
 {
     CoilsDialog *dialog = openDialog();
-    m_main->EL2->setText(QStringLiteral("37.644e-3"));
-    m_main->EC2->setText(QStringLiteral("20e-12"));
     m_main->EC1->setText(QStringLiteral("10e-9"));
     QTest::mouseClick(m_main->Button4, Qt::LeftButton);
+    QTRY_VERIFY(dialog->fitButton->isEnabled());
     QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
     const QString status = dialog->statusLabel->text();
     QVERIFY2(status.startsWith(QStringLiteral("a spiral of inner diameter 250.000 mm and pitch "
-                                              "10.0000 mm with the 12.9327 turns that give L1 "
-                                              "reaches k12 = 0.2766 at most")),
+                                              "10.0000 mm with the 15.8242 turns that give L1 "
+                                              "reaches k12 = 0.2708 at most")),
              qPrintable(status));
     QVERIFY2(status.contains(QStringLiteral("the design needs 0.6000. The nearest mode it "
                                             "reaches is k=16, l=21 (k12 0.2654)")),
