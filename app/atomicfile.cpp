@@ -163,7 +163,10 @@ void keepOwnerAndMode(int fd, const struct stat &old)
         fail(errno);
 }
 
-void replaceWhole(const Destination &destination, std::string_view bytes)
+// `durable`: the bytes reach the disk before the rename (a crash of the system then leaves the
+// earlier file or the new one); without it the replacement is whole for every process, as an
+// in-place write was, and costs no wait for the disk.
+void replaceWhole(const Destination &destination, std::string_view bytes, bool durable = true)
 {
     std::string temporary;
     int fd = -1;
@@ -178,7 +181,7 @@ void replaceWhole(const Destination &destination, std::string_view bytes)
         if (destination.exists)
             keepOwnerAndMode(fd, destination.info);
         writeAll(fd, bytes);
-        if (::fsync(fd) != 0)
+        if (durable && ::fsync(fd) != 0)
             fail(errno);
         const int closed = ::close(fd);
         fd = -1;
@@ -194,15 +197,75 @@ void replaceWhole(const Destination &destination, std::string_view bytes)
     }
 }
 
+// Whether an existing regular file may be opened for writing, as an in-place write would open
+// it; throws FileError for the error of that open.
+void requireWritable(const std::string &path)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        fail(errno);
+    ::close(fd);
+}
+
+// An existing regular file opened, truncated and written in place.
+void overwriteInPlace(const std::string &path, std::string_view bytes)
+{
+    const int fd = ::open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+    if (fd < 0)
+        fail(errno);
+    try {
+        writeAll(fd, bytes);
+    } catch (...) {
+        ::close(fd);
+        throw;
+    }
+    closeChecked(fd);
+}
+
+bool folderTakesEntries(const std::string &path)
+{
+    const std::string folder = folderOf(path);
+    return ::faccessat(AT_FDCWD, folder.empty() ? "." : folder.c_str(), W_OK | X_OK, AT_EACCESS)
+        == 0;
+}
+
 } // namespace
+
+void writeValueFileWhole(const std::string &path, std::string_view bytes)
+{
+    try {
+        if (path.empty())
+            fail(ENOENT);
+        const Destination destination = destinationOf(path);
+        if (destination.inPlace) {
+            writeInPlace(destination, bytes);
+            return;
+        }
+        if (destination.exists) {
+            requireWritable(destination.path);
+            if (!folderTakesEntries(destination.path)) {
+                overwriteInPlace(destination.path, bytes);
+                return;
+            }
+        }
+        // Written at every design run, as in place before: no wait for the disk.
+        replaceWhole(destination, bytes, false);
+    } catch (const FileError &error) {
+        throw FileError(error.errorNumber());
+    }
+}
 
 void writeFileAtomically(const std::string &path, std::string_view bytes)
 {
     if (path.empty())
         fail(ENOENT);
     const Destination destination = destinationOf(path);
-    if (destination.inPlace)
+    if (destination.inPlace) {
         writeInPlace(destination, bytes);
-    else
-        replaceWhole(destination, bytes);
+        return;
+    }
+    // A file that may not be written is not replaced either, though its folder would let it.
+    if (destination.exists)
+        requireWritable(destination.path);
+    replaceWhole(destination, bytes);
 }

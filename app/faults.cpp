@@ -3,6 +3,7 @@
 
 #include <cerrno>
 #include <clocale>
+#include <cmath>
 #include <cstring>
 #include <locale.h>
 
@@ -44,6 +45,15 @@ std::string exportRefusalMessage(ExportRefusalKind kind)
         return "No netlist: an element value is not a finite number";
     }
     return "No netlist";
+}
+
+double finiteDouble(long double value)
+{
+    const double number = double(value);
+    if (!std::isfinite(number))
+        throw FloatFault(std::isnan(number) ? FloatFaultKind::InvalidOperation
+                                            : FloatFaultKind::Overflow);
+    return number;
 }
 
 std::string floatFaultMessage(FloatFaultKind kind)

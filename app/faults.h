@@ -65,6 +65,10 @@ private:
     ExportRefusalKind m_kind;
 };
 
+// The double nearest to `value`, for a figure shown or stored as a double; throws FloatFault
+// when that is not finite: an overflow, or an invalid operation for a NaN.
+double finiteDouble(long double value);
+
 std::string floatFaultMessage(FloatFaultKind kind);
 std::string exportRefusalMessage(ExportRefusalKind kind);
 std::string fileErrorMessage(int errorNumber);

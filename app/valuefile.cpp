@@ -4,60 +4,7 @@
 #include "atomicfile.h"
 #include "floatstr.h"
 
-#include <cerrno>
-#include <fcntl.h>
-#include <unistd.h>
 #include <vector>
-
-namespace {
-
-// The value file, opened and closed within one SaveValues, checked after every step.
-class ValueFile
-{
-public:
-    // O_NONBLOCK: a named pipe of that name without a reader fails at once (ENXIO) instead
-    // of blocking the window for good; it changes nothing for a regular file.
-    explicit ValueFile(const std::string &fileName)
-        : m_fd(
-            ::open(fileName.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC | O_NONBLOCK, 0666))
-    {
-        if (m_fd < 0)
-            throw FileError(errno);
-    }
-    ~ValueFile()
-    {
-        if (m_fd >= 0)
-            ::close(m_fd);
-    }
-    ValueFile(const ValueFile &) = delete;
-    ValueFile &operator=(const ValueFile &) = delete;
-
-    void writeLine(const std::string &line)
-    {
-        size_t written = 0;
-        while (written < line.size()) {
-            const ssize_t n = ::write(m_fd, line.data() + written, line.size() - written);
-            if (n < 0 && errno == EINTR)
-                continue;
-            if (n <= 0)
-                throw FileError(n < 0 ? errno : EIO);
-            written += static_cast<size_t>(n);
-        }
-    }
-
-    void close()
-    {
-        const int fd = m_fd;
-        m_fd = -1;
-        if (::close(fd) != 0)
-            throw FileError(errno);
-    }
-
-private:
-    int m_fd;
-};
-
-} // namespace
 
 std::vector<std::string> valueFileLines(const std::vector<ValueFileEntry> &entries)
 {
@@ -97,18 +44,13 @@ void SaveValues(const DesignState &s, const std::string &fileName, const LogSink
     if (!destination.write)
         return;
     const std::string &path = destination.path.empty() ? fileName : destination.path;
-    const std::vector<std::string> lines = valueFileLines(valueFileEntries(s));
-    if (destination.atomic) {
-        std::string bytes;
-        for (const std::string &line : lines)
-            bytes += line;
+    std::string bytes;
+    for (const std::string &line : valueFileLines(valueFileEntries(s)))
+        bytes += line;
+    if (destination.atomic)
         writeFileAtomically(path, bytes);
-    } else {
-        ValueFile file(path);
-        for (const std::string &line : lines)
-            file.writeLine(line);
-        file.close();
-    }
+    else
+        writeValueFileWhole(path, bytes);
 
     addLine("Values saved as " + path);
 }

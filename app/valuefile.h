@@ -13,9 +13,9 @@ struct ValueFileDestination
 {
     bool write = true; // false: no file, and no "Values saved as" line
     std::string path; // empty: the design's own file name in the current folder
-    // true: the file is written whole to a temporary file renamed over the path, as every
-    // file of a command-line sweep is; false: opened, truncated and written line by line as
-    // the main window writes it.
+    // true: written as every file of a command-line sweep is (writeFileAtomically, the
+    // system's messages); false: as the main window writes it, whole, with the value file's
+    // own messages and rules (writeValueFileWhole).
     bool atomic = false;
 };
 

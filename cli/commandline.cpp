@@ -14,6 +14,7 @@
 #include <cerrno>
 #include <iostream>
 #include <new>
+#include <sstream>
 #include <string_view>
 #include <unistd.h>
 
@@ -118,14 +119,16 @@ const char *designFileToOpen(int argc, char **argv)
                                                                                     : nullptr;
 }
 
-int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
-                   const CommandLineStreams &streams)
+namespace {
+
+// The program's options and every subcommand.
+void buildProgram(CLI::App &program, CommandContext &context)
 {
-    CLI::App program("tav4 designs 4th-order multiple resonance networks. Without arguments it "
-                     "opens its windows, and with one design file (tav4 FILE.tav4) it opens "
-                     "them with that design; with a subcommand it runs without a window or a "
-                     "display.",
-                     "tav4");
+    program.description("tav4 designs 4th-order multiple resonance networks. Without arguments it "
+                        "opens its windows, and with one design file (tav4 FILE.tav4) it opens "
+                        "them with that design; with a subcommand it runs without a window or a "
+                        "display.");
+    program.name("tav4");
     // The version and the arithmetic of every computation, which decides the last digits.
     program.set_version_flag("--version",
                              std::string("tav4 ") + programVersion
@@ -140,7 +143,6 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
                    "SUBCOMMAND --help' for the options of a subcommand and 'man "
                    "tav4-SUBCOMMAND'\nfor its manual page, with examples.");
 
-    CommandContext context { streams, hooks, {} };
     addDesignCommand(program, context);
     addModesCommand(program, context);
     addCouplingCommand(program, context);
@@ -149,6 +151,39 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
     addCoilCommand(program, context);
     addStressCommand(program, context);
     addDriveCommand(program, context);
+}
+
+} // namespace
+
+OptionArity commandLineOptionArity(const std::vector<std::string> &words, const std::string &option)
+{
+    std::istringstream in;
+    std::ostringstream out;
+    const CommandLineHooks none;
+    CommandContext context { { in, out, out }, none, {} };
+    CLI::App program;
+    buildProgram(program, context);
+    const CLI::App *command = &program;
+    for (const std::string &word : words) {
+        const std::vector<const CLI::App *> named = command->get_subcommands(
+            [&word](const CLI::App *sub) { return sub->check_name(word); });
+        if (!named.empty())
+            command = named.front();
+    }
+    const CLI::Option *found = command->get_option_no_throw(option);
+    if (!found)
+        return OptionArity::Unknown;
+    if (found->get_expected_max() == 0)
+        return OptionArity::Flag;
+    return found->get_expected_max() > 1 ? OptionArity::Many : OptionArity::One;
+}
+
+int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
+                   const CommandLineStreams &streams)
+{
+    CLI::App program;
+    CommandContext context { streams, hooks, {} };
+    buildProgram(program, context);
 
     // Every exception ends here as a message and an exit status, never as an abort.
     int status = exitstatus::fault;

@@ -7,6 +7,7 @@
 #include <functional>
 #include <iosfwd>
 #include <string>
+#include <vector>
 
 struct HigherOrderDesign;
 
@@ -53,3 +54,10 @@ int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
                    const CommandLineStreams &streams);
 // The same on the process's standard streams.
 int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks);
+
+// How an option of a command takes its value, for a front end that builds arguments (the
+// Python module): `words` name the command from the program on ("coil", "secondary"; a word
+// that names no subcommand, a positional, is passed over), `option` is "--Q1".
+enum class OptionArity { Unknown, Flag, One, Many };
+OptionArity commandLineOptionArity(const std::vector<std::string> &words,
+                                   const std::string &option);

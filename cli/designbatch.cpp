@@ -5,6 +5,7 @@
 #include "exitstatus.h"
 #include "faults.h"
 #include "floatchars.h"
+#include "interruption.h"
 #include "latin1text.h"
 
 #include <csv.h>
@@ -100,6 +101,8 @@ public:
 
     // False once the header is unusable or standard output fails: the rest is not read.
     bool usable() const { return m_status == exitstatus::ok; }
+    // The caller asked the batch to end (see interruption.h): the rows after are not run.
+    bool interrupted() const { return m_interrupted; }
     bool headerSeen() const { return m_headerSeen; }
     int status() const { return m_status; }
 
@@ -110,6 +113,12 @@ private:
         fields.swap(m_fields);
         if (!usable())
             return;
+        if (m_interrupt && m_interrupt->load(std::memory_order_relaxed)) {
+            // Noted here and thrown after the parser: its callbacks are C.
+            m_interrupted = true;
+            m_status = exitstatus::fault;
+            return;
+        }
         if (!m_headerSeen) {
             m_headerSeen = true;
             readHeader(fields);
@@ -248,8 +257,8 @@ private:
         static const char *const statusNames[] = { "ok", "refused", "fault" };
         m_buffer += std::to_string(m_row);
         for (const std::string &field :
-             { std::string(statusNames[int(outcome.status)]),
-               csvField(latin1ToUtf8(outcome.message)), std::string(outcome.design->name),
+             { std::string(statusNames[int(outcome.status)]), csvField(outcomeMessage(outcome)),
+               std::string(outcome.design->name),
                std::string(transferModeName(outcome.inputs.texts.transferMode)),
                std::string(currentUnitName(outcome.inputs.currents)) })
             (m_buffer += ',') += field;
@@ -306,6 +315,8 @@ private:
     bool m_headerSeen = false;
     size_t m_row = 0; // data rows so far, the header not counted
     int m_status = exitstatus::ok;
+    const std::atomic<bool> *m_interrupt = interruptionFlag();
+    bool m_interrupted = false;
 };
 
 constexpr std::string_view byteOrderMark = "\xEF\xBB\xBF";
@@ -362,6 +373,8 @@ int runBatch(const BatchOptions &options, CommandContext &context)
     batch.flush();
     const bool readError = in->bad();
     csv_free(&parser);
+    if (batch.interrupted())
+        throw Interrupted();
     if (readError) {
         context.streams.err << "tav4 design: " << shown(options.source) << ": cannot be read\n";
         return exitstatus::fault;

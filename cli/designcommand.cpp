@@ -108,7 +108,10 @@ int runFourthOrder(const DesignCommandOptions &options, const DesignDescription 
             out << latin1ToUtf8(line) << '\n';
     }
     out.flush();
-    if (outcome.status != DesignStatus::Ok)
+    if (outcome.faultFile) // named as an export's error is
+        context.streams.err << "tav4 design: " << shown(*outcome.faultFile) << ": "
+                            << latin1ToUtf8(outcome.message) << '\n';
+    else if (outcome.status != DesignStatus::Ok)
         context.streams.err << latin1ToUtf8(outcome.message) << '\n';
     const bool completed = outcome.status == DesignStatus::Ok;
     const std::vector<ValueFileEntry> results = valueFileEntries(outcome.state);
@@ -351,6 +354,14 @@ void checkCombinations(DesignCommandOptions &options, const DesignCommandParts &
     } else if (parts.csv->count() > 0 && exports.csv.empty()) {
         throw CLI::ValidationError("--csv", "needs a FILE outside a batch");
     }
+    // Two outputs to one file: the value file too, by its own name or the design's.
+    std::string valueFile = options.valueFile;
+    if (!options.noValueFile && valueFile.empty() && options.batch.empty()
+        && !options.network.network && !options.network.design.empty())
+        if (const DesignNames *design = designNamed(options.network.design))
+            valueFile = design->valueFileName;
+    refuseSharedOutputFile({ options.noValueFile ? std::string() : valueFile, exports.netlist,
+                             exports.csv, exports.svg, exports.png, options.saveDesign });
     checkExportOptions(exports, isStandardOutput(options.saveDesign) ? 1 : 0, options.json);
 }
 

@@ -22,6 +22,9 @@ DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
     if (!run.fault.empty()) {
         outcome.status = DesignStatus::Fault;
         outcome.message = std::move(run.fault);
+        // The only file a design run writes is its value file.
+        if (!run.floatingPointFault && destination.write)
+            outcome.faultFile = destination.path.empty() ? design.valueFileName : destination.path;
     } else if (!run.completed) {
         outcome.status = DesignStatus::Refused;
         outcome.message = outcome.report.back();
@@ -181,8 +184,9 @@ void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outco
     members.emplace_back("inputs", std::move(inputs));
     members.emplace_back("status", statusName(outcome.status));
     members.emplace_back("message",
-                         outcome.status == DesignStatus::Ok ? ordered_json(nullptr)
-                                                            : ordered_json(outcome.message));
+                         outcome.status == DesignStatus::Ok
+                             ? ordered_json(nullptr)
+                             : ordered_json(outcomeMessage(outcome)));
     ordered_json values(nullptr);
     if (outcome.status == DesignStatus::Ok) {
         values = ordered_json::object();
@@ -216,7 +220,7 @@ void refreshOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &o
     for (const InputField &field : inputFields)
         text((input++)->second, latin1ToUtf8(outcome.inputs.texts.*field.text));
     if (outcome.status != DesignStatus::Ok)
-        text(document["message"], outcome.message);
+        text(document["message"], outcomeMessage(outcome));
     if (outcome.status == DesignStatus::Ok) {
         auto member = document["values"].get_ref<ordered_json::object_t &>().begin();
         for (const OutcomeValue &value : outcomeValues(outcome)) {
@@ -235,6 +239,12 @@ void refreshOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &o
     }
     if (outcome.valueFile)
         text(document["value_file"], *outcome.valueFile);
+}
+
+std::string outcomeMessage(const DesignOutcome &outcome)
+{
+    const std::string message = latin1ToUtf8(outcome.message);
+    return outcome.faultFile ? *outcome.faultFile + ": " + message : message;
 }
 
 int exitStatus(DesignStatus status)

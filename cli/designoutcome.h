@@ -24,6 +24,7 @@ struct DesignOutcome
     std::vector<std::string> report; // the log lines of the run, Latin-1; no refusal line
     std::string message; // the refusal line, or the fault box text with its full stop
     std::optional<std::string> valueFile; // the path written
+    std::optional<std::string> faultFile; // the value file whose error ended the run
 };
 
 // Runs the design as its button does, from a fresh state. Faults and file errors end the run
@@ -60,6 +61,10 @@ std::vector<OutcomeValue> outcomeValues(const DesignOutcome &outcome);
 
 // The JSON names of every value that outcomeValues can give, in its order.
 const std::vector<const char *> &outcomeValueNames();
+
+// The message of a run that did not complete, in UTF-8: a file error names its value file
+// before the box text ("vond4.val: File access denied."), as the exports name theirs.
+std::string outcomeMessage(const DesignOutcome &outcome);
 
 // The exit status of the outcome.
 int exitStatus(DesignStatus status);

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "higherorderdocument.h"
 
+#include "faults.h"
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
 #include "inputnames.h"
@@ -10,33 +11,35 @@ using nlohmann::ordered_json;
 
 namespace {
 
+// The figures are doubles: one beyond their range is a fault, as the conversion of a number
+// text.
 void addResults(ordered_json &document, const HigherOrderDesign &d)
 {
     const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
     ordered_json values;
     for (const HigherOrderElement &e : d.elements)
-        values[e.name] = double(e.value.value());
+        values[e.name] = finiteDouble(e.value.value());
     document["values"] = values;
     ordered_json f = ordered_json::array();
     for (const Extended hz : d.frequencies)
-        f.push_back(double(hz.value()));
+        f.push_back(finiteDouble(hz.value()));
     document["f"] = f;
-    document["w0"] = double(d.w0.value());
+    document["w0"] = finiteDouble(d.w0.value());
     if (fromL1)
-        document["transresistanceGain"] = double(d.transresistanceGain.value());
+        document["transresistanceGain"] = finiteDouble(d.transresistanceGain.value());
     else
-        document["voltageGain"] = double(d.voltageGain.value());
-    document["transferTime"] = double(d.transferTime.value());
-    document["share"] = double(d.share.value());
+        document["voltageGain"] = finiteDouble(d.voltageGain.value());
+    document["transferTime"] = finiteDouble(d.transferTime.value());
+    document["share"] = finiteDouble(d.share.value());
     if (fromL1)
-        document["i1"] = double(d.inputs.i1.value());
+        document["i1"] = finiteDouble(d.inputs.i1.value());
     else
-        document["v1"] = double(d.inputs.v1.value());
+        document["v1"] = finiteDouble(d.inputs.v1.value());
     ordered_json peaks;
     for (const ClosedFormWave *wave : allWaves(d)) {
         const WavePeak peak = wavePeak(d, *wave);
-        peaks[wave->name]
-            = { { "value", double(peak.value.value()) }, { "time", double(peak.time.value()) } };
+        peaks[wave->name] = { { "value", finiteDouble(peak.value.value()) },
+                              { "time", finiteDouble(peak.time.value()) } };
     }
     document["peaks"] = peaks;
 }

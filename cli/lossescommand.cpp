@@ -64,7 +64,7 @@ int runLosses(const LossesCommandOptions &options, CommandContext &context)
     std::optional<long double> target;
     if (options.target)
         target = readQuantityInput("--target", *options.target, Quantity::Share).value();
-    const DesignedNetwork network = designNetwork(description);
+    const DesignedNetwork network = designNetworkForAnalysis(description);
     const NetworkLosses losses = networkLosses(network, inputs);
     std::optional<InverseAnswers> inverse;
     if (target)

@@ -148,11 +148,13 @@ std::vector<std::string> modeCells(const HigherOrderDesign &d, bool csv)
 
 // Columns: the multipliers, the gain, T, f1, the elements (k12 last of the magnifier's) and
 // the refusal of a set whose design has none. Text: columns as wide as their widest cell,
-// values with an SI prefix and their unit; CSV: SI units, the unit in the caption.
-void printHigherOrderTable(HigherOrderNetwork network, bool fromL1, bool csv,
-                           const std::vector<HigherOrderModeRow> &rows, std::ostream &out)
+// values with an SI prefix and their unit; CSV: SI units, the unit in the caption. The rows
+// come one at a time: CSV writes each as it comes, text keeps only its cells.
+void printHigherOrderTable(const HigherOrderInputs &in, int32_t largest, bool csv,
+                           std::ostream &out)
 {
-    const int count = higherOrderFacts(network).nodes;
+    const int count = higherOrderFacts(in.network).nodes;
+    const bool fromL1 = in.mode == TransferMode::EnergyInL1;
     std::vector<std::string> titles(multiplierNames.begin(), multiplierNames.begin() + count);
     if (csv) {
         for (const char *title : { fromL1 ? "gain (V/A)" : "gain (V/V)", "T (s)", "f1 (Hz)" })
@@ -161,12 +163,32 @@ void printHigherOrderTable(HigherOrderNetwork network, bool fromL1, bool csv,
         for (const char *title : { "gain", "T", "f1" })
             titles.emplace_back(title);
     }
-    const HigherOrderDesign sample = designHigherOrder(defaultHigherOrderInputs(network));
+    const HigherOrderDesign sample = designHigherOrder(defaultHigherOrderInputs(in.network));
     for (const HigherOrderElement &e : sample.elements)
         titles.push_back(csv && e.unit ? e.name + " (" + e.unit + ")" : e.name);
     titles.emplace_back("refusal");
-    std::vector<std::vector<std::string>> cells { titles };
-    for (const HigherOrderModeRow &row : rows) {
+    const auto csvLine = [&out](const std::vector<std::string> &line) {
+        std::string text;
+        for (size_t c = 0; c < line.size(); ++c)
+            text += (c ? "," : "") + modeCsvField(line[c]);
+        out << text << "\r\n";
+    };
+    // Each line of the text table as its cells, NUL between them, until the widths are known.
+    std::vector<std::string> packed;
+    std::vector<size_t> widths(titles.size());
+    const auto keepLine = [&](const std::vector<std::string> &line) {
+        std::string cells;
+        for (size_t c = 0; c < line.size(); ++c) {
+            widths[c] = std::max(widths[c], shownWidth(line[c]));
+            cells += (c ? std::string(1, '\0') : std::string()) + line[c];
+        }
+        packed.push_back(std::move(cells));
+    };
+    if (csv)
+        csvLine(titles);
+    else
+        keepLine(titles);
+    visitHigherOrderModeTable(in, largest, [&](const HigherOrderModeRow &row) {
         std::vector<std::string> line;
         for (const int32_t m : row.multipliers)
             line.push_back(std::to_string(m));
@@ -178,22 +200,20 @@ void printHigherOrderTable(HigherOrderNetwork network, bool fromL1, bool csv,
             line.resize(titles.size() - 1);
             line.push_back(row.refusal);
         }
-        cells.push_back(line);
-    }
-    if (csv) {
-        for (const auto &line : cells) {
-            std::string text;
-            for (size_t c = 0; c < line.size(); ++c)
-                text += (c ? "," : "") + modeCsvField(line[c]);
-            out << text << "\r\n";
+        if (csv)
+            csvLine(line);
+        else
+            keepLine(line);
+    });
+    for (const std::string &cells : packed) {
+        std::vector<std::string> line;
+        for (size_t start = 0;;) {
+            const size_t end = cells.find('\0', start);
+            line.push_back(cells.substr(start, end - start));
+            if (end == std::string::npos)
+                break;
+            start = end + 1;
         }
-        return;
-    }
-    std::vector<size_t> widths(titles.size());
-    for (const auto &line : cells)
-        for (size_t c = 0; c < line.size(); ++c)
-            widths[c] = std::max(widths[c], shownWidth(line[c]));
-    for (const auto &line : cells) {
         std::string text;
         for (size_t c = 0; c + 1 < line.size(); ++c)
             text += (c ? "  " : "") + padded(line[c], widths[c]);
@@ -204,15 +224,17 @@ void printHigherOrderTable(HigherOrderNetwork network, bool fromL1, bool csv,
     }
 }
 
-nlohmann::ordered_json higherOrderTableJson(const HigherOrderInputs &in,
-                                            const std::vector<HigherOrderModeRow> &rows,
-                                            int32_t largest)
+// The table as one JSON document, as dump(2) writes it, each row written as it comes.
+void printHigherOrderTableJson(const HigherOrderInputs &in, int32_t largest, std::ostream &out)
 {
-    nlohmann::ordered_json document;
-    document["design"] = higherOrderFacts(in.network).name;
-    document["max_m"] = largest;
-    nlohmann::ordered_json list = nlohmann::ordered_json::array();
-    for (const HigherOrderModeRow &row : rows) {
+    nlohmann::ordered_json head;
+    head["design"] = higherOrderFacts(in.network).name;
+    head["max_m"] = largest;
+    std::string text = head.dump(2);
+    text.erase(text.size() - 2); // "\n}"
+    out << text << ",\n  \"rows\": [";
+    bool first = true;
+    visitHigherOrderModeTable(in, largest, [&](const HigherOrderModeRow &row) {
         nlohmann::ordered_json record;
         record["multipliers"] = row.multipliers;
         if (row.design) {
@@ -228,10 +250,13 @@ nlohmann::ordered_json higherOrderTableJson(const HigherOrderInputs &in,
         } else {
             record["refusal"] = row.refusal;
         }
-        list.push_back(record);
-    }
-    document["rows"] = list;
-    return document;
+        std::string lines = record.dump(2);
+        for (size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 1))
+            lines.insert(at + 1, "    ");
+        out << (first ? "\n    " : ",\n    ") << lines;
+        first = false;
+    });
+    out << (first ? "]\n}\n" : "\n  ]\n}\n");
 }
 
 int runModes(const ModesCommandOptions &options, CommandContext &context)
@@ -240,12 +265,10 @@ int runModes(const ModesCommandOptions &options, CommandContext &context)
     std::ostream &out = context.streams.out;
     if (const std::optional<HigherOrderNetwork> network = higherOrderNetwork(description.network)) {
         const HigherOrderInputs in = higherOrderInputs(*network, description.higherOrder);
-        const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(in, options.maxL);
         if (options.json)
-            out << higherOrderTableJson(in, rows, options.maxL).dump(2) << '\n';
+            printHigherOrderTableJson(in, options.maxL, out);
         else
-            printHigherOrderTable(*network, in.mode == TransferMode::EnergyInL1, options.csv, rows,
-                                  out);
+            printHigherOrderTable(in, options.maxL, options.csv, out);
         return exitstatus::ok;
     }
     DesignInputs inputs;

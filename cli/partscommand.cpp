@@ -23,6 +23,8 @@
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
+#include <cfloat>
+#include <cmath>
 #include <memory>
 
 namespace {
@@ -85,10 +87,16 @@ std::pair<Element, double> assignment(const std::string &option, const std::stri
         : *element == Element::k12    ? Quantity::Number
         : isCapacitor(*element)       ? Quantity::Capacitance
                                       : Quantity::Inductance;
-    return {
-        *element,
-        double(readQuantityInput(option + " " + name, text.substr(equals + 1), quantity).value())
-    };
+    const long double read
+        = readQuantityInput(option + " " + name, text.substr(equals + 1), quantity).value();
+    const double value = double(read);
+    // The analyses compute in doubles: a value they cannot hold is refused as such, not taken
+    // for the infinity or zero it would become.
+    if (!std::isfinite(value) || (read != 0 && std::abs(value) < DBL_MIN))
+        throw UsageError(option + " \"" + text
+                         + "\": out of the range of the analysis, whose values lie from "
+                           "2.3e-308 to 1.7e308 in magnitude");
+    return { *element, value };
 }
 
 // --threads: 0 (one per core) to maxThreads, in decimal digits only.
@@ -298,7 +306,7 @@ int runParts(const PartsCommandOptions &options, CommandContext &context)
     const DesignDescription description = options.network.description("tav4 parts");
     const NetworkLossInputs losses = lossInputsOf(description);
     const unsigned threads = threadCount(options.threads);
-    const DesignedNetwork designed = designNetwork(description);
+    const DesignedNetwork designed = designNetworkForAnalysis(description);
     const char *design = networkName(designed.kind());
     Analyses a;
     a.network = designed.higherOrder

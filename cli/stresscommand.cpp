@@ -125,7 +125,7 @@ int runStress(const StressCommandOptions &options, CommandContext &context)
     }
     const DesignDescription description = options.network.description("tav4 stress");
     const NetworkLossInputs losses = lossInputsOf(description);
-    const DesignedNetwork network = designNetwork(description);
+    const DesignedNetwork network = designNetworkForAnalysis(description);
     const StressResult stress = networkStress(network, losses, settings);
     std::optional<BankPlan> plan;
     if (rating)

@@ -40,7 +40,7 @@ long double closedLoopLength(const ModalWave &i1, int sign, long double period, 
 
 DrivePeak peakOf(const ModalWave &f, long double start, long double length, size_t *turns)
 {
-    const WavePeak peak = largestMagnitude(f, length);
+    const ModalPeak peak = largestMagnitude(f, length);
     if (turns)
         *turns = peak.turns;
     return { peak.value, start + peak.tau };

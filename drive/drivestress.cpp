@@ -67,12 +67,12 @@ void addPiece(ElementStress &s, const DriveSystem &system, const DrivePiece &pie
             takeLarger(s.vPeak, s.vPeakTime, std::abs(piece.atTau(tau)[V1]), piece.start + tau);
         takeLarger(s.vPeak, s.vPeakTime, std::abs(piece.atTau(length)[V1]), piece.end);
     } else {
-        const WavePeak v = largestMagnitude(ModalWave(w.voltage), length);
+        const ModalPeak v = largestMagnitude(ModalWave(w.voltage), length);
         takeLarger(s.vPeak, s.vPeakTime, v.value, piece.start + v.tau);
         s.dvdtMax = std::max(
             s.dvdtMax, double(largestMagnitude(ModalWave(w.voltage.derivative()), length).value));
     }
-    const WavePeak i = largestMagnitude(current, length);
+    const ModalPeak i = largestMagnitude(current, length);
     takeLarger(s.iPeak, s.iPeakTime, i.value, piece.start + i.tau);
     s.didtMax = std::max(s.didtMax,
                          double(largestMagnitude(ModalWave(w.current.derivative()), length).value));

@@ -76,7 +76,7 @@ RingDown ringDown(const DriveSystem &system, const DriveBurst &burst, long doubl
         }
         piece.end = t + length;
         r.dissipated += system.dissipated(piece, 0, length);
-        const WavePeak v2 = largestMagnitude(ModalWave(piece.row(V2)), length);
+        const ModalPeak v2 = largestMagnitude(ModalWave(piece.row(V2)), length);
         if (v2.value > r.v2Peak.value)
             r.v2Peak = { v2.value, t + v2.tau };
         x = piece.atTau(length);

@@ -177,9 +177,9 @@ std::vector<long double> signChanges(const ModalWave &f, long double length)
     return roots;
 }
 
-WavePeak largestMagnitude(const ModalWave &f, long double length)
+ModalPeak largestMagnitude(const ModalWave &f, long double length)
 {
-    WavePeak peak { std::abs(f.at(0)[0]), 0, 0 };
+    ModalPeak peak { std::abs(f.at(0)[0]), 0, 0 };
     const auto take = [&](long double tau) {
         const long double value = std::abs(f.at(tau)[0]);
         if (value > peak.value) {

@@ -63,7 +63,7 @@ std::optional<SignCrossing> firstCrossing(const ModalWave &f, int sign, long dou
 // Every root of f in (0, length] where it changes sign, in order.
 std::vector<long double> signChanges(const ModalWave &f, long double length);
 
-struct WavePeak
+struct ModalPeak
 {
     long double value = 0; // |f|
     long double tau = 0; // s
@@ -71,4 +71,4 @@ struct WavePeak
 };
 
 // The largest |f| over [0, length], refined on the closed form.
-WavePeak largestMagnitude(const ModalWave &f, long double length);
+ModalPeak largestMagnitude(const ModalWave &f, long double length);

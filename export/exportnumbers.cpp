@@ -22,9 +22,9 @@ std::string spiceNumber(double value)
 
 void appendTableNumber(std::string &out, Extended value)
 {
+    const double number = finiteDouble(value.value());
     char digits[32];
-    const auto [end, error]
-        = floatToChars(digits, digits + sizeof digits, static_cast<double>(value.value()));
+    const auto [end, error] = floatToChars(digits, digits + sizeof digits, number);
     if (error == std::errc())
         out.append(digits, end);
 }

@@ -16,7 +16,8 @@ inline std::string spiceNumber(Extended value)
 }
 
 // Appends the shortest round-trip form of the double nearest to the value, as a table cell;
-// to_chars ignores the locale.
+// to_chars ignores the locale. A value beyond the range of a double throws FloatFault
+// (overflow; an invalid operation for a NaN), as the conversion of a number text does.
 void appendTableNumber(std::string &out, Extended value);
 
 // Every character outside letters, digits, '.', '-' and '_' made '_': one plain word for the

@@ -4,6 +4,7 @@
 // the response summed from them.
 #include "higherorderlosses.h"
 
+#include "faults.h"
 #include "modalanalysis.h"
 
 #include <Eigen/Dense>
@@ -18,7 +19,7 @@ namespace {
 using Real = long double;
 using Complex = std::complex<Real>;
 using Matrix = Eigen::Matrix<Real, Eigen::Dynamic, Eigen::Dynamic>;
-using Vector = Eigen::Matrix<Real, Eigen::Dynamic, 1>;
+using RealVector = Eigen::Matrix<Real, Eigen::Dynamic, 1>;
 using ComplexMatrix = Eigen::Matrix<Complex, Eigen::Dynamic, Eigen::Dynamic>;
 using ComplexVector = Eigen::Matrix<Complex, Eigen::Dynamic, 1>;
 
@@ -137,6 +138,7 @@ HigherOrderLossyResponse::HigherOrderLossyResponse(const HigherOrderLossyNetwork
     State x0;
     x0.x[network.energyInL1 ? m_nodes : 0] = network.initial;
     m_energy = storedEnergy(x0);
+    m_initial = x0;
     if (network.lossless() && network.designed)
         modesFromClosedForms(*network.designed);
     else
@@ -149,7 +151,7 @@ void HigherOrderLossyResponse::modesFromStateMatrix()
 {
     const HigherOrderLossyNetwork &n = m_network;
     const Eigen::Index count = Eigen::Index(m_nodes), size = 2 * count;
-    Vector C(count), Lself(count);
+    RealVector C(count), Lself(count);
     for (Eigen::Index j = 0; j < count; ++j) {
         C(j) = n.C[size_t(j)];
         Lself(j) = n.L[size_t(j)];
@@ -164,7 +166,7 @@ void HigherOrderLossyResponse::modesFromStateMatrix()
         R(j, j) = n.R[size_t(j)];
     const Matrix B = coilIncidence(n);
     const Matrix Li = L.inverse();
-    const Vector Ci = C.cwiseInverse();
+    const RealVector Ci = C.cwiseInverse();
     Matrix A(size, size);
     A.topLeftCorner(count, count) = -(Ci.asDiagonal() * G);
     A.topRightCorner(count, count) = -(Ci.asDiagonal() * B);
@@ -172,7 +174,7 @@ void HigherOrderLossyResponse::modesFromStateMatrix()
     A.bottomRightCorner(count, count) = -Li * R;
 
     // In the square roots of energies, sqrt(C) v and sqrt(L) i, the matrix is balanced.
-    Vector D(size);
+    RealVector D(size);
     D << C.cwiseSqrt(), Lself.cwiseSqrt();
     const Matrix balanced = D.asDiagonal() * A * D.cwiseInverse().asDiagonal();
     Eigen::EigenSolver<Matrix> solver(balanced, true);
@@ -214,6 +216,9 @@ void HigherOrderLossyResponse::modesFromClosedForms(const HigherOrderForms &f)
 
 HigherOrderLossyResponse::State HigherOrderLossyResponse::at(Real t) const
 {
+    // The initial state as given: the sum of the modes leaves rounding where it is 0.
+    if (t == 0)
+        return m_initial;
     State x;
     derivatives(t, &x, 1);
     return x;
@@ -259,7 +264,10 @@ Real HigherOrderLossyResponse::dissipation(const State &s) const
 
 LossAnalysis analyzeHigherOrderLosses(const HigherOrderLossyNetwork &network, size_t halfcycles)
 {
-    return modal::analyze(HigherOrderLossyResponse(network), network.transferTime, halfcycles);
+    LossAnalysis a
+        = modal::analyze(HigherOrderLossyResponse(network), network.transferTime, halfcycles);
+    requireFiniteFigures(a);
+    return a;
 }
 
 long double higherOrderBestShare(const HigherOrderLossyNetwork &network, size_t halfcycles)
@@ -267,7 +275,7 @@ long double higherOrderBestShare(const HigherOrderLossyNetwork &network, size_t 
     const std::vector<SharePeak> peaks
         = modal::sharePeaksOf(HigherOrderLossyResponse(network), network.transferTime);
     const std::optional<size_t> best = modal::bestOf(peaks, halfcycles);
-    return best ? peaks[*best].share : 0;
+    return best ? finiteDouble(peaks[*best].share) : 0;
 }
 
 InverseAnswers higherOrderInverseAnswers(const HigherOrderLossyNetwork &network, Real target,

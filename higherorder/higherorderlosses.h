@@ -114,6 +114,7 @@ private:
     size_t m_nodes = 0;
     long double m_outputCapacitance = 0; // with the streamers
     std::vector<Mode> m_modes;
+    State m_initial;
     long double m_energy = 0;
 };
 

@@ -2,6 +2,7 @@
 #include "higherordermodes.h"
 
 #include "faults.h"
+#include "interruption.h"
 #include "transferrule.h"
 
 #include <algorithm>
@@ -41,10 +42,19 @@ std::vector<std::vector<int32_t>> allowedMultiplierSets(int count, int32_t large
 std::vector<HigherOrderModeRow> higherOrderModeTable(const HigherOrderInputs &given,
                                                      int32_t largest)
 {
-    largest = std::clamp(largest, int32_t(2), higherOrderModesLargestLimit);
     std::vector<HigherOrderModeRow> rows;
+    visitHigherOrderModeTable(given, largest,
+                              [&rows](const HigherOrderModeRow &row) { rows.push_back(row); });
+    return rows;
+}
+
+void visitHigherOrderModeTable(const HigherOrderInputs &given, int32_t largest,
+                               const std::function<void(const HigherOrderModeRow &)> &visit)
+{
+    largest = std::clamp(largest, int32_t(2), higherOrderModesLargestLimit);
     for (const std::vector<int32_t> &set :
          allowedMultiplierSets(higherOrderFacts(given.network).nodes, largest, given.mode)) {
+        checkInterruption();
         HigherOrderModeRow row { set, std::nullopt, {} };
         HigherOrderInputs inputs = given;
         inputs.multipliers = set;
@@ -55,7 +65,6 @@ std::vector<HigherOrderModeRow> higherOrderModeTable(const HigherOrderInputs &gi
         } catch (const Fault &fault) {
             row.refusal = fault.message();
         }
-        rows.push_back(std::move(row));
+        visit(row);
     }
-    return rows;
 }

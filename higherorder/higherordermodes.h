@@ -4,6 +4,7 @@
 
 #include "higherorder.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -28,3 +29,7 @@ struct HigherOrderModeRow
 // `largest` (2 to higherOrderModesLargestLimit, clamped).
 std::vector<HigherOrderModeRow> higherOrderModeTable(const HigherOrderInputs &given,
                                                      int32_t largest);
+// The same rows in the same order, each handed to `visit` and let go: the table of the 8th-order
+// ladder up to 100 has more than a hundred thousand rows, gigabytes of designs if kept.
+void visitHigherOrderModeTable(const HigherOrderInputs &given, int32_t largest,
+                               const std::function<void(const HigherOrderModeRow &)> &visit);

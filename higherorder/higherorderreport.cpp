@@ -66,15 +66,17 @@ void appendPeaks(const HigherOrderDesign &d, std::vector<std::string> &lines)
 {
     if (d.inputs.mode == TransferMode::EnergyInL1)
         lines.push_back("Peaks over one period, from i1 = "
-                        + EngineeringStr(double(d.inputs.i1.value()), "A", 4) + ":");
+                        + EngineeringStr(finiteDouble(d.inputs.i1.value()), "A", 4) + ":");
     else
         lines.push_back("Peaks over one period, from v1 = "
-                        + EngineeringStr(double(d.inputs.v1.value()), "V", 4) + ":");
+                        + EngineeringStr(finiteDouble(d.inputs.v1.value()), "V", 4) + ":");
+    // A peak beyond the range of the figures is a fault, as the conversion of a number text.
     for (const ClosedFormWave *wave : allWaves(d)) {
         const WavePeak peak = wavePeak(d, *wave);
-        lines.push_back(wave->name + ": "
-                        + EngineeringStr(double(peak.value.value()), wave->current ? "A" : "V", 4)
-                        + " at " + EngineeringStr(double(peak.time.value()), "s", 4));
+        lines.push_back(
+            wave->name + ": "
+            + EngineeringStr(finiteDouble(peak.value.value()), wave->current ? "A" : "V", 4)
+            + " at " + EngineeringStr(finiteDouble(peak.time.value()), "s", 4));
     }
 }
 

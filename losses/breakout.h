@@ -10,6 +10,7 @@
 #include <array>
 #include <cmath>
 #include <cstddef>
+#include <limits>
 #include <optional>
 #include <vector>
 
@@ -42,8 +43,8 @@ Breakout breakoutOf(const LossyNetwork &network, long double initial, long doubl
 // output(state), in volts: the roots of output - V and output + V bracketed on the modal
 // analysis's grid over 0 < t <= 1.5 transferTime and refined on the closed form, the earliest
 // taken; the zeros of the output before it count its half cycles (from its first real swing:
-// it starts at 0, and its rounding there can pass zero), its extremes give the largest
-// |output|.
+// it starts at 0, and its rounding there can pass zero), its extremes and the window's end
+// (where an output that only decays or only rises is largest) give the largest |output|.
 template<class R, class Output>
 Breakout breakoutOfResponse(const R &r, long double transferTime, long double voltage,
                             const Output &output)
@@ -75,14 +76,19 @@ Breakout breakoutOfResponse(const R &r, long double transferTime, long double vo
     b.voltage = voltage;
     b.initialEnergy = r.initialEnergy();
     const std::vector<Root<Real>> extremes = rootsOf(1, 0);
-    for (const Root<Real> &extreme : extremes) {
-        const long double v = std::fabs(output(r.at(extreme.t)));
+    std::vector<Real> candidates { grid.t.back() };
+    for (const Root<Real> &extreme : extremes)
+        candidates.push_back(extreme.t);
+    for (const Real t : candidates) {
+        const long double v = std::fabs(output(r.at(t)));
         if (v > b.largest) {
             b.largest = v;
-            b.timeOfLargest = extreme.t;
+            b.timeOfLargest = t;
         }
     }
-    Real firstSwing = 0;
+    // No zero counts before the output's first real swing, an extreme: from 0 it must turn
+    // before it can pass zero.
+    Real firstSwing = std::numeric_limits<Real>::infinity();
     for (const Root<Real> &extreme : extremes) {
         if (std::fabs(output(r.at(extreme.t))) > 1e-9L * b.largest) {
             firstSwing = extreme.t;

@@ -47,8 +47,14 @@ inline constexpr long double analysisWindow = 1.5L; // times T
 
 // Every figure above. halfcycles 0 takes all peaks into the best; the peaks and zeros are
 // roots of the closed-form slopes bracketed on a grid of 32 points per period of the fastest
-// term and refined to the last bit. Throws LossError for a network that is not physical.
+// term and refined to the last bit. Throws LossError for a network that is not physical, and
+// for the network of a design whose multipliers lie beyond largestAnalysedMultiplier.
 LossAnalysis analyzeLosses(const LossyNetwork &network, size_t halfcycles = 0);
+
+// Throws FloatFault (an overflow; an invalid operation for a NaN) when a share, an instant or
+// a frequency of the analysis lies beyond the range of a double: a network whose energies
+// overflow or vanish in the arithmetic. A lossless mode's infinite quality is no fault.
+void requireFiniteFigures(const LossAnalysis &analysis);
 
 // The peaks alone, and the best of the first `halfcycles` (0 when there is none).
 std::vector<SharePeak> sharePeaks(const LossyNetwork &network);

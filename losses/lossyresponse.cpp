@@ -59,6 +59,7 @@ BasicLossyResponse<T>::BasicLossyResponse(const LossyNetwork &network, T initial
     else
         x0.v1 = initial;
     m_energy = storedEnergy(x0);
+    m_initial = x0;
     if (n.lossless() && n.designed)
         modesFromClosedForms(*n.designed, initial);
     else
@@ -172,6 +173,9 @@ template<class T> std::complex<T> turned(const std::complex<T> &lambda, T t)
 template<class T>
 typename BasicLossyResponse<T>::State BasicLossyResponse<T>::at(T t, int order) const
 {
+    // The initial state as given: the sum of the modes leaves rounding where it is 0.
+    if (t == 0 && order == 0)
+        return m_initial;
     std::array<T, 4> x {};
     for (const Mode &mode : m_modes) {
         std::complex<T> z = turned(mode.lambda, t);

@@ -55,7 +55,8 @@ public:
     // its modes from them. Throws LossError for values that are not physical.
     explicit BasicLossyResponse(const LossyNetwork &network, T initial = 1);
 
-    // The state (order 0) or its order-th time derivative at t (s from the initial state).
+    // The state (order 0) or its order-th time derivative at t (s from the initial state); at
+    // t = 0 the state is the initial one, exactly.
     State at(T t, int order = 0) const;
     // The state and its first count - 1 derivatives at t into out[0..count-1], count 1 to 4;
     // one exponential per mode for all of them.
@@ -96,6 +97,7 @@ private:
 
     LossyNetwork m_network;
     std::vector<Mode> m_modes;
+    State m_initial;
     T m_energy = 0;
     T m_C1 = 0, m_C2 = 0, m_Cout2 = 0; // node capacitances (F): C2 across v1 - v2 or v2
     T m_L1 = 0, m_L2 = 0, m_M = 0;

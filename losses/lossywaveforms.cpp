@@ -15,12 +15,14 @@ WaveformTable lossyWaveforms(const DesignState &state, DesignKind kind, const Lo
         = state.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
     const LossyResponse response(network, initial);
     const long double sign = network.designed ? network.designed->sign : 1;
+    // A zero stays 0, never -0.
+    const auto signedValue = [sign](long double x) { return x == 0 ? 0.0L : sign * x; };
     for (size_t i = 0; i < table.t.size(); ++i) {
         const LossyState x = response.at(table.t[i].value());
-        table.v1[i] = sign * x.v1;
-        table.i1[i] = sign * x.i1;
-        table.v2[i] = sign * x.v2;
-        table.i2[i] = sign * x.i2;
+        table.v1[i] = signedValue(x.v1);
+        table.i1[i] = signedValue(x.i1);
+        table.v2[i] = signedValue(x.v2);
+        table.i2[i] = signedValue(x.i2);
     }
     return table;
 }

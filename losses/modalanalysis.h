@@ -8,6 +8,7 @@
 //   static c1Voltage(const State &x).
 #pragma once
 
+#include "interruption.h"
 #include "lossanalysis.h"
 #include "rootscan.h"
 
@@ -63,8 +64,10 @@ template<class R> GridStates<R> gridStates(const R &r, std::vector<Real> grid)
         const std::complex<Real> step = std::exp(mode.lambda * h);
         std::complex<Real> z = 1;
         for (size_t i = 0; i < g.t.size(); ++i) {
-            if (i % 256 == 0)
+            if (i % 256 == 0) {
+                checkInterruption();
                 z = std::exp(mode.lambda * g.t[i]);
+            }
             std::complex<Real> w = z;
             for (typename R::State &x : g.x[i]) {
                 R::addMode(x, mode, w);

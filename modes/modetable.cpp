@@ -4,6 +4,7 @@
 
 #include "collectedrun.h"
 #include "faults.h"
+#include "interruption.h"
 #include "synthesis.h"
 #include "valuefile.h"
 
@@ -76,7 +77,9 @@ ModeTable buildModeTable(DesignKind kind, const InputTexts &texts, int32_t maxL)
     table.energyInL1 = texts.transferMode == TransferMode::EnergyInL1;
     const std::vector<MultiplierPair> pairs = modePairs(table.energyInL1, maxL);
     table.rows.reserve(pairs.size());
-    for (const MultiplierPair &pair : pairs)
+    for (const MultiplierPair &pair : pairs) {
+        checkInterruption();
         table.rows.push_back(modeRow(kind, texts, pair));
+    }
     return table;
 }

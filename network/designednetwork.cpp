@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "designednetwork.h"
 
+#include "analysedmodes.h"
 #include "collectedrun.h"
 #include "valuefile.h"
 
@@ -34,5 +35,14 @@ DesignedNetwork designNetwork(const DesignDescription &description)
     if (!run.completed)
         throw DesignRefusal(run.lines.back());
     network.report = std::move(run.lines);
+    return network;
+}
+
+DesignedNetwork designNetworkForAnalysis(const DesignDescription &description)
+{
+    DesignedNetwork network = designNetwork(description);
+    if (!network.higherOrder)
+        if (std::optional<std::string> refusal = analysedModeRefusal(network.state))
+            throw DesignRefusal(*refusal);
     return network;
 }

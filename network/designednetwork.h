@@ -32,3 +32,7 @@ struct DesignedNetwork
 // or the rule the multipliers break), Fault for a floating-point fault (with the text of the
 // fault box).
 DesignedNetwork designNetwork(const DesignDescription &description);
+// The same for an analysis of the design (the losses, the stress, the real parts): a 4th-order
+// design whose multipliers the analyses do not take is refused too (DesignRefusal with
+// analysedModeRefusal's text); a higher-order network's rule bounds its own.
+DesignedNetwork designNetworkForAnalysis(const DesignDescription &description);

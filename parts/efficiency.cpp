@@ -5,11 +5,13 @@
 
 #include "higherorderefficiency.h"
 #include "lossyefficiency.h"
+#include "partserror.h"
 #include "response.h"
 
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -142,6 +144,17 @@ TransferEfficiency refine(const Share &share, double a, double b, double start, 
 
 } // namespace
 
+size_t efficiencyGridIntervals(double window, double fastest, int perPeriod)
+{
+    const double periods = window * fastest / (2 * pi);
+    if (!(periods <= largestEfficiencyPeriods))
+        throw PartsError("The network's fastest mode is beyond the analysis: its share turns "
+                         + std::to_string(std::llround(std::min(periods, 1e18)))
+                         + " times within 0.5 to 1.5 transfer times, at most "
+                         + std::to_string(std::llround(largestEfficiencyPeriods)));
+    return std::max<size_t>(16, size_t(std::ceil(periods * perPeriod)));
+}
+
 TransferEfficiency transferEfficiency(const RealNetwork &network)
 {
     if (network.higherOrder)
@@ -155,7 +168,7 @@ TransferEfficiency transferEfficiency(const RealNetwork &network)
     const double fastest = 2
         * std::max(response.angularFrequencies()[0],
                    response.angularFrequencies()[1]); // rad/s
-    const size_t intervals = size_t(std::ceil((hi - lo) * fastest / (2 * pi) * samplesPerPeriod));
+    const size_t intervals = efficiencyGridIntervals(hi - lo, fastest, samplesPerPeriod);
     const double h = (hi - lo) / double(intervals);
     thread_local std::vector<double> values;
     share.grid(lo, h, intervals + 1, values);

@@ -15,3 +15,13 @@ struct TransferEfficiency
 // both to a relative 1e-9 or better; with the network's losses when it has any. Throws
 // PartsError for values that are not physical.
 TransferEfficiency transferEfficiency(const RealNetwork &network);
+
+// The most periods of the share's fastest term within the window: a design of multipliers up
+// to 1000 has about 1000 there, and element values far from the design's no more than a few
+// times as many.
+inline constexpr double largestEfficiencyPeriods = 100000;
+
+// The intervals of the efficiency's grid over a window of `window` seconds for a share whose
+// fastest term turns at `fastest` rad/s, `perPeriod` to each of its periods (at least 16).
+// Throws PartsError beyond largestEfficiencyPeriods, naming the periods.
+size_t efficiencyGridIntervals(double window, double fastest, int perPeriod);

@@ -109,9 +109,7 @@ TransferEfficiency lossyTransferEfficiency(const RealNetwork &network)
     double fastest = 0;
     for (const auto &mode : r.modes())
         fastest = std::max(fastest, std::abs(mode.lambda.imag()));
-    const size_t intervals = std::clamp<size_t>(
-        size_t(std::ceil((hi - lo) * 2 * fastest / (2 * 3.14159265358979323846) * pointsPerPeriod)),
-        16, 1 << 20);
+    const size_t intervals = efficiencyGridIntervals(hi - lo, 2 * fastest, pointsPerPeriod);
     const double h = (hi - lo) / double(intervals);
     thread_local std::vector<double> values;
     shareGrid(r, lo, h, intervals + 1, values);

@@ -2,6 +2,7 @@
 // Monte Carlo of the transfer efficiency on worker threads, reproducible for a seed.
 #include "montecarlo.h"
 
+#include "interruption.h"
 #include "partserror.h"
 
 #include <algorithm>
@@ -130,8 +131,10 @@ std::optional<MonteCarloResult> monteCarlo(const RealNetwork &network,
     std::atomic<bool> stopped { false };
     std::exception_ptr failure; // the first exception of a worker, raised after the join
     std::mutex failureMutex;
+    const std::atomic<bool> *const interrupt = interruptionFlag(); // the caller's, for all
     const auto workBlocks = [&] {
         for (;;) {
+            checkInterruption(interrupt);
             if (stopped || (control && control->cancel.load(std::memory_order_relaxed))) {
                 stopped = true;
                 return;

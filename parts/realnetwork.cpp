@@ -2,6 +2,7 @@
 // RealNetwork: the element names, the network of a design and the check of its values.
 #include "realnetwork.h"
 
+#include "analysedmodes.h"
 #include "higherorder.h"
 #include "partserror.h"
 #include "valuefile.h"
@@ -45,6 +46,8 @@ NetworkKind RealNetwork::network() const
 
 RealNetwork networkFromDesign(DesignKind kind, const DesignState &state)
 {
+    if (const std::optional<std::string> refusal = analysedModeRefusal(state))
+        throw PartsError(*refusal);
     RealNetwork network;
     network.kind = kind;
     network.energyInL1 = state.energyInL1;

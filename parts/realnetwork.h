@@ -54,7 +54,8 @@ struct RealNetwork
     NetworkKind network() const;
 };
 
-// The network of a completed design run of `kind`.
+// The network of a completed design run of `kind`. Throws PartsError for a design whose
+// multipliers lie beyond largestAnalysedMultiplier.
 RealNetwork networkFromDesign(DesignKind kind, const DesignState &state);
 // The network of a higher-order design.
 RealNetwork networkFromDesign(const HigherOrderDesign &design);

@@ -18,7 +18,9 @@ std::optional<std::string> argumentText(const char *name, const pybind11::handle
 // The command line of a subcommand: `subcommand`, the positionals, then each keyword as its
 // option (max_l=3 is --max-l 3, with_ is --with; True a flag given, False or None none; a
 // list or tuple repeats the option, a dict gives NAME=VALUE items) and --json; a design
-// writes no value file unless value_file (or a batch's value_files) is given.
+// writes no value file unless value_file (or a batch's value_files) is given. A bool for an
+// option that takes a value, or an empty dict or list for one that takes one value, raises
+// TypeError; a text with a NUL or a lone surrogate, ValueError.
 std::vector<std::string> subcommandArguments(const std::string &subcommand,
                                              const pybind11::tuple &positionals,
                                              const pybind11::kwargs &options);

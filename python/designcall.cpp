@@ -137,6 +137,8 @@ py::object designFunction(const std::string &design, const std::string &mode,
         // The core keeps no state between runs: other Python threads run meanwhile.
         py::gil_scoped_release release;
         DesignOutcome run = runDesign(chosen, inputs, destination);
+        // Values beyond a double fault, as in the command line's JSON.
+        requireDoubleRange(run);
         document = &documentOf(run, spare);
         return run;
     }();
@@ -144,7 +146,7 @@ py::object designFunction(const std::string &design, const std::string &mode,
     if (outcome.status == DesignStatus::Refused)
         raiseModuleError(ModuleError::Refused, outcome.message, result);
     if (outcome.status == DesignStatus::Fault)
-        raiseModuleError(ModuleError::Fault, outcome.message, result);
+        raiseModuleError(ModuleError::Fault, outcomeMessage(outcome), result);
     return result;
 }
 

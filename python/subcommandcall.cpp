@@ -4,6 +4,7 @@
 #include "argumenttexts.h"
 #include "commandline.h"
 #include "exitstatus.h"
+#include "interruptiblecall.h"
 #include "jsonobjects.h"
 #include "moduleerrors.h"
 
@@ -115,11 +116,10 @@ py::object subcommandFunction(const std::string &subcommand, const py::tuple &po
     std::vector<std::string> arguments = subcommandArguments(subcommand, positionals, options);
     SubcommandRun run;
     nlohmann::ordered_json document;
-    {
-        py::gil_scoped_release release;
+    runInterruptibly([&] {
         run = runSubcommand(std::move(arguments));
         document = documentOf(run.out);
-    }
+    });
     py::object result = document.is_discarded() ? py::none() : pythonObject(document);
     const std::string message = messageOf(run.err);
     switch (run.status) {

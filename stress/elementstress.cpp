@@ -2,6 +2,7 @@
 // The element stress: extremes and integrals of the closed-form element waveforms.
 #include "elementstress.h"
 
+#include "analysedmodes.h"
 #include "limittext.h"
 #include "stresserror.h"
 #include "valuefile.h"
@@ -86,8 +87,15 @@ StressResult elementStress(const std::vector<ElementWaveform> &elements, long do
     return result;
 }
 
+void checkAnalysedMode(const DesignState &state)
+{
+    if (const std::optional<std::string> refusal = analysedModeRefusal(state))
+        throw StressError(*refusal);
+}
+
 StressResult designStress(DesignKind kind, const DesignState &state, const StressSettings &settings)
 {
+    checkAnalysedMode(state);
     const NodeWaveforms nodes = designedNodeWaveforms(state);
     const long double initial
         = state.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();

@@ -53,7 +53,11 @@ void checkStressSettings(const StressSettings &settings, long double transferTim
 StressResult elementStress(const std::vector<ElementWaveform> &elements, long double transferTime,
                            long double initialEnergy, const StressSettings &settings);
 
-// The lossless stress of the completed design in `state` (its initial v1 or i1).
+// Throws StressError for a design whose multipliers lie beyond largestAnalysedMultiplier.
+void checkAnalysedMode(const DesignState &state);
+
+// The lossless stress of the completed design in `state` (its initial v1 or i1); throws
+// StressError as checkAnalysedMode does.
 StressResult designStress(DesignKind kind, const DesignState &state,
                           const StressSettings &settings);
 

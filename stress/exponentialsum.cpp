@@ -5,6 +5,8 @@
 // or is halved.
 #include "exponentialsum.h"
 
+#include "interruption.h"
+
 #include <algorithm>
 #include <array>
 #include <cmath>
@@ -240,6 +242,7 @@ std::vector<long double> ExponentialSum::signChanges(long double a, long double 
 std::vector<long double> ExponentialSum::roots(long double a, long double b,
                                                bool withUnresolved) const
 {
+    checkInterruption();
     if (isZero() || !(b > a))
         return {};
     RootSearch search(*this, negligible * bound(a, b));

@@ -22,6 +22,7 @@ StressResult lossyDesignStress(DesignKind kind, const DesignState &state, const 
 {
     if (!inputs.any())
         return designStress(kind, state, settings);
+    checkAnalysedMode(state);
     const LossyNetwork network = lossyNetwork(kind, state, inputs);
     const long double initial
         = state.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Builds the libFuzzer targets of the conversions, number formats and design-file reader with
-# clang into build-fuzz/ and runs each for a bounded time, side by side on the cores, failing
-# on any crash, sanitizer report, broken property or timeout.
+# Builds the libFuzzer targets of the conversions, number formats, design-file reader, coil
+# descriptions and capacitor data sheets with clang into build-fuzz/ and runs each for a
+# bounded time, side by side on the cores, failing on any crash, sanitizer report, broken
+# property or timeout.
 # Usage: tools/fuzz.sh [seconds per target, default 60]
 set -euo pipefail
 top="$(cd "$(dirname "$0")/.." && pwd)"
@@ -30,6 +31,8 @@ fuzz_one() {
     elif [ "$target" = designfile ]; then
         # Inputs up to one byte beyond the reader's 1 MiB limit.
         options+=(-dict="$top/tests/fuzz/designfile.dict" -max_len=1048577)
+    elif [ "$target" = coildescription ] || [ "$target" = capacitorrating ]; then
+        options+=(-dict="$top/tests/fuzz/descriptions.dict")
     else
         options+=(-dict="$top/tests/fuzz/text.dict")
     fi
@@ -50,7 +53,7 @@ fuzz_one() {
 
 # Each target runs on one core: as many at once as there are cores.
 cores="${TAV4_JOBS:-$(nproc)}"
-targets=(texttointeger texttoextended numbertext floatstr designfile)
+targets=(texttointeger texttoextended numbertext floatstr designfile coildescription capacitorrating)
 for target in "${targets[@]}"; do
     while [ "$(jobs -rp | wc -l)" -ge "$cores" ]; do
         wait -n || true

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "partsdialog.h"
 
+#include "analysedmodes.h"
 #include "efficiencyhistogram.h"
 #include "lossyefficiency.h"
 #include "partserror.h"
@@ -265,8 +266,12 @@ PartsDialog::~PartsDialog()
 
 void PartsDialog::setDesign(std::optional<DesignKind> kind)
 {
-    m_kind = kind;
-    if (kind) {
+    // A design whose multipliers the analyses do not take says so in place of its figures.
+    const std::optional<std::string> refusal = kind ? analysedModeRefusal(m_state) : std::nullopt;
+    m_kind = refusal ? std::nullopt : kind;
+    if (refusal) {
+        designLabel->setText(text(withFullStop(*refusal)));
+    } else if (kind) {
         const RealNetwork network = networkFromDesign(*kind, m_state);
         QString title = text(networkTitle(*kind));
         title[0] = title[0].toUpper();

@@ -8,6 +8,7 @@
 #include "filebytes.h"
 #include "netlist.h"
 #include "processrun.h"
+#include "programcopy.h"
 #include "waveformcsv.h"
 
 #include <QDir>
@@ -26,7 +27,7 @@
 
 namespace {
 
-enum class Writer { Netlist, Csv, Svg, Png, SaveDesign, BatchValueFile };
+enum class Writer { Netlist, Csv, Svg, Png, SaveDesign, ValueFile, BatchValueFile };
 enum class Place {
     Regular,
     NewName,
@@ -39,7 +40,10 @@ enum class Place {
     ProcLink,
     ProcLinkToFile,
     ReadOnlyFolder,
-    FullDevice
+    FullDevice,
+    SpecialModeBits, // a file of another owner, set-user-ID, set-group-ID and sticky
+    RelativeLinkInSubfolder, // "sub/out", a link to "real" beside it: sub/real
+    ReadOnlyFile // the user's own file, mode 0444, in a folder the user may write
 };
 
 const char *const batchValueFile = "vals/0001-vond4.val"; // the low-pass design's name
@@ -59,6 +63,8 @@ QStringList argumentsFor(Writer writer, const QString &path)
         return design + QStringList { "--png", path };
     case Writer::SaveDesign:
         return design + QStringList { "--save-design", path };
+    case Writer::ValueFile:
+        return { "design", "lowpass", "--value-file", path };
     case Writer::BatchValueFile:
         return { "design", "lowpass", "--batch", "rows.csv", "--value-files", "vals" };
     }
@@ -69,6 +75,7 @@ QStringList argumentsFor(Writer writer, const QString &path)
 enum class Child { AsIs, AsNobody, SmallAddressSpace, ClosedPipeOut, FullOut, FileOut, SmallFiles };
 
 const char *fullDevice = nullptr; // for Child::FullOut: a node like /dev/full
+QString nobodysProgram; // for Child::AsNobody: a copy that nobody can run
 const char *const outputFile = "stdout.txt"; // for Child::FileOut, in the run's folder
 
 struct Run : ProcessRun
@@ -133,7 +140,8 @@ Run runTav4(const QString &folder, const QStringList &arguments, Child setup = C
     QProcess process;
     process.setWorkingDirectory(folder);
     process.setChildProcessModifier([setup] { setUpChild(setup); });
-    process.start(QStringLiteral(TAV4_BINARY), arguments);
+    process.start(setup == Child::AsNobody ? nobodysProgram : QStringLiteral(TAV4_BINARY),
+                  arguments);
     process.write(input);
     process.closeWriteChannel();
     Run run;
@@ -222,6 +230,7 @@ private slots:
     void signalDuringAWriteRemovesTheTemporaryFile();
 
 private:
+    ProgramCopy m_nobodysProgram { QStringLiteral(TAV4_BINARY) };
     // The bytes each writer gives, from a run into a new name of a folder of its own.
     QMap<int, QByteArray> m_expected;
     QByteArray m_report; // of the design run
@@ -229,6 +238,8 @@ private:
 
 void TestCliRobustness::initTestCase()
 {
+    QVERIFY(m_nobodysProgram.isValid());
+    nobodysProgram = m_nobodysProgram.path();
     DesignState state;
     QVERIFY(
         designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {}, { false, {} }));
@@ -236,7 +247,8 @@ void TestCliRobustness::initTestCase()
     m_expected[int(Writer::SaveDesign)]
         = QByteArray::fromStdString(designFileText(DesignDescription {}, &state));
     // The pictures and the value file from runs into new names; checked elsewhere.
-    for (const Writer writer : { Writer::Svg, Writer::Png, Writer::BatchValueFile }) {
+    for (const Writer writer :
+         { Writer::Svg, Writer::Png, Writer::ValueFile, Writer::BatchValueFile }) {
         QTemporaryDir folder;
         QVERIFY(QDir(folder.path()).mkdir("vals"));
         QVERIFY(writeFileBytes(folder.filePath("rows.csv"), "L2\n28.2m\n"));
@@ -264,6 +276,7 @@ void TestCliRobustness::destinations_data()
         { Writer::Svg, "--svg" },
         { Writer::Png, "--png" },
         { Writer::SaveDesign, "--save-design" },
+        { Writer::ValueFile, "--value-file" },
         { Writer::BatchValueFile, "batch value file" },
     };
     const std::pair<Place, const char *> places[] = {
@@ -279,11 +292,15 @@ void TestCliRobustness::destinations_data()
         { Place::ProcLinkToFile, "link to /proc/self/fd/1 of a file" },
         { Place::ReadOnlyFolder, "read-only folder" },
         { Place::FullDevice, "full device" },
+        { Place::SpecialModeBits, "file with set-ID and sticky bits" },
+        { Place::RelativeLinkInSubfolder, "relative link in a subfolder" },
+        { Place::ReadOnlyFile, "read-only file" },
     };
     for (const auto &[writer, writerName] : writers) {
         for (const auto &[place, placeName] : places) {
-            // A batch's value files are named by the batch: never standard output.
-            if (writer == Writer::BatchValueFile
+            // A value file goes to a file, never to standard output; a batch's are named by
+            // the batch.
+            if ((writer == Writer::BatchValueFile || writer == Writer::ValueFile)
                 && (place == Place::StandardOutput || place == Place::ProcLink
                     || place == Place::ProcLinkToFile))
                 continue;
@@ -292,41 +309,39 @@ void TestCliRobustness::destinations_data()
     }
 }
 
-void TestCliRobustness::destinations()
+namespace {
+
+// Where a run writes `path` (in `folder`, the run's folder), made ready before the run: an
+// earlier file, links to `target`, a device, a FIFO with its reader.
+void setUpPlace(Place place, const QString &folder, const QString &path, const QString &target,
+                std::unique_ptr<FifoReader> &reader)
 {
-    QFETCH(Writer, writer);
-    QFETCH(Place, place);
-    if ((place == Place::CharacterDevice || place == Place::FullDevice) && !isRoot())
-        QSKIP("making a device node needs root");
-
-    QTemporaryDir scratch;
-    QVERIFY(scratch.isValid());
-    const QString folder = scratch.path();
-    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
-    const bool batch = writer == Writer::BatchValueFile;
-    QVERIFY(QDir(folder).mkdir("vals"));
-    QVERIFY(writeFileBytes(folder + "/rows.csv", "L2\n28.2m\n"));
-    const QString name = batch ? QString(batchValueFile) : QStringLiteral("out");
-    const QString path = folder + '/' + name;
-    const QString target = folder + "/real"; // where a link leads
     const QByteArray encoded = QFile::encodeName(path);
-
-    QByteArray expected = m_expected.value(int(writer));
-    if (writer == Writer::Netlist) {
-        DesignState state;
-        QVERIFY(designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {},
-                                                     { false, {} }));
-        expected = QByteArray::fromStdString(
-            spiceNetlist(state, DesignKind::LowPass,
-                         { false, waveformFileFor(place == Place::StandardOutput ? "" : "out") }));
-    }
-
-    std::unique_ptr<FifoReader> reader;
     switch (place) {
     case Place::Regular:
     case Place::ReadOnlyFolder:
         QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
         QVERIFY(::chmod(encoded.constData(), 0640) == 0);
+        break;
+    case Place::ReadOnlyFile: {
+        // The user's own file, read-only, in a folder the user may write.
+        QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
+        QVERIFY(::chmod(encoded.constData(), 0444) == 0);
+        const QByteArray parent = QFile::encodeName(QFileInfo(path).path());
+        if (isRoot())
+            QVERIFY(::chown(encoded.constData(), 65534, 65534) == 0
+                    && ::chown(parent.constData(), 65534, 65534) == 0);
+        break;
+    }
+    case Place::SpecialModeBits:
+        // Given away first: a change of owner clears the set-ID bits.
+        QVERIFY(writeFileBytes(path, "earlier, a longer text than some\n"));
+        QVERIFY(::chown(encoded.constData(), 65534, 65534) == 0);
+        QVERIFY(::chmod(encoded.constData(), 07754) == 0);
+        break;
+    case Place::RelativeLinkInSubfolder:
+        QVERIFY(writeFileBytes(target, "earlier\n"));
+        QVERIFY(::symlink("real", encoded.constData()) == 0);
         break;
     case Place::NewName:
     case Place::StandardOutput:
@@ -362,58 +377,50 @@ void TestCliRobustness::destinations()
     }
     if (place == Place::ReadOnlyFolder)
         QVERIFY(::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0555) == 0);
+}
 
-    const QString argumentPath = place == Place::StandardOutput ? QStringLiteral("-") : name;
-    const Child setup = place == Place::ReadOnlyFolder ? Child::AsNobody
-        : place == Place::ProcLinkToFile               ? Child::FileOut
-                                                       : Child::AsIs;
-    const ProcessRun run = runTav4(folder, argumentsFor(writer, argumentPath), setup);
-    ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
-    const QByteArray fromFifo = reader ? reader->finish() : QByteArray();
-
-    // No temporary file stays behind.
-    for (const QString &entry :
-         QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
-        QVERIFY2(!entry.contains(".tav4-"), qPrintable(entry));
-
-    // The failures: the status, the message and the earlier file.
-    const char *problem = place == Place::ReadOnlyFolder ? "Permission denied."
-        : place == Place::FullDevice                     ? "No space left on device."
-                                                         : nullptr;
-    if (problem) {
-        if (batch) {
-            QCOMPARE(run.status, 0); // the row carries the fault
-            QCOMPARE(run.err, QByteArray());
-            QVERIFY2(run.out.contains("\"status\":\"fault\",\"message\":\"" + QByteArray(problem)
-                                      + "\""),
-                     run.out.constData());
-        } else {
-            QCOMPARE(run.status, 1);
-            const QByteArray message = writer == Writer::SaveDesign
-                ? "tav4 design: Design file \"out\" was not saved: " + QByteArray(problem)
-                : "tav4 design: out: " + QByteArray(problem);
-            QCOMPARE(run.err, message + '\n');
-        }
-        if (place == Place::ReadOnlyFolder) {
-            QCOMPARE(fileBytes(path), QByteArray("earlier, a longer text than some\n"));
-        } else {
-            QVERIFY(S_ISCHR(modeOf(path)));
-        }
-        return;
+// The message of a write that fails at `place`, after "tav4 design: ": the value file has
+// the window's texts, the other files the system's.
+QByteArray failureAt(Place place, Writer writer)
+{
+    const bool valueFile = writer == Writer::ValueFile;
+    switch (place) {
+    case Place::ReadOnlyFolder:
+    case Place::ReadOnlyFile:
+        return valueFile ? "File access denied." : "Permission denied.";
+    case Place::FullDevice:
+        return valueFile ? "I/O error 28." : "No space left on device.";
+    default:
+        return {};
     }
+}
 
-    QCOMPARE(run.err, QByteArray());
-    QCOMPARE(run.status, 0);
-    // "-" takes the place of the report; a link to the open standard output adds to it.
-    if (!batch && place != Place::ProcLinkToFile)
-        QCOMPARE(run.out,
-                 place == Place::StandardOutput ? expected
-                     : place == Place::ProcLink ? m_report + expected
-                                                : m_report);
+// What a run that wrote `expected` left at `place`.
+void checkWritten(Place place, const QString &folder, const QString &path, const QString &target,
+                  const QByteArray &expected, const QByteArray &fromFifo, const QByteArray &out)
+{
+    const QByteArray encoded = QFile::encodeName(path);
     switch (place) {
     case Place::Regular:
         QCOMPARE(fileBytes(path), expected);
         QCOMPARE(modeOf(path) & 07777, mode_t(0640));
+        break;
+    case Place::SpecialModeBits: {
+        // A replaced file keeps its owner, group and every mode bit.
+        QCOMPARE(fileBytes(path), expected);
+        QCOMPARE(modeOf(path) & 07777, mode_t(07754));
+        struct stat info
+        {
+        };
+        QCOMPARE(::stat(encoded.constData(), &info), 0);
+        QCOMPARE(info.st_uid, uid_t(65534));
+        QCOMPARE(info.st_gid, gid_t(65534));
+        break;
+    }
+    case Place::RelativeLinkInSubfolder:
+        QCOMPARE(linkTarget(path), QByteArray("real"));
+        QCOMPARE(fileBytes(target), expected);
+        QVERIFY(!QFileInfo::exists(folder + "/real"));
         break;
     case Place::NewName:
         QCOMPARE(fileBytes(path), expected);
@@ -442,14 +449,112 @@ void TestCliRobustness::destinations()
         QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
         break;
     case Place::ProcLinkToFile:
-        // After the report, as through a pipe.
+        // As through a pipe: after what standard output had then.
         QCOMPARE(linkTarget(path), QByteArray("/proc/self/fd/1"));
-        QCOMPARE(fileBytes(folder + '/' + outputFile), m_report + expected);
+        QCOMPARE(fileBytes(folder + '/' + outputFile), out);
         break;
     case Place::ReadOnlyFolder:
+    case Place::ReadOnlyFile:
     case Place::FullDevice:
         break;
     }
+}
+
+} // namespace
+
+void TestCliRobustness::destinations()
+{
+    QFETCH(Writer, writer);
+    QFETCH(Place, place);
+    if ((place == Place::CharacterDevice || place == Place::FullDevice
+         || place == Place::SpecialModeBits)
+        && !isRoot())
+        QSKIP("making a device node or giving a file away needs root");
+
+    QTemporaryDir scratch;
+    QVERIFY(scratch.isValid());
+    const QString folder = scratch.path();
+    QVERIFY(::chmod(QFile::encodeName(folder).constData(), 0755) == 0);
+    const bool batch = writer == Writer::BatchValueFile;
+    QVERIFY(QDir(folder).mkdir("vals"));
+    QVERIFY(writeFileBytes(folder + "/rows.csv", "L2\n28.2m\n"));
+    // The run's folder is `folder`; a relative link lies in a subfolder (the batch's value
+    // files are in one), so that its target is found from the link's folder, not the run's.
+    const bool inSubfolder = place == Place::RelativeLinkInSubfolder;
+    if ((inSubfolder || place == Place::ReadOnlyFile) && !batch)
+        QVERIFY(QDir(folder).mkdir("sub"));
+    const QString name = batch                        ? QString(batchValueFile)
+        : inSubfolder || place == Place::ReadOnlyFile ? QStringLiteral("sub/out")
+                                                      : QStringLiteral("out");
+    const QString path = folder + '/' + name;
+    const QString target = inSubfolder ? QFileInfo(path).path() + "/real" : folder + "/real";
+
+    QByteArray expected = m_expected.value(int(writer));
+    if (writer == Writer::Netlist) {
+        DesignState state;
+        QVERIFY(designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {},
+                                                     { false, {} }));
+        expected = QByteArray::fromStdString(spiceNetlist(
+            state, DesignKind::LowPass,
+            { false, waveformFileFor(place == Place::StandardOutput ? "" : name.toStdString()) }));
+    }
+
+    std::unique_ptr<FifoReader> reader;
+    setUpPlace(place, folder, path, target, reader);
+    if (QTest::currentTestFailed())
+        return;
+
+    const QString argumentPath = place == Place::StandardOutput ? QStringLiteral("-") : name;
+    const Child setup = place == Place::ReadOnlyFolder || place == Place::ReadOnlyFile
+        ? Child::AsNobody
+        : place == Place::ProcLinkToFile ? Child::FileOut
+                                         : Child::AsIs;
+    const ProcessRun run = runTav4(folder, argumentsFor(writer, argumentPath), setup);
+    ::chmod(QFile::encodeName(QFileInfo(path).path()).constData(), 0755);
+    const QByteArray fromFifo = reader ? reader->finish() : QByteArray();
+
+    // No temporary file stays behind.
+    for (const QString &entry :
+         QDir(QFileInfo(path).path()).entryList(QDir::AllEntries | QDir::Hidden | QDir::System))
+        QVERIFY2(!entry.contains(".tav4-"), qPrintable(entry));
+
+    // The failures: the status, the message, naming the file, and the earlier file.
+    if (const QByteArray problem = failureAt(place, writer); !problem.isEmpty()) {
+        if (batch) {
+            QCOMPARE(run.status, 0); // the row carries the fault
+            QCOMPARE(run.err, QByteArray());
+            const QByteArray record
+                = "\"status\":\"fault\",\"message\":\"" + name.toUtf8() + ": " + problem + "\"";
+            QVERIFY2(run.out.contains(record), run.out.constData());
+        } else {
+            QCOMPARE(run.status, 1);
+            const QByteArray message = writer == Writer::SaveDesign
+                ? "tav4 design: Design file \"" + name.toUtf8() + "\" was not saved: " + problem
+                : "tav4 design: " + name.toUtf8() + ": " + problem;
+            QCOMPARE(run.err, message + '\n');
+        }
+        if (place == Place::FullDevice)
+            QVERIFY(S_ISCHR(modeOf(path)));
+        else
+            QCOMPARE(fileBytes(path), QByteArray("earlier, a longer text than some\n"));
+        return;
+    }
+
+    QCOMPARE(run.err, QByteArray());
+    QCOMPARE(run.status, 0);
+    // The report, and what the writer sent to standard output: "-" takes the place of the
+    // report, a link to the open standard output adds to it, after it for an export and
+    // before it for the value file (written as the design runs, before its report is out).
+    const QByteArray report = writer == Writer::ValueFile
+        ? m_report + "Values saved as " + argumentPath.toUtf8() + '\n'
+        : m_report;
+    const QByteArray out = writer == Writer::ValueFile ? expected + report : report + expected;
+    if (!batch && place != Place::ProcLinkToFile)
+        QCOMPARE(run.out,
+                 place == Place::StandardOutput ? expected
+                     : place == Place::ProcLink ? out
+                                                : report);
+    checkWritten(place, folder, path, target, expected, fromFifo, out);
 }
 
 // Odd inputs and the faults of last resort: a message and status 1 or 2, never an abort (134);
@@ -477,6 +582,10 @@ void TestCliRobustness::neverAnAbort_data()
         << 2 << QByteArray("tav4 parts: --threads \" 1\": a whole number from 0 is expected, such as 3\n") << QByteArray();
     QTest::newRow("parts: --with C2 twice") << QStringList { "parts", "lowpass", "--with", "C2=1n", "--with", "C2=2n" } << QByteArray()
         << 2 << QByteArray("tav4 parts: --with \"C2=2n\": C2 is given twice\n") << QByteArray();
+    QTest::newRow("parts: --with beyond a double") << QStringList { "parts", "lowpass", "--with", "C2=1e400" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --with \"C2=1e400\": out of the range of the analysis, whose values lie from 2.3e-308 to 1.7e308 in magnitude\n") << QByteArray();
+    QTest::newRow("parts: --with below a double") << QStringList { "parts", "lowpass", "--with", "L1=1e-400" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: --with \"L1=1e-400\": out of the range of the analysis, whose values lie from 2.3e-308 to 1.7e308 in magnitude\n") << QByteArray();
     QTest::newRow("parts: --tol k12 twice") << QStringList { "parts", "transformer", "--tol", "k12=1", "--tol", "k12=2%" } << QByteArray()
         << 2 << QByteArray("tav4 parts: --tol \"k12=2%\": k12 is given twice\n") << QByteArray();
     QTest::newRow("--version x") << QStringList { "--version", "x" } << QByteArray()
@@ -491,6 +600,13 @@ void TestCliRobustness::neverAnAbort_data()
         << 2 << QByteArray("tav4: --value-files: an empty name names no file\n") << QByteArray();
     QTest::newRow("two exports to -") << QStringList { "design", "lowpass", "--csv", "-", "--netlist", "-" } << QByteArray()
         << 2 << QByteArray("tav4: -: two outputs to standard output; it takes one export or --save-design, in place of the report\n") << QByteArray();
+    const QByteArray sharedFile = ": two outputs to one file; each export, the design file and the value file take a file of their own\n";
+    QTest::newRow("two exports to one file") << QStringList { "design", "lowpass", "--no-value-file", "--csv", "a", "--netlist", "a" } << QByteArray()
+        << 2 << "tav4: a" + sharedFile << QByteArray();
+    QTest::newRow("an export onto the value file") << QStringList { "design", "lowpass", "--csv", "vond4.val" } << QByteArray()
+        << 2 << "tav4: vond4.val" + sharedFile << QByteArray();
+    QTest::newRow("a design file onto an export by another name") << QStringList { "design", "ladder6", "--csv", "x", "--save-design", "./x" } << QByteArray()
+        << 2 << "tav4: ./x" + sharedFile << QByteArray();
     QTest::newRow("an export to - beside --json") << QStringList { "design", "lowpass", "--json", "--save-design", "-" } << QByteArray()
         << 2 << QByteArray("tav4: --json: cannot share standard output with an export to -\n") << QByteArray();
     QTest::newRow("a control sequence as --mode") << QStringList { "design", "lowpass", "--mode", "\x1b[31m\xc2\x9b" } << QByteArray()
@@ -509,8 +625,29 @@ void TestCliRobustness::neverAnAbort_data()
         << 1 << QByteArray("Floating point overflow.\n") << QByteArray("\"status\": \"fault\",\n  \"message\": \"Floating point overflow.\"");
     QTest::newRow("values beyond doubles in a batch") << QStringList { "design", "lowpass", "--batch", "-" } << QByteArray("L2\n1e400\n")
         << 0 << QByteArray() << QByteArray("\"status\":\"fault\",\"message\":\"Floating point overflow.\",\"values\":null");
+    QTest::newRow("a waveform table beyond doubles") << QStringList { "design", "lowpass", "--L2", "1e4000", "--no-value-file", "--csv", "w.csv" } << QByteArray()
+        << 1 << QByteArray("tav4 design: w.csv: Floating point overflow.\n") << QByteArray();
+    QTest::newRow("a magnifier's peaks beyond doubles") << QStringList { "design", "magnifier", "--v1", "1e308" } << QByteArray()
+        << 1 << QByteArray("tav4 design: Floating point overflow.\n") << QByteArray();
+    QTest::newRow("losses of a magnifier whose energy vanishes") << QStringList { "losses", "magnifier", "--v1", "1e-4950" } << QByteArray()
+        << 1 << QByteArray("tav4 losses: Invalid floating point operation.\n") << QByteArray();
+    QTest::newRow("losses of a magnifier beyond the range") << QStringList { "losses", "magnifier", "--C1", "1e4932" } << QByteArray()
+        << 1 << QByteArray("tav4 losses: Floating point overflow.\n") << QByteArray();
     QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
         << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
+    // The analyses take the multipliers the higher-order networks take; beyond them their grids
+    // would hold gigabytes.
+    const QByteArray beyond = ": the analyses take multipliers from -1000 to 1000\n";
+    QTest::newRow("losses: a multiplier beyond the analyses") << QStringList { "losses", "lowpass", "--k", "1", "--l", "100000", "--Q1", "100", "--target", "0.5" } << QByteArray()
+        << 3 << "tav4 losses: Mode 1,100000 is refused" + beyond << QByteArray();
+    QTest::newRow("stress: the largest multipliers") << QStringList { "stress", "lowpass", "--k", "2147483646", "--l", "2147483647" } << QByteArray()
+        << 3 << "tav4 stress: Mode 2147483646,2147483647 is refused" + beyond << QByteArray();
+    QTest::newRow("parts: a multiplier below -1000") << QStringList { "parts", "lowpass", "--k", "-1001", "--l", "2" } << QByteArray()
+        << 3 << "tav4 parts: Mode -1001,2 is refused" + beyond << QByteArray();
+    QTest::newRow("losses: the multipliers at the bound") << QStringList { "losses", "lowpass", "--k", "999", "--l", "1000", "--Q1", "100", "--halfcycles", "2" } << QByteArray()
+        << 0 << QByteArray() << QByteArray("Best peak: ");
+    QTest::newRow("parts: element values beyond the analysis") << QStringList { "parts", "lowpass", "--with", "C2=1e-25" } << QByteArray()
+        << 2 << QByteArray("tav4 parts: The network's fastest mode is beyond the analysis: its share turns 94868330 times within 0.5 to 1.5 transfer times, at most 100000\n") << QByteArray();
     // Design files of every network ("@NAME\n" before the bytes of a file made in the folder,
     // "@NAME\nFIFO" a named pipe nobody writes): refused at once, without a crash or a hang.
     const QByteArray nested = "@deep.tav4\n" + QByteArray(150000, '[') + QByteArray(150000, ']');
@@ -533,6 +670,11 @@ void TestCliRobustness::neverAnAbort_data()
 #ifndef TAV4_SANITIZERS
     QTest::newRow("out of memory") << QStringList { "parts", "lowpass", "--samples", "10000000", "--threads", "1" } << QByteArray("memory")
         << 1 << QByteArray("tav4: out of memory\n") << QByteArray();
+    // A table of 32,000 designs, written as it is made: in 64 MB, as text and as JSON.
+    QTest::newRow("a large mode table in little memory") << QStringList { "modes", "ladder8", "--max-m", "50" } << QByteArray("memory")
+        << 0 << QByteArray() << QByteArray("\n47  48  49  50  ");
+    QTest::newRow("a large mode table as JSON in little memory") << QStringList { "modes", "ladder8", "--max-m", "50", "--json" } << QByteArray("memory")
+        << 0 << QByteArray() << QByteArray("\"multipliers\": [\n        47,\n        48,\n        49,\n        50\n      ],");
 #endif
     // clang-format on
 }

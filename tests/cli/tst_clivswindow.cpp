@@ -218,7 +218,12 @@ void TestCliVsWindow::sameAsTheWindow()
         QCOMPARE(faults.size(), 1);
         QCOMPARE(cli.status, 1);
         QCOMPARE(cli.outLines(), windowLines);
-        QCOMPARE(cli.err, faults.constFirst().toUtf8() + '\n');
+        // The window's box as specified; the command line names the value file, as it names
+        // an export.
+        const QByteArray named = input.folderInTheWay
+            ? "tav4 design: " + QByteArray(design.valueFileName) + ": "
+            : QByteArray();
+        QCOMPARE(cli.err, named + faults.constFirst().toUtf8() + '\n');
         break;
     }
     }

@@ -336,7 +336,7 @@ void TestCommandLine::valueFilePaths()
 
     const CliRun missing = runCli({ "design", "transformer", "--value-file", "nowhere/t.val" });
     QCOMPARE(missing.status, 1);
-    QCOMPARE(missing.err, QByteArray("File not found.\n"));
+    QCOMPARE(missing.err, QByteArray("tav4 design: nowhere/t.val: File not found.\n"));
     QVERIFY(missing.outLines().constLast().startsWith(QStringLiteral("Energy transfer time:")));
 }
 

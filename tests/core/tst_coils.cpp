@@ -126,8 +126,12 @@ private slots:
     void filamentsAgainstNeumann_data();
     void filamentsAgainstNeumann();
     void windingSumsAgainstNeumann();
+    void conePrimaryAgainstNeumann_data();
+    void conePrimaryAgainstNeumann();
     void solenoidAgainstCurrentSheet_data();
     void solenoidAgainstCurrentSheet();
+    void selfCapacitanceAgainstMedhurstsTable_data();
+    void selfCapacitanceAgainstMedhurstsTable();
     void topLoadAgainstExact_data();
     void topLoadAgainstExact();
     void skinEffectAgainstSeriesAndLimits();
@@ -203,6 +207,39 @@ void TestCoils::windingSumsAgainstNeumann()
     QVERIFY(relative(solenoidInductance(coil), windingInductance(solenoidWinding(coil))) < 1e-15L);
 }
 
+void TestCoils::conePrimaryAgainstNeumann_data()
+{
+    QTest::addColumn<double>("angle"); // degrees above the plane
+    QTest::addColumn<int>("turns");
+    QTest::newRow("flat cone") << 20.0 << 6;
+    QTest::newRow("steep cone") << 60.0 << 9;
+}
+
+// A cone primary straight from its geometry: turn i a circle i pitches up the slope, at radius
+// a + i p cos(angle) and height i p sin(angle); each pair by Neumann's integral, each turn's
+// own inductance by the same integral between its wire's centre line and a circle at the
+// wire's geometric mean distance from it, rho e^(-1/4), which holds to (rho/R)^2.
+void TestCoils::conePrimaryAgainstNeumann()
+{
+    QFETCH(double, angle);
+    QFETCH(int, turns);
+    const long double inner = 0.25L, pitch = 12e-3L, wire = 6e-3L;
+    const Primary cone { PrimaryKind::Cone, inner, (long double)turns, pitch, wire, angle };
+    const long double slope = angle * pi / 180;
+    const auto radius = [&](int i) { return inner / 2 + i * pitch * std::cos(slope); };
+    const auto height = [&](int i) { return i * pitch * std::sin(slope); };
+    long double oracle = 0;
+    for (int i = 0; i < turns; ++i) {
+        oracle += neumann(radius(i), radius(i), wire / 2 * std::exp(-0.25L));
+        for (int j = i + 1; j < turns; ++j)
+            oracle += 2 * neumann(radius(i), radius(j), height(j) - height(i));
+    }
+    QVERIFY2(relative(primaryInductance(cone), oracle) < 1e-4L,
+             qPrintable(QString::number(double(relative(primaryInductance(cone), oracle)))));
+    QVERIFY(relative(primaryTop(cone), height(turns - 1)) < 1e-15L);
+    QVERIFY(relative(primaryOuterRadius(cone), radius(turns - 1)) < 1e-15L);
+}
+
 void TestCoils::solenoidAgainstCurrentSheet_data()
 {
     QTest::addColumn<double>("diameter");
@@ -230,6 +267,44 @@ void TestCoils::solenoidAgainstCurrentSheet()
     QVERIFY(std::fabs(filaments - sheet.corrected) < ratio * correction);
     // Without the corrections it is far off.
     QVERIFY(std::fabs(filaments - sheet.sheet) > 10 * std::fabs(filaments - sheet.corrected));
+}
+
+void TestCoils::selfCapacitanceAgainstMedhurstsTable_data()
+{
+    QTest::addColumn<double>("ratio"); // winding length over diameter
+    QTest::addColumn<double>("K"); // pF per cm of diameter
+    // Medhurst's measured table (Wireless Engineer, 1947), from short coils to long ones.
+    // clang-format off
+    QTest::newRow("H/D 0.1") << 0.1 << 0.96;
+    QTest::newRow("H/D 0.2") << 0.2 << 0.70;
+    QTest::newRow("H/D 0.5") << 0.5 << 0.50;
+    QTest::newRow("H/D 1")   << 1.0 << 0.46;
+    QTest::newRow("H/D 2")   << 2.0 << 0.50;
+    QTest::newRow("H/D 3")   << 3.0 << 0.61;
+    QTest::newRow("H/D 4")   << 4.0 << 0.72;
+    QTest::newRow("H/D 5")   << 5.0 << 0.81;
+    QTest::newRow("H/D 7")   << 7.0 << 1.01;
+    QTest::newRow("H/D 10")  << 10.0 << 1.32;
+    QTest::newRow("H/D 20")  << 20.0 << 2.36;
+    QTest::newRow("H/D 50")  << 50.0 << 5.8;
+    // clang-format on
+}
+
+// The self-capacitance is the published table's at its rows, C = K D with D in centimetres
+// (a fit of it departed by up to 7.6 % at H/D 3 to 5).
+void TestCoils::selfCapacitanceAgainstMedhurstsTable()
+{
+    QFETCH(double, ratio);
+    QFETCH(double, K);
+    const long double diameter = 0.1L; // m: 10 cm
+    const long double pitch = 0.5e-3L;
+    const Solenoid coil { diameter, std::round(ratio * diameter / pitch), pitch, 0.4e-3L };
+    QCOMPARE(double(coil.length() / diameter), ratio);
+    const long double expected = K * 10 * 1e-12L;
+    QVERIFY2(relative(medhurstCapacitance(coil), expected) <= 1e-9L,
+             qPrintable(QStringLiteral("%1 pF, the table %2 pF")
+                            .arg(double(medhurstCapacitance(coil) * 1e12L))
+                            .arg(double(expected * 1e12L))));
 }
 
 void TestCoils::topLoadAgainstExact_data()

@@ -117,24 +117,44 @@ private slots:
         }
     }
 
-    // E0 - E(t) = the energy dissipated in the coils' resistances and the load up to t.
-    void energyBalancesTheDissipation_data() { addNetworkRows(); }
+    // E0 - E(t) = the energy dissipated in the coils' resistances and the load up to t;
+    // with coils of Q far below 1/2 the modes are real exponentials.
+    void energyBalancesTheDissipation_data()
+    {
+        QTest::addColumn<int>("network");
+        QTest::addColumn<bool>("fromL1");
+        QTest::addColumn<bool>("overdamped");
+        for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+            for (const bool fromL1 : { false, true })
+                for (const bool overdamped : { false, true })
+                    QTest::addRow("%s %s%s", facts.name, fromL1 ? "l1" : "c1",
+                                  overdamped ? " overdamped" : "")
+                        << int(facts.network) << fromL1 << overdamped;
+    }
     void energyBalancesTheDissipation()
     {
+        QFETCH(bool, overdamped);
         const HigherOrderDesign d = rowDesign();
-        NetworkLossInputs in = qualities(40);
+        NetworkLossInputs in = qualities(overdamped ? 0.05L : 40);
         in.Q[3] = d.voltages.size() == 4 ? in.Q[3] : std::nullopt;
-        in.Q[1] = std::nullopt;
-        in.R[1] = 25;
-        in.rload = 2e6L;
-        in.streamer = 4e-12L;
+        if (!overdamped) {
+            in.Q[1] = std::nullopt;
+            in.R[1] = 25;
+            in.rload = 2e6L;
+            in.streamer = 4e-12L;
+        }
         const HigherOrderLossyNetwork network = higherOrderLossyNetwork(d, in);
         const HigherOrderLossyResponse r(network);
+        const bool real = std::any_of(
+            r.modes().begin(), r.modes().end(),
+            [](const HigherOrderLossyResponse::Mode &m) { return m.lambda.imag() == 0; });
+        QCOMPARE(real, overdamped);
         const size_t n = network.nodes();
         std::vector<Real> weights(2 * n, 0);
         for (size_t j = 0; j < n; ++j)
             weights[n + j] = network.R[j];
-        weights[n - 1] = 1 / network.rload;
+        if (network.rload > 0)
+            weights[n - 1] = 1 / network.rload;
         const Real E0 = r.initialEnergy();
         for (const Real fraction : { 0.3L, 1.0L, 1.5L }) {
             const Real t = fraction * network.transferTime;
@@ -143,7 +163,14 @@ private slots:
             QVERIFY2(std::abs(lost - integratedQuadratic(r, weights, t)) < 1e-12L * E0,
                      qPrintable(QString::number(double(lost / E0), 'g', 17)));
         }
+        // The lossy table starts at the initial state itself: zeros that are 0 exactly.
+        const HigherOrderTable table = sampleLossyHigherOrder(d, network, 10);
+        for (size_t c = 0; c < 2 * n; ++c)
+            QCOMPARE(table.columns[c][0].value(),
+                     c == (network.energyInL1 ? n : 0) ? network.initial : 0.0L);
         const LossAnalysis a = analyzeHigherOrderLosses(network);
+        if (overdamped)
+            return;
         QVERIFY(a.best && a.best->share < 1 && a.best->share > 0.3L);
         QVERIFY(!a.currentZeros.empty() && a.bestQuench);
         QCOMPARE(a.modes.size(), n);

@@ -39,6 +39,7 @@ struct LossCase
 {
     const char *tag;
     LossInputs inputs;
+    bool overdamped = false; // some of its modes are real exponentials on every design
 };
 
 LossInputs withQ(long double Q1, long double Q2)
@@ -58,10 +59,14 @@ const std::vector<LossCase> &lossCases()
         loaded.rload = 2e5L;
         loaded.streamer = 8e-12L;
         LossInputs heavy = withQ(5, 8);
+        // Coils of Q far below 1/2: every mode decays without oscillating; with one of them
+        // so, a real pair of modes beside an oscillating one.
         return std::vector<LossCase> { { "Q 100", withQ(100, 100) },
                                        { "L1 only", primary },
                                        { "load and streamers", loaded },
-                                       { "heavy", heavy } };
+                                       { "heavy", heavy },
+                                       { "overdamped", withQ(0.05L, 0.1L), true },
+                                       { "L2 overdamped", withQ(20, 0.1L), true } };
     }();
     return cases;
 }
@@ -152,6 +157,10 @@ void TestLosses::energyBalance()
     const LossyNetwork network = currentNetwork();
     const LossyResponse response(network);
     const LossAnalysis analysis = analyzeLosses(network);
+    QFETCH(int, losses);
+    const bool real = std::any_of(response.modes().begin(), response.modes().end(),
+                                  [](const LossyMode &mode) { return mode.lambda.imag() == 0; });
+    QCOMPARE(real, lossCases()[size_t(losses)].overdamped);
     std::vector<long double> times;
     for (const SharePeak &peak : analysis.peaks)
         times.push_back(peak.time);
@@ -217,8 +226,12 @@ void TestLosses::peaksAndZerosAgainstDenseScan()
         QVERIFY(std::abs(t - scannedZeros[i]) <= step);
         QVERIFY(std::abs(response.c1Current(t)[0]) <= 1e-15L * largestCurrent);
     }
-    // The best is the largest of the peaks; the first is the first.
-    QVERIFY(analysis.best && analysis.first);
+    // The best is the largest of the peaks; the first is the first. Overdamped coils may
+    // leave no peak in the window, and then neither.
+    QCOMPARE(analysis.best.has_value(), !scannedPeaks.empty());
+    QCOMPARE(analysis.first.has_value(), !scannedPeaks.empty());
+    if (scannedPeaks.empty())
+        return;
     QCOMPARE(double(analysis.first->time), double(analysis.peaks.front().time));
     for (const SharePeak &peak : analysis.peaks)
         QVERIFY(peak.share <= analysis.best->share);
@@ -258,6 +271,18 @@ void TestLosses::losslessKeepsTheClosedForms()
     tiny.R1 = 1e-12L;
     tiny.R2 = 1e-12L;
     const WaveformTable nearly = lossyWaveforms(state, DesignKind(kind), tiny, 300);
+    // At t = 0 the initial state itself: the one value given, and zeros that are 0 exactly.
+    const std::vector<Extended> WaveformTable::*given
+        = energyInL1 ? &WaveformTable::i1 : &WaveformTable::v1;
+    const long double initial = energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
+    for (const auto column :
+         { &WaveformTable::v1, &WaveformTable::i1, &WaveformTable::v2, &WaveformTable::i2 }) {
+        const long double x = (nearly.*column)[0].value();
+        if (column == given)
+            QCOMPARE(std::abs(x), initial);
+        else
+            QVERIFY2(x == 0 && !std::signbit(x), qPrintable(QString::number(double(x))));
+    }
     const auto peak = [](const std::vector<Extended> &trace) {
         long double largest = 0;
         for (const Extended &x : trace)
@@ -433,7 +458,15 @@ void TestLosses::breakoutAgainstTheWaveform()
     QVERIFY(std::fabs(std::fabs(at.v2) / voltage - 1) < 1e-12L);
     if (inputs.streamer == 0 && !capacitiveDesign(DesignKind(kind)))
         QVERIFY(std::fabs(at.outputEnergy / (network.C2 * voltage * voltage / 2) - 1) < 1e-9L);
-    QVERIFY(std::fabs(breakout.largest * scale / largest - 1) < 1e-6L);
+    // The largest at an extreme, which the samples meet to the second order of their step, or
+    // at the window's end, where an overdamped output still rises and the samples stop short.
+    if (breakout.timeOfLargest < window) {
+        QVERIFY(std::fabs(breakout.largest * scale / largest - 1) < 1e-6L);
+    } else {
+        const long double end = std::fabs(LossyResponse(network, initial).at(window).v2);
+        QVERIFY(std::fabs(breakout.largest / end - 1) < 1e-15L);
+        QVERIFY(largest <= breakout.largest * scale * (1 + 1e-15L));
+    }
     // A voltage above the largest is never reached.
     QVERIFY(!breakoutOf(network, initial, 1.01L * breakout.largest).first);
 }

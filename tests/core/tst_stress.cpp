@@ -98,9 +98,11 @@ private slots:
     void repetitionRate();
     void lossy_data();
     void lossy();
-    void refusedSettings_data();
-    void refusedSettings();
+    void settingLimits_data();
+    void settingLimits();
     void plannerAgainstEveryString();
+    void bankOfUnequalStrings_data();
+    void bankOfUnequalStrings();
     void plannerOfDesign();
     void refusedRatings_data();
     void refusedRatings();
@@ -358,13 +360,18 @@ void TestStress::lossy()
     QVERIFY(near(findStress(result, capacitive ? Element::C3 : Element::C2)->vPeak, v2));
 }
 
-void TestStress::refusedSettings_data()
+void TestStress::settingLimits_data()
 {
     QTest::addColumn<double>("bps"); // -1: none; -2: none, with v1 = 1e2000 V
     QTest::addColumn<double>("quench"); // 0: none
-    QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("message"); // empty: taken
     const double nan = std::nan("");
+    // A bang of 2^-10 s at 1024 bangs per second: each starts as the one before ends.
+    const double touching = 1.0 / 1024;
     // clang-format off
+    QTest::newRow("bangs touch")     << 1024.0 << touching << "";
+    QTest::newRow("bangs just overlap") << std::nextafter(1024.0, 2048.0) << touching << "At this repetition rate the bangs overlap: at most 1024 bangs per second";
+    QTest::newRow("the limit shown, typed back") << 63183.5 << 0.0 << "";
     QTest::newRow("zero rate")       << 0.0   << 0.0 << "The repetition rate must be a positive number of bangs per second";
     QTest::newRow("negative rate")   << -5.0  << 0.0 << "The repetition rate must be a positive number of bangs per second";
     QTest::newRow("NaN rate")        << nan   << 0.0 << "The repetition rate must be a positive number of bangs per second";
@@ -375,7 +382,7 @@ void TestStress::refusedSettings_data()
     // clang-format on
 }
 
-void TestStress::refusedSettings()
+void TestStress::settingLimits()
 {
     QFETCH(double, bps);
     QFETCH(double, quench);
@@ -391,8 +398,9 @@ void TestStress::refusedSettings()
     if (quench != 0)
         settings.quench = quench;
     try {
-        designStress(DesignKind::LowPass, state, settings);
-        QFAIL("the settings were taken");
+        const StressResult result = designStress(DesignKind::LowPass, state, settings);
+        QVERIFY2(message.isEmpty(), "the settings were taken");
+        QCOMPARE(result.bps, std::optional<double>(bps));
     } catch (const StressError &error) {
         QCOMPARE(QString::fromStdString(error.message()), message);
     }
@@ -480,6 +488,71 @@ void TestStress::plannerAgainstEveryString()
         }
     }
     QVERIFY(planned > 50 && refused > 20);
+}
+
+void TestStress::bankOfUnequalStrings_data()
+{
+    // The stress: peak voltage (V), peak and rms current (A) of a 1 nF or 3 nF capacitor; the
+    // capacitor: C (nF), V, ESR (ohms, or 0 for a dissipation factor of 0.001 at 1e6 rad/s).
+    QTest::addColumn<double>("designed");
+    QTest::addColumn<double>("vPeak");
+    QTest::addColumn<double>("iPeak");
+    QTest::addColumn<double>("iRms");
+    QTest::addColumn<double>("C");
+    QTest::addColumn<double>("esr");
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("parallel");
+    QTest::addColumn<double>("voltage"); // V peak across each capacitor
+    QTest::addColumn<double>("rms"); // A through each
+    QTest::addColumn<double>("heating"); // W in each
+    QTest::addColumn<double>("bankEsr"); // ohms of the bank
+    // clang-format off
+    QTest::newRow("4 in series, 2 strings") << 1e-9 << 7000.0 << 10.0  << 15.0 << 2e-9   << 0.02 << 4 << 2 << 1750.0 << 7.5       << 1.125       << 0.04;
+    QTest::newRow("3 strings of 1")         << 3e-9 << 1500.0 << 250.0 << 5.0  << 1e-9   << 0.09 << 1 << 3 << 1500.0 << 5.0 / 3   << 0.25        << 0.03;
+    QTest::newRow("3 in series, by df")     << 1e-9 << 5000.0 << 10.0  << 2.0  << 3e-9   << 0.0  << 3 << 1 << 5000.0 / 3 << 2.0   << 4.0 / 3     << 1.0;
+    // clang-format on
+}
+
+// Series capacitors share the voltage, parallel strings the current: each capacitor's voltage,
+// rms current and heating, and the bank's ESR (s r / p), whose heating at the bank's rms
+// current is that of all its capacitors.
+void TestStress::bankOfUnequalStrings()
+{
+    QFETCH(double, designed);
+    QFETCH(double, vPeak);
+    QFETCH(double, iPeak);
+    QFETCH(double, iRms);
+    QFETCH(double, C);
+    QFETCH(double, esr);
+    ElementStress stress;
+    stress.value = designed;
+    stress.vPeak = vPeak;
+    stress.iPeak = iPeak;
+    stress.iRms = iRms;
+    stress.dvdtMax = 1e8;
+    CapacitorRating rating { C, 2000, 100, 10, {}, {}, 1e9L };
+    if (esr > 0)
+        rating.esr = esr;
+    else
+        rating.dissipationFactor = 0.001L;
+    const CapacitorBank bank = planBank(stress, rating, {}, 1e6L);
+    QTEST(bank.series, "series");
+    QTEST(bank.parallel, "parallel");
+    const auto near = [](double value, double expected) {
+        return std::abs(value - expected) <= 1e-12 * std::abs(expected);
+    };
+    QFETCH(double, voltage);
+    QFETCH(double, rms);
+    QFETCH(double, heating);
+    QFETCH(double, bankEsr);
+    QVERIFY(near(bank.voltagePerCapacitor, voltage));
+    QVERIFY(near(bank.rmsCurrentPerCapacitor, rms));
+    QVERIFY(near(bank.peakCurrentPerCapacitor, iPeak / bank.parallel));
+    QVERIFY(near(bank.dvdtPerCapacitor, 1e8 / bank.series));
+    QVERIFY(near(bank.heatingPerCapacitor, heating));
+    QVERIFY(near(bank.bankEsr, bankEsr));
+    QVERIFY(near(bank.bankEsr * iRms * iRms, bank.count() * bank.heatingPerCapacitor));
+    QVERIFY(near(bank.capacitance, designed));
 }
 
 // The banks of the default asymmetrical design from one capacitor type: C1, C2 and C3 each

@@ -10,6 +10,7 @@
 #include <QTest>
 
 #include <memory>
+#include <optional>
 #include <sys/stat.h>
 
 namespace {
@@ -96,6 +97,8 @@ private slots:
     void lines();
     void fileErrors_data();
     void fileErrors();
+    void writtenWhole_data();
+    void writtenWhole();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -204,6 +207,50 @@ void TestValueFile::fileErrors()
         QCOMPARE(readFile("vond4.val"), oldContent);
     if (obstacle == FileObstacle::UnwritableFolder)
         QVERIFY(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot).isEmpty());
+}
+
+void TestValueFile::writtenWhole_data()
+{
+    QTest::addColumn<bool>("sizeLimit"); // no file may grow beyond 60 bytes
+    QTest::addColumn<bool>("unwritableFolder");
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<bool>("replaced"); // the new lines are there, else the earlier ones
+    QTest::newRow("a write that fails keeps the earlier file")
+        << true << false << "I/O error 27." << false;
+    QTest::newRow("a writable file in an unwritable folder") << false << true << "" << true;
+}
+
+// The file is replaced whole: a write that fails leaves the earlier file as it was (processes
+// that write one file at once leave the file of one of them); where the folder takes no new
+// entry, a file that may be written is written in place.
+void TestValueFile::writtenWhole()
+{
+    QFETCH(bool, sizeLimit);
+    QFETCH(bool, unwritableFolder);
+    QFETCH(QString, fault);
+    QFETCH(bool, replaced);
+    const QByteArray earlier = QByteArray("an older and longer value file\r\n").repeated(3);
+    writeFile("vondt4.val", earlier);
+    const QByteArray folder = QFile::encodeName(m_dir->path());
+    QCOMPARE(::chmod(folder.constData(), 0777), 0);
+    QCOMPARE(::chmod("vondt4.val", 0666), 0);
+    if (unwritableFolder)
+        QCOMPARE(::chmod(folder.constData(), 0555), 0);
+    Outcome outcome;
+    {
+        std::optional<FileSizeLimit> limit;
+        if (sizeLimit)
+            limit.emplace(60);
+        QVERIFY(saveUnprivileged(elementValues(), "vondt4.val", outcome));
+    }
+    ::chmod(folder.constData(), 0755);
+    QCOMPARE(outcome.fault, fault);
+    QCOMPARE(readFile("vondt4.val"),
+             replaced ? QByteArray("C2  1.50000000000000E-0011\r\nL2  2.82000000000000E-0002\r\n"
+                                   "L1  4.23000000000000E-0004\r\nC1  1.00000000000000E-0009\r\n")
+                      : earlier);
+    QCOMPARE(QDir().entryList(QDir::AllEntries | QDir::NoDotAndDotDot | QDir::Hidden),
+             QStringList { "vondt4.val" });
 }
 
 QTEST_GUILESS_MAIN(TestValueFile)

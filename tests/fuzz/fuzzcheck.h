@@ -7,6 +7,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -24,6 +25,22 @@ inline void fuzzCheck(bool holds, const char *what, std::string_view detail = {}
 {
     if (!holds)
         fuzzFailure(what, detail);
+}
+
+// The KEY=VALUE items of a text "KEY=VALUE,KEY=VALUE" (the values by their keys), read by the
+// target itself: the oracle of a reader that takes such a text. Items without "=" are left out.
+inline std::map<std::string, std::string> keyValueItems(std::string_view text)
+{
+    std::map<std::string, std::string> items;
+    size_t start = 0;
+    while (start <= text.size()) {
+        const size_t comma = std::min(text.find(',', start), text.size());
+        const std::string_view item = text.substr(start, comma - start);
+        if (const size_t equals = item.find('='); equals != std::string_view::npos)
+            items.emplace(item.substr(0, equals), item.substr(equals + 1));
+        start = comma + 1;
+    }
+    return items;
 }
 
 // For one text in 64 (picked by a hash, so a text always takes the same path), a long form

@@ -7,6 +7,7 @@ import gc
 import json
 import os
 import subprocess
+import sys
 import threading
 
 import numpy
@@ -49,6 +50,7 @@ CASES = [(design, {"mode": "c1"}, 0) for design in DESIGNS] + [
     ("lowpass", {"l": 3}, 3),
     ("transformer", {"mode": "l1", "l": 2}, 3),
     ("lowpass", {"L2": 0}, 1),
+    ("lowpass", {"L2": "1e4000"}, 1),
     ("asymmetrical", {"a": 1}, 1),
 ]
 
@@ -88,8 +90,10 @@ def test_value_file_only_when_asked(tmp_path, monkeypatch):
 
 
 def test_value_file_that_cannot_be_written(tmp_path):
-    with pytest.raises(tav4.Fault, match=r"^File not found\.$|^Path not found\.$") as raised:
-        tav4.design("lowpass", value_file=tmp_path / "missing" / "v.val")
+    path = tmp_path / "missing" / "v.val"
+    with pytest.raises(tav4.Fault) as raised:
+        tav4.design("lowpass", value_file=path)
+    assert str(raised.value) == f"{path}: File not found."
     assert raised.value.result["status"] == "fault"
     assert raised.value.result["report"][-1].startswith("Energy transfer time:")
 
@@ -149,6 +153,16 @@ def test_waveforms_of_the_command_lines_document(tmp_path):
     (lambda: tav4.design("lowpass", L2=True), TypeError, "L2 must be a number, a text or a path"),
     (lambda: tav4.design("lowpass", L2=[1]), TypeError, "L2 must be a number, a text or a path"),
     (lambda: tav4.design("lowpass", value_file=""), ValueError, "value_file"),
+    # Texts the command line would not read whole, keywords it would not see.
+    (lambda: tav4.design("lowpass", L2="\udc80"), ValueError,
+     "L2: the text is no Unicode text (it holds a lone surrogate)"),
+    (lambda: tav4.losses("lowpass", Q1="100\x00 and the rest"), ValueError,
+     "Q1: the text holds a NUL character"),
+    (lambda: tav4.losses("lowpass", Q1="\ud800"), ValueError, "Q1: the text is no Unicode text"),
+    (lambda: tav4.losses("lowpass", Q1=False), TypeError,
+     "Q1=False: --Q1 takes a value, not a bool"),
+    (lambda: tav4.losses("lowpass", Q1={}), TypeError,
+     "Q1={}: --Q1 takes one value, and an empty dict gives none"),
     (lambda: tav4.waveforms(tav4.design("lowpass"), samples=0), ValueError,
      "samples 0: not between 1 and 1000000"),
     (lambda: tav4.waveforms({"status": "refused"}), ValueError,
@@ -213,6 +227,37 @@ def test_run_takes_any_subcommand(tmp_path, monkeypatch):
     records = tav4.run("design", batch=rows)
     assert [record["status"] for record in records] == ["ok", "refused"]
     assert os.listdir(tmp_path) == ["rows.csv"]  # no value file unless asked
+
+
+# A process that sends itself SIGINT once a long batch has written its first value file.
+INTERRUPTED_BATCH = r"""
+import os, signal, sys, threading, time
+import tav4
+rows, folder = sys.argv[1], sys.argv[2]
+def interrupt():
+    while not os.listdir(folder):
+        time.sleep(0.001)
+    os.kill(os.getpid(), signal.SIGINT)
+threading.Thread(target=interrupt, daemon=True).start()
+try:
+    tav4.run("design", "lowpass", batch=rows, value_files=folder)
+    print("completed")
+except KeyboardInterrupt:
+    print("interrupted", len(os.listdir(folder)))
+"""
+
+
+def test_ctrl_c_ends_a_long_call(tmp_path):
+    """The call raises KeyboardInterrupt soon after the signal: its rows stop being designed."""
+    rows = tmp_path / "rows.csv"
+    rows.write_text("L2\n" + "28.2m\n" * 20000, encoding="utf-8")
+    folder = tmp_path / "vals"
+    folder.mkdir()
+    run = subprocess.run([sys.executable, "-c", INTERRUPTED_BATCH, str(rows), str(folder)],
+                         capture_output=True, text=True, check=False)
+    words = run.stdout.split()
+    assert words[0] == "interrupted", run.stdout + run.stderr
+    assert 0 < int(words[1]) < 20000
 
 
 def test_design_inside_a_finalizer_during_a_design():

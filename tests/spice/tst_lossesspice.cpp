@@ -23,24 +23,27 @@
 
 #include <cmath>
 #include <functional>
+#include <utility>
 
 namespace {
 
 // The digits the simulator reaches at a step of T / 100000 with the trapezoidal rule and
 // relative tolerances of 1e-12: about ten in the shares, and in the instants of the low-pass
 // and transformer networks; in the capacitive transformers, whose three capacitors form a
-// loop, its instants scatter by up to 1e-7 of T with the step and the tolerance.
+// loop, its instants scatter by up to 1e-7 of T with the step and the tolerance, as they do in
+// every network at a relative tolerance of 1e-10.
 constexpr double shareTolerance = 2e-9; // of E0
 
-double timeTolerance(DesignKind kind)
+double timeTolerance(DesignKind kind, double reltol)
 {
-    return capacitiveDesign(kind) ? 1e-7 : 2e-9; // of T
+    return capacitiveDesign(kind) || reltol > 1e-12 ? 1e-7 : 2e-9; // of T
 }
 
 struct Case
 {
     QString tag;
     DesignKind kind;
+    double timeTolerance = 0; // of T
     LossyNetwork network;
     long double initial = 0; // V on C1 or A in L1, as the netlist starts
     spice::TransientRun run;
@@ -55,6 +58,7 @@ struct HigherCase
     QString tag;
     HigherOrderDesign design;
     HigherOrderLossyNetwork network;
+    double timeTolerance = 0; // of T
     spice::TransientRun run;
     spice::Table table;
     QString failure;
@@ -72,11 +76,14 @@ NetworkLossInputs higherLosses(std::array<double, 4> Q, long double load, long d
     return in;
 }
 
+// Q 0: a lossless coil.
 LossInputs lossesOf(long double Q1, long double Q2, long double load, long double streamer)
 {
     LossInputs in;
-    in.Q1 = Q1;
-    in.Q2 = Q2;
+    if (Q1 > 0)
+        in.Q1 = Q1;
+    if (Q2 > 0)
+        in.Q2 = Q2;
     if (load > 0)
         in.rload = load;
     in.streamer = streamer;
@@ -86,17 +93,19 @@ LossInputs lossesOf(long double Q1, long double Q2, long double load, long doubl
 // Columns of the run's table.
 enum Column { V1, V2, I1, I2, IC1, IC2, IC3 };
 
-// The exported netlist with tight tolerances, steps of at most T / 100000 over 1.5 T, and a
-// control block that writes the simulator's own time points with the capacitor currents.
-QString tightened(QString netlist, double T, const QStringList &vectors)
+// The exported netlist with tight tolerances (a relative tolerance of `reltol`), steps of at
+// most T / 100000 over 1.5 T, and a control block that writes the simulator's own time points
+// with the capacitor currents.
+QString tightened(QString netlist, double T, const QStringList &vectors, double reltol = 1e-12)
 {
     const double tStop = 1.5 * T;
     netlist.replace(QRegularExpression(QStringLiteral("\\.tran [^\\n]*\\n")),
-                    QStringLiteral(".options reltol=1e-12 abstol=1e-9 vntol=1e-9 chgtol=1e-18 "
+                    QStringLiteral(".options reltol=%4 abstol=1e-9 vntol=1e-9 chgtol=1e-18 "
                                    "method=trap\n.tran %1 %2 0 %3 uic\n")
                         .arg(tStop / 1000, 0, 'g', 17)
                         .arg(tStop, 0, 'g', 17)
-                        .arg(T / 1e5, 0, 'g', 17));
+                        .arg(T / 1e5, 0, 'g', 17)
+                        .arg(reltol));
     netlist.replace(QRegularExpression(QStringLiteral("\\.four [^\\n]*\\n")), QString());
     const QString list = vectors.join(' ');
     netlist.replace(QStringLiteral(".end\n"),
@@ -106,12 +115,27 @@ QString tightened(QString netlist, double T, const QStringList &vectors)
     return netlist;
 }
 
-QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &losses, double T,
-                  const QStringList &vectors)
+// The simulator's coils get the resistances of their quality factors as the options define
+// them, R = sqrt(L / C) / Q: L1 with C1; L2 with C2, or in the capacitive transformers with
+// what lies across L2 when L1 is open, C3 beside C2 in series with C1 (never the streamers).
+LossInputs asResistances(const DesignState &state, DesignKind kind, LossInputs losses)
 {
-    return tightened(
-        QString::fromStdString(spiceNetlist(state, kind, {}, netlistLosses(state, kind, losses))),
-        T, vectors);
+    const long double C1 = state.C1.value(), C2 = state.C2.value();
+    const long double across = capacitiveDesign(kind) ? state.C3.value() + C1 * C2 / (C1 + C2) : C2;
+    if (losses.Q1)
+        losses.R1 = std::sqrt(state.L1.value() / C1) / *std::exchange(losses.Q1, std::nullopt);
+    if (losses.Q2)
+        losses.R2 = std::sqrt(state.L2.value() / across) / *std::exchange(losses.Q2, std::nullopt);
+    return losses;
+}
+
+QString netlistOf(const DesignState &state, DesignKind kind, const LossInputs &losses, double T,
+                  const QStringList &vectors, double reltol)
+{
+    const LossInputs simulated = asResistances(state, kind, losses);
+    return tightened(QString::fromStdString(
+                         spiceNetlist(state, kind, {}, netlistLosses(state, kind, simulated))),
+                     T, vectors, reltol);
 }
 
 // Four-point Lagrange interpolation of column(row) around rows first..first+3 at t.
@@ -150,6 +174,19 @@ double crossingNear(const spice::Table &table, const std::function<double(size_t
             best = low;
     }
     return best;
+}
+
+// The simulator's sign changes of f after the first thousandth of the run (where the slopes
+// start from zero and only rounding gives them a sign); `falling`: from positive to negative
+// only.
+size_t signChanges(const spice::Table &table, const std::function<double(size_t)> &f, bool falling)
+{
+    size_t count = 0;
+    const double start = table.time.back() / 1000;
+    for (size_t k = 0; k + 1 < table.time.size(); ++k)
+        if (table.time[k] > start && (f(k) < 0) != (f(k + 1) < 0) && (!falling || f(k + 1) < 0))
+            ++count;
+    return count;
 }
 
 // The row before which t lies, so that rows first..first+3 surround it.
@@ -237,15 +274,28 @@ void TestLossesSpice::initTestCase()
         bool energyInL1;
         const char *tag;
         LossInputs losses;
+        double reltol = 1e-12;
     };
     std::vector<Row> rows;
     for (const DesignNames &design : designKinds)
         for (const bool energyInL1 : { false, true })
             rows.push_back({ design.kind, energyInL1, "Q 100", lossesOf(100, 100, 0, 0) });
+    // Coils of Q far below 1/2 on every design: modes that decay without oscillating. The
+    // simulator takes them at a relative tolerance of 1e-10 (at 1e-12 it finds no step when
+    // the capacitive transformers' loop of capacitors starts charged); their shares are small.
+    for (const DesignNames &design : designKinds)
+        for (const bool energyInL1 : { false, true })
+            rows.push_back(
+                { design.kind, energyInL1, "overdamped", lossesOf(0.05L, 0.1L, 0, 0), 1e-10 });
     rows.push_back(
         { DesignKind::LowPass, false, "load and streamers", lossesOf(150, 300, 2e5L, 10e-12L) });
     rows.push_back({ DesignKind::Transformer, true, "load", lossesOf(60, 250, 5e4L, 0) });
     rows.push_back({ DesignKind::Symmetrical, false, "heavy", lossesOf(8, 12, 0, 0) });
+    rows.push_back({ DesignKind::Asymmetrical, true, "heavy", lossesOf(6, 9, 0, 0) });
+    // The output coil's Q alone, with a load and streamers, in both capacitive transformers.
+    rows.push_back({ DesignKind::Asymmetrical, false, "Q2 loaded", lossesOf(0, 40, 1e5L, 5e-12L) });
+    rows.push_back({ DesignKind::Asymmetrical, true, "Q2 loaded", lossesOf(0, 40, 1e5L, 5e-12L) });
+    rows.push_back({ DesignKind::Symmetrical, false, "Q2 loaded", lossesOf(0, 40, 1e5L, 0) });
 
     std::vector<spice::TransientRun> runs;
     for (const Row &row : rows) {
@@ -259,6 +309,7 @@ void TestLossesSpice::initTestCase()
             state, texts, [](const std::string &) {}, ValueFileDestination { false, {} }));
         Case c;
         c.kind = row.kind;
+        c.timeTolerance = timeTolerance(row.kind, row.reltol);
         c.tag = QStringLiteral("%1 %2 %3")
                     .arg(designNames(row.kind).name, row.energyInL1 ? "L1" : "C1", row.tag);
         c.network = lossyNetwork(row.kind, state, row.losses);
@@ -269,7 +320,7 @@ void TestLossesSpice::initTestCase()
         c.run.vectors = { "v(in)", "v(out)", "i(l1)", "i(l2)", "@c1[i]", "@c2[i]" };
         if (capacitiveDesign(row.kind))
             c.run.vectors << "@c3[i]";
-        c.run.netlist = netlistOf(state, row.kind, row.losses, T, c.run.vectors);
+        c.run.netlist = netlistOf(state, row.kind, row.losses, T, c.run.vectors, row.reltol);
         c.run.tStop = 1.5 * T;
         runs.push_back(c.run);
         m_cases.push_back(c);
@@ -303,6 +354,7 @@ std::vector<spice::TransientRun> TestLossesSpice::higherOrderRuns()
         TransferMode mode;
         const char *tag;
         NetworkLossInputs losses;
+        double reltol = 1e-12;
     };
     std::vector<Row> rows;
     for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
@@ -315,6 +367,11 @@ std::vector<spice::TransientRun> TestLossesSpice::higherOrderRuns()
     rows.back().losses.R[1] = 30;
     rows.push_back({ HigherOrderNetwork::Ladder8, TransferMode::EnergyInL1, "heavy",
                      higherLosses({ 10, 15, 20, 25 }, 0, 0) });
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        rows.push_back({ facts.network,
+                         facts.network == HigherOrderNetwork::Ladder6 ? TransferMode::EnergyInL1
+                                                                      : TransferMode::EnergyInC1,
+                         "overdamped", higherLosses({ 0.05, 0.1, 0.05, 0.1 }, 0, 0), 1e-10 });
     std::vector<spice::TransientRun> runs;
     for (const Row &row : rows) {
         HigherCase c;
@@ -336,8 +393,10 @@ std::vector<spice::TransientRun> TestLossesSpice::higherOrderRuns()
         for (size_t j = 1; j <= nodes; ++j)
             c.run.vectors << QStringLiteral("i(l%1)").arg(j);
         c.run.vectors << QStringLiteral("@c1[i]") << QStringLiteral("@c%1[i]").arg(nodes);
-        c.run.netlist = tightened(
-            QString::fromStdString(higherOrderNetlist(c.design, {}, &c.network)), T, c.run.vectors);
+        c.run.netlist
+            = tightened(QString::fromStdString(higherOrderNetlist(c.design, {}, &c.network)), T,
+                        c.run.vectors, row.reltol);
+        c.timeTolerance = row.reltol > 1e-12 ? 1e-7 : 5e-8;
         c.run.tStop = 1.5 * T;
         runs.push_back(c.run);
         m_higher.push_back(std::move(c));
@@ -380,14 +439,16 @@ void TestLossesSpice::peaksAndQuench()
         }
         return v2 * col(IC2, row);
     };
-    QVERIFY(!analysis.peaks.empty());
+    // As many peaks and current zeros as the simulator's, none of them missed (an overdamped
+    // network may have none in the window).
+    QCOMPARE(analysis.peaks.size(), signChanges(table, slope, true));
     for (const SharePeak &peak : analysis.peaks) {
         const double t = crossingNear(table, slope, double(peak.time), T / 200);
         QVERIFY2(!std::isnan(t), "the simulator has no peak there");
         const double share = double(response.outputEnergy(stateAt(table, t))) / E0;
         m_worstTime = std::max(m_worstTime, std::abs(t - double(peak.time)) / T);
         m_worstShare = std::max(m_worstShare, std::abs(share - double(peak.share)));
-        QVERIFY2(std::abs(t - double(peak.time)) <= timeTolerance(c.kind) * T,
+        QVERIFY2(std::abs(t - double(peak.time)) <= c.timeTolerance * T,
                  qPrintable(QStringLiteral("peak at %1 s, simulated %2 s")
                                 .arg(double(peak.time), 0, 'g', 12)
                                 .arg(t, 0, 'g', 12)));
@@ -397,7 +458,7 @@ void TestLossesSpice::peaksAndQuench()
                                 .arg(share, 0, 'g', 12)));
     }
     const auto current = [&](size_t row) { return col(IC1, row); };
-    QVERIFY(!analysis.currentZeros.empty());
+    QCOMPARE(analysis.currentZeros.size(), signChanges(table, current, false));
     for (const QuenchInstant &zero : analysis.currentZeros) {
         const double t = crossingNear(table, current, double(zero.time), T / 200);
         QVERIFY2(!std::isnan(t), "the simulator's C1 current passes no zero there");
@@ -405,7 +466,7 @@ void TestLossesSpice::peaksAndQuench()
         const double trapped = double(response.storedEnergy(x) - response.c1Energy(x)) / E0;
         m_worstTime = std::max(m_worstTime, std::abs(t - double(zero.time)) / T);
         m_worstShare = std::max(m_worstShare, std::abs(trapped - double(zero.trapped)));
-        QVERIFY2(std::abs(t - double(zero.time)) <= timeTolerance(c.kind) * T,
+        QVERIFY2(std::abs(t - double(zero.time)) <= c.timeTolerance * T,
                  qPrintable(QStringLiteral("zero at %1 s, simulated %2 s")
                                 .arg(double(zero.time), 0, 'g', 12)
                                 .arg(t, 0, 'g', 12)));
@@ -413,7 +474,7 @@ void TestLossesSpice::peaksAndQuench()
         // at a zero of its current), so the instant's tolerance carries into it.
         const double fall = double(response.dissipation(response.at(zero.time))) / E0;
         QVERIFY2(std::abs(trapped - double(zero.trapped))
-                     <= shareTolerance + fall * timeTolerance(c.kind) * T,
+                     <= shareTolerance + fall * c.timeTolerance * T,
                  qPrintable(QStringLiteral("trapped %1, simulated %2")
                                 .arg(double(zero.trapped), 0, 'g', 12)
                                 .arg(trapped, 0, 'g', 12)));
@@ -445,10 +506,10 @@ void TestLossesSpice::higherOrderPeaksAndQuench()
     const size_t n = c.network.nodes();
     const double T = double(c.network.transferTime);
     const double E0 = double(response.initialEnergy());
-    const double tolerance = 5e-8 * T;
+    const double tolerance = c.timeTolerance * T;
     const auto col = [&](size_t column, size_t row) { return table.columns[column][row]; };
     const auto slope = [&](size_t row) { return col(n - 1, row) * col(2 * n + 1, row); };
-    QVERIFY(!analysis.peaks.empty());
+    QCOMPARE(analysis.peaks.size(), signChanges(table, slope, true));
     for (const SharePeak &peak : analysis.peaks) {
         const double t = crossingNear(table, slope, double(peak.time), T / 200);
         QVERIFY2(!std::isnan(t), "the simulator has no peak there");
@@ -465,7 +526,7 @@ void TestLossesSpice::higherOrderPeaksAndQuench()
                                 .arg(share, 0, 'g', 12)));
     }
     const auto current = [&](size_t row) { return col(2 * n, row); };
-    QVERIFY(!analysis.currentZeros.empty());
+    QCOMPARE(analysis.currentZeros.size(), signChanges(table, current, false));
     for (const QuenchInstant &zero : analysis.currentZeros) {
         const double t = crossingNear(table, current, double(zero.time), T / 200);
         QVERIFY2(!std::isnan(t), "the simulator's C1 current passes no zero there");

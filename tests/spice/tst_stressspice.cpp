@@ -105,24 +105,33 @@ void TestStressSpice::initTestCase()
         QSKIP("ngspice is not installed");
     QVERIFY(m_dir.isValid());
     // Each design and mode without losses, and from C1 with lossy coils, a load and
-    // streamers (the exported netlist then holds R1, R2, RLOAD and CS).
+    // streamers (the exported netlist then holds R1, R2, RLOAD and CS), and with coils of Q
+    // far below 1/2, whose modes decay without oscillating.
     LossInputs lossy;
     lossy.Q1 = 50;
     lossy.Q2 = 100;
     lossy.rload = 1e6L;
     lossy.streamer = 2e-12L;
+    LossInputs overdamped;
+    overdamped.Q1 = 0.2L;
+    overdamped.Q2 = 0.2L;
     for (const DesignNames &design : designKinds) {
-        for (const int variant : { 0, 1, 2 }) {
+        for (const int variant : { 0, 1, 2, 3 }) {
             const bool inL1 = variant == 1;
             Case c;
             c.kind = design.kind;
-            c.tag = QStringLiteral("%1 %2").arg(design.name,
-                                                variant == 0       ? "C1 1:2"
-                                                    : variant == 1 ? "L1 1:3"
-                                                                   : "C1 1:2 lossy");
+            const char *const variants[]
+                = { "C1 1:2", "L1 1:3", "C1 1:2 lossy", "C1 1:2 overdamped" };
+            c.tag = QStringLiteral("%1 %2").arg(design.name, variants[variant]);
             c.state = designedState(design.kind, inL1, 1, inL1 ? 3 : 2);
             if (variant == 2)
                 c.losses = lossy;
+            if (variant == 3) {
+                c.losses = overdamped;
+                const LossyResponse response(lossyNetwork(c.kind, c.state, c.losses));
+                QVERIFY(std::any_of(response.modes().begin(), response.modes().end(),
+                                    [](const LossyMode &m) { return m.lambda.imag() == 0; }));
+            }
             c.run.directory = m_dir.filePath(QString::number(m_cases.size()));
             QVERIFY(QDir().mkpath(c.run.directory));
             c.run.netlist = QString::fromStdString(

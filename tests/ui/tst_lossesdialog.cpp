@@ -159,6 +159,13 @@ void TestLossesDialog::refusedLossNamed()
     dialog->analyseButton->click();
     QVERIFY(dialog->statusLabel->text().startsWith("Target share: the share must lie"));
     QCOMPARE(dialog->peaksTable->rowCount(), rows); // the last figures stay
+    dialog->targetValue->clear();
+    m_main->CBl->setEditText("1002");
+    designButton(1)->click();
+    dialog->analyseButton->click();
+    QCOMPARE(dialog->statusLabel->text(),
+             QStringLiteral("Mode 1,1002 is refused: the analyses take multipliers from -1000 to "
+                            "1000"));
 }
 
 // A click on the plot reads the response at that time; the cursor follows.

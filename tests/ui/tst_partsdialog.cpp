@@ -82,6 +82,15 @@ void TestPartsDialog::availableExactlyWhenPlotIs()
     QVERIFY(!dialog->tolerances[size_t(Element::C3)]->isEnabled());
     action->trigger();
     QCOMPARE(m_windows->partsAction().dialog(), dialog); // one dialog, raised again
+
+    // A design whose multipliers the analyses do not take: the refusal, and nothing to run.
+    m_main->CBl->setEditText("1002");
+    designButton(1)->click();
+    QVERIFY(action->isEnabled());
+    QCOMPARE(dialog->designLabel->text(),
+             QStringLiteral("Mode 1,1002 is refused: the analyses take multipliers from -1000 to "
+                            "1000."));
+    QVERIFY(!dialog->runButton->isEnabled());
 }
 
 // The tolerances, series, samples and seed entered reach the analyses: every figure shown is

@@ -150,6 +150,7 @@ void TestStressDialog::refusedInput_data()
     QTest::newRow("zero rate")        << "Bps"    << "0"     << "The repetition rate must be a positive number of bangs per second.";
     QTest::newRow("negative Q")       << "Q2"     << "-5"    << "Q2: the quality factor must be a finite number above 0.";
     QTest::newRow("capacitor data incomplete") << "BankC"  << "1n"    << "Rated voltage of the capacitor is missing: give all of its data or none.";
+    QTest::newRow("mode beyond the analyses") << "CBl" << "1002" << "Mode 1,1002 is refused: the analyses take multipliers from -1000 to 1000.";
     // clang-format on
 }
 
@@ -164,7 +165,12 @@ void TestStressDialog::refusedInput()
     dialog->computeButton->click();
     QCOMPARE(dialog->elementTable->rowCount(), 4);
     const QString before = dialog->elementTable->item(0, 2)->text();
-    dialog->findChild<QLineEdit *>(field)->setText(text);
+    if (field == u"CBl") { // the main window's multiplier, and the design of it
+        m_main->CBl->setEditText(text);
+        designButton(1)->click();
+    } else {
+        dialog->findChild<QLineEdit *>(field)->setText(text);
+    }
     dialog->computeButton->click();
     QCOMPARE(dialog->statusLabel->text(), message);
     QCOMPARE(dialog->elementTable->item(0, 2)->text(), before);
