@@ -6,7 +6,6 @@
 #include "alternate.h"
 
 #include "coilcoupling.h"
-#include "coilsaction.h"
 #include "coilsdialog.h"
 #include "designs.h"
 #include "insitu.h"
@@ -87,14 +86,17 @@ void inPlaceAgainstLumped(benchmark::State &state)
 }
 
 // An edit of the primary's turns, from the text to the figures and the repainted side view,
-// against a click on Button4 (one transformer design run with its report and value file).
+// against a click on Button4 (one transformer design run with its report and value file) in
+// windows of their own, whose tools are not open.
 void dialogAgainstDesign(benchmark::State &state)
 {
     ProgramWindows windows;
-    TFtav &main = windows.mainWindow();
+    windows.mainWindow().show();
+    windows.tool<CoilsDialog>().action()->trigger();
+    CoilsDialog *dialog = windows.tool<CoilsDialog>().dialog();
+    ProgramWindows designs;
+    TFtav &main = designs.mainWindow();
     main.show();
-    windows.coilsAction().action()->trigger();
-    CoilsDialog *dialog = windows.coilsAction().dialog();
     QCoreApplication::processEvents();
     bool odd = false;
     alternate(
@@ -117,15 +119,18 @@ void dialogAgainstDesign(benchmark::State &state)
 
 // An edit of the secondary's turns (1000 and 999 by turns): the window's thread from the text to
 // the lumped figures, the figures in place marked pending and the repainted dialog, against a
-// click on Button4. The answer in place comes from the worker thread; the counter
-// "in_place_s" is the time from the edit to its figures on screen.
+// click on Button4 in windows of their own, whose tools are not open. The answer in place
+// comes from the worker thread; the counter "in_place_s" is the time from the edit to its
+// figures on screen.
 void dialogSecondaryAgainstDesign(benchmark::State &state)
 {
     ProgramWindows windows;
-    TFtav &main = windows.mainWindow();
+    windows.mainWindow().show();
+    windows.tool<CoilsDialog>().action()->trigger();
+    CoilsDialog *dialog = windows.tool<CoilsDialog>().dialog();
+    ProgramWindows designs;
+    TFtav &main = designs.mainWindow();
     main.show();
-    windows.coilsAction().action()->trigger();
-    CoilsDialog *dialog = windows.coilsAction().dialog();
     const auto settle = [&] {
         while (dialog->inPlacePending())
             QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);

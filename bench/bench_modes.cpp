@@ -74,7 +74,8 @@ ModeTableDialog &tableDialog()
         static std::unique_ptr<ProgramWindows> windows;
         windows = std::make_unique<ProgramWindows>();
         onRelease([] { windows.reset(); });
-        auto dialog = std::make_unique<ModeTableDialog>(windows->mainWindow());
+        auto dialog = std::make_unique<ModeTableDialog>(
+            ToolContext { windows->mainWindow(), windows->state(), windows->losses() });
         dialog->SEmaxL->blockSignals(true);
         dialog->SEmaxL->setValue(modeTableLargestLimit);
         dialog->SEmaxL->blockSignals(false);

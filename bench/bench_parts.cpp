@@ -5,7 +5,6 @@
 #include "alternate.h"
 #include "designs.h"
 #include "montecarlo.h"
-#include "partsaction.h"
 #include "partsdialog.h"
 #include "processrun.h"
 #include "programwindows.h"
@@ -160,16 +159,21 @@ void monteCarloAllCores(benchmark::State &state)
     state.counters["cpu_ratio"] = againstCpu > 0 ? sideCpu / againstCpu : 0;
 }
 
-// The dialog's Run with 10,000 samples, from the click to the shown histogram, against a
-// click on Button1 (one design run with its report and value file).
+// The dialog's figures with 10,000 samples, from Run again to the shown histogram, against a
+// click on Button1 (one design run with its report and value file) in windows of their own,
+// whose tools are not open.
 void dialogAgainstDesign(benchmark::State &state)
 {
     ProgramWindows windows;
-    TFtav &main = windows.mainWindow();
+    windows.mainWindow().show();
+    windows.mainWindow().Button1->click();
+    windows.tool<PartsDialog>().action()->trigger();
+    PartsDialog *dialog = windows.tool<PartsDialog>().dialog();
+    while (dialog->monteCarloRunning())
+        QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents, 5);
+    ProgramWindows designs;
+    TFtav &main = designs.mainWindow();
     main.show();
-    main.Button1->click();
-    windows.partsAction().action()->trigger();
-    PartsDialog *dialog = windows.partsAction().dialog();
     dialog->samples->setValue(10000);
     QCoreApplication::processEvents();
     alternate(

@@ -75,9 +75,12 @@ void printLossFigures(const LossAnalysis &a, std::ostream &out)
     if (a.best)
         out << "Best peak: " << shareText(a.best->share) << " at " << secondsText(a.best->time)
             << " (peak " << a.bestIndex << ")\n";
-    out << "\nZeros of the current through C1 (a gap can open), share left in the network:\n";
+    // What C1 holds at a zero is not left: in the asymmetrical design it is part of the output.
+    out << "\nZeros of the current through C1 (a gap can open), share left in the network "
+           "outside C1, share in C1:\n";
     for (const QuenchInstant &zero : a.currentZeros)
-        out << "  " << secondsText(zero.time) << "  " << shareText(zero.trapped) << '\n';
+        out << "  " << secondsText(zero.time) << "  " << shareText(zero.trapped) << "  "
+            << shareText(zero.inC1) << '\n';
     if (a.bestQuench)
         out << "Best quench: " << shareText(a.bestQuench->trapped) << " trapped at "
             << secondsText(a.bestQuench->time) << '\n';
@@ -136,11 +139,14 @@ void addLossFiguresJson(ordered_json &document, const LossAnalysis &a)
     document["peaks"] = peaks;
     ordered_json zeros = ordered_json::array();
     for (const QuenchInstant &z : a.currentZeros)
-        zeros.push_back({ { "t_s", double(z.time) }, { "trapped", double(z.trapped) } });
+        zeros.push_back({ { "t_s", double(z.time) },
+                          { "trapped", double(z.trapped) },
+                          { "in_C1", double(z.inC1) } });
     document["current_zeros"] = zeros;
     document["best_quench"] = a.bestQuench
         ? ordered_json { { "t_s", double(a.bestQuench->time) },
-                         { "trapped", double(a.bestQuench->trapped) } }
+                         { "trapped", double(a.bestQuench->trapped) },
+                         { "in_C1", double(a.bestQuench->inC1) } }
         : ordered_json(nullptr);
     ordered_json modes = ordered_json::array();
     for (const ModeFigures &m : a.modes)

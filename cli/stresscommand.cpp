@@ -100,7 +100,8 @@ void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream
     for (const CapacitorBank &b : plan.banks)
         out << bankText(b);
     out << "  Efficiency with the banks " << percentText(plan.efficiency) << " (designed "
-        << percentText(plan.designedEfficiency) << ")\n";
+        << percentText(plan.designedEfficiency) << "), "
+        << (plan.lossy ? "with the losses above" : "lossless") << '\n';
 }
 
 int runStress(const StressCommandOptions &options, CommandContext &context)
@@ -129,7 +130,7 @@ int runStress(const StressCommandOptions &options, CommandContext &context)
     const StressResult stress = networkStress(network, losses, settings);
     std::optional<BankPlan> plan;
     if (rating)
-        plan = planNetworkBanks(network, stress, rating->rating, requirements);
+        plan = planNetworkBanks(network, stress, rating->rating, requirements, losses);
     if (options.json) {
         ordered_json document { { "design", networkName(network.kind()) } };
         if (network.higherOrder)

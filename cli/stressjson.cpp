@@ -59,6 +59,7 @@ ordered_json planJson(const BankPlan &plan)
     mmc["banks"] = banks;
     mmc["designed_efficiency"] = plan.designedEfficiency;
     mmc["efficiency"] = plan.efficiency;
+    mmc["efficiency_lossy"] = plan.lossy;
     mmc["efficiency_time_s"] = plan.efficiencyTime;
     return mmc;
 }

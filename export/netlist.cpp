@@ -4,6 +4,7 @@
 #include "exactint.h"
 #include "exportnumbers.h"
 #include "floatstr.h"
+#include "synthesis.h"
 
 #include <cstdlib>
 #include <string_view>
@@ -43,9 +44,12 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
 
     const bool inL1 = s.energyInL1;
     const std::string mode = IntStr(s.k) + ":" + IntStr(s.l) + (inL1 ? " L-C" : " C-C");
-    // Volts on C1 (and on C2 of the capacitive transformer), or amperes in L1.
-    const Extended v1 = inL1 ? Extended(0) : s.v1Initial;
-    const Extended i1 = inL1 ? s.i1Initial : Extended(0);
+    // Volts on C1 (and on C2 of the capacitive transformer), or amperes in L1, as the plot
+    // starts: the simulator's traces are then the plot's and the waveform table's, v2 ending
+    // positive.
+    const Extended sign(static_cast<long double>(plotSign(s)));
+    const Extended v1 = inL1 ? Extended(0) : sign * s.v1Initial;
+    const Extended i1 = inL1 ? sign * s.i1Initial : Extended(0);
 
     // One period of w0 in seconds; the energy reaches the output after half a period (from
     // C1) or a quarter (from L1). Steps: at least 2000 per cycle of the faster natural
@@ -64,6 +68,8 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
     std::string out = "* tav4: " + std::string(networkName(kind)) + ", mode " + mode
         + ", energy in " + (inL1 ? "L1" : "C1") + " transferred to the output\n";
     out += "* Node in carries v1, node out v2; i(L1) is i1 and i(L2) is i2 of the plot.\n";
+    out += std::string(inL1 ? "* L1 starts at " : "* C1 starts at ") + spiceNumber(inL1 ? i1 : v1)
+        + (inL1 ? " A" : " V") + " as the plot does: the energy reaches the output with v2 > 0.\n";
     out += "* The energy reaches the output at t = " + spiceNumber(transfer) + " s.\n";
     // A coil with a series resistance ends in its own node, the resistance going on from there.
     const auto coil

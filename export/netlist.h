@@ -28,8 +28,9 @@ struct NetlistOptions
 };
 
 // The network of design `kind` with the element values of `state` (in exponent notation with
-// the digits that read back as the nearest double, no scale letters), the initial state of the mode
-// as element initial conditions, and a transient analysis over one period of w0 from those
+// the digits that read back as the nearest double, no scale letters), the initial state of the
+// mode as the plot starts it (the initial value typed times plotSign) as element initial
+// conditions, and a transient analysis over one period of w0 from those
 // conditions (uic). Node "in" carries v1, node "out" v2; i(L1) is i1 and i(L2) is i2 as the plot
 // shows them. Throws ExportRefused for a transformer coupling outside 0 < k12 < 1 or an element
 // value that is not a finite double, and FloatFault when the period cannot be computed.

@@ -16,11 +16,14 @@ struct SharePeak
 };
 
 // An instant at which the current through C1 passes zero, so that a gap in series with C1
-// can open, and the share of the initial energy then left in the rest of the network.
+// can open, and the share of the initial energy then left in the rest of the network: what
+// C1 holds at that instant is not left (in the capacitive transformers C1 lies in series with
+// C2 on the output, so part of the output share is in C1).
 struct QuenchInstant
 {
     long double time = 0; // s
     long double trapped = 0; // (E_total - E_C1) / E0
+    long double inC1 = 0; // E_C1 / E0
 };
 
 struct ModeFigures

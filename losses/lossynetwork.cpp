@@ -4,6 +4,7 @@
 #include "lossynetwork.h"
 
 #include "limittext.h"
+#include "synthesis.h"
 #include "valuefile.h"
 
 #include <cmath>
@@ -51,12 +52,7 @@ DesignedForms designedForms(const DesignState &s)
     f.B11 = s.B11.value();
     f.B12 = s.B12.value();
     f.gain = s.energyInL1 ? s.transresistanceGain.value() : s.voltageGain.value();
-    // The closed forms at the start of the transfer (x = -phi): v1 there (i1 from L1) has
-    // the sign of the run from +1 V (or +1 A) times `sign`.
-    const long double start = s.energyInL1
-        ? f.B11 * std::sin(-f.k * f.phi) + f.B12 * std::sin(-f.l * f.phi)
-        : f.A11 * std::cos(f.k * f.phi) + f.A12 * std::cos(f.l * f.phi);
-    f.sign = start < 0 ? -1 : 1;
+    f.sign = plotSign(s);
     return f;
 }
 

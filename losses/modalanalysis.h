@@ -149,7 +149,8 @@ template<class R> std::vector<QuenchInstant> zerosOf(const R &r, const GridState
     std::vector<QuenchInstant> zeros;
     for (const Root<Real> &root : windowRoots(current, currentSlope, grid, atGrid)) {
         const State x = r.at(root.t);
-        zeros.push_back({ root.t, (r.storedEnergy(x) - r.c1Energy(x)) / energy });
+        const Real inC1 = r.c1Energy(x);
+        zeros.push_back({ root.t, (r.storedEnergy(x) - inC1) / energy, inC1 / energy });
     }
     return zeros;
 }

@@ -3,6 +3,7 @@
 #include "bankplan.h"
 
 #include "efficiency.h"
+#include "lossyefficiency.h"
 #include "partserror.h"
 #include "stresserror.h"
 
@@ -38,12 +39,16 @@ std::vector<Element> bankElements(const RealNetwork &network)
 }
 
 BankPlan planBanks(DesignKind kind, const DesignState &state, const StressResult &stress,
-                   const CapacitorRating &rating, const BankRequirements &requirements)
+                   const CapacitorRating &rating, const BankRequirements &requirements,
+                   const LossInputs &losses)
 {
     // The lower natural angular frequency (rad/s): the larger ESR of a dissipation factor.
     const long double w = std::min(std::abs((long double)state.k), std::abs((long double)state.l))
         * std::abs(state.w0.value());
-    return planBanks(networkFromDesign(kind, state), w, stress, rating, requirements);
+    RealNetwork network = networkFromDesign(kind, state);
+    // The resistances stay as the banks change the capacitances, as a coil's would.
+    network.losses = realLosses(network, losses);
+    return planBanks(network, w, stress, rating, requirements);
 }
 
 BankPlan planBanks(const RealNetwork &designed, long double w, const StressResult &stress,
@@ -51,6 +56,7 @@ BankPlan planBanks(const RealNetwork &designed, long double w, const StressResul
 {
     BankPlan plan;
     RealNetwork network = designed;
+    plan.lossy = designed.losses.any();
     try {
         plan.designedEfficiency = transferEfficiency(network).efficiency;
         for (const Element element : bankElements(designed)) {

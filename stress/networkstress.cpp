@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "networkstress.h"
 
+#include "lossyefficiency.h"
 #include "lossystress.h"
 
 #include <algorithm>
@@ -77,14 +78,17 @@ StressResult networkStress(const DesignedNetwork &network, const NetworkLossInpu
 }
 
 BankPlan planNetworkBanks(const DesignedNetwork &network, const StressResult &stress,
-                          const CapacitorRating &rating, const BankRequirements &requirements)
+                          const CapacitorRating &rating, const BankRequirements &requirements,
+                          const NetworkLossInputs &inputs)
 {
     if (!network.higherOrder)
         return planBanks(*fourthOrderDesign(network.kind()), network.state, stress, rating,
-                         requirements);
+                         requirements, fourthOrderLossInputs(inputs));
     const HigherOrderDesign &d = *network.higherOrder;
     const int32_t lowest
         = *std::min_element(d.inputs.multipliers.begin(), d.inputs.multipliers.end());
-    return planBanks(networkFromDesign(d), std::abs(Extended(lowest).value() * d.w0.value()),
-                     stress, rating, requirements);
+    RealNetwork designed = networkFromDesign(d);
+    designed.losses = realLosses(designed, inputs);
+    return planBanks(designed, std::abs(Extended(lowest).value() * d.w0.value()), stress, rating,
+                     requirements);
 }

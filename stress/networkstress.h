@@ -21,6 +21,8 @@ std::vector<ElementWaveform> higherOrderElementWaveforms(const HigherOrderLossyR
 StressResult networkStress(const DesignedNetwork &network, const NetworkLossInputs &inputs,
                            const StressSettings &settings);
 
-// The banks of the network (see bankElements) for its stress.
+// The banks of the network (see bankElements) for its stress; the efficiencies with the
+// losses of `inputs` (none: lossless).
 BankPlan planNetworkBanks(const DesignedNetwork &network, const StressResult &stress,
-                          const CapacitorRating &rating, const BankRequirements &requirements);
+                          const CapacitorRating &rating, const BankRequirements &requirements,
+                          const NetworkLossInputs &inputs = {});

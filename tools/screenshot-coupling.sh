@@ -11,7 +11,7 @@ source "$(dirname "$0")/xvfb-display.sh"
 source "$(dirname "$0")/tools-dialog.sh"
 press_design 1 # gives the main window the keyboard for the Tools menu
 dialog="$(open_tool c 'Coupling from measurements')"
-xdotool windowsize --sync "$dialog" 840 500
+xdotool windowsize --sync "$dialog" 960 520
 sleep 1
 # The inputs stand 28 pixels apart, their middle 500 pixels from the dialog's left: f1, f2 and
 # L1 in the rows 2 to 4, FA and FB in the rows 8 and 9.

@@ -4,13 +4,13 @@
 # a virtual X display (:96), written to docs/higherorder.png.
 # Usage: tools/screenshot-higherorder.sh (after a build in build/)
 set -euo pipefail
-display=96 script=screenshot-higherorder.sh
+display=96 script=screenshot-higherorder.sh screen=1000x760x24
 source "$(dirname "$0")/xvfb-display.sh"
 
 source "$(dirname "$0")/tools-dialog.sh"
 press_design 1 # the window takes the keyboard with a click
 dialog="$(open_tool h 'Higher-order networks')"
-xdotool windowsize "$dialog" 790 690 windowmove "$dialog" 0 0
+xdotool windowmove "$dialog" 0 0 # at its own size, which fits its table of modes
 sleep 1
 import -window "$dialog" "$top/docs/higherorder.png"
 echo "$top/docs/higherorder.png"

@@ -10,7 +10,13 @@ source "$(dirname "$0")/xvfb-display.sh"
 source "$(dirname "$0")/tools-dialog.sh"
 press_design 1
 dialog="$(open_tool l 'Losses and quench')"
-sleep 1.5
+sleep 1
+# Q = 100 on both coils, through the mnemonics of their fields.
+for coil in 1 2; do
+    xdotool key --window "$dialog" alt+$coil
+    xdotool type --window "$dialog" 100
+done
+sleep 1
 # A click on the plot near the best peak shows the readout and the cursor.
 eval "$(xdotool getwindowgeometry --shell "$dialog")"
 xdotool mousemove --sync $((X + WIDTH * 3 / 4)) $((Y + 200)) click 1

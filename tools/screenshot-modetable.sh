@@ -11,8 +11,7 @@ source "$(dirname "$0")/xvfb-display.sh"
 source "$(dirname "$0")/tools-dialog.sh"
 press_design 4
 table="$(open_tool m 'Mode table')"
-xdotool windowsize --sync "$table" 1000 520
-sleep 2 # the 110 rows fill in slices, then the columns fit their contents
+sleep 2 # the 110 rows fill in slices, then the columns fit their contents and the dialog them
 # Two clicks on the k12 heading (the fourth column, its middle 184 pixels from the left of the
 # dialog as the columns fit these contents) sort it from the strongest coupling down.
 eval "$(xdotool getwindowgeometry --shell "$table")"

@@ -15,11 +15,12 @@ sleep 1
 # The fields in their order: bangs per second, quench, Q1, Q2, load, streamers, then the
 # capacitor's C, V, Ipk, Irms, ESR, dissipation factor and dv/dt (as the data sheet gives it);
 # Return computes.
-for text in 100 "" 200 300 "" "" 10n 2k 30 1 10m "" 1000V/us; do
+# In the order of the fields: the rate, the quench, the losses (each coil's kind, then its Q),
+# the load, the streamers and the capacitor's data sheet; every figure follows at once.
+for text in 100 "" "" 200 "" 300 "" "" 10n 2k 30 1 10m "" 1000V/us; do
     [ -n "$text" ] && xdotool type --window "$dialog" "$text"
     xdotool key --window "$dialog" Tab
 done
-xdotool key --window "$dialog" shift+Tab Return
 sleep 1
 import -window "$dialog" "$top/docs/stress.png"
 echo "$top/docs/stress.png"

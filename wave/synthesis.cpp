@@ -44,6 +44,14 @@ NormalizedPoint closedForms(const DesignState &state, Extended k, Extended l, Ex
 
 } // namespace
 
+int plotSign(const DesignState &state)
+{
+    const NormalizedPoint start
+        = closedForms(state, ext(ExactInt(state.k)), ext(ExactInt(state.l)), -transferPhase(state));
+    const Extended gain = state.energyInL1 ? state.transresistanceGain : state.voltageGain;
+    return (state.energyInL1 ? start.i1 : start.v1) * gain < Extended(0) ? -1 : 1;
+}
+
 void ScanTrace(WaveformSet &set, Extended w0, const WaveformSamples &samples, Extended &peak,
                Extended &peakTime)
 {

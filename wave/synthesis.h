@@ -27,6 +27,12 @@ struct WaveformSet
     Extended tStart, tEnd;
 };
 
+// +1 or -1: the plotted traces are the run from the initial value typed (v1 on C1, or i1 in
+// L1) times this sign. The closed forms end with v2 > 0, so where they start below zero (the
+// low-pass and transformer-coupled designs) the plot starts from -v1 (or -i1). Every export of
+// the waveforms follows the plot.
+int plotSign(const DesignState &state);
+
 // Finds the peak of one trace (strict magnitude test: the first sample wins a tie) and widens
 // set.traceMax and set.traceMin. w0 in rad/s turns the sample index into peakTime.
 void ScanTrace(WaveformSet &set, Extended w0, const WaveformSamples &samples, Extended &peak,

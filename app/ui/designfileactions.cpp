@@ -89,7 +89,7 @@ bool DesignFileActions::inputsChanged() const
     const DesignFile now = windowDesign();
     return now.texts != m_savedInputs.texts || now.currentUnit != m_savedInputs.currentUnit
         || (!now.coils.empty() && now.coils != m_savedInputs.coils)
-        || (now.losses.any() && now.losses != m_savedInputs.losses);
+        || now.losses != m_savedInputs.losses;
 }
 
 void DesignFileActions::openDesign()

@@ -392,10 +392,11 @@ void TFtav::BplotClick()
 
 void TFtav::EL2Exit()
 {
-    if (!Bplot->isEnabled())
-        return;
-    Bplot->setEnabled(false);
-    emit designStale();
+    if (Bplot->isEnabled()) {
+        Bplot->setEnabled(false);
+        emit designStale();
+    }
+    emit inputsEdited();
 }
 
 void TFtav::RGLCClick()

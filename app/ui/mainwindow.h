@@ -119,6 +119,9 @@ signals:
     // An input changed after a completed run: the results no longer belong to the inputs on
     // screen, and Plot has just been disabled.
     void designStale();
+    // One of the nine inputs was edited (typed, pasted, chosen or set), whether Plot was
+    // enabled or not.
+    void inputsEdited();
 
 public slots:
     void Button1Click();

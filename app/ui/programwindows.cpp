@@ -1,16 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "programwindows.h"
 
-#include "coilsaction.h"
+#include "coilsdialog.h"
+#include "couplingdialog.h"
 #include "designfileactions.h"
-#include "driveaction.h"
+#include "drivedialog.h"
 #include "exportactions.h"
-#include "higherordertools.h"
-#include "lossesaction.h"
-#include "modetools.h"
-#include "partsaction.h"
+#include "higherorderdialog.h"
+#include "lossesdialog.h"
+#include "modetabledialog.h"
+#include "partsdialog.h"
 #include "radiogroup.h"
-#include "stressaction.h"
+#include "stressdialog.h"
 
 #include <QAction>
 #include <QApplication>
@@ -21,31 +22,17 @@ ProgramWindows::ProgramWindows()
 {
     connectWaveWindow();
     followDesignOnScreen(Ftav.exportActions(), &ExportActions::follow);
-    // The tools and the design-file actions belong to the main window. The mode tools and the
-    // design files ask it for the design on screen when they need it.
-    new ModeTools(Ftav);
-    m_parts = new PartsAction(Ftav, m_state);
-    followDesignOnScreen(m_parts, &PartsAction::follow);
-    m_losses = new LossesAction(Ftav, m_state);
-    followDesignOnScreen(m_losses, &LossesAction::follow);
+    // The Tools menu, in this order; each tool belongs to the main window.
+    addTool<ModeTableDialog>();
+    addTool<CouplingDialog>();
+    addTool<PartsDialog>();
+    addTool<LossesDialog>();
     m_designFiles = new DesignFileActions(Ftav, m_state);
-    new HigherOrderTools(Ftav);
-    m_coils = new CoilsAction(Ftav, m_state);
-    followDesignOnScreen(m_coils, &CoilsAction::follow);
-    // A design file carries the coils and the losses of their dialogs once they were opened;
-    // opening a file that has them fills the dialogs.
-    m_designFiles->addExtra({ [this](DesignFile &file) { file.coils = m_coils->coilTexts(); },
-                              [this](const DesignFile &file) {
-                                  if (!file.coils.empty())
-                                      m_coils->setCoilTexts(file.coils);
-                              } });
-    m_designFiles->addExtra({ [this](DesignFile &file) { file.losses = m_losses->lossTexts(); },
-                              [this](const DesignFile &file) {
-                                  if (file.losses.any())
-                                      m_losses->setLossTexts(file.losses);
-                              } });
-    followDesignOnScreen(new StressAction(Ftav, m_state), &StressAction::follow);
-    followDesignOnScreen(new DriveAction(Ftav, m_state), &DriveAction::follow);
+    addTool<HigherOrderDialog>();
+    addTool<CoilsDialog>();
+    addTool<StressDialog>();
+    addTool<DriveDialog>();
+    connectDesignFiles();
 }
 
 void ProgramWindows::connectWaveWindow()
@@ -63,6 +50,24 @@ void ProgramWindows::connectWaveWindow()
                      [savePlot] { savePlot->setEnabled(true); });
     QObject::connect(&Ftav, &TFtav::designStale, savePlot,
                      [savePlot] { savePlot->setEnabled(false); });
+}
+
+void ProgramWindows::connectDesignFiles()
+{
+    // A design file carries the losses of the design, and the coils once their dialog was
+    // opened; opening a file brings its losses (none: lossless) and fills the coils dialog
+    // with the coils it has.
+    Tool<CoilsDialog> *coils = &tool<CoilsDialog>();
+    m_designFiles->addExtra({ [coils](DesignFile &file) {
+                                 if (coils->dialog())
+                                     file.coils = coils->dialog()->inputTexts();
+                             },
+                              [coils](const DesignFile &file) {
+                                  if (!file.coils.empty())
+                                      coils->makeDialog()->setInputTexts(file.coils);
+                              } });
+    m_designFiles->addExtra({ [this](DesignFile &file) { file.losses = m_losses.texts(); },
+                              [this](const DesignFile &file) { m_losses.setTexts(file.losses); } });
 }
 
 void nameApplication()

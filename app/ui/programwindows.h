@@ -3,18 +3,17 @@
 #pragma once
 
 #include "designkinds.h"
+#include "designlosses.h"
 #include "designstate.h"
 #include "mainwindow.h"
+#include "toolaction.h"
 #include "wavewindow.h"
 
 #include <QObject>
 
 #include <optional>
 
-class CoilsAction;
 class DesignFileActions;
-class LossesAction;
-class PartsAction;
 
 // The state exists before either window and outlives both; the main window is made first
 // and the waveform window second, hidden, reading the unit from the main window's RGr0.
@@ -32,14 +31,18 @@ public:
     DesignState &state() { return m_state; }
     TFtav &mainWindow() { return Ftav; }
     TFwave &waveWindow() { return Fwave; }
-    // Tools > "Real parts…" of the main window and its dialog.
-    PartsAction &partsAction() { return *m_parts; }
+    // The losses of the design on screen, which the Tools dialogs share.
+    DesignLosses &losses() { return m_losses; }
     // File > Open design, Save design and Save design as, owned by the main window.
     DesignFileActions &designFiles() { return *m_designFiles; }
-    // Tools > "Coils…" of the main window and its dialog.
-    CoilsAction &coilsAction() { return *m_coils; }
-    // Tools > "Losses and quench…" of the main window and its dialog.
-    LossesAction &lossesAction() { return *m_losses; }
+    // The Tools menu item of the dialog class `Dialog` and its dialog (made on first use).
+    template<class Dialog> Tool<Dialog> &tool()
+    {
+        for (ToolAction *each : Ftav.findChildren<ToolAction *>(Qt::FindDirectChildrenOnly))
+            if (auto *found = dynamic_cast<Tool<Dialog> *>(each))
+                return *found;
+        qFatal("no such tool");
+    }
 
 private:
     // Calls `follow` of `receiver` with the design on screen whenever it changes: the kind when
@@ -53,15 +56,22 @@ private:
         QObject::connect(&Ftav, &TFtav::designStale, receiver,
                          [receiver, follow] { (receiver->*follow)(std::nullopt); });
     }
+    // A Tools menu item for `Dialog`, in the order of the calls; the dialog follows the
+    // design on screen.
+    template<class Dialog> Tool<Dialog> *addTool()
+    {
+        auto *tool = new Tool<Dialog>(ToolContext { Ftav, m_state, m_losses });
+        followDesignOnScreen(static_cast<ToolAction *>(tool), &ToolAction::follow);
+        return tool;
+    }
     void connectWaveWindow();
+    void connectDesignFiles();
 
     DesignState m_state;
+    DesignLosses m_losses;
     TFtav Ftav;
     TFwave Fwave;
-    PartsAction *m_parts; // owned by Ftav
     DesignFileActions *m_designFiles; // owned by Ftav
-    CoilsAction *m_coils; // owned by Ftav
-    LossesAction *m_losses; // owned by Ftav
 };
 
 // The application's names, set once the application object exists: "tav4", and the desktop

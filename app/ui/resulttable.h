@@ -8,8 +8,8 @@
 #include <QTableWidget>
 
 // A table named `name` with the column `headers`, whole rows selected, no row numbers and no
-// editing. Its columns share the width (Stretch), or fit their contents with the last one
-// taking the rest (ResizeToContents).
+// editing. Its columns share the width (Stretch), or each fits its contents and header
+// (ResizeToContents), the room to the right left empty.
 inline QTableWidget *resultTable(const QString &name, const QStringList &headers,
                                  QHeaderView::ResizeMode columns = QHeaderView::Stretch)
 {
@@ -20,6 +20,6 @@ inline QTableWidget *resultTable(const QString &name, const QStringList &headers
     widget->setSelectionBehavior(QAbstractItemView::SelectRows);
     widget->verticalHeader()->setVisible(false);
     widget->horizontalHeader()->setSectionResizeMode(columns);
-    widget->horizontalHeader()->setStretchLastSection(columns != QHeaderView::Stretch);
+    widget->horizontalHeader()->setStretchLastSection(false);
     return widget;
 }

@@ -9,6 +9,7 @@
 #include "faults.h"
 #include "inplaceworker.h"
 #include "logsink.h"
+#include "mainwindow.h"
 #include "primaryfit.h"
 #include "quantityfield.h"
 #include "reachablemode.h"
@@ -48,12 +49,9 @@ QString millimetreText(long double metres)
 
 } // namespace
 
-CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+CoilsDialog::CoilsDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"CoilsDialog"_s);
-    setWindowTitle(u"Coils"_s);
     auto *inputs = new QVBoxLayout;
     const auto group = [&](const QString &title) {
         auto *box = new QGroupBox(title);
@@ -83,9 +81,6 @@ CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
     inPlaceLabel = new QLabel;
     inPlaceLabel->setObjectName(u"inPlaceLabel"_s);
     inPlaceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusLabel = new QLabel;
-    statusLabel->setObjectName(u"statusLabel"_s);
-    statusLabel->setWordWrap(true);
     createButtons();
     auto *right = new QVBoxLayout;
     right->addWidget(sideView, 1);
@@ -99,7 +94,7 @@ CoilsDialog::CoilsDialog(const DesignState &state, QWidget *parent)
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(inputs);
     layout->addLayout(right, 1);
-    recompute();
+    refresh();
 }
 
 QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QString &label,
@@ -115,7 +110,7 @@ QLineEdit *CoilsDialog::addInput(QFormLayout *form, const char *name, const QStr
     input->setProperty("coilTextKey", key);
     setFieldQuantity(input, coilTextQuantity(key.toStdString()).value_or(Quantity::Number));
     form->addRow(label, input);
-    connect(input, &QLineEdit::textChanged, this, &CoilsDialog::recompute);
+    connect(input, &QLineEdit::textChanged, this, &CoilsDialog::refresh);
     return input;
 }
 
@@ -143,7 +138,7 @@ void CoilsDialog::createTopLoadInputs(QFormLayout *form)
     topLoadKind->addItems({ u"None"_s, u"Sphere"_s, u"Toroid"_s });
     topLoadKind->setCurrentIndex(2);
     form->addRow(u"Kind"_s, topLoadKind);
-    connect(topLoadKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::recompute);
+    connect(topLoadKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::refresh);
     topLoadDiameter = addInput(form, "topLoadDiameter", u"Outside diameter (m)"_s, "609.6mm");
     topLoadTube = addInput(form, "topLoadTube", u"Tube (m)"_s, "152.4mm");
     topLoadGap = addInput(form, "topLoadGap", u"Gap above the coil (m)"_s, "20mm");
@@ -155,7 +150,7 @@ void CoilsDialog::createPrimaryInputs(QFormLayout *form)
     primaryKind->setObjectName(u"primaryKind"_s);
     primaryKind->addItems({ u"Flat spiral"_s, u"Helix"_s, u"Cone"_s });
     form->addRow(u"Kind"_s, primaryKind);
-    connect(primaryKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::recompute);
+    connect(primaryKind, &QComboBox::currentIndexChanged, this, &CoilsDialog::refresh);
     primaryInnerDiameter = addInput(form, "primaryInnerDiameter", u"Inner diameter (m)"_s, "250mm");
     primaryTurns = addInput(form, "primaryTurns", u"Turns (a tap)"_s, "15");
     primaryPitch = addInput(form, "primaryPitch", u"Pitch (m)"_s, "10mm");
@@ -218,12 +213,6 @@ void CoilsDialog::setInputTexts(const CoilTexts &texts)
     choose(primaryKind, "primary-kind", primaryKindNames);
 }
 
-void CoilsDialog::setDesign(std::optional<DesignKind> kind)
-{
-    m_design = kind;
-    updateButtons();
-}
-
 bool CoilsDialog::inPlacePending() const
 {
     return m_worker->pending();
@@ -234,7 +223,7 @@ CoilSet CoilsDialog::readCoilSet() const
     return coilSetFromCoilTexts(inputTexts(), coilInputName);
 }
 
-void CoilsDialog::recompute()
+void CoilsDialog::compute()
 {
     if (!fitButton) // the inputs are still being made
         return;
@@ -242,27 +231,27 @@ void CoilsDialog::recompute()
     topLoadDiameter->setEnabled(topLoadKind->currentIndex() > 0);
     topLoadGap->setEnabled(topLoadKind->currentIndex() > 0);
     primaryAngle->setEnabled(primaryKind->currentIndex() == 2);
-    QString refusal;
-    try {
-        const CoilSet set = readCoilSet();
-        m_figures = coilFigures(set);
-        sideView->setCoilSet(set);
-        showFigures(*m_figures);
-        m_worker->request(set.secondaryInPlace());
-    } catch (const InputTextError &error) {
-        refusal = QString::fromStdString(error.message());
-    } catch (const Fault &fault) {
-        refusal = QString::fromStdString(fault.message());
-    }
-    if (!refusal.isEmpty()) {
-        m_figures.reset();
-        m_inPlace.reset();
-        m_inPlaceRefusal.clear();
-        m_worker->cancel();
-        sideView->setCoilSet(std::nullopt);
-        resultsLabel->clear();
-    }
-    statusLabel->setText(refusal);
+    const CoilSet set = readCoilSet();
+    m_figures = coilFigures(set);
+    sideView->setCoilSet(set);
+    showFigures(*m_figures);
+    m_worker->request(set.secondaryInPlace());
+    showInPlace();
+    showStatus(design() == DesignKind::Transformer
+                   ? QString()
+                   : u"Fit primary needs a transformer-coupled design on screen."_s);
+}
+
+void CoilsDialog::clearResults()
+{
+    if (!fitButton)
+        return;
+    m_figures.reset();
+    m_inPlace.reset();
+    m_inPlaceRefusal.clear();
+    m_worker->cancel();
+    sideView->setCoilSet(std::nullopt);
+    resultsLabel->clear();
     showInPlace();
 }
 
@@ -301,7 +290,7 @@ void CoilsDialog::updateButtons()
     // In place, Use and Fit wait for the figures of the inputs now.
     const bool ready = m_figures && (!inPlaceBox->isChecked() || (m_inPlace && !inPlacePending()));
     useButton->setEnabled(ready);
-    fitButton->setEnabled(m_design == DesignKind::Transformer && ready);
+    fitButton->setEnabled(design() == DesignKind::Transformer && ready);
 }
 
 void CoilsDialog::showFigures(const CoilFigures &f)
@@ -329,29 +318,29 @@ SecondaryForDesign CoilsDialog::chosenSecondary(const CoilSet &set) const
     return secondaryForDesign(set.wholeSecondary(false));
 }
 
+// The texts go into the main window as if typed: its own change handling follows.
 void CoilsDialog::useElements()
 {
     if (!m_figures)
         return;
-    if (inPlaceBox->isChecked() && m_inPlace)
-        emit elementsChosen(numberText(m_inPlace->L), numberText(m_inPlace->C));
-    else
-        emit elementsChosen(numberText(m_figures->L2), numberText(m_figures->C2));
+    const bool inPlace = inPlaceBox->isChecked() && m_inPlace;
+    InputTexts texts = window().inputTexts();
+    texts.L2 = numberText(inPlace ? m_inPlace->L : m_figures->L2).toLatin1().toStdString();
+    texts.C2 = numberText(inPlace ? m_inPlace->C : m_figures->C2).toLatin1().toStdString();
+    window().setInputTexts(texts);
 }
 
 void CoilsDialog::fitPrimary()
 {
-    if (!m_designInputs)
-        return;
     try {
         const CoilSet set = readCoilSet();
         const SecondaryForDesign secondary = chosenSecondary(set);
         // The design with the main window's inputs and this secondary's L2 and C2.
-        const InputTexts texts = withSecondaryElements(m_designInputs(), secondary);
+        const InputTexts texts = withSecondaryElements(window().inputTexts(), secondary);
         DesignState state;
         if (!designProcedure(DesignKind::Transformer)(state, texts, discardLines,
                                                       ValueFileDestination { false, {} })) {
-            statusLabel->setText(
+            showRefusal(
                 QString::fromLatin1(state.energyInL1 ? refusalEnergyInL1 : refusalEnergyInC1)
                 + u"."_s);
             return;
@@ -373,21 +362,19 @@ void CoilsDialog::fitPrimary()
                             .arg(engineering(nearest->fit.height, "m"));
             else
                 text += u" It reaches no mode with l up to 21."_s;
-            statusLabel->setText(text);
+            showStatus(text);
             return;
         }
         primaryTurns->setText(numberText(fit.turns));
         primaryHeight->setText(millimetreText(fit.height));
-        statusLabel->setText(
+        showStatus(
             u"Fitted to the design with this secondary's L2 = %1 and C2 = %2 (%3): %4 turns, "
             "the secondary %5 above the primary; Use L2 and C2 puts them into the main "
             "window."_s.arg(engineering(secondary.L2, "H"), engineering(secondary.C2, "F"),
                             secondary.inPlace ? u"in place"_s : u"lumped"_s,
                             QString::number(double(fit.turns), 'f', 4),
                             engineering(fit.height, "m")));
-    } catch (const InputTextError &error) {
-        statusLabel->setText(QString::fromStdString(error.message()));
-    } catch (const Fault &fault) {
-        statusLabel->setText(QString::fromStdString(fault.message()));
+    } catch (const std::exception &error) {
+        showRefusal(QString::fromStdString(withFullStop(error.what())));
     }
 }

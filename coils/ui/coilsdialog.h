@@ -7,12 +7,8 @@
 
 #include "coilset.h"
 #include "designfile.h"
-#include "designkinds.h"
-#include "designstate.h"
+#include "tooldialog.h"
 
-#include <QDialog>
-
-#include <functional>
 #include <optional>
 
 class CoilSideView;
@@ -27,19 +23,18 @@ class QPushButton;
 // Every edit recomputes the lumped figures at once (within a frame for typical coils) and the
 // secondary in place on a worker thread, its figures and profile from before the edit marked
 // pending until the new ones come; an input that cannot be used is named in the status line
-// and the figures are cleared.
-class CoilsDialog : public QDialog
+// and the figures are cleared. Fit needs a transformer-coupled design on screen; it designs it
+// with the main window's inputs and this secondary.
+class CoilsDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    explicit CoilsDialog(const DesignState &state, QWidget *parent = nullptr);
+    static constexpr ToolFacts facts { u"C&oils\u2026", "CoilsAction", "CoilsDialog", u"Coils",
+                                       ToolNeeds::Nothing };
 
-    // The design on screen while its results belong to the inputs; Fit needs a transformer.
-    void setDesign(std::optional<DesignKind> kind);
-    // The main window's inputs, for the nearest mode a primary reaches when the design's
-    // k12 is out of its reach.
-    void setDesignInputs(std::function<InputTexts()> inputs) { m_designInputs = std::move(inputs); }
+    explicit CoilsDialog(const ToolContext &context);
+
     // The inputs as a design file holds them, and back; a key left out keeps its input, a
     // kind that has no name keeps its choice.
     CoilTexts inputTexts() const;
@@ -70,14 +65,13 @@ public:
     QLineEdit *primaryHeight = nullptr;
     QLabel *resultsLabel = nullptr;
     QLabel *inPlaceLabel = nullptr;
-    QLabel *statusLabel = nullptr;
     QPushButton *useButton = nullptr;
     QPushButton *fitButton = nullptr; // made last: the inputs' changes wait for it
     CoilSideView *sideView = nullptr;
 
-signals:
-    // L2 and C2 as number texts, for the main window's inputs.
-    void elementsChosen(const QString &L2, const QString &C2);
+protected:
+    void compute() override;
+    void clearResults() override;
 
 private:
     void createSecondaryInputs(QFormLayout *form);
@@ -87,7 +81,6 @@ private:
     QLineEdit *addInput(QFormLayout *form, const char *name, const QString &label,
                         const char *text);
     CoilSet readCoilSet() const;
-    void recompute();
     void showFigures(const CoilFigures &f);
     void showInPlace();
     void updateButtons();
@@ -96,9 +89,6 @@ private:
     void useElements();
     void fitPrimary();
 
-    const DesignState &m_state;
-    std::optional<DesignKind> m_design;
-    std::function<InputTexts()> m_designInputs;
     std::optional<CoilFigures> m_figures;
     InPlaceWorker *m_worker = nullptr;
     std::optional<InPlaceFigures> m_inPlace;

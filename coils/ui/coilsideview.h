@@ -22,6 +22,8 @@ public:
 
     // The set to draw; none draws only the ground (the inputs cannot be built).
     void setCoilSet(const std::optional<CoilSet> &set);
+    // The set drawn; none while the inputs cannot be built.
+    const std::optional<CoilSet> &coilSet() const { return m_set; }
     // The voltage along the secondary (per volt of the top, at heights above the ground), drawn
     // beside it on the same heights; empty: none. `pending`: of inputs before the last edit,
     // drawn dashed until the new profile comes.

@@ -2,11 +2,13 @@
 #include "drivedialog.h"
 
 #include "atomicfile.h"
+#include "designlosses.h"
 #include "drivenetlist.h"
 #include "driveplot.h"
 #include "drivereport.h"
 #include "drivetable.h"
 #include "engineering.h"
+#include "lossfields.h"
 #include "partstext.h"
 #include "quantityfield.h"
 #include "resulttable.h"
@@ -25,7 +27,6 @@
 #include <QVBoxLayout>
 
 #include <cmath>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
@@ -36,16 +37,6 @@ constexpr size_t plotSamples = 20000;
 QString engineering(long double value, const char *unit, int digits = 4)
 {
     return QString::fromStdString(EngineeringStr(double(value), unit, digits));
-}
-
-QLineEdit *field(const QString &name, Quantity quantity, const QString &text,
-                 const QString &placeholder = {})
-{
-    auto *edit = new QLineEdit(text);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(placeholder);
-    setFieldQuantity(edit, quantity);
-    return edit;
 }
 
 QComboBox *choice(const QString &name, const QStringList &items)
@@ -63,20 +54,10 @@ QPushButton *button(const QString &name, const QString &text)
     return b;
 }
 
-std::optional<long double> fieldValue(const QLineEdit *edit, const QString &name)
-{
-    return quantityFieldValue(edit, name);
-}
-
-long double requiredValue(const QLineEdit *edit, const QString &name)
-{
-    return requiredQuantityFieldValue(edit, name);
-}
-
 // A whole number of a field: `what` says what it counts in a refusal.
 size_t wholeValue(const QLineEdit *edit, const QString &name, const char *what)
 {
-    const long double value = requiredValue(edit, name);
+    const long double value = requiredQuantityFieldValue(edit, name);
     if (!(value >= 1 && value <= largestDriveHalfCycles && std::floor(value) == value))
         throw DriveError(name.toStdString() + ": a whole number of " + what
                          + " from 1 to 100000 is expected");
@@ -98,19 +79,6 @@ void setRow(QTableWidget *table, int row, const QStringList &cells)
     }
 }
 
-// A refusal of the losses, whose messages name the command line's options, names the fields.
-QString fieldMessage(QString text)
-{
-    const std::pair<const char *, const char *> names[] = {
-        { "--R1:", "R1:" }, { "--Q1:", "Q1:" },      { "--R2:", "R2:" },
-        { "--Q2:", "Q2:" }, { "--rload:", "Load:" }, { "--streamer:", "Streamers:" },
-    };
-    for (const auto &[option, name] : names)
-        if (text.startsWith(QLatin1String(option)))
-            return QLatin1String(name) + text.mid(qsizetype(std::strlen(option)));
-    return text;
-}
-
 QString lines(std::string text)
 {
     while (!text.empty() && text.back() == '\n')
@@ -120,27 +88,74 @@ QString lines(std::string text)
 
 } // namespace
 
-DriveDialog::DriveDialog(const DesignState &state, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+DriveDialog::DriveDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"DriveDialog"_s);
-    setWindowTitle(tr("Driven burst"));
-    setModal(false);
-    createInputs();
+    auto *left = new QVBoxLayout;
+    left->addWidget(networkGroup());
+    lossFields = new LossFields(losses());
+    left->addWidget(lossFields);
+    left->addWidget(bridgeGroup());
+    left->addWidget(afterGroup());
+    createButtons();
+    auto *buttons = new QHBoxLayout;
+    for (QPushButton *b : { tapButton, tableButton, netlistButton })
+        buttons->addWidget(b);
+    left->addLayout(buttons);
+    left->addStretch(1);
+    connect(&losses(), &DesignLosses::changed, this, &DriveDialog::refresh);
+
     createResults();
-    createLayout();
-    resize(1240, 820);
-    follow(std::nullopt);
+    auto *right = new QVBoxLayout;
+    right->addWidget(plot, 3);
+    right->addWidget(readoutLabel);
+    right->addWidget(summaryLabel);
+    auto *tables = new QHBoxLayout;
+    tables->addWidget(halfCycleTable, 3);
+    tables->addWidget(stressTable, 2);
+    right->addLayout(tables, 2);
+    right->addWidget(statusLabel);
+
+    auto *layout = new QHBoxLayout(this);
+    layout->addLayout(left, 2);
+    layout->addLayout(right, 5);
+    resize(1240, 860);
 }
 
-void DriveDialog::createInputs()
+QLineEdit *DriveDialog::field(const QString &name, Quantity quantity, const QString &text,
+                              const QString &placeholder)
+{
+    auto *edit = new QLineEdit(text);
+    edit->setObjectName(name);
+    edit->setPlaceholderText(placeholder);
+    setFieldQuantity(edit, quantity);
+    connect(edit, &QLineEdit::textChanged, this, &DriveDialog::refresh);
+    return edit;
+}
+
+QWidget *DriveDialog::networkGroup()
 {
     C1 = field(u"C1"_s, Quantity::Capacitance, u"1u"_s);
     L1 = field(u"L1"_s, Quantity::Inductance, u"100u"_s);
     L2 = field(u"L2"_s, Quantity::Inductance, u"50m"_s);
     C2 = field(u"C2"_s, Quantity::Capacitance, u"2n"_s);
     k12 = field(u"k12"_s, Quantity::Number, u"0.2"_s);
+    fromDesignButton = button(u"FromDesignButton"_s, tr("From the &design"));
+    fromDesignButton->setEnabled(false);
+    connect(fromDesignButton, &QPushButton::clicked, this, &DriveDialog::useDesign);
+    auto *group = new QGroupBox(tr("Network"));
+    auto *form = new QFormLayout(group);
+    form->addRow(tr("C1 (F)"), C1);
+    form->addRow(tr("L1 (H), the tap"), L1);
+    form->addRow(tr("L2 (H)"), L2);
+    form->addRow(tr("C2 (F)"), C2);
+    form->addRow(tr("k12"), k12);
+    form->addRow(fromDesignButton);
+    return group;
+}
+
+QWidget *DriveDialog::bridgeGroup()
+{
     bus = field(u"Bus"_s, Quantity::Voltage, u"100"_s);
     bridge = choice(u"Bridge"_s, { tr("full (\u00b1V)"), tr("half (\u00b1V/2)") });
     endKind = choice(u"EndKind"_s, { tr("half cycles"), tr("on-time (s)") });
@@ -150,103 +165,12 @@ void DriveDialog::createInputs()
     startFrequency = field(u"StartFrequency"_s, Quantity::Frequency, {}, tr("none"));
     startHalfCycles = field(u"StartHalfCycles"_s, Quantity::Number, u"4"_s);
     qcw = field(u"Qcw"_s, Quantity::Voltage, {}, tr("none: a constant bus"));
-    primaryKind = choice(u"PrimaryKind"_s, { u"Q1"_s, u"R1 (\u03a9)"_s });
-    primaryLoss = field(u"PrimaryLoss"_s, Quantity::Number, {}, tr("lossless"));
-    secondaryKind = choice(u"SecondaryKind"_s, { u"Q2"_s, u"R2 (\u03a9)"_s });
-    secondaryLoss = field(u"SecondaryLoss"_s, Quantity::Number, {}, tr("lossless"));
-    load = field(u"Load"_s, Quantity::Resistance, {}, tr("none, or ohms"));
-    streamer = field(u"Streamer"_s, Quantity::Capacitance, {}, tr("0 F, or farads such as 5p"));
-    ringdown = field(u"Ringdown"_s, Quantity::Time, {}, tr("as long as the burst"));
-    breakout = field(u"Breakout"_s, Quantity::Voltage, {}, tr("none, or volts"));
-    bps = field(u"Bps"_s, Quantity::Frequency, {}, tr("none"));
-    targetCurrent = field(u"TargetCurrent"_s, Quantity::Current, {}, tr("amperes"));
-    computeButton = button(u"ComputeButton"_s, tr("&Compute"));
-    computeButton->setDefault(true);
-    tapButton = button(u"TapButton"_s, tr("Solve &tap"));
-    onTimeButton = button(u"OnTimeButton"_s, tr("Solve &on-time"));
-    designButton = button(u"DesignButton"_s, tr("From the &design"));
-    tableButton = button(u"TableButton"_s, tr("Export t&able\u2026"));
-    netlistButton = button(u"NetlistButton"_s, tr("Export &netlist\u2026"));
-    connect(computeButton, &QPushButton::clicked, this, &DriveDialog::compute);
-    connect(tapButton, &QPushButton::clicked, this, &DriveDialog::solveTap);
-    connect(onTimeButton, &QPushButton::clicked, this, &DriveDialog::solveOnTime);
-    connect(designButton, &QPushButton::clicked, this, &DriveDialog::useDesign);
-    connect(tableButton, &QPushButton::clicked, this, [this] {
-        exportTo(tr("Export the burst's waveforms"), u"burst.csv"_s, tr("CSV table (*.csv)"),
-                 &driveCsv);
-    });
-    connect(netlistButton, &QPushButton::clicked, this, [this] {
-        exportTo(tr("Export the driven network"), u"burst.cir"_s, tr("SPICE netlist (*.cir)"),
-                 [](const DriveAnalysis &a) { return driveNetlist(a); });
-    });
-    // A Q has no unit, an R is in ohms; a burst's length is in half cycles or seconds.
-    const auto lossQuantity = [](QComboBox *kind, QLineEdit *value) {
-        connect(kind, &QComboBox::currentIndexChanged, value, [value](int index) {
-            setFieldQuantity(value, index == 1 ? Quantity::Resistance : Quantity::Number);
-        });
-    };
-    lossQuantity(primaryKind, primaryLoss);
-    lossQuantity(secondaryKind, secondaryLoss);
-    connect(endKind, &QComboBox::currentIndexChanged, endValue, [this](int index) {
+    // A burst's length is in half cycles or in seconds.
+    connect(endKind, &QComboBox::currentIndexChanged, this, [this](int index) {
         setFieldQuantity(endValue, index == 1 ? Quantity::Time : Quantity::Number);
+        refresh();
     });
-    tableButton->setEnabled(false);
-    netlistButton->setEnabled(false);
-    for (QLineEdit *edit : findChildren<QLineEdit *>())
-        connect(edit, &QLineEdit::returnPressed, this, &DriveDialog::compute);
-}
-
-void DriveDialog::createResults()
-{
-    designLabel = new QLabel;
-    designLabel->setObjectName(u"DesignLabel"_s);
-    designLabel->setWordWrap(true);
-    summaryLabel = new QLabel;
-    summaryLabel->setObjectName(u"SummaryLabel"_s);
-    summaryLabel->setWordWrap(true);
-    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    readoutLabel = new QLabel(tr("Click the plot to read the burst at a time."));
-    readoutLabel->setObjectName(u"ReadoutLabel"_s);
-    readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    statusLabel = new QLabel;
-    statusLabel->setObjectName(u"StatusLabel"_s);
-    statusLabel->setWordWrap(true);
-    plot = new DrivePlot;
-    connect(plot, &DrivePlot::timePicked, this, &DriveDialog::showReadout);
-    halfCycleTable = resultTable(u"HalfCycleTable"_s,
-                                 { tr("Half cycle"), tr("Switching"), tr("|i1| peak"),
-                                   tr("|v2| peak"), tr("v1"), tr("Share") });
-    stressTable
-        = resultTable(u"StressTable"_s,
-                      { tr("Element"), tr("|v| peak"), tr("|i| peak"), tr("i rms"), tr("Charge") },
-                      QHeaderView::ResizeToContents);
-}
-
-QWidget *DriveDialog::networkGroup()
-{
-    auto *group = new QGroupBox(tr("Network"));
-    auto *form = new QFormLayout(group);
-    form->addRow(tr("C1 (F)"), C1);
-    form->addRow(tr("L1 (H), the tap"), L1);
-    form->addRow(tr("L2 (H)"), L2);
-    form->addRow(tr("C2 (F)"), C2);
-    form->addRow(tr("k12"), k12);
-    auto *primary = new QHBoxLayout;
-    primary->addWidget(primaryKind);
-    primary->addWidget(primaryLoss, 1);
-    auto *secondary = new QHBoxLayout;
-    secondary->addWidget(secondaryKind);
-    secondary->addWidget(secondaryLoss, 1);
-    form->addRow(tr("Loss of L1"), primary);
-    form->addRow(tr("Loss of L2"), secondary);
-    form->addRow(tr("Load across C2 (\u03a9)"), load);
-    form->addRow(tr("Streamers (F)"), streamer);
-    form->addRow(designButton);
-    return group;
-}
-
-QWidget *DriveDialog::bridgeGroup()
-{
+    connect(bridge, &QComboBox::currentIndexChanged, this, &DriveDialog::refresh);
     auto *group = new QGroupBox(tr("Bridge"));
     auto *form = new QFormLayout(group);
     form->addRow(tr("Bus (V)"), bus);
@@ -269,6 +193,15 @@ QWidget *DriveDialog::bridgeGroup()
 
 QWidget *DriveDialog::afterGroup()
 {
+    ringdown = field(u"Ringdown"_s, Quantity::Time, {}, tr("as long as the burst"));
+    breakout = field(u"Breakout"_s, Quantity::Voltage, {}, tr("none, or volts"));
+    bps = field(u"Bps"_s, Quantity::Frequency, {}, tr("none"));
+    targetCurrent = new QLineEdit; // read when the solve is asked for, not at each change
+    targetCurrent->setObjectName(u"TargetCurrent"_s);
+    targetCurrent->setPlaceholderText(tr("amperes"));
+    setFieldQuantity(targetCurrent, Quantity::Current);
+    onTimeButton = button(u"OnTimeButton"_s, tr("Solve &on-time"));
+    connect(onTimeButton, &QPushButton::clicked, this, &DriveDialog::solveOnTime);
     auto *group = new QGroupBox(tr("After the burst"));
     auto *form = new QFormLayout(group);
     form->addRow(tr("Ring-down (s)"), ringdown);
@@ -281,104 +214,164 @@ QWidget *DriveDialog::afterGroup()
     return group;
 }
 
-void DriveDialog::createLayout()
+void DriveDialog::createButtons()
 {
-    auto *buttons = new QHBoxLayout;
-    for (QPushButton *b : { computeButton, tapButton, tableButton, netlistButton })
-        buttons->addWidget(b);
-    auto *left = new QVBoxLayout;
-    left->addWidget(designLabel);
-    left->addWidget(networkGroup());
-    left->addWidget(bridgeGroup());
-    left->addWidget(afterGroup());
-    left->addLayout(buttons);
-    left->addStretch(1);
-
-    auto *right = new QVBoxLayout;
-    right->addWidget(plot, 3);
-    right->addWidget(readoutLabel);
-    right->addWidget(summaryLabel);
-    auto *tables = new QHBoxLayout;
-    tables->addWidget(halfCycleTable, 3);
-    tables->addWidget(stressTable, 2);
-    right->addLayout(tables, 2);
-    right->addWidget(statusLabel);
-
-    auto *layout = new QHBoxLayout(this);
-    layout->addLayout(left, 2);
-    layout->addLayout(right, 5);
+    tapButton = button(u"TapButton"_s, tr("Solve &tap"));
+    tableButton = button(u"TableButton"_s, tr("Export ta&ble\u2026"));
+    netlistButton = button(u"NetlistButton"_s, tr("Export &netlist\u2026"));
+    tableButton->setEnabled(false);
+    netlistButton->setEnabled(false);
+    connect(tapButton, &QPushButton::clicked, this, &DriveDialog::solveTap);
+    connect(tableButton, &QPushButton::clicked, this, [this] {
+        exportTo(tr("Export the burst's waveforms"), u"burst.csv"_s, tr("CSV table (*.csv)"),
+                 &driveCsv);
+    });
+    connect(netlistButton, &QPushButton::clicked, this, [this] {
+        exportTo(tr("Export the driven network"), u"burst.cir"_s, tr("SPICE netlist (*.cir)"),
+                 [](const DriveAnalysis &a) { return driveNetlist(a); });
+    });
 }
 
-void DriveDialog::follow(std::optional<DesignKind> design)
+void DriveDialog::createResults()
 {
-    m_design = design;
-    const bool transformer = design == DesignKind::Transformer;
-    designButton->setEnabled(transformer);
-    designLabel->setText(transformer
-                             ? tr("The network of the transformer-coupled design on screen.")
-                             : tr("The network as typed; a completed transformer-coupled "
-                                  "design fills it."));
-    if (transformer)
-        useDesign();
+    summaryLabel = new QLabel;
+    summaryLabel->setObjectName(u"SummaryLabel"_s);
+    summaryLabel->setWordWrap(true);
+    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    readoutLabel = new QLabel(tr("Click the plot to read the burst at a time."));
+    readoutLabel->setObjectName(u"ReadoutLabel"_s);
+    readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    plot = new DrivePlot;
+    connect(plot, &DrivePlot::timePicked, this, &DriveDialog::showReadout);
+    halfCycleTable = resultTable(u"HalfCycleTable"_s,
+                                 { tr("Half cycle"), tr("Switching"), tr("|i1| peak"),
+                                   tr("|v2| peak"), tr("v1"), tr("Share") });
+    stressTable
+        = resultTable(u"StressTable"_s,
+                      { tr("Element"), tr("|v| peak"), tr("|i| peak"), tr("i rms"), tr("Charge") },
+                      QHeaderView::ResizeToContents);
+}
+
+void DriveDialog::designFollowed(std::optional<DesignKind> design)
+{
+    fromDesignButton->setEnabled(design == DesignKind::Transformer);
+    if (design == DesignKind::Transformer)
+        fillFromDesign(); // the refresh that follows computes the burst
 }
 
 void DriveDialog::useDesign()
 {
-    if (m_design != DesignKind::Transformer)
+    if (design() != DesignKind::Transformer)
         return;
-    C1->setText(valueText(m_state.C1.value()));
-    L1->setText(valueText(m_state.L1.value()));
-    L2->setText(valueText(m_state.L2.value()));
-    C2->setText(valueText(m_state.C2.value()));
+    fillFromDesign();
+    refresh();
+}
+
+void DriveDialog::fillFromDesign()
+{
+    const QSignalBlocker blockers[] = { QSignalBlocker(C1), QSignalBlocker(L1), QSignalBlocker(L2),
+                                        QSignalBlocker(C2), QSignalBlocker(k12) };
+    C1->setText(valueText(state().C1.value()));
+    L1->setText(valueText(state().L1.value()));
+    L2->setText(valueText(state().L2.value()));
+    C2->setText(valueText(state().C2.value()));
     // A negative k12 is the primary connected the other way: the same burst in |v2|.
-    k12->setText(valueText(std::fabs(m_state.k12.value())));
-    compute();
+    k12->setText(valueText(std::fabs(state().k12.value())));
 }
 
 DriveRequest DriveDialog::readRequest() const
 {
     DriveRequest r;
-    r.C1 = requiredValue(C1, tr("C1"));
-    r.L1 = fieldValue(L1, tr("L1")).value_or(0); // none: the tap solve starts from the tuned one
-    r.L2 = requiredValue(L2, tr("L2"));
-    r.C2 = requiredValue(C2, tr("C2"));
-    r.k12 = requiredValue(k12, tr("k12"));
-    const bool primaryR = primaryKind->currentIndex() == 1;
-    const bool secondaryR = secondaryKind->currentIndex() == 1;
-    (primaryR ? r.losses.R1 : r.losses.Q1) = fieldValue(primaryLoss, tr("Loss of L1"));
-    (secondaryR ? r.losses.R2 : r.losses.Q2) = fieldValue(secondaryLoss, tr("Loss of L2"));
-    r.losses.rload = fieldValue(load, tr("Load"));
-    r.losses.streamer = fieldValue(streamer, tr("Streamers")).value_or(0);
+    r.C1 = requiredQuantityFieldValue(C1, tr("C1"));
+    // None: the tap solve starts from the tuned one.
+    r.L1 = quantityFieldValue(L1, tr("L1")).value_or(0);
+    r.L2 = requiredQuantityFieldValue(L2, tr("L2"));
+    r.C2 = requiredQuantityFieldValue(C2, tr("C2"));
+    r.k12 = requiredQuantityFieldValue(k12, tr("k12"));
+    r.losses = losses().inputs();
     DriveSettings &s = r.settings;
-    s.bus = requiredValue(bus, tr("Bus"));
+    s.bus = requiredQuantityFieldValue(bus, tr("Bus"));
     s.bridge = bridge->currentIndex() == 1 ? Bridge::Half : Bridge::Full;
     if (endKind->currentIndex() == 1)
-        s.onTime = requiredValue(endValue, tr("Burst of"));
+        s.onTime = requiredQuantityFieldValue(endValue, tr("Burst of"));
     else
         s.halfCycles = wholeValue(endValue, tr("Burst of"), "half cycles");
-    s.overCurrent = fieldValue(overCurrent, tr("Over-current limit"));
-    s.lead = fieldValue(lead, tr("Lead")).value_or(0);
+    s.overCurrent = quantityFieldValue(overCurrent, tr("Over-current limit"));
+    s.lead = quantityFieldValue(lead, tr("Lead")).value_or(0);
     if (const std::optional<long double> frequency
-        = fieldValue(startFrequency, tr("Open-loop start"))) {
+        = quantityFieldValue(startFrequency, tr("Open-loop start"))) {
         s.start = OpenLoopStart { *frequency,
                                   wholeValue(startHalfCycles, tr("Open-loop start's half cycles"),
                                              "half cycles") };
     }
-    s.qcwStart = fieldValue(qcw, tr("QCW ramp"));
-    s.ringdown = fieldValue(ringdown, tr("Ring-down")).value_or(-1);
-    s.breakout = fieldValue(breakout, tr("Breakout"));
-    s.bps = fieldValue(bps, tr("Bursts per second"));
-    checkLossInputs(r.losses);
+    s.qcwStart = quantityFieldValue(qcw, tr("QCW ramp"));
+    // An empty field: a ring-down as long as the burst (run() follows it).
+    s.ringdown = quantityFieldValue(ringdown, tr("Ring-down")).value_or(-1);
+    s.breakout = quantityFieldValue(breakout, tr("Breakout"));
+    s.bps = quantityFieldValue(bps, tr("Bursts per second"));
     return r;
+}
+
+DriveAnalysis DriveDialog::run(const DriveRequest &request) const
+{
+    // An empty ring-down field follows the burst for as long again: the burst first, then
+    // with what it solved kept.
+    DriveRequest first = request;
+    first.settings.ringdown = std::max(0.0L, request.settings.ringdown);
+    DriveAnalysis analysis = analyzeDrive(first);
+    if (request.settings.ringdown >= 0)
+        return analysis;
+    DriveRequest again = analysis.request;
+    again.solveL1 = false;
+    again.solveOnTime.reset();
+    again.settings.ringdown = analysis.burst.endTime();
+    DriveAnalysis whole = analyzeDrive(again);
+    whole.request = analysis.request;
+    whole.request.settings.ringdown = again.settings.ringdown;
+    whole.tap = analysis.tap;
+    whole.onTime = analysis.onTime;
+    return whole;
 }
 
 void DriveDialog::compute()
 {
-    try {
-        run(readRequest());
-    } catch (const std::exception &error) {
-        showStatus(QString::fromStdString(error.what()), true);
-    }
+    const std::string solved = std::exchange(m_solved, std::string());
+    m_analysis.reset();
+    DriveAnalysis analysis = run(readRequest());
+    showAnalysis(analysis);
+    if (!solved.empty())
+        summaryLabel->setText(QString::fromStdString(solved) + u'\n' + summaryLabel->text());
+    m_analysis = std::move(analysis);
+    tableButton->setEnabled(true);
+    netlistButton->setEnabled(true);
+    showStatus(tr("Computed %1 half cycles and %2 of ring-down. %3")
+                   .arg(m_analysis->burst.halfCycles.size())
+                   .arg(engineering(m_analysis->request.settings.ringdown, "s"),
+                        lossesUsedText(m_analysis->network)));
+}
+
+void DriveDialog::clearResults()
+{
+    m_analysis.reset();
+    plot->setTraces({});
+    summaryLabel->clear();
+    halfCycleTable->setRowCount(0);
+    stressTable->setRowCount(0);
+    readoutLabel->setText(tr("Click the plot to read the burst at a time."));
+    tableButton->setEnabled(false);
+    netlistButton->setEnabled(false);
+}
+
+// The solve's answer shown with the burst it writes into the fields (the field's change
+// computes it).
+void DriveDialog::solved(const DriveAnalysis &analysis, QLineEdit *into, long double value)
+{
+    m_solved = analysis.tap ? tapText(analysis) : lines(onTimeText(analysis)).toStdString();
+    const QString text = valueText(value);
+    if (into->text() == text)
+        refresh();
+    else
+        into->setText(text);
 }
 
 void DriveDialog::solveTap()
@@ -386,10 +379,12 @@ void DriveDialog::solveTap()
     try {
         DriveRequest r = readRequest();
         r.solveL1 = true;
-        run(r);
-        L1->setText(valueText(m_analysis->network.L1));
+        r.settings.ringdown = 0;
+        const DriveAnalysis a = analyzeDrive(r);
+        solved(a, L1, a.network.L1);
     } catch (const std::exception &error) {
-        showStatus(QString::fromStdString(error.what()), true);
+        clearResults();
+        showRefusal(QString::fromStdString(lossFieldMessage(withFullStop(error.what()))));
     }
 }
 
@@ -399,42 +394,17 @@ void DriveDialog::solveOnTime()
         DriveRequest r = readRequest();
         r.settings.halfCycles.reset();
         r.settings.onTime.reset();
-        r.solveOnTime = requiredValue(targetCurrent, tr("Peak |i1|"));
-        run(r);
+        r.settings.ringdown = 0;
+        r.solveOnTime = requiredQuantityFieldValue(targetCurrent, tr("Peak |i1|"));
+        const DriveAnalysis a = analyzeDrive(r);
+        const QSignalBlocker quiet(endKind);
         endKind->setCurrentIndex(1);
-        endValue->setText(valueText(m_analysis->onTime->time));
+        setFieldQuantity(endValue, Quantity::Time);
+        solved(a, endValue, a.onTime->time);
     } catch (const std::exception &error) {
-        showStatus(QString::fromStdString(error.what()), true);
+        clearResults();
+        showRefusal(QString::fromStdString(lossFieldMessage(withFullStop(error.what()))));
     }
-}
-
-void DriveDialog::run(const DriveRequest &request)
-{
-    // An empty ring-down field follows the burst for as long again: the burst first, then
-    // with what it solved kept.
-    DriveRequest first = request;
-    first.settings.ringdown = std::max(0.0L, request.settings.ringdown);
-    DriveAnalysis analysis = analyzeDrive(first);
-    if (request.settings.ringdown < 0) {
-        DriveRequest again = analysis.request;
-        again.solveL1 = false;
-        again.solveOnTime.reset();
-        again.settings.ringdown = analysis.burst.endTime();
-        DriveAnalysis whole = analyzeDrive(again);
-        whole.request = analysis.request;
-        whole.request.settings.ringdown = again.settings.ringdown;
-        whole.tap = analysis.tap;
-        whole.onTime = analysis.onTime;
-        analysis = std::move(whole);
-    }
-    showAnalysis(analysis);
-    m_analysis = std::move(analysis);
-    tableButton->setEnabled(true);
-    netlistButton->setEnabled(true);
-    const DriveBurst &b = m_analysis->burst;
-    showStatus(tr("Computed %1 half cycles and %2 of ring-down.")
-                   .arg(b.halfCycles.size())
-                   .arg(engineering(m_analysis->request.settings.ringdown, "s")));
 }
 
 void DriveDialog::showAnalysis(const DriveAnalysis &a)
@@ -452,8 +422,7 @@ void DriveDialog::showAnalysis(const DriveAnalysis &a)
     plot->setTraces(std::move(traces));
 
     QString summary = lines(burstText(a));
-    for (const std::string &line : { tapText(a), lines(onTimeText(a)).toStdString(),
-                                     breakoutText(a), ringdownText(a), rateText(a) })
+    for (const std::string &line : { breakoutText(a), ringdownText(a), rateText(a) })
         if (!line.empty())
             summary += u'\n' + QString::fromStdString(line);
     summaryLabel->setText(summary);
@@ -488,13 +457,6 @@ void DriveDialog::showReadout(double t)
                                    engineering(s.x[V2], "V", 5), engineering(s.x[I2], "A", 5)));
 }
 
-void DriveDialog::showStatus(const QString &text, bool error)
-{
-    statusLabel->setText(
-        error ? fieldMessage(QString::fromStdString(withFullStop(text.toStdString()))) : text);
-    statusLabel->setStyleSheet(error ? u"color: #c00000"_s : QString());
-}
-
 void DriveDialog::exportTo(const QString &caption, const QString &fileName, const QString &filter,
                            std::string (*bytes)(const DriveAnalysis &))
 {
@@ -507,6 +469,6 @@ void DriveDialog::exportTo(const QString &caption, const QString &fileName, cons
         writeFileAtomically(answer.path.toStdString(), bytes(*m_analysis));
         showStatus(tr("Saved %1").arg(answer.path));
     } catch (const Fault &fault) {
-        showStatus(answer.path + u": "_s + QString::fromStdString(fault.message()), true);
+        showRefusal(answer.path + u": "_s + QString::fromStdString(withFullStop(fault.message())));
     }
 }

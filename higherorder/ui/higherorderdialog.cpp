@@ -11,6 +11,7 @@
 #include "higherorderplot.h"
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
+#include "partstext.h"
 #include "quantityfield.h"
 #include "savefilechooser.h"
 #include "transferrule.h"
@@ -23,6 +24,8 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -32,6 +35,8 @@
 using namespace Qt::StringLiterals;
 
 namespace {
+
+constexpr int minimumRefusalWidth = 120; // pixels of the mode table's last column
 
 QString engineeringText(Extended value, const char *unit)
 {
@@ -63,11 +68,9 @@ QLineEdit *newValueEdit(const QString &name, const QString &text, Quantity quant
 
 } // namespace
 
-HigherOrderDialog::HigherOrderDialog(QWidget *parent)
-    : QDialog(parent)
+HigherOrderDialog::HigherOrderDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"FhigherOrder"_s);
-    setWindowTitle(u"Higher-order networks"_s);
     auto *layout = new QHBoxLayout(this);
     auto *left = new QVBoxLayout;
     auto *right = new QVBoxLayout;
@@ -81,13 +84,11 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     Mreport = new QPlainTextEdit;
     Mreport->setObjectName(u"Mreport"_s);
     Mreport->setReadOnly(true);
-    Mreport->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // The report's long lines wrap at the field's edge; its columns hold.
+    Mreport->setLineWrapMode(QPlainTextEdit::WidgetWidth);
     Mreport->setFont(QFont(u"Monospace"_s));
     Mreport->setMinimumWidth(360);
     PBplot = new HigherOrderPlot;
-    Lstatus = new QLabel;
-    Lstatus->setObjectName(u"Lstatus"_s);
-    Lstatus->setWordWrap(true);
 
     auto *inputs = new QFormLayout;
     inputs->addRow(u"Network"_s, CBnetwork);
@@ -106,12 +107,11 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     inputs->addRow(u"Load (\u03a9)"_s, ERload);
     inputs->addRow(u"Streamers (F)"_s, EStreamer);
     left->addLayout(inputs);
-    left->addWidget(Bdesign);
     auto *exports = new QHBoxLayout;
     for (QPushButton *button : { Bnetlist, Bcsv, Bpicture, Bsave })
         exports->addWidget(button);
     left->addLayout(exports);
-    left->addWidget(Lstatus);
+    left->addWidget(statusLabel);
     left->addWidget(Llosses);
     left->addWidget(Mreport, 1);
     right->addWidget(PBplot, 1);
@@ -122,6 +122,19 @@ HigherOrderDialog::HigherOrderDialog(QWidget *parent)
     right->addLayout(limit);
     right->addWidget(TBmodes, 1);
     networkChanged();
+    connectInputs();
+    refresh();
+    resize(900, 690);
+}
+
+void HigherOrderDialog::connectInputs()
+{
+    for (QSpinBox *box : { SEk, SEl, SEm, SEn, SEmaxm })
+        connect(box, &QSpinBox::valueChanged, this, &HigherOrderDialog::refresh);
+    for (QLineEdit *edit : { EC1, ELout, EC3, Ev1, Ei1, ERload, EStreamer })
+        connect(edit, &QLineEdit::textChanged, this, &HigherOrderDialog::refresh);
+    for (QLineEdit *edit : EQ)
+        connect(edit, &QLineEdit::textChanged, this, &HigherOrderDialog::refresh);
 }
 
 void HigherOrderDialog::createInputs()
@@ -145,23 +158,22 @@ void HigherOrderDialog::createInputs()
     CBmode->setObjectName(u"CBmode"_s);
     CBmode->addItems({ u"C1 to output"_s, u"L1 to output"_s });
     connect(CBmode, &QComboBox::currentIndexChanged, this, [this] {
-        // The smallest multipliers of the mode, and the initial value it starts from.
+        // The smallest multipliers of the mode, and the initial value it starts from; one
+        // refresh for them all.
         const bool fromL1 = CBmode->currentIndex() == 1;
         Ev1->setEnabled(!fromL1);
         Ei1->setEnabled(fromL1);
         QSpinBox *boxes[] = { SEk, SEl, SEm, SEn };
-        for (int i = 0; i < 4; ++i)
+        for (int i = 0; i < 4; ++i) {
+            const QSignalBlocker quiet(boxes[i]);
             boxes[i]->setValue(fromL1 ? 2 * i + 1 : i + 1);
-        fillModes();
+        }
+        refresh();
     });
-    Bdesign = new QPushButton(u"&Design"_s);
-    Bdesign->setObjectName(u"Bdesign"_s);
-    Bdesign->setDefault(true);
     Ei1->setEnabled(false);
-    connect(Bdesign, &QPushButton::clicked, this, &HigherOrderDialog::design);
     connect(CBnetwork, &QComboBox::currentIndexChanged, this, [this] {
         networkChanged();
-        fillModes();
+        refresh();
     });
 }
 
@@ -202,38 +214,27 @@ NetworkLossInputs HigherOrderDialog::readLosses() const
 
 // The lossy network of the design and what it delivers: the share at T, the best peak and
 // the best quench.
-bool HigherOrderDialog::showLosses(const NetworkLossInputs &losses)
+void HigherOrderDialog::showLosses(const NetworkLossInputs &losses)
 {
     m_lossy.reset();
     Llosses->clear();
     if (!losses.any())
-        return true;
-    try {
-        const HigherOrderLossyNetwork network = higherOrderLossyNetwork(*m_design, losses);
-        const LossAnalysis a = analyzeHigherOrderLosses(network);
-        if (!network.lossless())
-            m_lossy = network;
-        const auto percent = [](long double share) {
-            return QString::number(double(100 * share), 'f', 3) + u" %"_s;
-        };
-        QString text = u"With losses: %1 at T"_s.arg(percent(a.shareAtT));
-        if (a.best)
-            text += u"; best %1 at %2 (peak %3)"_s
-                        .arg(percent(a.best->share), engineeringText(Extended(a.best->time), "s"))
-                        .arg(a.bestIndex);
-        if (a.bestQuench)
-            text += u"; best quench %1 left at %2"_s.arg(
-                percent(a.bestQuench->trapped), engineeringText(Extended(a.bestQuench->time), "s"));
-        Llosses->setText(text + u"."_s);
-        return true;
-    } catch (const LossError &error) {
-        // The core names the command-line option ("--Q2: ..."); the dialog its input.
-        QString message = QString::fromStdString(error.what());
-        if (message.startsWith(u"--"_s))
-            message.remove(0, 2);
-        Llosses->setText(message);
-        return false;
-    }
+        return;
+    const HigherOrderLossyNetwork network = higherOrderLossyNetwork(*m_design, losses);
+    const LossAnalysis a = analyzeHigherOrderLosses(network);
+    if (!network.lossless())
+        m_lossy = network;
+    const auto percent
+        = [](long double share) { return QString::fromStdString(percentText(double(share))); };
+    QString text = u"With losses: %1 at T"_s.arg(percent(a.shareAtT));
+    if (a.best)
+        text += u"; best %1 at %2 (peak %3)"_s
+                    .arg(percent(a.best->share), engineeringText(Extended(a.best->time), "s"))
+                    .arg(a.bestIndex);
+    if (a.bestQuench)
+        text += u"; best quench %1 left outside C1 at %2"_s.arg(
+            percent(a.bestQuench->trapped), engineeringText(Extended(a.bestQuench->time), "s"));
+    Llosses->setText(text + u"."_s);
 }
 
 void HigherOrderDialog::createExports()
@@ -283,7 +284,9 @@ void HigherOrderDialog::createModeTable()
     TBmodes->setEditTriggers(QAbstractItemView::NoEditTriggers);
     TBmodes->setSelectionBehavior(QAbstractItemView::SelectRows);
     TBmodes->verticalHeader()->hide();
-    connect(SEmaxm, &QSpinBox::valueChanged, this, &HigherOrderDialog::fillModes);
+    TBmodes->verticalHeader()->setDefaultSectionSize(TBmodes->fontMetrics().height() + 6);
+    TBmodes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TBmodes->setTextElideMode(Qt::ElideRight);
     connect(TBmodes, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { useModeRow(row); });
 }
@@ -335,50 +338,51 @@ HigherOrderInputs HigherOrderDialog::readControls() const
     return in;
 }
 
-void HigherOrderDialog::design()
+void HigherOrderDialog::clearResults()
 {
     m_design.reset();
     m_lossy.reset();
-    bool lossesTaken = true;
     Mreport->clear();
     Llosses->clear();
+    Llosses->setVisible(false);
+    PBplot->setDesign(std::nullopt);
+    for (QPushButton *button : { Bnetlist, Bcsv, Bpicture, Bsave })
+        button->setEnabled(false);
+}
+
+// The table of allowed modes stays when only the multipliers are refused: it is the list to
+// choose from.
+void HigherOrderDialog::compute()
+{
+    clearResults();
+    TBmodes->setRowCount(0);
+    const HigherOrderInputs inputs = readControls();
+    fillModes(inputs);
+    const NetworkLossInputs losses = readLosses();
+    m_design = designHigherOrder(inputs);
     try {
-        const HigherOrderInputs inputs = readControls();
-        const NetworkLossInputs losses = readLosses();
-        m_design = designHigherOrder(inputs);
-        lossesTaken = showLosses(losses);
-        QStringList lines;
-        for (const std::string &line : higherOrderReport(*m_design))
-            lines << QString::fromUtf8(line);
-        Mreport->setPlainText(lines.join(u'\n'));
-        const bool fromL1 = m_design->inputs.mode == TransferMode::EnergyInL1;
-        Lstatus->setText(u"Gain %1, transfer time %2"_s.arg(
-            fromL1 ? engineeringText(m_design->transresistanceGain, "V/A")
-                   : QString::number(double(m_design->voltageGain.value()), 'f', 4),
-            engineeringText(m_design->transferTime, "s")));
-    } catch (const Fault &fault) {
-        Lstatus->setText(QString::fromStdString(withFullStop(fault.message())));
-    } catch (const std::runtime_error &refusal) {
-        Lstatus->setText(QString::fromStdString(withFullStop(refusal.what())));
+        showLosses(losses);
+    } catch (...) {
+        m_design.reset(); // refused losses leave nothing that would pass for the network
+        throw;
     }
+    QStringList lines;
+    for (const std::string &line : higherOrderReport(*m_design))
+        lines << QString::fromUtf8(line);
+    Mreport->setPlainText(lines.join(u'\n'));
+    const bool fromL1 = m_design->inputs.mode == TransferMode::EnergyInL1;
+    showStatus(u"Gain %1, transfer time %2"_s.arg(
+        fromL1 ? engineeringText(m_design->transresistanceGain, "V/A")
+               : QString::number(double(m_design->voltageGain.value()), 'f', 4),
+        engineeringText(m_design->transferTime, "s")));
     PBplot->setDesign(m_design);
     for (QPushButton *button : { Bnetlist, Bcsv, Bpicture, Bsave })
-        button->setEnabled(m_design.has_value());
-    // Refused losses export nothing that would pass for the lossy network.
-    for (QPushButton *button : { Bnetlist, Bcsv })
-        button->setEnabled(m_design.has_value() && lossesTaken);
+        button->setEnabled(true);
     Llosses->setVisible(!Llosses->text().isEmpty());
 }
 
-void HigherOrderDialog::fillModes()
+void HigherOrderDialog::fillModes(const HigherOrderInputs &given)
 {
-    HigherOrderInputs given;
-    try {
-        given = readControls();
-    } catch (const std::runtime_error &refusal) {
-        Lstatus->setText(QString::fromStdString(withFullStop(refusal.what())));
-        return;
-    }
     const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(given, SEmaxm->value());
     const size_t count = given.multipliers.size();
     QStringList titles;
@@ -411,10 +415,23 @@ void HigherOrderDialog::fillModes()
                 cells << QString();
             cells << QString::fromStdString(row.refusal);
         }
-        for (int c = 0; c < int(cells.size()); ++c)
-            TBmodes->setItem(r, c, new QTableWidgetItem(cells[c]));
+        for (int c = 0; c < int(cells.size()); ++c) {
+            auto *item = new QTableWidgetItem(cells[c]);
+            item->setToolTip(cells[c]);
+            TBmodes->setItem(r, c, item);
+        }
     }
+    // The numbers fit their columns and the table is at least as wide as they are; the
+    // refusal takes the rest of the width, its whole text in the tool tip.
     TBmodes->resizeColumnsToContents();
+    const int refusal = int(titles.size()) - 1;
+    int numbers = 0;
+    for (int c = 0; c < refusal; ++c)
+        numbers += TBmodes->columnWidth(c);
+    TBmodes->horizontalHeader()->setStretchLastSection(true);
+    TBmodes->setMinimumWidth(numbers + minimumRefusalWidth
+                             + TBmodes->verticalScrollBar()->sizeHint().width()
+                             + 2 * TBmodes->frameWidth());
 }
 
 void HigherOrderDialog::useModeRow(int row)
@@ -423,10 +440,12 @@ void HigherOrderDialog::useModeRow(int row)
     const size_t count
         = size_t(higherOrderFacts(HigherOrderNetwork(CBnetwork->currentIndex())).nodes);
     for (size_t i = 0; i < count; ++i) {
-        if (const QTableWidgetItem *item = TBmodes->item(row, int(i)))
+        if (const QTableWidgetItem *item = TBmodes->item(row, int(i))) {
+            const QSignalBlocker quiet(boxes[i]);
             boxes[i]->setValue(item->text().toInt());
+        }
     }
-    design();
+    refresh();
 }
 
 void HigherOrderDialog::exportTo(const QString &caption, const QString &fileName,
@@ -440,9 +459,8 @@ void HigherOrderDialog::exportTo(const QString &caption, const QString &fileName
         return;
     try {
         writeFileAtomically(answer.path.toStdString(), bytes(*m_design));
-        Lstatus->setText(u"Saved %1"_s.arg(answer.path));
+        showStatus(u"Saved %1"_s.arg(answer.path));
     } catch (const Fault &fault) {
-        Lstatus->setText(answer.path + u": "_s
-                         + QString::fromStdString(withFullStop(fault.message())));
+        showRefusal(answer.path + u": "_s + QString::fromStdString(withFullStop(fault.message())));
     }
 }

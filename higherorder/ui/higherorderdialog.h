@@ -5,10 +5,10 @@
 
 #include "higherorder.h"
 #include "higherorderlosses.h"
-
-#include <QDialog>
+#include "tooldialog.h"
 
 #include <array>
+#include <functional>
 #include <optional>
 
 class HigherOrderPlot;
@@ -20,18 +20,20 @@ class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-class HigherOrderDialog : public QDialog
+// A network of its own, not the main window's design: every change of its inputs designs it
+// at once (the report, plot, exports and the table of allowed modes), or clears them and
+// says in the status line which input is refused and why.
+class HigherOrderDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    explicit HigherOrderDialog(QWidget *parent = nullptr);
+    static constexpr ToolFacts facts { u"&Higher-order networks\u2026", "HigherOrderAction",
+                                       "FhigherOrder", u"Higher-order networks",
+                                       ToolNeeds::Nothing };
 
-    // Designs from the controls: the report, plot and exports on success, the refusal or
-    // fault in the status line otherwise.
-    void design();
-    // Fills the table of every allowed set up to SEmaxm with the given elements.
-    void fillModes();
+    explicit HigherOrderDialog(const ToolContext &context);
+
     const std::optional<HigherOrderDesign> &current() const { return m_design; }
 
     QComboBox *CBnetwork;
@@ -45,20 +47,26 @@ public:
     std::array<QLabel *, largestCoilCount> LQ;
     QLineEdit *ERload, *EStreamer;
     QLabel *Llosses;
-    QPushButton *Bdesign, *Bnetlist, *Bcsv, *Bpicture, *Bsave;
-    QLabel *Lstatus;
+    QPushButton *Bnetlist, *Bcsv, *Bpicture, *Bsave;
     QPlainTextEdit *Mreport;
     HigherOrderPlot *PBplot;
     QSpinBox *SEmaxm;
-    QTableWidget *TBmodes;
+    QTableWidget *TBmodes = nullptr;
+
+protected:
+    void compute() override;
+    void clearResults() override;
 
 private:
     void createInputs();
     void createLossInputs();
     NetworkLossInputs readLosses() const; // throws std::runtime_error naming the input
-    bool showLosses(const NetworkLossInputs &losses); // false: refused
+    void showLosses(const NetworkLossInputs &losses); // throws LossError
+    // Fills the table of every allowed set up to SEmaxm with the given elements.
+    void fillModes(const HigherOrderInputs &given);
     void createExports();
     void createModeTable();
+    void connectInputs();
     void networkChanged();
     void useModeRow(int row);
     void exportTo(const QString &caption, const QString &fileName, const QString &filter,

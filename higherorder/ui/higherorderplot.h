@@ -17,6 +17,7 @@ class HigherOrderPlot : public QWidget
 public:
     explicit HigherOrderPlot(QWidget *parent = nullptr);
     void setDesign(const std::optional<HigherOrderDesign> &design);
+    const std::optional<HigherOrderDesign> &design() const { return m_design; }
 
 protected:
     void paintEvent(QPaintEvent *event) override;

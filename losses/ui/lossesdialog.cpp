@@ -1,49 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "lossesdialog.h"
 
-#include "engineering.h"
+#include "designlosses.h"
+#include "dialogfigures.h"
+#include "lossfields.h"
 #include "lossplot.h"
 #include "lossyresponse.h"
-#include "partstext.h"
 #include "quantityfield.h"
 #include "resulttable.h"
 
-#include <QComboBox>
 #include <QFormLayout>
-#include <QGroupBox>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QTableWidget>
 #include <QVBoxLayout>
-
-#include <cmath>
-#include <cstring>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
 constexpr int plotPoints = 900; // samples of the traces over the window
-
-QString engineering(double value, const char *unit, int digits)
-{
-    return QString::fromStdString(EngineeringStr(value, unit, digits));
-}
-
-QString percent(long double share)
-{
-    return QString::number(double(100 * share), 'f', 4) + u" %"_s;
-}
-
-QString quality(long double Q)
-{
-    return std::isinf(Q) ? u"\u221e"_s : QString::number(double(Q), 'g', 6);
-}
 
 void setRow(QTableWidget *widget, int row, const QStringList &cells, double tooltip)
 {
@@ -55,157 +34,72 @@ void setRow(QTableWidget *widget, int row, const QStringList &cells, double tool
     }
 }
 
-QLineEdit *numberEdit(const QString &name, const QString &text, const QString &placeholder)
+// The share typed as the target, read as tav4 losses reads --target; none when it is empty.
+std::optional<long double> targetShare(const QLineEdit *edit)
 {
-    auto *edit = new QLineEdit(text);
-    edit->setObjectName(name);
-    edit->setPlaceholderText(placeholder);
-    return edit;
+    return quantityFieldValue(edit, u"--target"_s);
 }
 
-QComboBox *lossKind(const QString &name, const QString &coil)
+long double initialValue(const DesignState &state)
 {
-    auto *combo = new QComboBox;
-    combo->setObjectName(name);
-    combo->addItem(u"Q"_s + coil);
-    combo->addItem(u"R"_s + coil + u" (\u03a9)"_s);
-    return combo;
-}
-
-// The strict number of a field, or none when it is empty; `name` names it in a refusal.
-std::optional<long double> fieldValue(const QLineEdit *edit, const char *name)
-{
-    return quantityFieldValue(edit, QString::fromLatin1(name));
-}
-
-// A refusal with the command line's option names read as the fields' names.
-QString fieldMessage(const std::string &message)
-{
-    QString text = QString::fromStdString(message);
-    const std::pair<const char *, const char *> names[] = { { "--R1:", "R1:" },
-                                                            { "--Q1:", "Q1:" },
-                                                            { "--R2:", "R2:" },
-                                                            { "--Q2:", "Q2:" },
-                                                            { "--rload:", "Load:" },
-                                                            { "--streamer:", "Streamers:" },
-                                                            { "--target:", "Target share:" } };
-    for (const auto &[option, field] : names)
-        if (text.startsWith(QLatin1String(option)))
-            return QLatin1String(field) + text.mid(qsizetype(std::strlen(option)));
-    return text;
-}
-
-std::optional<std::string> fieldText(const QLineEdit *edit)
-{
-    const QString text = edit->text().trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
-    return text.toStdString();
+    return state.energyInL1 ? state.i1Initial.value() : state.v1Initial.value();
 }
 
 } // namespace
 
-LossesDialog::LossesDialog(const DesignState &state, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+LossesDialog::LossesDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"LossesDialog"_s);
-    setWindowTitle(u"Losses and quench"_s);
-    setModal(false);
     createInputs();
     createResults();
     createLayout();
-    resize(1120, 740);
-    setDesign(std::nullopt);
+    resize(1120, 760);
 }
 
 void LossesDialog::createInputs()
 {
-    designLabel = new QLabel;
-    designLabel->setObjectName(u"DesignLabel"_s);
-    primaryKind = lossKind(u"PrimaryKind"_s, u"1"_s);
-    primaryValue = numberEdit(u"PrimaryValue"_s, u"100"_s, tr("lossless"));
-    secondaryKind = lossKind(u"SecondaryKind"_s, u"2"_s);
-    secondaryValue = numberEdit(u"SecondaryValue"_s, u"100"_s, tr("lossless"));
-    loadValue = numberEdit(u"LoadValue"_s, {}, tr("none, or such as 100k\u03a9"));
-    streamerValue = numberEdit(u"StreamerValue"_s, {}, tr("none, or such as 5pF"));
+    lossFields = new LossFields(losses());
     halfcycles = new QSpinBox;
     halfcycles->setObjectName(u"Halfcycles"_s);
     halfcycles->setRange(0, 10000);
-    halfcycles->setSpecialValueText(tr("all"));
-    targetValue = numberEdit(u"TargetValue"_s, u"0.9"_s, tr("none, or such as 90%"));
-    analyseButton = new QPushButton(tr("&Analyse"));
-    analyseButton->setObjectName(u"AnalyseButton"_s);
-    analyseButton->setDefault(true);
-    connect(analyseButton, &QPushButton::clicked, this, &LossesDialog::analyse);
-    for (QLineEdit *edit : { primaryValue, secondaryValue, loadValue, streamerValue, targetValue })
-        connect(edit, &QLineEdit::returnPressed, this, &LossesDialog::analyse);
-    // A coil's loss is a quality factor or a resistance, as its kind says.
-    for (const auto &[kind, value] :
-         { std::pair(primaryKind, primaryValue), std::pair(secondaryKind, secondaryValue) }) {
-        const auto follow = [kind, value] {
-            setFieldQuantity(value,
-                             kind->currentIndex() == 1 ? Quantity::Resistance : Quantity::Number);
-        };
-        follow();
-        connect(kind, &QComboBox::currentIndexChanged, this, follow);
-    }
-    setFieldQuantity(loadValue, Quantity::Resistance);
-    setFieldQuantity(streamerValue, Quantity::Capacitance);
+    halfcycles->setSpecialValueText(u"all"_s);
+    halfcycles->setAccessibleName(u"Best of the first N peaks"_s);
+    targetValue = new QLineEdit(u"0.9"_s);
+    targetValue->setObjectName(u"TargetValue"_s);
+    targetValue->setPlaceholderText(u"none, or such as 90%"_s);
     setFieldQuantity(targetValue, Quantity::Share);
-    const std::pair<QWidget *, const char *> names[]
-        = { { primaryKind, "Loss of L1 as" },
-            { primaryValue, "Loss of L1" },
-            { secondaryKind, "Loss of L2 as" },
-            { secondaryValue, "Loss of L2" },
-            { loadValue, "Load across the output" },
-            { streamerValue, "Streamers in farads" },
-            { halfcycles, "Best of the first N peaks" },
-            { targetValue, "Target share" } };
-    for (const auto &[widget, name] : names)
-        widget->setAccessibleName(tr(name));
+    targetValue->setAccessibleName(u"Target share"_s);
+    connect(&losses(), &DesignLosses::changed, this, &LossesDialog::refresh);
+    connect(halfcycles, &QSpinBox::valueChanged, this, &LossesDialog::refresh);
+    connect(targetValue, &QLineEdit::textChanged, this, &LossesDialog::refresh);
 }
 
 void LossesDialog::createResults()
 {
-    statusLabel = new QLabel;
-    statusLabel->setObjectName(u"StatusLabel"_s);
-    statusLabel->setWordWrap(true);
-    summaryLabel = new QLabel;
-    summaryLabel->setObjectName(u"SummaryLabel"_s);
-    summaryLabel->setWordWrap(true);
-    summaryLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    inverseLabel = new QLabel;
-    inverseLabel->setObjectName(u"InverseLabel"_s);
-    inverseLabel->setWordWrap(true);
-    inverseLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    readoutLabel = new QLabel(tr("Click the plot to read the response at a time."));
-    readoutLabel->setObjectName(u"ReadoutLabel"_s);
-    readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    const auto textLabel = [](const QString &name) {
+        auto *label = new QLabel;
+        label->setObjectName(name);
+        label->setWordWrap(true);
+        label->setTextInteractionFlags(Qt::TextSelectableByMouse);
+        return label;
+    };
+    summaryLabel = textLabel(u"SummaryLabel"_s);
+    quenchLabel = textLabel(u"QuenchLabel"_s);
+    inverseLabel = textLabel(u"InverseLabel"_s);
+    readoutLabel = textLabel(u"ReadoutLabel"_s);
     plot = new LossPlot;
     connect(plot, &LossPlot::timePicked, this, &LossesDialog::showReadout);
-    peaksTable = resultTable(u"PeaksTable"_s, { tr("Peak"), tr("Time"), tr("Share") });
-    zerosTable = resultTable(u"ZerosTable"_s, { tr("C1 current zero"), tr("Trapped share") });
-    modesTable = resultTable(u"ModesTable"_s, { tr("Frequency"), tr("Q") });
+    peaksTable = resultTable(u"PeaksTable"_s, { u"Peak"_s, u"Time"_s, u"Share"_s });
+    zerosTable = resultTable(u"ZerosTable"_s,
+                             { u"C1 current zero"_s, u"Left in the network"_s, u"In C1"_s });
+    modesTable = resultTable(u"ModesTable"_s, { u"Frequency"_s, u"Q"_s });
 }
 
 void LossesDialog::createLayout()
 {
-    auto *inputs = new QGroupBox(tr("Losses"));
-    auto *form = new QFormLayout(inputs);
-    auto *primary = new QHBoxLayout;
-    primary->addWidget(primaryKind);
-    primary->addWidget(primaryValue, 1);
-    auto *secondary = new QHBoxLayout;
-    secondary->addWidget(secondaryKind);
-    secondary->addWidget(secondaryValue, 1);
-    form->addRow(tr("Primary L1"), primary);
-    form->addRow(tr("Secondary L2"), secondary);
-    form->addRow(tr("&Load across the output (\u03a9)"), loadValue);
-    form->addRow(tr("&Streamers (F)"), streamerValue);
-    form->addRow(tr("Best of the first &N peaks"), halfcycles);
-    form->addRow(tr("&Target share"), targetValue);
-    form->addRow(analyseButton);
+    auto *question = new QFormLayout;
+    question->addRow(u"Best of the first &N peaks"_s, halfcycles);
+    question->addRow(u"&Target share"_s, targetValue);
 
     // The network has four states, so at most two lossy modes: their table is as high as two
     // rows, never scrolled; the peaks and the zeros share the rest.
@@ -220,106 +114,53 @@ void LossesDialog::createLayout()
 
     auto *left = new QVBoxLayout;
     left->addWidget(designLabel);
-    left->addWidget(inputs);
+    left->addWidget(lossFields);
+    left->addLayout(question);
+    left->addWidget(statusLabel);
     left->addWidget(summaryLabel);
+    left->addWidget(quenchLabel);
     left->addWidget(inverseLabel);
     left->addLayout(tables, 1);
 
     auto *right = new QVBoxLayout;
     right->addWidget(plot, 1);
     right->addWidget(readoutLabel);
-    right->addWidget(statusLabel);
 
     auto *layout = new QHBoxLayout(this);
     layout->addLayout(left, 2);
     layout->addLayout(right, 3);
 }
 
-void LossesDialog::setDesign(std::optional<DesignKind> kind)
+void LossesDialog::compute()
 {
-    m_kind = kind;
-    analyseButton->setEnabled(kind.has_value());
-    if (!kind) {
-        designLabel->setText(tr("No completed design: press a design button first."));
-        return;
-    }
-    QString title = QString::fromLatin1(networkTitle(*kind));
-    title[0] = title[0].toUpper();
-    designLabel->setText(tr("%1 design, energy in %2, mode %3,%4")
-                             .arg(title, m_state.energyInL1 ? u"L1"_s : u"C1"_s)
-                             .arg(m_state.k)
-                             .arg(m_state.l));
-    analyse();
+    const LossInputs inputs = losses().inputs();
+    const std::optional<long double> target = targetShare(targetValue);
+    const LossyNetwork network = lossyNetwork(*design(), state(), inputs);
+    const size_t count = size_t(halfcycles->value());
+    std::optional<InverseAnswers> answers;
+    if (target)
+        answers = inverseAnswers(network, *target, count);
+    const LossAnalysis analysis = analyzeLosses(network, count);
+    showAnalysis(network, analysis);
+    showQuench(network, analysis);
+    showInverse(answers);
+    showStatus(lossesUsedText(network));
 }
 
-LossTexts LossesDialog::lossTexts() const
+void LossesDialog::clearResults()
 {
-    LossTexts texts;
-    (primaryKind->currentIndex() == 1 ? texts.R[0] : texts.Q[0]) = fieldText(primaryValue);
-    (secondaryKind->currentIndex() == 1 ? texts.R[1] : texts.Q[1]) = fieldText(secondaryValue);
-    texts.rload = fieldText(loadValue);
-    texts.streamer = fieldText(streamerValue);
-    return texts;
-}
-
-void LossesDialog::setLossTexts(const LossTexts &texts)
-{
-    const auto show = [](QLineEdit *edit, const std::optional<std::string> &text) {
-        edit->setText(text ? QString::fromStdString(*text) : QString());
-    };
-    primaryKind->setCurrentIndex(texts.R[0] ? 1 : 0);
-    show(primaryValue, texts.R[0] ? texts.R[0] : texts.Q[0]);
-    secondaryKind->setCurrentIndex(texts.R[1] ? 1 : 0);
-    show(secondaryValue, texts.R[1] ? texts.R[1] : texts.Q[1]);
-    show(loadValue, texts.rload);
-    show(streamerValue, texts.streamer);
-}
-
-LossInputs LossesDialog::readInputs() const
-{
-    LossInputs inputs;
-    const bool primaryR = primaryKind->currentIndex() == 1;
-    const bool secondaryR = secondaryKind->currentIndex() == 1;
-    (primaryR ? inputs.R1 : inputs.Q1) = fieldValue(primaryValue, primaryR ? "R1" : "Q1");
-    (secondaryR ? inputs.R2 : inputs.Q2) = fieldValue(secondaryValue, secondaryR ? "R2" : "Q2");
-    inputs.rload = fieldValue(loadValue, "Load");
-    if (const std::optional<long double> farads = fieldValue(streamerValue, "Streamers"))
-        inputs.streamer = *farads;
-    checkLossInputs(inputs);
-    return inputs;
-}
-
-void LossesDialog::analyse()
-{
-    if (!m_kind)
-        return;
-    try {
-        const LossInputs inputs = readInputs();
-        std::optional<long double> target = fieldValue(targetValue, "Target share");
-        const LossyNetwork network = lossyNetwork(*m_kind, m_state, inputs);
-        const size_t count = size_t(halfcycles->value());
-        std::optional<InverseAnswers> answers;
-        if (target)
-            answers = inverseAnswers(network, *target, count);
-        showAnalysis(network, analyzeLosses(network, count));
-        showInverse(answers);
-        showStatus(tr("Analysed %1 with R1 = %2 and R2 = %3.")
-                       .arg(designKinds[size_t(*m_kind)].name,
-                            engineering(double(network.R1), "\u03a9", 6),
-                            engineering(double(network.R2), "\u03a9", 6)));
-    } catch (const LossError &error) {
-        showStatus(fieldMessage(error.what()), true);
-    } catch (const std::exception &error) {
-        showStatus(QString::fromStdString(error.what()), true);
-    }
+    m_network.reset();
+    plot->setTraces({});
+    for (QLabel *label : { summaryLabel, quenchLabel, inverseLabel, readoutLabel })
+        label->clear();
+    for (QTableWidget *table : { peaksTable, zerosTable, modesTable })
+        table->setRowCount(0);
 }
 
 void LossesDialog::showAnalysis(const LossyNetwork &network, const LossAnalysis &a)
 {
     m_network = network;
-    const long double initial
-        = m_state.energyInL1 ? m_state.i1Initial.value() : m_state.v1Initial.value();
-    const LossyResponse response(network, initial);
+    const LossyResponse response(network, initialValue(state()));
     const long double sign = network.designed ? network.designed->sign : 1;
     LossPlot::Traces traces;
     const long double window = analysisWindow * network.transferTime;
@@ -342,78 +183,96 @@ void LossesDialog::showAnalysis(const LossyNetwork &network, const LossAnalysis 
     plot->setTraces(std::move(traces));
 
     QStringList summary;
-    summary << tr("Share at T = %1: %2")
-                   .arg(engineering(double(a.transferTime), "s", 7), percent(a.shareAtT));
+    summary << u"Share at T = %1: %2"_s.arg(figureText(double(a.transferTime), "s", 7),
+                                            figureShare(a.shareAtT));
     if (a.best)
-        summary << tr("Best peak: %1 at %2 (peak %3)")
-                       .arg(percent(a.best->share), engineering(double(a.best->time), "s", 7))
+        summary << u"Best peak: %1 at %2 (peak %3)"_s
+                       .arg(figureShare(a.best->share), figureText(double(a.best->time), "s", 7))
                        .arg(a.bestIndex);
-    if (a.bestQuench)
-        summary << tr("Best quench: %1 trapped at %2")
-                       .arg(percent(a.bestQuench->trapped),
-                            engineering(double(a.bestQuench->time), "s", 7));
     summaryLabel->setText(summary.join(u'\n'));
 
     peaksTable->setRowCount(int(a.peaks.size()));
     for (size_t i = 0; i < a.peaks.size(); ++i)
         setRow(peaksTable, int(i),
-               { QString::number(i + 1), engineering(double(a.peaks[i].time), "s", 7),
-                 percent(a.peaks[i].share) },
+               { QString::number(i + 1), figureText(double(a.peaks[i].time), "s", 7),
+                 figureShare(a.peaks[i].share) },
                double(a.peaks[i].time));
     zerosTable->setRowCount(int(a.currentZeros.size()));
     for (size_t i = 0; i < a.currentZeros.size(); ++i)
         setRow(zerosTable, int(i),
-               { engineering(double(a.currentZeros[i].time), "s", 7),
-                 percent(a.currentZeros[i].trapped) },
+               { figureText(double(a.currentZeros[i].time), "s", 7),
+                 figureShare(a.currentZeros[i].trapped), figureShare(a.currentZeros[i].inC1) },
                double(a.currentZeros[i].time));
     modesTable->setRowCount(int(a.modes.size()));
     for (size_t i = 0; i < a.modes.size(); ++i)
         setRow(modesTable, int(i),
-               { engineering(double(a.modes[i].frequency), "Hz", 7), quality(a.modes[i].quality) },
+               { figureText(double(a.modes[i].frequency), "Hz", 7),
+                 figureQuality(a.modes[i].quality) },
                double(a.modes[i].frequency));
-    readoutLabel->setText(tr("Click the plot to read the response at a time."));
+    readoutLabel->setText(u"Click the plot to read the response at a time."_s);
+}
+
+// A gap in series with C1 opens at a zero of its current; what stays is the energy outside
+// C1. The asymmetrical design's output has C1 in series with C2 in it, so its output share
+// counts energy in C1 that a quench gives up.
+void LossesDialog::showQuench(const LossyNetwork &network, const LossAnalysis &a)
+{
+    if (!a.bestQuench) {
+        quenchLabel->setText(u"The current through C1 has no zero within 1.5 T: no instant "
+                             "for a gap to quench."_s);
+        return;
+    }
+    QString text
+        = u"Best quench: %1 left in the network at %2, the energy outside C1 when a "
+          "gap in series with C1 opens at a zero of its current."_s.arg(
+              figureShare(a.bestQuench->trapped), figureText(double(a.bestQuench->time), "s", 7));
+    if (network.kind == DesignKind::Asymmetrical)
+        text
+            += u" C1 lies in series with C2 on the output: it holds %1 then, which counts in "
+               "the output share but is lost to the quench."_s.arg(figureShare(a.bestQuench->inC1));
+    else if (a.bestQuench->inC1 >= 0.5e-3L) // a share that shows against the best peak
+        text += u" C1 still holds %1 then, which the quench loses."_s.arg(
+            figureShare(a.bestQuench->inC1));
+    quenchLabel->setText(text);
 }
 
 void LossesDialog::showInverse(const std::optional<InverseAnswers> &answers)
 {
     if (!answers) {
-        inverseLabel->setText(tr("Give a target share for the quality it needs."));
+        inverseLabel->setText(u"Give a target share for the quality it needs."_s);
         return;
     }
-    const auto value = [](const std::optional<long double> &answer, bool ohms) {
-        if (!answer)
-            return tr("not reached");
-        return ohms ? engineering(double(*answer), "\u03a9", 6) : quality(*answer);
-    };
-    inverseLabel->setText(tr("For a best share of %1: Q2 at least %2 with L1 as given, or Q at "
-                             "least %3 on both coils.\nLoad that halves the best share %4 "
-                             "without load: %5")
-                              .arg(percent(answers->target), value(answers->smallestOutputQ, false),
-                                   value(answers->smallestEqualQ, false),
-                                   percent(answers->unloadedShare),
-                                   value(answers->halvingLoad, true)));
+    const QString target = figureShare(answers->target);
+    QStringList sentences;
+    sentences << (answers->smallestOutputQ
+                      ? u"A best share of %1 needs Q2 of at least %2 with the loss of L1 as "
+                        "given."_s.arg(target, figureQuality(*answers->smallestOutputQ))
+                      : u"No Q2 up to %1 reaches a best share of %2 with the loss of L1 as "
+                        "given."_s.arg(figureQuality(inverseHighestQ), target));
+    sentences << (answers->smallestEqualQ
+                      ? u"With one Q on both coils it needs Q of at least %1."_s.arg(
+                          figureQuality(*answers->smallestEqualQ))
+                      : u"With one Q on both coils no Q up to %1 reaches it, the load and the "
+                        "streamers as given."_s.arg(figureQuality(inverseHighestQ)));
+    const QString unloaded = figureShare(answers->unloadedShare);
+    sentences << (answers->halvingLoad
+                      ? u"A load of %1 across the output halves the best share without a load, "
+                        "%2."_s.arg(figureText(double(*answers->halvingLoad), "\u03a9", 6),
+                                    unloaded)
+                      : u"No load from 10\u207b\u2076 to 10\u2079 times the output's impedance "
+                        "halves the best share without a load, %1."_s.arg(unloaded));
+    inverseLabel->setText(sentences.join(u' '));
 }
 
 void LossesDialog::showReadout(double t)
 {
     if (!m_network)
         return;
-    const long double initial
-        = m_state.energyInL1 ? m_state.i1Initial.value() : m_state.v1Initial.value();
-    const LossyResponse response(*m_network, initial);
+    const LossyResponse response(*m_network, initialValue(state()));
     const long double sign = m_network->designed ? m_network->designed->sign : 1;
     const LossyState x = response.at(t);
-    readoutLabel->setText(tr("t = %1: share %2, v1 %3, i1 %4, v2 %5, i2 %6")
-                              .arg(engineering(t, "s", 6),
-                                   percent(response.outputEnergy(x) / response.initialEnergy()),
-                                   engineering(double(sign * x.v1), "V", 5),
-                                   engineering(double(sign * x.i1), "A", 5),
-                                   engineering(double(sign * x.v2), "V", 5),
-                                   engineering(double(sign * x.i2), "A", 5)));
-}
-
-void LossesDialog::showStatus(const QString &text, bool error)
-{
-    statusLabel->setText(text);
-    statusLabel->setStyleSheet(error ? u"color: #c00000"_s : QString());
+    readoutLabel->setText(u"t = %1: share %2, v1 %3, i1 %4, v2 %5, i2 %6"_s.arg(
+        figureText(t, "s", 6), figureShare(response.outputEnergy(x) / response.initialEnergy()),
+        figureText(double(sign * x.v1), "V", 5), figureText(double(sign * x.i1), "A", 5),
+        figureText(double(sign * x.v2), "V", 5), figureText(double(sign * x.i2), "A", 5)));
 }

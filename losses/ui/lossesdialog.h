@@ -1,55 +1,36 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// LossesDialog: the energy the last completed design delivers with lossy coils and a load,
-// the instants to quench it and the quality it needs, in a non-modal dialog.
+// LossesDialog: Tools > "Losses and quench…": the energy the design on screen delivers with
+// the losses of the design, the instants to quench it and the quality it needs.
 #pragma once
 
-#include "designfile.h"
-#include "designkinds.h"
-#include "designstate.h"
 #include "lossanalysis.h"
 #include "lossinverse.h"
-
-#include <QDialog>
+#include "tooldialog.h"
 
 #include <optional>
 
+class LossFields;
 class LossPlot;
-class QComboBox;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QSpinBox;
 class QTableWidget;
 
-class LossesDialog : public QDialog
+class LossesDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    LossesDialog(const DesignState &state, QWidget *parent = nullptr);
+    static constexpr ToolFacts facts { u"&Losses and quench\u2026", "LossesAction", "LossesDialog",
+                                       u"Losses and quench", ToolNeeds::CompletedDesign };
 
-    // The design the state holds, or none while Plot is disabled (Analyse is disabled then).
-    // A new design is analysed at once with the inputs on screen.
-    void setDesign(std::optional<DesignKind> kind);
+    explicit LossesDialog(const ToolContext &context);
 
-    // The loss fields as texts of a design file (the streamers in farads: "5" pF is "5p"); an
-    // empty field is none. Setting them fills the fields and the R or Q choices, and analyses
-    // nothing: the design of a file opened waits for its run.
-    LossTexts lossTexts() const;
-    void setLossTexts(const LossTexts &texts);
-
-    QComboBox *primaryKind; // "Q1" or "R1 (Ω)"
-    QLineEdit *primaryValue;
-    QComboBox *secondaryKind;
-    QLineEdit *secondaryValue;
-    QLineEdit *loadValue; // ohms, empty: none
-    QLineEdit *streamerValue; // pF
+    LossFields *lossFields;
     QSpinBox *halfcycles; // 0: all peaks
     QLineEdit *targetValue; // a share, empty: no inverse questions
-    QPushButton *analyseButton;
-    QLabel *designLabel;
-    QLabel *statusLabel;
     QLabel *summaryLabel;
+    QLabel *quenchLabel; // what a quench leaves and what C1 holds then
     QLabel *inverseLabel;
     QLabel *readoutLabel;
     LossPlot *plot;
@@ -57,20 +38,18 @@ public:
     QTableWidget *zerosTable;
     QTableWidget *modesTable;
 
-public slots:
-    void analyse();
+protected:
+    void compute() override;
+    void clearResults() override;
 
 private:
     void createInputs();
     void createResults();
     void createLayout();
-    LossInputs readInputs() const; // throws LossInputError naming the field
     void showAnalysis(const LossyNetwork &network, const LossAnalysis &analysis);
+    void showQuench(const LossyNetwork &network, const LossAnalysis &analysis);
     void showInverse(const std::optional<InverseAnswers> &answers);
     void showReadout(double t);
-    void showStatus(const QString &text, bool error = false);
 
-    const DesignState &m_state;
-    std::optional<DesignKind> m_kind;
     std::optional<LossyNetwork> m_network; // of the analysis on screen
 };

@@ -2,6 +2,8 @@
 #include "lossplot.h"
 
 #include "engineering.h"
+#include "labelplacement.h"
+#include "partstext.h"
 #include "timeaxis.h"
 
 #include <QMouseEvent>
@@ -16,6 +18,7 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int margin = 8;
+constexpr int markRadius = 4; // pixels of a peak's dot
 
 const std::array<QColor, 4> waveColours { QColor(0x1f, 0x77, 0xb4), QColor(0x2c, 0xa0, 0x2c),
                                           QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd) };
@@ -67,6 +70,30 @@ int LossPlot::xOf(double t, const QRect &area) const
     return area.left() + int(std::lround(double(area.width() - 1) * t / span));
 }
 
+int LossPlot::yOf(double share, const QRect &area) const
+{
+    return area.bottom() - int(std::lround(double(area.height() - 1) * share));
+}
+
+LossPlot::ShareMarks LossPlot::shareMarks() const
+{
+    ShareMarks marks;
+    const QRect area = shareArea();
+    const QFontMetrics metrics = fontMetrics();
+    const int xT = xOf(m_traces.transferTime, area);
+    marks.transferLabel = QRect(xT + 3, area.bottom() - metrics.height(),
+                                metrics.horizontalAdvance(u"T"_s), metrics.height());
+    std::vector<QSize> sizes;
+    for (size_t i = 0; i < m_traces.peaks.size(); ++i) {
+        marks.peaks.push_back(
+            QPoint(xOf(m_traces.peaks[i], area), yOf(m_traces.peakShares[i], area)));
+        marks.texts.push_back(QString::fromStdString(percentText(m_traces.peakShares[i])));
+        sizes.push_back(QSize(metrics.horizontalAdvance(marks.texts.back()), metrics.height()));
+    }
+    marks.labels = placeLabels(marks.peaks, sizes, { marks.transferLabel }, area, markRadius);
+    return marks;
+}
+
 double LossPlot::timeAt(int x) const
 {
     if (m_traces.t.empty())
@@ -91,9 +118,7 @@ void LossPlot::drawShare(QPainter &painter, const QRect &area) const
     drawFrame(painter, area,
               tr("Output share of the initial energy: dots its peaks, orange dashes the "
                  "zeros of the C1 current"));
-    const auto yOf = [&](double share) {
-        return area.bottom() - int(std::lround(double(area.height() - 1) * share));
-    };
+    const auto yOf = [&](double share) { return this->yOf(share, area); };
     // Gridlines at every quarter, labelled in percent.
     for (int quarter = 0; quarter <= 4; ++quarter) {
         const int y = yOf(quarter / 4.0);
@@ -105,11 +130,11 @@ void LossPlot::drawShare(QPainter &painter, const QRect &area) const
             Qt::AlignRight | Qt::AlignVCenter, QString::number(25 * quarter) + " %");
     }
     // T, and the zeros of the C1 current where a gap can open.
+    const ShareMarks marks = shareMarks();
     painter.setPen(QPen(palette().text().color(), 1, Qt::DashDotLine));
     painter.drawLine(xOf(m_traces.transferTime, area), area.top(), xOf(m_traces.transferTime, area),
                      area.bottom());
-    painter.drawText(xOf(m_traces.transferTime, area) + 3, area.bottom() - fontMetrics().descent(),
-                     u"T"_s);
+    painter.drawText(marks.transferLabel, Qt::AlignLeft | Qt::AlignVCenter, u"T"_s);
     painter.setPen(QPen(QColor(0xff, 0x7f, 0x0e), 1, Qt::DashLine));
     for (const double zero : m_traces.zeros)
         painter.drawLine(xOf(zero, area), area.top(), xOf(zero, area), area.bottom());
@@ -122,17 +147,10 @@ void LossPlot::drawShare(QPainter &painter, const QRect &area) const
     painter.setPen(QPen(palette().text().color(), 1.5));
     painter.drawPath(path);
     painter.setBrush(palette().highlight());
-    for (size_t i = 0; i < m_traces.peaks.size(); ++i) {
-        const QPoint point(xOf(m_traces.peaks[i], area), yOf(m_traces.peakShares[i]));
-        painter.drawEllipse(point, 4, 4);
-        // The label beside the mark, on its left near the right edge, below it near the top.
-        const QString label = QString::number(100 * m_traces.peakShares[i], 'f', 2) + " %";
-        const int width = fontMetrics().horizontalAdvance(label);
-        const int x = point.x() + 6 + width > area.right() ? point.x() - 6 - width : point.x() + 6;
-        const int y = point.y() - 6 < area.top() + fontMetrics().ascent()
-            ? point.y() + 6 + fontMetrics().ascent()
-            : point.y() - 6;
-        painter.drawText(x, y, label);
+    for (size_t i = 0; i < marks.peaks.size(); ++i) {
+        painter.drawEllipse(marks.peaks[i], markRadius, markRadius);
+        if (marks.labels[i])
+            painter.drawText(*marks.labels[i], Qt::AlignLeft | Qt::AlignVCenter, marks.texts[i]);
     }
     painter.setBrush(Qt::NoBrush);
     painter.setRenderHint(QPainter::Antialiasing, false);

@@ -40,6 +40,18 @@ public:
     // The time at a widget x, clamped to the window.
     double timeAt(int x) const;
 
+    // Where the share's drawing puts its marks and labels at the widget's size: the peaks'
+    // dots, their labels (none where no place beside the dot is free) and the T marker's
+    // letter.
+    struct ShareMarks
+    {
+        std::vector<QPoint> peaks;
+        std::vector<std::optional<QRect>> labels;
+        std::vector<QString> texts;
+        QRect transferLabel;
+    };
+    ShareMarks shareMarks() const;
+
 signals:
     void timePicked(double t); // s
 
@@ -53,6 +65,7 @@ private:
     void drawWaves(QPainter &painter, const QRect &area) const;
     void drawTimeAxis(QPainter &painter, const QRect &area) const;
     int xOf(double t, const QRect &area) const;
+    int yOf(double share, const QRect &area) const;
 
     Traces m_traces;
     std::optional<double> m_cursor;

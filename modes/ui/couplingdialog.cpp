@@ -4,9 +4,10 @@
 #include "couplingdialog.h"
 
 #include "couplingreport.h"
-#include "faults.h"
 #include "fonts.h"
+#include "mainwindow.h"
 #include "quantityfield.h"
+#include "radiogroup.h"
 
 #include <QComboBox>
 #include <QFormLayout>
@@ -15,43 +16,33 @@
 #include <QPlainTextEdit>
 #include <QVBoxLayout>
 
-#include <optional>
+#include <algorithm>
+#include <stdexcept>
+#include <vector>
 
 using namespace Qt::StringLiterals;
 
 namespace {
 
-// A text that cannot be read, named after its input.
-struct UnreadableInput
-{
-    QString message;
-};
-
-// The value of a strictly read text of its quantity; an empty optional text gives 0.
+// The value of a strictly read text of its quantity; an empty optional text gives 0. A text
+// that cannot be read is refused naming its input.
 Extended readInput(const QLineEdit *edit, const QString &name, bool optional = false)
 {
-    try {
-        if (optional)
-            return Extended(quantityFieldValue(edit, name).value_or(0));
-        return Extended(requiredQuantityFieldValue(edit, name));
-    } catch (const InputTextError &error) {
-        throw UnreadableInput { QString::fromStdString(error.message()) };
-    }
+    if (optional)
+        return Extended(quantityFieldValue(edit, name).value_or(0));
+    return Extended(requiredQuantityFieldValue(edit, name));
 }
 
 } // namespace
 
-CouplingDialog::CouplingDialog(QWidget *parent)
-    : QDialog(parent)
+CouplingDialog::CouplingDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"CouplingDialog"_s);
-    setWindowTitle(u"Coupling from measurements"_s);
-
     const auto edit = [this](const char *name, Quantity quantity) {
         auto *control = new QLineEdit(this);
         control->setObjectName(QLatin1String(name));
         setFieldQuantity(control, quantity);
-        connect(control, &QLineEdit::textChanged, this, &CouplingDialog::compute);
+        connect(control, &QLineEdit::textChanged, this, &CouplingDialog::refresh);
         return control;
     };
     CBsource = new QComboBox(this);
@@ -102,12 +93,20 @@ CouplingDialog::CouplingDialog(QWidget *parent)
     auto *layout = new QVBoxLayout(this);
     layout->addLayout(form);
     layout->addWidget(hint);
+    layout->addWidget(statusLabel);
     layout->addWidget(Mreport, 1);
-    resize(840, 520);
+    resize(960, 540); // the report's lines of the nearest pairs whole
 
+    followTransferMode();
     connect(CBsource, &QComboBox::currentIndexChanged, this, &CouplingDialog::enableSource);
-    connect(CBmode, &QComboBox::currentIndexChanged, this, &CouplingDialog::compute);
+    connect(CBmode, &QComboBox::currentIndexChanged, this, &CouplingDialog::refresh);
+    connect(&window(), &TFtav::inputsEdited, this, &CouplingDialog::followTransferMode);
     enableSource();
+}
+
+void CouplingDialog::followTransferMode()
+{
+    CBmode->setCurrentIndex(window().RGLC->itemIndex());
 }
 
 void CouplingDialog::enableSource()
@@ -117,31 +116,41 @@ void CouplingDialog::enableSource()
     Ef2->setEnabled(!elements);
     for (QLineEdit *input : { EC1, EL2, EC2 })
         input->setEnabled(elements);
-    compute();
+    refresh();
+}
+
+void CouplingDialog::clearResults()
+{
+    Mreport->clear();
 }
 
 void CouplingDialog::compute()
 {
-    CouplingMeasurement m;
-    std::string refusal;
-    try {
-        if (CBsource->currentIndex() == Elements) {
-            refusal = setResonancesFromElements(m, readInput(EL1, u"L1"_s), readInput(EC1, u"C1"_s),
-                                                readInput(EL2, u"L2"_s), readInput(EC2, u"C2"_s));
-        } else {
-            m.f1 = readInput(Ef1, u"f1"_s);
-            m.f2 = readInput(Ef2, u"f2"_s);
-            m.L1 = readInput(EL1, u"L1"_s, true);
-        }
-        m.fA = readInput(EFA, u"FA"_s);
-        m.fB = readInput(EFB, u"FB"_s);
-    } catch (const UnreadableInput &unreadable) {
-        Mreport->setPlainText(unreadable.message);
-        return;
-    } catch (const FloatFault &fault) {
-        Mreport->setPlainText(QString::fromStdString(withFullStop(fault.message())));
+    // Nothing typed yet is no refusal: the dialog says what it needs.
+    const bool elements = CBsource->currentIndex() == Elements;
+    const std::vector<const QLineEdit *> needed = elements
+        ? std::vector<const QLineEdit *> { EL1, EC1, EL2, EC2, EFA, EFB }
+        : std::vector<const QLineEdit *> { Ef1, Ef2, EFA, EFB };
+    if (std::all_of(needed.begin(), needed.end(),
+                    [](const QLineEdit *edit) { return edit->text().trimmed().isEmpty(); })) {
+        clearResults();
+        showStatus(elements ? u"Give the four element values and the two split frequencies."_s
+                            : u"Give the resonance of each side alone and the two split "
+                              "frequencies."_s);
         return;
     }
+    CouplingMeasurement m;
+    std::string refusal;
+    if (elements) {
+        refusal = setResonancesFromElements(m, readInput(EL1, u"L1"_s), readInput(EC1, u"C1"_s),
+                                            readInput(EL2, u"L2"_s), readInput(EC2, u"C2"_s));
+    } else {
+        m.f1 = readInput(Ef1, u"f1"_s);
+        m.f2 = readInput(Ef2, u"f2"_s);
+        m.L1 = readInput(EL1, u"L1"_s, true);
+    }
+    m.fA = readInput(EFA, u"FA"_s);
+    m.fB = readInput(EFB, u"FB"_s);
     m.energyInL1 = CBmode->currentIndex() == 1;
     CouplingResult result;
     result.refusal = refusal;
@@ -151,4 +160,5 @@ void CouplingDialog::compute()
     for (const std::string &line : couplingReport(m, result))
         lines << QString::fromStdString(line);
     Mreport->setPlainText(lines.join(u'\n'));
+    showStatus(QString());
 }

@@ -3,19 +3,25 @@
 // transformer-coupled network, recomputed at every change of its inputs.
 #pragma once
 
-#include <QDialog>
+#include "tooldialog.h"
 
 class QComboBox;
 class QLabel;
 class QLineEdit;
 class QPlainTextEdit;
 
-class CouplingDialog : public QDialog
+// Its transfer mode follows the main window's; the report always belongs to the inputs, and an
+// input that cannot be read clears it and is named in the status line.
+class CouplingDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    explicit CouplingDialog(QWidget *parent = nullptr);
+    static constexpr ToolFacts facts { u"&Coupling from measurements\u2026", "CouplingAction",
+                                       "CouplingDialog", u"Coupling from measurements",
+                                       ToolNeeds::Nothing };
+
+    explicit CouplingDialog(const ToolContext &context);
 
     // Items of CBsource and CBmode.
     enum Source { Resonances = 0, Elements = 1 };
@@ -32,10 +38,12 @@ public:
     QComboBox *CBmode; // "C1 to C2", "L1 to C2", as the main window's RGLC
     QPlainTextEdit *Mreport;
 
-    // Reads the inputs strictly (SI prefixes allowed) and shows the report, or which input
-    // cannot be read.
-    void compute();
+protected:
+    // Reads the inputs strictly (SI prefixes allowed) and shows the report.
+    void compute() override;
+    void clearResults() override;
 
 private:
     void enableSource();
+    void followTransferMode();
 };

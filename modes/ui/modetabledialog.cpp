@@ -15,6 +15,9 @@
 #include <QLineEdit>
 #include <QMimeData>
 #include <QPushButton>
+#include <QScreen>
+#include <QScrollBar>
+#include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -40,35 +43,29 @@ void chooseMultiplier(QComboBox *combo, int32_t value)
 
 } // namespace
 
-ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
-    : QDialog(parent)
-    , m_main(main)
+ModeTableDialog::ModeTableDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
     , m_model(new ModeTableModel(this))
 {
-    setObjectName(u"ModeTableDialog"_s);
-    setWindowTitle(u"Mode table"_s);
-
-    auto *designLabel = new QLabel(u"Design"_s, this);
-    designLabel->setObjectName(u"LdesignCaption"_s);
+    auto *designCaption = new QLabel(u"Design"_s, this);
+    designCaption->setObjectName(u"LdesignCaption"_s);
     CBdesign = new QComboBox(this);
     CBdesign->setObjectName(u"CBdesign"_s);
     for (const DesignNames &design : designKinds)
         CBdesign->addItem(QString::fromLatin1(design.title));
+    CBdesign->setCurrentIndex(int(window().lastDesign().value_or(DesignKind::LowPass)));
     auto *limitLabel = new QLabel(u"Largest l"_s, this);
     limitLabel->setObjectName(u"LmaxLCaption"_s);
     SEmaxL = new QSpinBox(this);
     SEmaxL->setObjectName(u"SEmaxL"_s);
     SEmaxL->setRange(2, modeTableLargestLimit);
     SEmaxL->setValue(modeTableDefaultLimit);
-    Bfill = new QPushButton(u"Fill from the main window"_s, this);
-    Bfill->setObjectName(u"Bfill"_s);
     Bcopy = new QPushButton(u"Copy as CSV"_s, this);
     Bcopy->setObjectName(u"Bcopy"_s);
-    for (QPushButton *button : { Bfill, Bcopy })
-        button->setAutoDefault(false);
-    designLabel->setBuddy(CBdesign);
+    Bcopy->setAutoDefault(false);
+    designCaption->setBuddy(CBdesign);
     limitLabel->setBuddy(SEmaxL);
-    CBdesign->setAccessibleName(designLabel->text());
+    CBdesign->setAccessibleName(designCaption->text());
     SEmaxL->setAccessibleName(limitLabel->text());
 
     TVmodes = new QTableView(this);
@@ -86,17 +83,14 @@ ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
     TVmodes->horizontalHeader()->setResizeContentsPrecision(200);
     TVmodes->verticalHeader()->setDefaultSectionSize(TVmodes->fontMetrics().height() + 6);
 
-    Lstatus = new QLabel(this);
-    Lstatus->setObjectName(u"Lstatus"_s);
     auto *hint
         = new QLabel(u"Double-click a row to take its k and l into the main window."_s, this);
 
     auto *controls = new QHBoxLayout;
-    controls->addWidget(designLabel);
+    controls->addWidget(designCaption);
     controls->addWidget(CBdesign);
     controls->addWidget(limitLabel);
     controls->addWidget(SEmaxL);
-    controls->addWidget(Bfill);
     controls->addStretch();
     controls->addWidget(Bcopy);
     auto *layout = new QVBoxLayout(this);
@@ -105,39 +99,103 @@ ModeTableDialog::ModeTableDialog(TFtav &main, QWidget *parent)
     auto *footer = new QHBoxLayout;
     footer->addWidget(hint);
     footer->addStretch();
-    footer->addWidget(Lstatus);
+    statusLabel->setWordWrap(false); // one line beside the hint
+    footer->addWidget(statusLabel);
     layout->addLayout(footer);
-    resize(960, 480);
+    resize(960, 520);
 
     m_timer.setSingleShot(true);
     m_timer.setInterval(0);
     connect(&m_timer, &QTimer::timeout, this, &ModeTableDialog::fillSlice);
-    connect(Bfill, &QPushButton::clicked, this, &ModeTableDialog::fill);
-    connect(CBdesign, &QComboBox::currentIndexChanged, this, &ModeTableDialog::fill);
-    connect(SEmaxL, &QSpinBox::valueChanged, this, &ModeTableDialog::fill);
+    connect(CBdesign, &QComboBox::currentIndexChanged, this, &ModeTableDialog::refresh);
+    connect(SEmaxL, &QSpinBox::valueChanged, this, &ModeTableDialog::refresh);
+    connect(&window(), &TFtav::inputsEdited, this, &ModeTableDialog::inputsEdited);
     connect(Bcopy, &QPushButton::clicked, this, &ModeTableDialog::copyCsv);
     connect(TVmodes, &QTableView::doubleClicked, this,
             [this](const QModelIndex &index) { takePair(index.row()); });
 }
 
+// A completed run chooses the design of the table; the dialog starts with the design that last
+// completed (the low-pass design before any).
+void ModeTableDialog::designFollowed(std::optional<DesignKind> design)
+{
+    if (!design)
+        return;
+    const QSignalBlocker quiet(CBdesign);
+    CBdesign->setCurrentIndex(int(*design));
+}
+
+void ModeTableDialog::inputsEdited()
+{
+    refresh();
+}
+
+// The rows do not depend on k and l: a pair taken from the table keeps them, and the table
+// stays as it is (scrolled and sorted) while its design, limit and other inputs do. A hidden
+// table waits: shown, it fills for the inputs then.
+void ModeTableDialog::compute()
+{
+    if (!isVisible())
+        return;
+    InputTexts texts = window().inputTexts();
+    texts.k = m_texts.k;
+    texts.l = m_texts.l;
+    const DesignKind kind = designKinds[size_t(std::max(0, CBdesign->currentIndex()))].kind;
+    const bool energyInL1 = texts.transferMode == TransferMode::EnergyInL1;
+    const bool complete = m_next == m_pairs.size() || m_timer.isActive();
+    if (m_filled && complete && kind == m_kind && texts == m_texts
+        && m_pairs == modePairs(energyInL1, SEmaxL->value()))
+        return;
+    fill();
+}
+
+void ModeTableDialog::clearResults()
+{
+    m_timer.stop();
+    m_filled = false;
+    m_pairs.clear();
+    m_next = 0;
+    m_model->reset(m_kind, false);
+}
+
 void ModeTableDialog::fill()
 {
     m_kind = designKinds[size_t(std::max(0, CBdesign->currentIndex()))].kind;
-    m_texts = m_main.inputTexts();
+    m_texts = window().inputTexts();
     const bool energyInL1 = m_texts.transferMode == TransferMode::EnergyInL1;
     m_pairs = modePairs(energyInL1, SEmaxL->value());
     m_next = 0;
+    m_filled = true;
     m_model->reset(m_kind, energyInL1);
     TVmodes->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
-    showStatus();
+    showFillStatus();
     m_timer.start();
+}
+
+// The dialog grows to show every column whole, as far as the screen allows; it never shrinks
+// below the width it was given.
+void ModeTableDialog::showAllColumns()
+{
+    const int needed = TVmodes->horizontalHeader()->length()
+        + TVmodes->verticalScrollBar()->sizeHint().width() + 2 * TVmodes->frameWidth() + width()
+        - TVmodes->width();
+    const QScreen *display = screen();
+    const int room = display ? display->availableGeometry().width() : needed;
+    if (width() < needed)
+        resize(std::min(needed, room), height());
 }
 
 void ModeTableDialog::hideEvent(QHideEvent *event)
 {
     // A closed table stops filling; opening it again fills it anew.
     m_timer.stop();
-    QDialog::hideEvent(event);
+    ToolDialog::hideEvent(event);
+}
+
+void ModeTableDialog::showEvent(QShowEvent *event)
+{
+    ToolDialog::showEvent(event);
+    refresh();
 }
 
 void ModeTableDialog::fillSlice()
@@ -148,7 +206,7 @@ void ModeTableDialog::fillSlice()
     while (m_next < m_pairs.size() && clock.elapsed() < sliceMilliseconds)
         rows.push_back(modeRow(m_kind, m_texts, m_pairs[m_next++]));
     m_model->append(std::move(rows));
-    showStatus();
+    showFillStatus();
     if (m_next < m_pairs.size()) {
         m_timer.start();
         return;
@@ -156,21 +214,22 @@ void ModeTableDialog::fillSlice()
     const QHeaderView *header = TVmodes->horizontalHeader();
     if (header->sortIndicatorSection() >= 0)
         m_model->sort(header->sortIndicatorSection(), header->sortIndicatorOrder());
+    showAllColumns();
     emit filled();
 }
 
-void ModeTableDialog::showStatus()
+void ModeTableDialog::showFillStatus()
 {
     const QString mode
         = m_texts.transferMode == TransferMode::EnergyInL1 ? u"L1 to C2"_s : u"C1 to C2"_s;
     if (m_next < m_pairs.size()) {
-        Lstatus->setText(u"%1: %2 of %3 pairs\u2026"_s.arg(mode).arg(m_next).arg(m_pairs.size()));
+        showStatus(u"%1: %2 of %3 pairs\u2026"_s.arg(mode).arg(m_next).arg(m_pairs.size()));
         return;
     }
     int faulted = 0;
     for (int row = 0; row < m_model->rowCount(); ++row)
         faulted += m_model->row(row).fault.empty() ? 0 : 1;
-    Lstatus->setText(u"%1: %2 pairs, %3 faulted"_s.arg(mode).arg(m_pairs.size()).arg(faulted));
+    showStatus(u"%1: %2 pairs, %3 faulted"_s.arg(mode).arg(m_pairs.size()).arg(faulted));
 }
 
 void ModeTableDialog::takePair(int row)
@@ -178,8 +237,8 @@ void ModeTableDialog::takePair(int row)
     if (row < 0 || row >= m_model->rowCount())
         return;
     const MultiplierPair pair = m_model->row(row).pair;
-    chooseMultiplier(m_main.CBK, pair.k);
-    chooseMultiplier(m_main.CBl, pair.l);
+    chooseMultiplier(window().CBK, pair.k);
+    chooseMultiplier(window().CBl, pair.l);
 }
 
 void ModeTableDialog::copyCsv()

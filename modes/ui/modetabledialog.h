@@ -4,23 +4,26 @@
 #pragma once
 
 #include "modetablemodel.h"
+#include "tooldialog.h"
 
-#include <QDialog>
 #include <QTimer>
 
 class QComboBox;
-class QLabel;
 class QPushButton;
 class QSpinBox;
 class QTableView;
-class TFtav;
 
-class ModeTableDialog : public QDialog
+// The table follows the main window: a completed run chooses its design, and every edit of
+// an input that changes the rows (any but k and l) fills it anew.
+class ModeTableDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    explicit ModeTableDialog(TFtav &main, QWidget *parent = nullptr);
+    static constexpr ToolFacts facts { u"&Mode table\u2026", "ModeTableAction", "ModeTableDialog",
+                                       u"Mode table", ToolNeeds::Nothing };
+
+    explicit ModeTableDialog(const ToolContext &context);
 
     // Starts filling the table anew from the main window's inputs as they are now; the rows
     // come in slices between the window's events.
@@ -35,9 +38,7 @@ public:
 
     QComboBox *CBdesign;
     QSpinBox *SEmaxL;
-    QPushButton *Bfill;
     QPushButton *Bcopy;
-    QLabel *Lstatus;
     QTableView *TVmodes;
     ModeTableModel *model() const { return m_model; }
 
@@ -48,17 +49,23 @@ signals:
     void filled();
 
 protected:
+    void compute() override;
+    void clearResults() override;
+    void designFollowed(std::optional<DesignKind> design) override;
     void hideEvent(QHideEvent *event) override;
+    void showEvent(QShowEvent *event) override;
 
 private:
+    void inputsEdited();
     void fillSlice();
-    void showStatus();
+    void showFillStatus();
+    void showAllColumns();
 
-    TFtav &m_main;
     ModeTableModel *m_model;
     QTimer m_timer;
     DesignKind m_kind = DesignKind::LowPass;
     InputTexts m_texts;
     std::vector<MultiplierPair> m_pairs;
     size_t m_next = 0;
+    bool m_filled = false; // the rows belong to m_kind, m_texts and m_pairs (or are coming)
 };

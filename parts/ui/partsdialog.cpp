@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "partsdialog.h"
 
-#include "analysedmodes.h"
+#include "designlosses.h"
+#include "efficiency.h"
 #include "efficiencyhistogram.h"
+#include "lossfields.h"
 #include "lossyefficiency.h"
 #include "partserror.h"
 #include "partstext.h"
@@ -86,24 +88,21 @@ QTableWidgetItem *timeItem(double value)
 
 } // namespace
 
-PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+PartsDialog::PartsDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"PartsDialog"_s);
-    setWindowTitle(u"Real parts"_s);
-    setModal(false);
-
     // Top to bottom, as the dialog shows them.
-    designLabel = new QLabel;
-    designLabel->setObjectName(u"DesignLabel"_s);
     QGroupBox *toleranceBox = createTolerances();
     QFormLayout *settingsForm = createSettings();
+    lossFields = new LossFields(losses());
     QHBoxLayout *runRow = createRunRow();
     createResultTabs();
 
     auto *top = new QHBoxLayout;
-    top->addWidget(toleranceBox, 1);
+    auto *left = new QVBoxLayout;
+    left->addWidget(toleranceBox);
+    left->addWidget(lossFields);
+    top->addLayout(left, 1);
     top->addLayout(settingsForm);
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(designLabel);
@@ -112,11 +111,12 @@ PartsDialog::PartsDialog(const DesignState &state, QWidget *parent)
     layout->addWidget(statusLabel);
     layout->addWidget(tabs, 1);
 
-    connect(runButton, &QPushButton::clicked, this, &PartsDialog::run);
+    connect(runButton, &QPushButton::clicked, this, &PartsDialog::refresh);
     connect(cancelButton, &QPushButton::clicked, this, &PartsDialog::cancel);
+    connect(&losses(), &DesignLosses::changed, this, &PartsDialog::refresh);
     m_poll.setInterval(50);
     connect(&m_poll, &QTimer::timeout, this, &PartsDialog::poll);
-    resize(640, 620);
+    resize(680, 720);
     updateControls();
 }
 
@@ -135,6 +135,7 @@ QGroupBox *PartsDialog::createTolerances()
         spin->setSingleStep(0.5);
         spin->setSuffix(u" %"_s);
         spin->setValue(100 * defaults.of(element));
+        connect(spin, &QDoubleSpinBox::valueChanged, this, &PartsDialog::refresh);
         tolerances[size_t(element)] = spin;
         auto *label = new QLabel(name);
         label->setBuddy(spin);
@@ -167,46 +168,36 @@ QFormLayout *PartsDialog::createSettings()
     seed->setObjectName(u"Seed"_s);
     seed->setRange(0, std::numeric_limits<int>::max());
     seed->setValue(1);
-    // The coils' quality factors: the analyses then take the efficiency with these losses.
-    lossQ1 = new QLineEdit;
-    lossQ1->setObjectName(u"LossQ1"_s);
-    lossQ1->setPlaceholderText(u"lossless"_s);
-    setFieldQuantity(lossQ1, Quantity::Number);
-    lossQ2 = new QLineEdit;
-    lossQ2->setObjectName(u"LossQ2"_s);
-    lossQ2->setPlaceholderText(u"lossless"_s);
-    setFieldQuantity(lossQ2, Quantity::Number);
     auto *settingsForm = new QFormLayout;
     settingsForm->addRow(u"&Series:"_s, series);
     settingsForm->addRow(u"&Distribution:"_s, distribution);
     settingsForm->addRow(u"Sa&mples:"_s, samples);
     settingsForm->addRow(u"S&eed:"_s, seed);
-    settingsForm->addRow(u"Q of L&1:"_s, lossQ1);
-    settingsForm->addRow(u"Q of L&2:"_s, lossQ2);
     for (QWidget *field : { static_cast<QWidget *>(series), static_cast<QWidget *>(distribution),
-                            static_cast<QWidget *>(samples), static_cast<QWidget *>(seed),
-                            static_cast<QWidget *>(lossQ1), static_cast<QWidget *>(lossQ2) })
+                            static_cast<QWidget *>(samples), static_cast<QWidget *>(seed) })
         field->setAccessibleName(qobject_cast<QLabel *>(settingsForm->labelForField(field))
                                      ->text()
                                      .remove('&')
                                      .chopped(1));
+    for (QComboBox *box : { series, distribution })
+        connect(box, &QComboBox::currentIndexChanged, this, &PartsDialog::refresh);
+    for (QSpinBox *box : { samples, seed })
+        connect(box, &QSpinBox::valueChanged, this, &PartsDialog::refresh);
 
     return settingsForm;
 }
 
 QHBoxLayout *PartsDialog::createRunRow()
 {
-    runButton = new QPushButton(u"&Run"_s);
+    runButton = new QPushButton(u"&Run again"_s);
     runButton->setObjectName(u"RunButton"_s);
-    runButton->setDefault(true);
+    runButton->setToolTip(u"The figures follow every change; Run again runs a cancelled Monte "
+                          "Carlo once more"_s);
     cancelButton = new QPushButton(u"&Cancel"_s);
     cancelButton->setObjectName(u"CancelButton"_s);
     progress = new QProgressBar;
     progress->setObjectName(u"Progress"_s);
     progress->setAccessibleName(u"Monte Carlo progress"_s);
-    statusLabel = new QLabel;
-    statusLabel->setObjectName(u"StatusLabel"_s);
-    statusLabel->setWordWrap(true);
     auto *runRow = new QHBoxLayout;
     runRow->addWidget(runButton);
     runRow->addWidget(progress, 1);
@@ -222,11 +213,15 @@ void PartsDialog::createResultTabs()
     // Rows in the order of the analysis until a header is clicked.
     sensitivityTable->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     sensitivityTable->setSortingEnabled(true);
+    designedLabel = new QLabel;
+    designedLabel->setObjectName(u"DesignedLabel"_s);
+    designedLabel->setWordWrap(true);
     worstCaseLabel = new QLabel;
     worstCaseLabel->setObjectName(u"WorstCaseLabel"_s);
     worstCaseLabel->setWordWrap(true);
     auto *sensitivityPage = new QWidget;
     auto *sensitivityLayout = new QVBoxLayout(sensitivityPage);
+    sensitivityLayout->addWidget(designedLabel);
     sensitivityLayout->addWidget(sensitivityTable);
     sensitivityLayout->addWidget(worstCaseLabel);
 
@@ -258,93 +253,56 @@ void PartsDialog::createResultTabs()
 
 PartsDialog::~PartsDialog()
 {
-    if (m_control)
-        m_control->cancel = true;
-    if (m_worker.joinable())
-        m_worker.join();
-}
-
-void PartsDialog::setDesign(std::optional<DesignKind> kind)
-{
-    // A design whose multipliers the analyses do not take says so in place of its figures.
-    const std::optional<std::string> refusal = kind ? analysedModeRefusal(m_state) : std::nullopt;
-    m_kind = refusal ? std::nullopt : kind;
-    if (refusal) {
-        designLabel->setText(text(withFullStop(*refusal)));
-    } else if (kind) {
-        const RealNetwork network = networkFromDesign(*kind, m_state);
-        QString title = text(networkTitle(*kind));
-        title[0] = title[0].toUpper();
-        designLabel->setText(
-            u"%1 design, energy in %2, mode %3,%4; energy transfer time %5"_s.arg(title)
-                .arg(network.energyInL1 ? u"L1"_s : u"C1"_s)
-                .arg(m_state.k)
-                .arg(m_state.l)
-                .arg(shownTime(network.transferTime)));
-        const std::vector<Element> present = elementsOf(network);
-        for (const Element element : fourthOrderElements)
-            tolerances[size_t(element)]->setEnabled(
-                std::find(present.begin(), present.end(), element) != present.end());
-    } else {
-        designLabel->setText(u"No completed design: run a design to analyse its parts."_s);
-    }
-    updateControls();
+    stopMonteCarlo();
 }
 
 void PartsDialog::updateControls()
 {
-    runButton->setEnabled(m_kind && !m_control);
+    runButton->setEnabled(design() && !m_control);
     cancelButton->setEnabled(bool(m_control));
 }
 
-void PartsDialog::showStatus(const QString &message, bool error)
+void PartsDialog::showMonteCarloStatus(const QString &text)
 {
-    statusLabel->setText(message);
-    statusLabel->setStyleSheet(error ? u"color: #c00000"_s : QString());
+    showStatus(m_lossesUsed + u" "_s + text);
 }
 
-void PartsDialog::run()
+void PartsDialog::clearResults()
 {
-    if (!m_kind || m_control)
-        return;
-    RealNetwork network = networkFromDesign(*m_kind, m_state);
-    try {
-        LossInputs losses;
-        for (const auto &[edit, Q, name] : { std::tuple(lossQ1, &losses.Q1, "Q of L1"),
-                                             std::tuple(lossQ2, &losses.Q2, "Q of L2") }) {
-            *Q = quantityFieldValue(edit, QString::fromLatin1(name));
-        }
-        network.losses = realLosses(network, losses);
-    } catch (const InputTextError &error) {
-        showStatus(text(error.message()), true);
-        return;
-    } catch (const LossInputError &error) {
-        QString message = text(error.what());
-        message.replace(u"--Q1"_s, u"Q of L1"_s).replace(u"--Q2"_s, u"Q of L2"_s);
-        showStatus(message, true);
-        return;
-    } catch (const Fault &fault) {
-        showStatus(text(fault.message()) + u"."_s, true);
-        return;
-    }
-    const MonteCarloSettings settings = chosenSettings();
-    const ESeries chosenSeries = ESeries(series->currentData().toInt());
+    stopMonteCarlo();
+    sensitivityTable->setRowCount(0);
+    standardTable->setRowCount(0);
+    for (QLabel *label : { designedLabel, worstCaseLabel, monteCarloLabel, standardLabel })
+        label->clear();
+    histogram->setSamples({});
+    progress->setValue(0);
+    updateControls();
+}
 
-    std::vector<SensitivityRow> rows;
-    WorstCase worst;
-    StandardValues standard;
-    try {
-        checkMonteCarloSettings(network, settings);
-        rows = sensitivity(network);
-        worst = worstCase(network, settings.tolerances);
-        standard = standardValues(network, chosenSeries);
-    } catch (const Fault &fault) {
-        showStatus(text(fault.message()) + u"."_s, true);
-        return;
-    }
+void PartsDialog::compute()
+{
+    stopMonteCarlo();
+    RealNetwork network = networkFromDesign(*design(), state());
+    const LossInputs lossInputs = losses().inputs();
+    network.losses = realLosses(network, lossInputs);
+    const std::vector<Element> present = elementsOf(network);
+    for (const Element element : fourthOrderElements)
+        tolerances[size_t(element)]->setEnabled(std::find(present.begin(), present.end(), element)
+                                                != present.end());
+    const MonteCarloSettings settings = chosenSettings();
+    checkMonteCarloSettings(network, settings);
+    const TransferEfficiency designed = transferEfficiency(network);
+    const std::vector<SensitivityRow> rows = sensitivity(network);
+    const WorstCase worst = worstCase(network, settings.tolerances);
+    const StandardValues standard = standardValues(network, ESeries(series->currentData().toInt()));
+    clearResults();
+    designedLabel->setText(
+        u"The design as given: %1 at %2; each element alone changes it as "
+        "below."_s.arg(text(percentText(designed.efficiency)), shownTime(designed.time)));
     showSensitivity(rows);
     showWorstCase(network, worst);
     showStandardValues(standard);
+    m_lossesUsed = lossesUsedText(lossyNetwork(*design(), state(), lossInputs));
     startMonteCarlo(network, settings);
 }
 
@@ -434,7 +392,7 @@ void PartsDialog::startMonteCarlo(const RealNetwork &network, const MonteCarloSe
     m_workerDone = false;
     progress->setRange(0, int(settings.samples));
     progress->setValue(0);
-    showStatus(u"Monte Carlo running\u2026"_s);
+    showMonteCarloStatus(u"Monte Carlo running\u2026"_s);
     m_clock.start();
     MonteCarloControl *control = m_control.get();
     m_worker = std::jthread([this, network, settings, control] {
@@ -459,6 +417,18 @@ void PartsDialog::cancel()
         m_control->cancel = true;
 }
 
+// Cancels a running Monte Carlo and waits for its threads, leaving its figures as they are.
+void PartsDialog::stopMonteCarlo()
+{
+    if (!m_control)
+        return;
+    m_control->cancel = true;
+    if (m_worker.joinable())
+        m_worker.join();
+    m_poll.stop();
+    m_control.reset();
+}
+
 void PartsDialog::poll()
 {
     if (!m_control)
@@ -473,13 +443,15 @@ void PartsDialog::poll()
     if (m_failure) {
         try {
             std::rethrow_exception(m_failure);
-        } catch (const Fault &fault) {
-            showStatus(text(fault.message()) + u"."_s, true);
         } catch (const std::exception &error) {
-            showStatus(QString::fromLocal8Bit(error.what()), true);
+            // The other figures stand; the Monte Carlo's refusal is said in its place.
+            monteCarloLabel->setText(QString::fromStdString(withFullStop(error.what())));
+            showRefusal(m_lossesUsed + u" The Monte Carlo failed: "_s
+                        + QString::fromStdString(withFullStop(error.what())));
         }
     } else if (!m_result) {
-        showStatus(u"Monte Carlo cancelled; the figures below are of the run before."_s);
+        monteCarloLabel->setText(u"Monte Carlo cancelled: Run again runs it once more."_s);
+        showMonteCarloStatus(u"Monte Carlo cancelled."_s);
     } else {
         const MonteCarloResult &mc = *m_result;
         progress->setValue(progress->maximum());
@@ -494,7 +466,7 @@ void PartsDialog::poll()
                 .arg(shownTime(mc.shortestTime), shownTime(mc.longestTime), shownTime(mc.meanTime),
                      shownTime(mc.timeDeviation)));
         histogram->setSamples(mc.efficiency);
-        showStatus(u"Done in %1 s."_s.arg(seconds, 0, 'f', 2));
+        showMonteCarloStatus(u"Monte Carlo done in %1 s."_s.arg(seconds, 0, 'f', 2));
     }
     updateControls();
 }

@@ -2,10 +2,9 @@
 // PartsDialog: the real-parts analyses of the last completed design, in a non-modal dialog.
 #pragma once
 
-#include "designkinds.h"
 #include "montecarlo.h"
+#include "tooldialog.h"
 
-#include <QDialog>
 #include <QElapsedTimer>
 #include <QTimer>
 
@@ -17,6 +16,7 @@
 #include <vector>
 
 class EfficiencyHistogram;
+class LossFields;
 class QComboBox;
 class QFormLayout;
 class QGroupBox;
@@ -34,20 +34,22 @@ struct SensitivityRow;
 struct StandardValues;
 struct WorstCase;
 
-// Run computes the sensitivity, the worst case and the standard values at once and starts
-// the Monte Carlo on worker threads; a timer on the user-interface thread follows its
-// progress and shows its result, so the worker threads never touch a widget. Cancel stops
-// the samples within one block of them.
-class PartsDialog : public QDialog
+// Every change of the design or the inputs computes the sensitivity, the worst case and the
+// standard values at once and starts the Monte Carlo anew on worker threads (the run before
+// cancelled); a timer on the user-interface thread follows its progress and shows its result,
+// so the worker threads never touch a widget. Cancel stops the samples within one block of
+// them; Run starts them again.
+class PartsDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    PartsDialog(const DesignState &state, QWidget *parent = nullptr);
+    static constexpr ToolFacts facts { u"&Real parts\u2026", "RealPartsAction", "PartsDialog",
+                                       u"Real parts", ToolNeeds::CompletedDesign };
+
+    explicit PartsDialog(const ToolContext &context);
     ~PartsDialog() override; // cancels a running Monte Carlo and waits for its threads
 
-    // The design the state holds, or none while Plot is disabled (Run is disabled then).
-    void setDesign(std::optional<DesignKind> kind);
     bool monteCarloRunning() const { return bool(m_control); }
 
     // By Element: the tolerance inputs in percent.
@@ -56,15 +58,13 @@ public:
     QComboBox *distribution;
     QSpinBox *samples;
     QSpinBox *seed;
-    QLineEdit *lossQ1; // quality factors of the coils; empty: lossless
-    QLineEdit *lossQ2;
+    LossFields *lossFields;
     QPushButton *runButton;
     QPushButton *cancelButton;
     QProgressBar *progress;
-    QLabel *designLabel;
-    QLabel *statusLabel;
     QTabWidget *tabs;
     QTableWidget *sensitivityTable;
+    QLabel *designedLabel; // the efficiency of the design as given, with its losses
     QLabel *worstCaseLabel;
     QLabel *monteCarloLabel;
     EfficiencyHistogram *histogram;
@@ -72,8 +72,11 @@ public:
     QLabel *standardLabel;
 
 public slots:
-    void run();
     void cancel();
+
+protected:
+    void compute() override;
+    void clearResults() override;
 
 private:
     QGroupBox *createTolerances();
@@ -87,12 +90,12 @@ private:
     void showStandardValues(const StandardValues &standard);
     void startMonteCarlo(const RealNetwork &network, const MonteCarloSettings &settings);
 
+    void stopMonteCarlo();
     void poll();
-    void showStatus(const QString &text, bool error = false);
+    void showMonteCarloStatus(const QString &text);
     void updateControls();
 
-    const DesignState &m_state;
-    std::optional<DesignKind> m_kind;
+    QString m_lossesUsed; // the status line's start: the losses of the figures
     // The running Monte Carlo; the worker writes m_result or m_failure, then m_workerDone.
     std::unique_ptr<MonteCarloControl> m_control;
     std::optional<MonteCarloResult> m_result;

@@ -2,13 +2,14 @@
 #include "stressdialog.h"
 
 #include "bankplan.h"
+#include "designlosses.h"
 #include "engineering.h"
+#include "lossfields.h"
 #include "lossystress.h"
 #include "partstext.h"
 #include "quantityfield.h"
 #include "resulttable.h"
 #include "stresserror.h"
-#include "valuefile.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -16,7 +17,6 @@
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
@@ -115,53 +115,46 @@ void fillBanks(QTableWidget *t, const BankPlan &plan)
             numberItem(100 * b.deviation,
                        (b.deviation >= 0 ? u"+"_s : QString()) + text(percentText(b.deviation)),
                        u"%"_s));
+        // Per capacitor, as tav4 stress --mmc prints them.
         t->setItem(row, 5, item(b.voltagePerCapacitor, "V"));
-        t->setItem(row, 6, item(b.heatingPerCapacitor, "W"));
-        t->setItem(row, 7,
-                   new QTableWidgetItem(
-                       u"%1, %2"_s.arg(QString::fromLatin1(bankLimitName(b.seriesLimit)),
-                                       QString::fromLatin1(bankLimitName(b.parallelLimit)))));
+        t->setItem(row, 6, item(b.peakCurrentPerCapacitor, "A"));
+        t->setItem(row, 7, item(b.rmsCurrentPerCapacitor, "A"));
+        t->setItem(row, 8,
+                   numberItem(b.dvdtPerCapacitor,
+                              engineering(b.dvdtPerCapacitor * 1e-6, "V/\u00b5s"), u"V/s"_s));
+        t->setItem(row, 9, item(b.esr, "\u03a9"));
+        t->setItem(row, 10, item(b.heatingPerCapacitor, "W"));
+        t->setItem(row, 11,
+                   new QTableWidgetItem(QString::fromLatin1(bankLimitName(b.seriesLimit))));
+        t->setItem(row, 12,
+                   new QTableWidgetItem(QString::fromLatin1(bankLimitName(b.parallelLimit))));
     }
 }
 
 } // namespace
 
-StressDialog::StressDialog(const DesignState &state, QWidget *parent)
-    : QDialog(parent)
-    , m_state(state)
+StressDialog::StressDialog(const ToolContext &context)
+    : ToolDialog(context, facts)
 {
-    setObjectName(u"StressDialog"_s);
-    setWindowTitle(u"Stress and capacitor bank"_s);
-    setModal(false);
-
-    designLabel = new QLabel;
-    designLabel->setObjectName(u"DesignLabel"_s);
-    designLabel->setWordWrap(true);
     auto *inputs = new QHBoxLayout;
-    inputs->addWidget(createStressInputs());
+    auto *bang = new QVBoxLayout;
+    bang->addWidget(createStressInputs());
+    lossFields = new LossFields(losses());
+    bang->addWidget(lossFields);
+    bang->addStretch(1);
+    inputs->addLayout(bang);
     inputs->addWidget(createBankInputs());
-
-    computeButton = new QPushButton(u"&Compute"_s);
-    computeButton->setObjectName(u"ComputeButton"_s);
-    computeButton->setDefault(true);
-    connect(computeButton, &QPushButton::clicked, this, &StressDialog::compute);
-    statusLabel = new QLabel;
-    statusLabel->setObjectName(u"StatusLabel"_s);
-    statusLabel->setWordWrap(true);
-    auto *computeRow = new QHBoxLayout;
-    computeRow->addWidget(computeButton);
-    computeRow->addWidget(statusLabel, 1);
+    connect(&losses(), &DesignLosses::changed, this, &StressDialog::refresh);
 
     createTables();
     auto *layout = new QVBoxLayout(this);
     layout->addWidget(designLabel);
     layout->addLayout(inputs);
-    layout->addLayout(computeRow);
+    layout->addWidget(statusLabel);
     layout->addWidget(elementTable, 1);
     layout->addWidget(bankTable);
     layout->addWidget(bankLabel);
-    resize(900, 700);
-    setDesign(std::nullopt);
+    resize(1000, 760);
 }
 
 QLineEdit *StressDialog::field(const QString &name, const QString &accessible,
@@ -172,7 +165,7 @@ QLineEdit *StressDialog::field(const QString &name, const QString &accessible,
     edit->setObjectName(name);
     edit->setAccessibleName(accessible);
     edit->setPlaceholderText(placeholder);
-    connect(edit, &QLineEdit::returnPressed, this, &StressDialog::compute);
+    connect(edit, &QLineEdit::textChanged, this, &StressDialog::refresh);
     return edit;
 }
 
@@ -182,17 +175,8 @@ QWidget *StressDialog::createStressInputs()
     auto *form = new QFormLayout(box);
     bps = field(u"Bps"_s, u"Bangs per second"_s, u"none: one bang"_s, Quantity::Frequency);
     quench = field(u"Quench"_s, u"Quench instant"_s, u"the energy transfer time"_s, Quantity::Time);
-    Q1 = field(u"Q1"_s, u"Q1"_s, u"lossless"_s, Quantity::Number);
-    Q2 = field(u"Q2"_s, u"Q2"_s, u"lossless"_s, Quantity::Number);
-    rload = field(u"Rload"_s, u"Load"_s, u"none"_s, Quantity::Resistance);
-    streamer = field(u"Streamer"_s, u"Streamer capacitance"_s, u"none, or such as 5pF"_s,
-                     Quantity::Capacitance);
     form->addRow(u"&Bangs per second:"_s, bps);
     form->addRow(u"&Quench at (s):"_s, quench);
-    form->addRow(u"Q of L&1:"_s, Q1);
-    form->addRow(u"Q of L&2:"_s, Q2);
-    form->addRow(u"&Load (\u03a9):"_s, rload);
-    form->addRow(u"S&treamers (F):"_s, streamer);
     return box;
 }
 
@@ -230,10 +214,11 @@ void StressDialog::createTables()
                         u"|di/dt|"_s, u"Charge"_s, u"Energy"_s, u"I rms"_s, u"Dissipated"_s },
                       QHeaderView::ResizeToContents);
     bankTable = resultTable(u"BankTable"_s,
-                            { u"Element"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s,
-                              u"Design"_s, u"Off by"_s, u"V per capacitor"_s,
-                              u"Heating per capacitor"_s, u"Set by (series, parallel)"_s },
+                            { u"Bank"_s, u"Series \u00d7 parallel"_s, u"Capacitance"_s, u"For"_s,
+                              u"Off by"_s, u"V peak"_s, u"I peak"_s, u"I rms"_s, u"dv/dt"_s,
+                              u"ESR"_s, u"Heating"_s, u"Series set by"_s, u"Parallel set by"_s },
                             QHeaderView::ResizeToContents);
+    bankTable->setToolTip(u"Columns from V peak on: per capacitor of the bank"_s);
     // Room for the five elements and the three banks of the capacitive designs.
     const auto rows = [](QTableWidget *t, int count) {
         return t->horizontalHeader()->sizeHint().height()
@@ -247,99 +232,58 @@ void StressDialog::createTables()
     bankLabel->setWordWrap(true);
 }
 
-void StressDialog::setDesign(std::optional<DesignKind> kind)
+void StressDialog::clearResults()
 {
-    m_kind = kind;
-    computeButton->setEnabled(kind.has_value());
-    if (!kind) {
-        designLabel->setText(u"No completed design: run a design first."_s);
-        return;
-    }
-    QString title = text(networkTitle(*kind));
-    title[0] = title[0].toUpper();
-    const QString start = m_state.energyInL1
-        ? u"L1, i1 = "_s + engineering(double(m_state.i1Initial.value()), "A")
-        : u"C1, v1 = "_s + engineering(double(m_state.v1Initial.value()), "V");
-    designLabel->setText(
-        u"%1 design, mode %2,%3, energy in %4; energy transfer time %5"_s.arg(title)
-            .arg(m_state.k)
-            .arg(m_state.l)
-            .arg(start)
-            .arg(engineering(double(energyTransferTime(m_state).value()), "s")));
-}
-
-void StressDialog::showStatus(const QString &message, bool error)
-{
-    statusLabel->setText(message);
-    statusLabel->setStyleSheet(error ? u"color: #c00000"_s : QString());
+    elementTable->setRowCount(0);
+    bankTable->setRowCount(0);
+    bankLabel->clear();
 }
 
 void StressDialog::compute()
 {
-    if (!m_kind)
-        return;
-    try {
-        StressSettings settings;
-        settings.bps = number(bps);
-        settings.quench = number(quench);
-        LossInputs losses;
-        losses.Q1 = number(Q1);
-        losses.Q2 = number(Q2);
-        losses.rload = number(rload);
-        losses.streamer = number(streamer).value_or(0);
-        std::optional<CapacitorRating> rating;
-        BankRequirements requirements;
-        requirements.margin = number(margin).value_or(0);
-        requirements.tolerance = number(tolerance).value_or(0.05L);
-        if (number(capacitance)) {
-            rating = CapacitorRating {};
-            rating->capacitance = required(capacitance);
-            rating->voltage = required(ratedVoltage);
-            rating->peakCurrent = required(peakCurrent);
-            rating->rmsCurrent = required(rmsCurrent);
-            rating->esr = number(esr);
-            rating->dissipationFactor = number(dissipationFactor);
-            rating->dvdt = required(dvdt);
-            checkRating(*rating, requirements);
-            if (!settings.bps)
-                throw InputError("The banks need the bangs per second: the rms current and the "
-                                 "heating depend on them");
-        }
-        const StressResult result = lossyDesignStress(*m_kind, m_state, losses, settings);
-        std::optional<BankPlan> plan;
-        if (rating)
-            plan = planBanks(*m_kind, m_state, result, *rating, requirements);
-        fillElements(elementTable, result);
-        bankTable->setRowCount(0);
-        bankLabel->clear();
-        if (plan) {
-            fillBanks(bankTable, *plan);
-            bankLabel->setText(
-                u"Transfer efficiency with the banks' capacitances: %1 (designed %2)"_s.arg(
-                    text(percentText(plan->efficiency)),
-                    text(percentText(plan->designedEfficiency))));
-        }
-        QString status = u"One bang of %1, initial energy %2"_s.arg(
-            engineering(result.duration, "s"), engineering(result.initialEnergy, "J"));
-        if (result.power)
-            status += u"; %1 at the rate"_s.arg(engineering(*result.power, "W"));
-        if (result.loadDissipated)
-            status
-                += u"; the load takes %1 per bang"_s.arg(engineering(*result.loadDissipated, "J"));
-        showStatus(status + u"."_s);
-    } catch (const InputError &error) {
-        showStatus(text(withFullStop(error.what())), true);
-    } catch (const InputTextError &error) {
-        showStatus(text(withFullStop(error.message())), true);
-    } catch (const LossInputError &error) {
-        // The message names the command line's option: the dialog's field goes by its name.
-        std::string message = error.what();
-        if (message.rfind("--", 0) == 0)
-            message.erase(0, 2);
-        showStatus(text(withFullStop(message)), true);
-    } catch (const LossError &error) {
-        showStatus(text(withFullStop(error.what())), true);
-    } catch (const Fault &fault) {
-        showStatus(text(withFullStop(fault.message())), true);
+    StressSettings settings;
+    settings.bps = number(bps);
+    settings.quench = number(quench);
+    const LossInputs lossInputs = losses().inputs();
+    std::optional<CapacitorRating> rating;
+    BankRequirements requirements;
+    requirements.margin = number(margin).value_or(0);
+    requirements.tolerance = number(tolerance).value_or(0.05L);
+    if (number(capacitance)) {
+        rating = CapacitorRating {};
+        rating->capacitance = required(capacitance);
+        rating->voltage = required(ratedVoltage);
+        rating->peakCurrent = required(peakCurrent);
+        rating->rmsCurrent = required(rmsCurrent);
+        rating->esr = number(esr);
+        rating->dissipationFactor = number(dissipationFactor);
+        rating->dvdt = required(dvdt);
+        checkRating(*rating, requirements);
+        if (!settings.bps)
+            throw InputError("The banks need the bangs per second: the rms current and the "
+                             "heating depend on them");
     }
+    const StressResult result = lossyDesignStress(*design(), state(), lossInputs, settings);
+    std::optional<BankPlan> plan;
+    if (rating)
+        plan = planBanks(*design(), state(), result, *rating, requirements, lossInputs);
+    clearResults();
+    fillElements(elementTable, result);
+    if (plan) {
+        fillBanks(bankTable, *plan);
+        bankLabel->setText(
+            u"Transfer efficiency with the banks' capacitances: %1 (designed %2), "
+            "%3."_s.arg(text(percentText(plan->efficiency)),
+                        text(percentText(plan->designedEfficiency)),
+                        plan->lossy ? u"with the losses of the design"_s : u"lossless"_s));
+    } else {
+        bankLabel->setText(u"Give a capacitor's data for the banks of the design's capacitors."_s);
+    }
+    QString status = u"One bang of %1, initial energy %2"_s.arg(
+        engineering(result.duration, "s"), engineering(result.initialEnergy, "J"));
+    if (result.power)
+        status += u"; %1 at the rate"_s.arg(engineering(*result.power, "W"));
+    if (result.loadDissipated)
+        status += u"; the load takes %1 per bang"_s.arg(engineering(*result.loadDissipated, "J"));
+    showStatus(status + u". "_s + lossesUsedText(lossyNetwork(*design(), state(), lossInputs)));
 }

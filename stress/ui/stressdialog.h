@@ -1,43 +1,34 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// StressDialog: what each element of the last completed design withstands per bang, and the
-// capacitor banks from one capacitor's data sheet, in a non-modal dialog.
+// StressDialog: Tools > "Stress and capacitor bank…": what each element of the design on
+// screen withstands per bang with the losses of the design, and the capacitor banks from one
+// capacitor's data sheet.
 #pragma once
 
-#include "designkinds.h"
-#include "designstate.h"
-
 #include "quantitytext.h"
+#include "tooldialog.h"
 
-#include <QDialog>
-
-#include <optional>
-
+class LossFields;
 class QLabel;
 class QLineEdit;
-class QPushButton;
 class QTableWidget;
 
 // Every input is a strict number text with an optional SI prefix; an empty optional input
-// (rate, quench instant, losses, the bank's data) leaves it out. Compute shows the element
-// table, and the banks when the capacitor's data is given; a refused input or a fault shows
-// in the status line and leaves the tables as they were.
-class StressDialog : public QDialog
+// (rate, quench instant, the bank's data) leaves it out. The element table always shows, the
+// banks when the capacitor's data is given.
+class StressDialog : public ToolDialog
 {
     Q_OBJECT
 
 public:
-    StressDialog(const DesignState &state, QWidget *parent = nullptr);
+    static constexpr ToolFacts facts { u"&Stress and capacitor bank\u2026", "StressAction",
+                                       "StressDialog", u"Stress and capacitor bank",
+                                       ToolNeeds::CompletedDesign };
 
-    // The design the state holds, or none while Plot is disabled (Compute is disabled then).
-    void setDesign(std::optional<DesignKind> kind);
+    explicit StressDialog(const ToolContext &context);
 
-    QLabel *designLabel;
     QLineEdit *bps;
     QLineEdit *quench;
-    QLineEdit *Q1;
-    QLineEdit *Q2;
-    QLineEdit *rload;
-    QLineEdit *streamer;
+    LossFields *lossFields;
     QLineEdit *capacitance;
     QLineEdit *ratedVoltage;
     QLineEdit *peakCurrent;
@@ -47,14 +38,13 @@ public:
     QLineEdit *dvdt;
     QLineEdit *margin;
     QLineEdit *tolerance;
-    QPushButton *computeButton;
-    QLabel *statusLabel;
     QTableWidget *elementTable;
     QTableWidget *bankTable;
     QLabel *bankLabel;
 
-public slots:
-    void compute();
+protected:
+    void compute() override;
+    void clearResults() override;
 
 private:
     QWidget *createStressInputs();
@@ -62,8 +52,4 @@ private:
     void createTables();
     QLineEdit *field(const QString &name, const QString &accessible, const QString &placeholder,
                      Quantity quantity);
-    void showStatus(const QString &text, bool error = false);
-
-    const DesignState &m_state;
-    std::optional<DesignKind> m_kind;
 };

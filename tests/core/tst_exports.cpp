@@ -85,8 +85,9 @@ void TestExports::lowPassNetlist()
         = "* tav4: directly coupled low-pass network, mode 1:2 C-C, energy in C1 transferred to "
           "the output\n"
           "* Node in carries v1, node out v2; i(L1) is i1 and i(L2) is i2 of the plot.\n"
+          "* C1 starts at -5e+03 V as the plot does: the energy reaches the output with v2 > 0.\n"
           "* The energy reaches the output at t = 1.582689355810697e-05 s.\n"
-          "C1 in 0 1e-09 IC=5e+03\n"
+          "C1 in 0 1e-09 IC=-5e+03\n"
           "L1 in 0 1.58625e-02 IC=0e+00\n"
           "L2 out in 2.82e-02 IC=0e+00\n"
           "C2 out 0 3.6e-10 IC=0e+00\n"
@@ -102,30 +103,34 @@ void TestExports::netlistElements_data()
     QTest::addColumn<int>("transferMode");
     QTest::addColumn<QString>("a");
     QTest::addColumn<QStringList>("elements"); // the element lines with their values cut off
+    // The sign the plot starts with (v1, or i1 from L1): the closed forms end with v2 > 0,
+    // which for these multipliers starts the low-pass and the transformer from -v1 (-i1).
+    QTest::addColumn<double>("start");
     // clang-format off
     QTest::newRow("low-pass from L1")
         << int(DesignKind::LowPass) << int(TransferMode::EnergyInL1) << "0.5"
-        << QStringList { "C1 in 0", "L1 in 0", "L2 out in", "C2 out 0" };
+        << QStringList { "C1 in 0", "L1 in 0", "L2 out in", "C2 out 0" } << -1.0;
     QTest::newRow("asymmetrical with C3")
         << int(DesignKind::Asymmetrical) << int(TransferMode::EnergyInC1) << "0.5"
-        << QStringList { "C1 in 0", "L1 in 0", "C2 in out", "L2 out 0", "C3 out 0" };
+        << QStringList { "C1 in 0", "L1 in 0", "C2 in out", "L2 out 0", "C3 out 0" } << 1.0;
     QTest::newRow("symmetrical without C3")
         << int(DesignKind::Symmetrical) << int(TransferMode::EnergyInC1) << "0"
-        << QStringList { "C1 in 0", "L1 in 0", "C2 in out", "L2 out 0" };
+        << QStringList { "C1 in 0", "L1 in 0", "C2 in out", "L2 out 0" } << 1.0;
     QTest::newRow("transformer from L1")
         << int(DesignKind::Transformer) << int(TransferMode::EnergyInL1) << "0.5"
-        << QStringList { "C1 in 0", "L1 in 0", "L2 out 0", "C2 out 0", "K12 L1 L2" };
+        << QStringList { "C1 in 0", "L1 in 0", "L2 out 0", "C2 out 0", "K12 L1 L2" } << -1.0;
     // clang-format on
 }
 
-// The elements of each topology, the initial state of its mode and the value digits: the
-// shortest text that reads back as the double nearest to the design's value.
+// The elements of each topology, the initial state of its mode as the plot starts it and the
+// value digits: the shortest text that reads back as the double nearest to the design's value.
 void TestExports::netlistElements()
 {
     QFETCH(int, kind);
     QFETCH(int, transferMode);
     QFETCH(QString, a);
     QFETCH(QStringList, elements);
+    QFETCH(double, start);
     InputTexts texts;
     texts.transferMode = TransferMode(transferMode);
     texts.l = transferMode == int(TransferMode::EnergyInL1) ? "3" : "2";
@@ -150,9 +155,9 @@ void TestExports::netlistElements()
         const bool inL1 = transferMode == int(TransferMode::EnergyInL1);
         double initial = 0;
         if (inL1 && name == "L1")
-            initial = double(s.i1Initial.value());
+            initial = start * double(s.i1Initial.value());
         if (!inL1 && (name == "C1" || (name == "C2" && fields[2] == "out")))
-            initial = double(s.v1Initial.value());
+            initial = start * double(s.v1Initial.value());
         QCOMPARE(
             fields[4],
             "IC=" + QByteArray::fromStdString([&] {

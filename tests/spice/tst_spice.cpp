@@ -141,15 +141,6 @@ QString valuesNetlist(const Case &c)
     return netlist;
 }
 
-// The closed forms end the transfer with v2 = +gain x initial value, so they start from
-// +v1 (or +i1) or from its opposite, by the parities of k and l. The netlist starts from the
-// value typed: the simulation is compared with the table times this sign.
-double closedSign(const Case &c)
-{
-    const double start = c.exported.traces[c.energyInL1 ? 1 : 0].front();
-    return start < 0 ? -1 : 1;
-}
-
 struct Worst
 {
     double value = 0;
@@ -325,7 +316,6 @@ void TestSpice::waveforms()
     const Case &c = currentCase();
     QVERIFY2(c.failure.isEmpty(), qPrintable(c.failure));
     QCOMPARE(int(c.exported.t.size()), waveformIntervals + 1);
-    const double sign = closedSign(c);
     const auto key = std::make_pair(c.design, c.energyInL1);
     for (int trace = 0; trace < 4; ++trace) {
         const std::vector<double> &closed = c.exported.traces[size_t(trace)];
@@ -336,7 +326,8 @@ void TestSpice::waveforms()
         double worst = 0;
         int worstSample = 0;
         for (int sample = 0; sample <= waveformIntervals; ++sample) {
-            const double simulated = sign * c.table.at(trace, c.exported.t[size_t(sample)]);
+            // Sign and all: the netlist starts where the plot does.
+            const double simulated = c.table.at(trace, c.exported.t[size_t(sample)]);
             const double deviation = std::abs(simulated - closed[size_t(sample)]);
             if (deviation > worst) {
                 worst = deviation;
@@ -352,7 +343,7 @@ void TestSpice::waveforms()
                                 .arg(100 * worst / peak)
                                 .arg(peak)
                                 .arg(worstSample)
-                                .arg(sign * c.table.at(trace, c.exported.t[size_t(worstSample)]))
+                                .arg(c.table.at(trace, c.exported.t[size_t(worstSample)]))
                                 .arg(closed[size_t(worstSample)])));
     }
 }
@@ -363,7 +354,7 @@ void TestSpice::energyTransfer_data()
 }
 
 // At the reported energy transfer time the output capacitance of the gain holds the initial
-// energy, and v2 is the gain times the initial value.
+// energy, and v2 is +gain times the initial value.
 void TestSpice::energyTransfer()
 {
     const Case &c = currentCase();
@@ -407,8 +398,9 @@ void TestSpice::energyTransfer()
     QVERIFY2(share >= 0.999 && share <= 1.001,
              qPrintable(QStringLiteral("the output holds %1 % of the initial energy")
                             .arg(100 * share, 0, 'f', 4)));
+    // The netlist starts where the plot does, so v2 ends positive as the plot's does.
     QVERIFY2(
-        std::abs(std::abs(v2) - gain * initial) <= 1e-3 * gain * initial,
+        std::abs(v2 - gain * initial) <= 1e-3 * gain * initial,
         qPrintable(
             QStringLiteral("v2 = %1 V, gain x initial value = %2 V").arg(v2).arg(gain * initial)));
 }

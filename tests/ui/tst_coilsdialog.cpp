@@ -4,7 +4,6 @@
 // the voltage profile drawn, L2 and C2 put into the main window as typed, the primary fitted
 // to the transformer-coupled design with this secondary and fed back, and a refused input
 // named in the status line.
-#include "coilsaction.h"
 #include "coilsdialog.h"
 #include "coilsideview.h"
 #include "coiltexts.h"
@@ -12,27 +11,23 @@
 #include "designs.h"
 #include "filebytes.h"
 #include "logsink.h"
-#include "windowfixture.h"
+#include "programwindows.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDir>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cmath>
 
-class TestCoilsDialog : public QObject, public WindowFixture
+class TestCoilsDialog : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void figuresAsTheCoreComputes();
     void editMarksTheFiguresPending();
     void sideViewDrawsTheCoils();
@@ -48,35 +43,12 @@ private slots:
 private:
     CoilsDialog *openDialog();
     static CoilSet defaultSet();
-    std::unique_ptr<BoxGuard> m_guard;
-    QTemporaryDir m_folder;
 };
-
-void TestCoilsDialog::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-}
-
-void TestCoilsDialog::init()
-{
-    openWindows();
-    catchFaults();
-    m_guard = std::make_unique<BoxGuard>();
-}
-
-void TestCoilsDialog::cleanup()
-{
-    m_guard.reset();
-    restoreFaultReporter();
-    QVERIFY(m_faults.isEmpty());
-    closeWindows();
-}
 
 CoilsDialog *TestCoilsDialog::openDialog()
 {
-    m_windows->coilsAction().action()->trigger();
-    return m_windows->coilsAction().dialog();
+    m_windows->tool<CoilsDialog>().action()->trigger();
+    return m_windows->tool<CoilsDialog>().dialog();
 }
 
 // The default inputs: the 1000-turn secondary under a 24 x 6 inch toroid, a 15-turn spiral.
@@ -104,7 +76,8 @@ void TestCoilsDialog::figuresAsTheCoreComputes()
     const QStringList lines = dialog->resultsLabel->text().split(u'\n');
     QCOMPARE(lines.value(0).left(15), QStringLiteral("L2 = 37.6440 mH"));
     QVERIFY(lines.value(4).startsWith(QStringLiteral("k12 = 0.1438")));
-    QVERIFY(dialog->statusLabel->text().isEmpty());
+    QCOMPARE(dialog->statusLabel->text(),
+             QStringLiteral("Fit primary needs a transformer-coupled design on screen."));
     QTRY_VERIFY(!dialog->inPlacePending());
     const InPlaceFigures inPlace = secondaryInPlace(set.secondaryInPlace());
     QCOMPARE(dialog->inPlaceFigures()->frequency, inPlace.frequency);
@@ -265,6 +238,11 @@ void TestCoilsDialog::fitToTheTransformerDesign()
     // The dialog writes its lengths in millimetres, with the unit.
     QVERIFY2(dialog->primaryHeight->text().endsWith(QStringLiteral("mm")),
              qPrintable(dialog->primaryHeight->text()));
+    // The fit's word belongs to the design it was made for.
+    m_main->EC1->setText(QStringLiteral("11e-9"));
+    QCOMPARE(dialog->statusLabel->text(),
+             QStringLiteral("Fit primary needs a transformer-coupled design on screen."));
+    QVERIFY(!dialog->fitButton->isEnabled());
 }
 
 // The 1:2 mode (k12 0.6) is beyond a flat spiral: the status says so, with the nearest mode
@@ -291,14 +269,14 @@ void TestCoilsDialog::fitOutOfReachNamesTheNearestMode()
 // saved before the dialog was opened has no coils, as before.
 void TestCoilsDialog::designFileCarriesTheCoils()
 {
-    const QString plain = m_folder.filePath(QStringLiteral("plain.tav4"));
+    const QString plain = scratchFolder() + QStringLiteral("/plain.tav4");
     QVERIFY(m_windows->designFiles().saveDesignFile(plain));
     QVERIFY(!fileBytes(plain).contains("coils"));
     CoilsDialog *dialog = openDialog();
     dialog->primaryKind->setCurrentIndex(2);
     dialog->primaryTurns->setText(QStringLiteral("12.5"));
     dialog->topLoadKind->setCurrentIndex(1);
-    const QString path = m_folder.filePath(QStringLiteral("coils.tav4"));
+    const QString path = scratchFolder() + QStringLiteral("/coils.tav4");
     QVERIFY(m_windows->designFiles().saveDesignFile(path));
     QVERIFY(fileBytes(path).contains("\"primary-kind\": \"cone\""));
     const CoilTexts saved = dialog->inputTexts();
@@ -307,7 +285,7 @@ void TestCoilsDialog::designFileCarriesTheCoils()
     closeWindows();
     openWindows();
     QVERIFY(m_windows->designFiles().openDesignFile(path));
-    CoilsDialog *opened = m_windows->coilsAction().dialog();
+    CoilsDialog *opened = m_windows->tool<CoilsDialog>().dialog();
     QVERIFY(opened);
     QCOMPARE(opened->inputTexts(), saved);
     QCOMPARE(opened->primaryTurns->text(), QStringLiteral("12.5"));
@@ -322,13 +300,14 @@ void TestCoilsDialog::refusedInputNamed_data()
     QTest::addColumn<QString>("status");
     // clang-format off
     QTest::newRow("bad number")       << "secondaryWire"  << "0.5 mm" << "secondary wire \"0.5 mm\": unusable character ' ' at position 4; write a length as 100.3mm, 10cm, 4in or 0.1 (metres)";
-    QTest::newRow("lone m")           << "secondaryWire"  << "0.5m"  << "secondary wire \"0.5m\": a lone m on a length is metres or milli: write 0.5mm or 0.0005 for millimetres, 0.5 for metres";
-    QTest::newRow("pitch under wire") << "primaryPitch"   << "5mm"   << "primary pitch: 5.00000 mm is smaller than the wire 6.00000 mm, neighbouring turns would overlap";
-    QTest::newRow("top load too low") << "topLoadGap"     << "-1mm"  << "top load gap: the top load would reach below the coil's top turn";
-    QTest::newRow("primary under ground") << "secondaryBase" << "5mm" << "secondary base: at 5.00000 mm the primary's plane 10.0000 mm below its lowest turn lies under the ground";
+    QTest::newRow("lone m")           << "secondaryWire"  << "0.5m"  << "secondary wire \"0.5m\": a lone m on a length is metres or milli: write 0.5mm or 0.0005 for millimetres, 0.5 for metres.";
+    QTest::newRow("pitch under wire") << "primaryPitch"   << "5mm"   << "primary pitch: 5.00000 mm is smaller than the wire 6.00000 mm, neighbouring turns would overlap.";
+    QTest::newRow("top load too low") << "topLoadGap"     << "-1mm"  << "top load gap: the top load would reach below the coil's top turn.";
+    QTest::newRow("primary under ground") << "secondaryBase" << "5mm" << "secondary base: at 5.00000 mm the primary's plane 10.0000 mm below its lowest turn lies under the ground.";
     // clang-format on
 }
 
+// A refusal says it as a sentence, with its full stop (none after a closing bracket).
 void TestCoilsDialog::refusedInputNamed()
 {
     QFETCH(QString, input);

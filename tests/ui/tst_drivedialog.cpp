@@ -2,7 +2,6 @@
 // Tools > "Driven burst…" and its dialog: always there, filled by a transformer design on
 // screen, its figures those of the core for the same inputs, the solves written back into the
 // fields, refused input shown in place, the click readout and the exports.
-#include "driveaction.h"
 #include "drivecase.h"
 #include "drivedialog.h"
 #include "drivenetlist.h"
@@ -11,7 +10,9 @@
 #include "drivetable.h"
 #include "engineering.h"
 #include "filebytes.h"
+#include "lossfields.h"
 #include "mainwindow.h"
+#include "programwindows.h"
 #include "savefilechooser.h"
 #include "windowtest.h"
 
@@ -55,11 +56,11 @@ private slots:
     void readoutAndExports();
 
 private:
-    QAction *action() const { return m_main->findChild<DriveAction *>()->action(); }
+    QAction *action() const { return m_windows->tool<DriveDialog>().action(); }
     DriveDialog *openDialog()
     {
         action()->trigger();
-        return m_main->findChild<DriveAction *>()->dialog();
+        return m_windows->tool<DriveDialog>().dialog();
     }
 };
 
@@ -72,10 +73,10 @@ void TestDriveDialog::followsTheDesignOnScreen()
     QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
     QVERIFY(dialog->analysis());
     QCOMPARE(dialog->halfCycleTable->rowCount(), 10);
-    QVERIFY(!dialog->designButton->isEnabled());
+    QVERIFY(!dialog->fromDesignButton->isEnabled());
 
     designButton(4)->click();
-    QVERIFY(dialog->designButton->isEnabled());
+    QVERIFY(dialog->fromDesignButton->isEnabled());
     const DriveAnalysis &a = *dialog->analysis();
     QCOMPARE(a.network.L1, m_state->L1.value());
     QCOMPARE(a.network.k12, m_state->k12.value());
@@ -83,12 +84,12 @@ void TestDriveDialog::followsTheDesignOnScreen()
     // Another design leaves the network as it was; a new transformer design fills it again.
     m_main->EL2->setText("20e-3");
     designButton(1)->click();
-    QVERIFY(!dialog->designButton->isEnabled());
+    QVERIFY(!dialog->fromDesignButton->isEnabled());
     QCOMPARE(dialog->L2->text(), u"0.0282"_s);
     designButton(4)->click();
     QCOMPARE(dialog->L2->text(), u"0.02"_s);
     action()->trigger();
-    QCOMPARE(m_main->findChild<DriveAction *>()->dialog(), dialog); // one dialog
+    QCOMPARE(m_windows->tool<DriveDialog>().dialog(), dialog); // one dialog
 }
 
 // The fields reach the core: the table and the summary are the core's figures; an empty
@@ -96,12 +97,11 @@ void TestDriveDialog::followsTheDesignOnScreen()
 void TestDriveDialog::figuresOfTheCore()
 {
     DriveDialog *dialog = openDialog();
-    dialog->primaryLoss->setText("150");
+    dialog->lossFields->primaryValue->setText("150");
     dialog->bridge->setCurrentIndex(1);
     dialog->endValue->setText("12");
     dialog->bps->setText("100");
     dialog->breakout->setText("5k");
-    dialog->computeButton->click();
     DriveRequest r = exampleDrive();
     r.losses.Q1 = 150;
     r.settings.bridge = Bridge::Half;
@@ -132,11 +132,15 @@ void TestDriveDialog::solvesWrittenBack()
     DriveDialog *dialog = openDialog();
     dialog->L1->clear(); // the tap solve starts from the tuned tap
     dialog->tapButton->click();
-    QVERIFY2(dialog->analysis()->tap && dialog->analysis()->tap->found,
-             qPrintable(dialog->statusLabel->text()));
-    QCOMPARE(dialog->L1->text().toDouble(), double(dialog->analysis()->network.L1));
-    QVERIFY(std::abs(dialog->L1->text().toDouble() - 104.1426e-6) < 1e-10);
-    QVERIFY(dialog->summaryLabel->text().contains(u"Tap for a clean stop after 10 half cycles"_s));
+    DriveRequest tap = exampleDrive();
+    tap.L1 = 0;
+    tap.solveL1 = true;
+    const DriveAnalysis solved = analyzeDrive(tap);
+    QVERIFY(solved.tap->found);
+    // The tap goes into L1, and the burst there is on screen with what the solve found.
+    QCOMPARE(dialog->L1->text().toDouble(), double(solved.network.L1));
+    QCOMPARE(double(dialog->analysis()->network.L1), double(solved.network.L1));
+    QVERIFY(dialog->summaryLabel->text().startsWith(QString::fromStdString(tapText(solved))));
 
     dialog->L1->setText("100u");
     dialog->targetCurrent->setText("150");
@@ -163,24 +167,27 @@ void TestDriveDialog::refusedInput_data()
     QTest::newRow("coupling of 1") << "k12" << "1" << "The coupling k12 must lie from 0 up to (not including) 1.";
     QTest::newRow("half cycles not whole") << "EndValue" << "2.5" << "Burst of: a whole number of half cycles from 1 to 100000 is expected.";
     QTest::newRow("start of another quantity") << "StartFrequency" << "14kV" << "Open-loop start \"14kV\": V is not a unit of a frequency; write 14kHz or 14k.";
-    QTest::newRow("quality of 0") << "PrimaryLoss" << "0" << "Q1: the quality factor must be a finite number above 0.";
+    QTest::newRow("quality of 0") << "PrimaryValue" << "0" << "Q1: the quality factor must be a finite number above 0.";
     QTest::newRow("no tap") << "L1" << "" << "L1 must be a finite number above 0.";
     // clang-format on
 }
 
-// A refusal is shown in the status line and leaves the figures on screen as they were.
+// A refusal is shown in the status line and clears the figures, which come back with the
+// input mended.
 void TestDriveDialog::refusedInput()
 {
     QFETCH(QString, field);
     QFETCH(QString, text);
     QFETCH(QString, message);
     DriveDialog *dialog = openDialog();
-    const QString before = cell(dialog->halfCycleTable, 9, 2);
-    dialog->findChild<QLineEdit *>(field)->setText(text);
-    dialog->computeButton->click();
+    QLineEdit *edit = dialog->findChild<QLineEdit *>(field);
+    const QString before = edit->text();
+    edit->setText(text);
     QCOMPARE(dialog->statusLabel->text(), message);
+    QCOMPARE(dialog->halfCycleTable->rowCount(), 0);
+    QVERIFY(!dialog->analysis());
+    edit->setText(before);
     QCOMPARE(dialog->halfCycleTable->rowCount(), 10);
-    QCOMPARE(cell(dialog->halfCycleTable, 9, 2), before);
 }
 
 void TestDriveDialog::readoutAndExports()

@@ -1,21 +1,24 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Higher-order networks: the dialog reached from the main window's menu designs, plots
-// in the waveform window's colours, refuses with the rule, tabulates every allowed mode and
-// saves its exports.
+// in the waveform window's colours, refuses with the rule, tabulates every allowed mode in
+// columns that fit, wraps its report and saves its exports.
 #include "higherorderdialog.h"
 #include "higherordermodes.h"
 #include "higherorderplot.h"
 #include "mainwindow.h"
+#include "programwindows.h"
 #include "savefilechooser.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAction>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -23,34 +26,29 @@
 
 using namespace Qt::StringLiterals;
 
-class TestHigherOrderDialog : public QObject, public WindowFixture
+class TestHigherOrderDialog : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void init();
-    void cleanup() { closeWindows(); }
     void designsFromTheMenu();
     void refusesWithTheRule();
     void modeTableDesignsARow();
+    void reportWrapsAndTableFits();
     void savesTheNetlist();
     void lossesChangeTheTransfer();
 
 private:
+    void setUp() override;
     HigherOrderDialog *m_dialog = nullptr;
 };
 
-void TestHigherOrderDialog::init()
+void TestHigherOrderDialog::setUp()
 {
-    openWindows();
-    QAction *action = m_main->toolsMenu()->findChild<QAction *>();
-    for (QAction *candidate : m_main->toolsMenu()->actions()) {
-        if (candidate->objectName() == u"HigherOrderAction"_s)
-            action = candidate;
-    }
+    QAction *action = m_windows->tool<HigherOrderDialog>().action();
     QCOMPARE(action->text(), u"&Higher-order networks\u2026"_s);
     action->trigger();
-    m_dialog = m_main->findChild<HigherOrderDialog *>();
+    m_dialog = m_windows->tool<HigherOrderDialog>().dialog();
     QVERIFY(m_dialog);
     QVERIFY(m_dialog->isVisible());
 }
@@ -79,15 +77,16 @@ void TestHigherOrderDialog::designsFromTheMenu()
 
 void TestHigherOrderDialog::refusesWithTheRule()
 {
-    m_dialog->SEl->setValue(3);
     m_dialog->SEm->setValue(4);
-    m_dialog->Bdesign->click();
-    QCOMPARE(m_dialog->Lstatus->text(),
+    m_dialog->SEl->setValue(3);
+    QCOMPARE(m_dialog->statusLabel->text(),
              u"Mode 1:3:4 breaks the transfer rule: every step between neighbouring multipliers "
              "must be odd, and 1 to 3 is 2; such a network leaves energy behind however it is "
              "tuned."_s);
     QVERIFY(m_dialog->Mreport->toPlainText().isEmpty());
     QVERIFY(!m_dialog->Bnetlist->isEnabled());
+    // The table of allowed modes stays: it is where to choose another.
+    QVERIFY(m_dialog->TBmodes->rowCount() > 0);
 }
 
 void TestHigherOrderDialog::modeTableDesignsARow()
@@ -99,6 +98,24 @@ void TestHigherOrderDialog::modeTableDesignsARow()
     QCOMPARE(m_dialog->SEm->value(), 5);
     QVERIFY(m_dialog->Mreport->toPlainText().contains(u"Mode: 1,2,5"_s));
     QVERIFY(m_dialog->Mreport->toPlainText().contains(u"k12=    0.7466740413"_s));
+}
+
+// The report wraps at the field's edge, and the table of modes is as wide as its view: the
+// numbers fit their columns, the refusals end where the view does, whole in their tool tips.
+void TestHigherOrderDialog::reportWrapsAndTableFits()
+{
+    m_dialog->resize(790, 690); // the magnifier at its picture's size, as README shows it
+    QCoreApplication::processEvents();
+    QCOMPARE(m_dialog->Mreport->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QVERIFY(!m_dialog->Mreport->horizontalScrollBar()->isVisible());
+    QTableWidget *table = m_dialog->TBmodes;
+    const QHeaderView *header = table->horizontalHeader();
+    QVERIFY(header->length() <= table->viewport()->width());
+    QVERIFY(!table->horizontalScrollBar()->isVisible());
+    QCOMPARE(table->horizontalHeaderItem(table->columnCount() - 1)->text(), u"Refusal"_s);
+    for (int row = 0; row < table->rowCount(); ++row)
+        for (int column = 0; column < table->columnCount(); ++column)
+            QCOMPARE(table->item(row, column)->toolTip(), table->item(row, column)->text());
 }
 
 void TestHigherOrderDialog::savesTheNetlist()
@@ -115,7 +132,7 @@ void TestHigherOrderDialog::savesTheNetlist()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains(
         "\nL3 n2 n3 2.82e-02 IC=0e+00\nC3 n3 0 1.5e-11 IC=0e+00\nK12 L1 L2 "));
-    QCOMPARE(m_dialog->Lstatus->text(), u"Saved "_s + path);
+    QCOMPARE(m_dialog->statusLabel->text(), u"Saved "_s + path);
 }
 
 // Q inputs: the lossy transfer of tav4 losses ladder6 --Q1 100 --Q2 300 --Q3 300 below the
@@ -127,10 +144,9 @@ void TestHigherOrderDialog::lossesChangeTheTransfer()
     m_dialog->EQ[0]->setText(u"100"_s);
     m_dialog->EQ[1]->setText(u"300"_s);
     m_dialog->EQ[2]->setText(u"300"_s);
-    m_dialog->Bdesign->click();
     QCOMPARE(m_dialog->Llosses->text(),
-             u"With losses: 97.032 % at T; best 97.032 % at 15.166 \u00b5s (peak 2); best quench "
-             "97.037 % left at 14.543 \u00b5s."_s);
+             u"With losses: 97.0318 % at T; best 97.0318 % at 15.166 \u00b5s (peak 2); best "
+             "quench 97.0373 % left outside C1 at 14.543 \u00b5s."_s);
     QTemporaryDir folder;
     const QString path = folder.filePath(u"lossy.cir"_s);
     const SaveFileChooser previous
@@ -143,10 +159,10 @@ void TestHigherOrderDialog::lossesChangeTheTransfer()
     QVERIFY(file.open(QIODevice::ReadOnly));
     QVERIFY(file.readAll().contains("\nL1 n1 l1 1.0681818181818181e-02 IC=0e+00\nR1 l1 0 "));
     m_dialog->EQ[1]->setText(u"0"_s);
-    m_dialog->Bdesign->click();
-    QCOMPARE(m_dialog->Llosses->text(),
-             u"Q2: the quality factor must be a finite number above 0"_s);
+    QCOMPARE(m_dialog->statusLabel->text(),
+             u"Q2: the quality factor must be a finite number above 0."_s);
     QVERIFY(!m_dialog->Bnetlist->isEnabled() && !m_dialog->Bcsv->isEnabled());
+    QVERIFY(m_dialog->Mreport->toPlainText().isEmpty() && m_dialog->Llosses->text().isEmpty());
 }
 
 QTEST_MAIN(TestHigherOrderDialog)

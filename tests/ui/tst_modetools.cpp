@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Mode table and Tools > Coupling from measurements: the menu, the fill in slices,
-// sorting, the double-click into the multiplier boxes, the CSV copy and the coupling dialog.
+// the table following the main window's inputs, sorting, the double-click into the multiplier
+// boxes, the CSV copy and the coupling dialog.
 #include "couplingdialog.h"
 #include "mainwindow.h"
 #include "modetabledialog.h"
-#include "modetools.h"
+#include "programwindows.h"
 #include "radiogroup.h"
 #include "windowtest.h"
 
@@ -46,7 +47,7 @@ private slots:
 private:
     void setUp() override;
 
-    ModeTools *tools() const { return m_main->findChild<ModeTools *>(); }
+    ModeTableDialog *showModeTable();
     ModeTableDialog *openFilledTable(int maxL = modeTableDefaultLimit);
 };
 
@@ -55,16 +56,21 @@ void TestModeTools::setUp()
     m_main->show();
 }
 
+ModeTableDialog *TestModeTools::showModeTable()
+{
+    m_windows->tool<ModeTableDialog>().action()->trigger();
+    return m_windows->tool<ModeTableDialog>().dialog();
+}
+
 ModeTableDialog *TestModeTools::openFilledTable(int maxL)
 {
-    m_main->findChild<QAction *>(u"ModeTableAction"_s)->trigger();
-    auto *dialog = m_main->findChild<ModeTableDialog *>();
+    ModeTableDialog *dialog = showModeTable();
     if (!dialog)
         return nullptr;
-    QSignalSpy filled(dialog, &ModeTableDialog::filled);
     if (dialog->SEmaxL->value() != maxL)
         dialog->SEmaxL->setValue(maxL); // starts a new fill
-    if (!filled.wait(20000))
+    QSignalSpy filled(dialog, &ModeTableDialog::filled);
+    if (dialog->filling() && !filled.wait(20000))
         return nullptr;
     return dialog;
 }
@@ -76,14 +82,13 @@ void TestModeTools::menuActions()
         texts << action->objectName() + u" "_s + action->text();
     QVERIFY(texts.contains(u"ModeTableAction &Mode table\u2026"_s));
     QVERIFY(texts.contains(u"CouplingAction &Coupling from measurements\u2026"_s));
-    QVERIFY(tools());
 }
 
 // The fill returns at once and the rows come over several slices, with the window's events
 // (here a zero timer of the test) handled in between.
 void TestModeTools::fillsInSlices()
 {
-    ModeTableDialog *dialog = tools()->showModeTable();
+    ModeTableDialog *dialog = showModeTable();
     QVERIFY(!dialog->isModal());
     QVERIFY(dialog->isVisible());
     dialog->SEmaxL->setValue(40);
@@ -98,7 +103,7 @@ void TestModeTools::fillsInSlices()
     QVERIFY(inserted.count() > 1);
     QVERIFY(rowsWhenTimerRan >= 0 && rowsWhenTimerRan < int(modePairs(false, 40).size()));
     QCOMPARE(dialog->model()->rowCount(), int(modePairs(false, 40).size()));
-    QCOMPARE(dialog->Lstatus->text(), u"C1 to C2: 400 pairs, 0 faulted"_s);
+    QCOMPARE(dialog->statusLabel->text(), u"C1 to C2: 400 pairs, 0 faulted"_s);
 
     // Closed while it fills, the table stops.
     dialog->fill();
@@ -132,6 +137,16 @@ void TestModeTools::rowsOfTheInputsOnScreen()
     QCOMPARE(dialog->model()->index(0, 11).data().toString(), u"-988.6 mA"_s);
     QCOMPARE(dialog->model()->headerData(2, Qt::Horizontal, Qt::DisplayRole).toString(), u"L1"_s);
     QCOMPARE(dialog->model()->headerData(6, Qt::Horizontal, Qt::DisplayRole).toString(), u"gain"_s);
+
+    // An input edited in the main window fills the table anew with it; k and l leave it.
+    QSignalSpy resets(dialog->model(), &QAbstractItemModel::modelReset);
+    m_main->CBK->setCurrentIndex(2);
+    QCOMPARE(resets.count(), 0);
+    QSignalSpy filled(dialog, &ModeTableDialog::filled);
+    m_main->EC1->setText(u"2e-9"_s);
+    QVERIFY(filled.wait(20000));
+    QCOMPARE(dialog->model()->csv(),
+             modeTableCsv(buildModeTable(DesignKind::Transformer, m_main->inputTexts(), 21)));
 }
 
 void TestModeTools::sorting()
@@ -275,8 +290,9 @@ void TestModeTools::coupling_data()
 {
     QTest::addColumn<int>("source");
     QTest::addColumn<QStringList>("texts"); // f1, f2, L1, C1, L2, C2, FA, FB
-    QTest::addColumn<QString>("firstLine");
+    QTest::addColumn<QString>("firstLine"); // of the report, or the status line of a refusal
     QTest::addColumn<QString>("pairLine"); // the line of the nearest pair, when there is one
+    QTest::addColumn<bool>("refused"); // no report
 
     QTest::newRow("resonances") << int(CouplingDialog::Resonances)
                                 << QStringList { "250.1k", "244.7k", "405u",   "",
@@ -284,39 +300,42 @@ void TestModeTools::coupling_data()
                                 << u"k12 = 0.589637"_s
                                 << u"  1,2: FB/FA off by -1.4788 %, k12 needed 0.600000 (off by "
                                    "-0.010363), f1 needed 244.7000 kHz, L1 x 1.044623 = "
-                                   "423.0722 \u00b5H"_s;
+                                   "423.0722 \u00b5H"_s
+                                << false;
     QTest::newRow("element values")
         << int(CouplingDialog::Elements)
         << QStringList { "", "", "423u", "1n", "28.2m", "15p", "193.4595k", "386.9189k" }
         << u"k12 = 0.600000"_s
         << u"  1,2: FB/FA off by -0.0000 %, k12 needed 0.600000 (off by +0.000000), f1 needed "
-           "244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s;
+           "244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s
+        << false;
     QTest::newRow("element values with their units")
         << int(CouplingDialog::Elements)
         << QStringList { "", "", "423uH", "1nF", "28.2mH", "15pF", "193.4595kHz", "386.9189kHz" }
         << u"k12 = 0.600000"_s
         << u"  1,2: FB/FA off by -0.0000 %, k12 needed 0.600000 (off by +0.000000), f1 needed "
-           "244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s;
+           "244.7090 kHz, L1 x 1.000000 = 423.0000 \u00b5H"_s
+        << false;
     QTest::newRow("a unit of another quantity")
         << int(CouplingDialog::Resonances)
         << QStringList { "250.1kH", "244.7k", "", "", "", "", "196.1k", "386.4k" }
-        << u"f1 \"250.1kH\": H is not a unit of a frequency; write 250.1kHz or 250.1k"_s
-        << QString();
+        << u"f1 \"250.1kH\": H is not a unit of a frequency; write 250.1kHz or 250.1k."_s
+        << QString() << true;
     QTest::newRow("unusable text")
         << int(CouplingDialog::Resonances)
         << QStringList { "250,1k", "244.7k", "", "", "", "", "196.1k", "386.4k" }
         << u"f1 \"250,1k\": unusable character ',' at position 4; write a frequency as 300kHz, "
-           "300k or 3e5"_s
-        << QString();
+           "300k or 3e5."_s
+        << QString() << true;
     QTest::newRow("empty FB") << int(CouplingDialog::Resonances)
                               << QStringList { "250.1k", "244.7k", "", "", "", "", "196.1k", "" }
-                              << u"FB \"\": no number; write a frequency as 300kHz, 300k or 3e5"_s
-                              << QString();
+                              << u"FB \"\": no number; write a frequency as 300kHz, 300k or 3e5."_s
+                              << QString() << true;
     QTest::newRow("inconsistent")
         << int(CouplingDialog::Resonances)
         << QStringList { "250.1k", "244.7k", "", "", "", "", "386.4k", "196.1k" }
         << u"Inconsistent measurements: FA < FB fails: FA is the lower of the two split frequencies"_s
-        << QString();
+        << QString() << false;
 }
 
 void TestModeTools::coupling()
@@ -325,6 +344,7 @@ void TestModeTools::coupling()
     QFETCH(QStringList, texts);
     QFETCH(QString, firstLine);
     QFETCH(QString, pairLine);
+    QFETCH(bool, refused);
     m_main->RGLC->setItemIndex(int(TransferMode::EnergyInL1));
     m_main->findChild<QAction *>(u"CouplingAction"_s)->trigger();
     auto *dialog = m_main->findChild<CouplingDialog *>();
@@ -336,7 +356,10 @@ void TestModeTools::coupling()
                                  dialog->EL2, dialog->EC2, dialog->EFA, dialog->EFB };
     for (int i = 0; i < texts.size(); ++i)
         edits[i]->setText(texts.at(i));
-    QCOMPARE(dialog->Mreport->toPlainText().section('\n', 0, 0), firstLine);
+    QCOMPARE(refused ? dialog->statusLabel->text()
+                     : dialog->Mreport->toPlainText().section('\n', 0, 0),
+             firstLine);
+    QCOMPARE(dialog->Mreport->toPlainText().isEmpty(), refused);
     if (!pairLine.isEmpty())
         QCOMPARE(dialog->Mreport->toPlainText().section('\n', 4, 4), pairLine);
 }

@@ -2,9 +2,9 @@
 // Tools > "Real parts…" and its dialog: available exactly when Plot is, the values entered
 // and the results shown as the core computes them, sorting, refused input, and a long Monte
 // Carlo run that leaves the windows working and stops at once on Cancel.
-#include "partsaction.h"
 #include "partsdialog.h"
 #include "partstext.h"
+#include "programwindows.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
 #include "windowtest.h"
@@ -40,25 +40,24 @@ private slots:
 
 private:
     PartsDialog *openDialog();
-    void runAndWait(PartsDialog *dialog);
+    void waitForMonteCarlo(PartsDialog *dialog);
 };
 
 PartsDialog *TestPartsDialog::openDialog()
 {
-    m_windows->partsAction().action()->trigger();
-    return m_windows->partsAction().dialog();
+    m_windows->tool<PartsDialog>().action()->trigger();
+    return m_windows->tool<PartsDialog>().dialog();
 }
 
-void TestPartsDialog::runAndWait(PartsDialog *dialog)
+// The figures follow every input at once; the Monte Carlo ends on the worker threads.
+void TestPartsDialog::waitForMonteCarlo(PartsDialog *dialog)
 {
-    QVERIFY(dialog->runButton->isEnabled());
-    dialog->runButton->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->monteCarloRunning(), 30000);
 }
 
 void TestPartsDialog::availableExactlyWhenPlotIs()
 {
-    QAction *action = m_windows->partsAction().action();
+    QAction *action = m_windows->tool<PartsDialog>().action();
     QCOMPARE(action->text(), QStringLiteral("&Real parts\u2026"));
     QVERIFY(m_main->toolsMenu()->actions().contains(action));
     QVERIFY(!action->isEnabled());
@@ -67,30 +66,26 @@ void TestPartsDialog::availableExactlyWhenPlotIs()
     QVERIFY(action->isEnabled());
     PartsDialog *dialog = openDialog();
     QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
-    QVERIFY(dialog->runButton->isEnabled());
-    QVERIFY(dialog->designLabel->text().startsWith("Low-pass design, energy in C1, mode 1,2"));
+    QVERIFY(dialog->designLabel->text().startsWith(
+        "Low-pass design, energy in C1 (v1 = 5.000 kV), mode 1,2"));
+    QCOMPARE(dialog->sensitivityTable->rowCount(), 4 * 8);
+    waitForMonteCarlo(dialog);
 
     m_main->EL2->setText("30e-3"); // any input change disables Plot
     QVERIFY(!m_main->Bplot->isEnabled());
     QVERIFY(!action->isEnabled());
     QVERIFY(!dialog->runButton->isEnabled());
+    QCOMPARE(dialog->sensitivityTable->rowCount(), 0);
 
     designButton(4)->click(); // transformer: k12 and no C3
-    QVERIFY(action->isEnabled() && dialog->runButton->isEnabled());
+    QVERIFY(action->isEnabled());
+    waitForMonteCarlo(dialog);
+    QVERIFY(dialog->runButton->isEnabled());
     QVERIFY(dialog->designLabel->text().startsWith("Transformer-coupled design"));
     QVERIFY(dialog->tolerances[size_t(Element::k12)]->isEnabled());
     QVERIFY(!dialog->tolerances[size_t(Element::C3)]->isEnabled());
     action->trigger();
-    QCOMPARE(m_windows->partsAction().dialog(), dialog); // one dialog, raised again
-
-    // A design whose multipliers the analyses do not take: the refusal, and nothing to run.
-    m_main->CBl->setEditText("1002");
-    designButton(1)->click();
-    QVERIFY(action->isEnabled());
-    QCOMPARE(dialog->designLabel->text(),
-             QStringLiteral("Mode 1,1002 is refused: the analyses take multipliers from -1000 to "
-                            "1000."));
-    QVERIFY(!dialog->runButton->isEnabled());
+    QCOMPARE(m_windows->tool<PartsDialog>().dialog(), dialog); // one dialog, raised again
 }
 
 // The tolerances, series, samples and seed entered reach the analyses: every figure shown is
@@ -105,7 +100,7 @@ void TestPartsDialog::valuesEnteredRunResultShown()
     dialog->distribution->setCurrentIndex(1);
     dialog->samples->setValue(3000);
     dialog->seed->setValue(11);
-    runAndWait(dialog);
+    waitForMonteCarlo(dialog);
 
     const RealNetwork network = networkFromDesign(DesignKind::LowPass, *m_state);
     MonteCarloSettings settings;
@@ -124,7 +119,9 @@ void TestPartsDialog::valuesEnteredRunResultShown()
     QCOMPARE(std::accumulate(bins.begin(), bins.end(), 0), 3000);
     QCOMPARE(dialog->histogram->lowest(), mc.minimum);
     QCOMPARE(dialog->progress->value(), 3000);
-    QVERIFY(dialog->statusLabel->text().startsWith("Done in "));
+    QVERIFY2(dialog->statusLabel->text().startsWith(
+                 "Lossless: no coil resistance, no load, no streamers. Monte Carlo done in "),
+             qPrintable(dialog->statusLabel->text()));
 
     const std::vector<SensitivityRow> rows = sensitivity(network);
     QCOMPARE(dialog->sensitivityTable->rowCount(), int(rows.size()));
@@ -159,7 +156,7 @@ void TestPartsDialog::sensitivitySortable()
     designButton(2)->click();
     PartsDialog *dialog = openDialog();
     dialog->samples->setValue(100);
-    runAndWait(dialog);
+    waitForMonteCarlo(dialog);
     QTableWidget *table = dialog->sensitivityTable;
     table->horizontalHeader()->setSortIndicator(2, Qt::AscendingOrder); // as a header click
     QCOMPARE(table->rowCount(), 5 * 8);
@@ -179,31 +176,30 @@ void TestPartsDialog::sensitivitySortable()
 }
 
 // A k12 tolerance that reaches a coupling of 1 is refused with its message; nothing runs and
-// the results of the run before stay.
+// no figure stays. Mode 1,10 has k12 = 99/101: 2 % keeps it below 1, 3 % does not.
 void TestPartsDialog::refusedTolerance()
 {
-    m_main->CBl->setCurrentText("20");
+    m_main->CBl->setCurrentText("10");
     designButton(4)->click();
     PartsDialog *dialog = openDialog();
     dialog->samples->setValue(100);
-    runAndWait(dialog);
-    const QString before = dialog->monteCarloLabel->text();
-    dialog->tolerances[size_t(Element::k12)]->setValue(1);
-    dialog->runButton->click();
+    waitForMonteCarlo(dialog);
+    QVERIFY2(!dialog->monteCarloLabel->text().isEmpty(), qPrintable(dialog->statusLabel->text()));
+    dialog->tolerances[size_t(Element::k12)]->setValue(3);
     QVERIFY(!dialog->monteCarloRunning());
     QCOMPARE(dialog->statusLabel->text(),
              QStringLiteral("The tolerance of k12 takes the coupling to 1 or beyond."));
-    QCOMPARE(dialog->monteCarloLabel->text(), before);
+    QVERIFY(dialog->monteCarloLabel->text().isEmpty());
+    QCOMPARE(dialog->sensitivityTable->rowCount(), 0);
 }
 
-// A run of 10 million samples: the windows keep working while it runs, and Cancel ends it
-// at once with the figures of the run before kept.
+// A run of 10 million samples: the windows keep working while it runs (a design run starts
+// it anew), and Cancel ends it at once, saying so where its figures were; Run again runs it.
 void TestPartsDialog::cancelStopsALongRun()
 {
     designButton(1)->click();
     PartsDialog *dialog = openDialog();
     dialog->samples->setValue(10'000'000);
-    dialog->runButton->click();
     QVERIFY(dialog->monteCarloRunning());
     QVERIFY(dialog->cancelButton->isEnabled());
     QVERIFY(!dialog->runButton->isEnabled());
@@ -213,13 +209,22 @@ void TestPartsDialog::cancelStopsALongRun()
     designButton(1)->click(); // the main window answers during the run
     QVERIFY(m_main->Memo1->document()->blockCount() > lines);
 
+    QVERIFY(dialog->monteCarloRunning());
     dialog->cancelButton->click();
     QTRY_VERIFY_WITH_TIMEOUT(!dialog->monteCarloRunning(), 10000);
     QVERIFY(dialog->progress->value() < 10'000'000);
-    QCOMPARE(dialog->statusLabel->text(),
-             QStringLiteral("Monte Carlo cancelled; the figures below are of the run before."));
+    QCOMPARE(dialog->monteCarloLabel->text(),
+             QStringLiteral("Monte Carlo cancelled: Run again runs it once more."));
     QVERIFY(dialog->histogram->bins().empty());
     QVERIFY(dialog->runButton->isEnabled());
+    dialog->samples->setValue(100);
+    QVERIFY(dialog->monteCarloRunning());
+    waitForMonteCarlo(dialog);
+    dialog->cancelButton->click(); // nothing left to cancel
+    QVERIFY(dialog->monteCarloLabel->text().startsWith("100 samples"));
+    dialog->runButton->click();
+    waitForMonteCarlo(dialog);
+    QVERIFY(dialog->monteCarloLabel->text().startsWith("100 samples"));
 }
 
 QTEST_MAIN(TestPartsDialog)

@@ -2,8 +2,9 @@
 // The number fields of the Tools dialogs: every field says which quantity it takes, the unit
 // table runs through the reader of every field, and the coils dialog's lengths, turns and
 // angle give the figures of the plain decimal of their value.
-#include "coilsaction.h"
 #include "coilsdialog.h"
+#include "faults.h"
+#include "programwindows.h"
 #include "quantitycases.h"
 #include "quantityfield.h"
 #include "windowtest.h"
@@ -150,15 +151,16 @@ void TestQuantityFields::coilsDialogReadsTheTable()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, message);
-    m_windows->coilsAction().action()->trigger();
-    CoilsDialog *dialog = m_windows->coilsAction().dialog();
+    m_windows->tool<CoilsDialog>().action()->trigger();
+    CoilsDialog *dialog = m_windows->tool<CoilsDialog>().dialog();
     dialog->primaryKind->setCurrentIndex(2); // a cone, which takes the angle
     auto *edit = dialog->findChild<QLineEdit *>(field);
     edit->setText(QString::fromUtf8(text));
     if (value.isEmpty()) {
+        // The status line says it as a sentence.
         QCOMPARE(dialog->statusLabel->text(),
-                 name + u" \""_s + QString::fromUtf8(text) + u"\": "_s
-                     + QString::fromUtf8(message));
+                 QString::fromStdString(withFullStop(name.toStdString() + " \"" + text.toStdString()
+                                                     + "\": " + message.toStdString())));
         return;
     }
     // A value the coils cannot have (a 1.5 km load) is refused as a geometry, the same for both.

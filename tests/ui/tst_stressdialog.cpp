@@ -1,73 +1,49 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > "Stress and capacitor bank…" and its dialog: available exactly when Plot is, the
-// element table and the banks as the core computes them, and refused input shown in place.
+// element table and the banks as the core computes them (the banks' efficiency with the losses
+// of the design), and refused input shown in place.
 #include "bankplan.h"
 #include "engineering.h"
+#include "lossfields.h"
+#include "lossyefficiency.h"
 #include "lossystress.h"
-#include "stressaction.h"
+#include "partstext.h"
+#include "programwindows.h"
 #include "stressdialog.h"
-#include "windowfixture.h"
+#include "windowtest.h"
 
 #include <QAction>
-#include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
-#include <QPushButton>
 #include <QTableWidget>
-#include <QTemporaryDir>
 
-class TestStressDialog : public QObject, public WindowFixture
+class TestStressDialog : public WindowTest
 {
     Q_OBJECT
 
 private slots:
-    void initTestCase();
-    void init();
-    void cleanup();
     void availableExactlyWhenPlotIs();
     void elementsAndBanksShown();
+    void bankEfficiencyWithTheLosses();
     void refusedInput_data();
     void refusedInput();
 
 private:
     QAction *action();
     StressDialog *openDialog();
-    std::unique_ptr<BoxGuard> m_guard;
-    QTemporaryDir m_folder;
 };
-
-// The designs write their value files into the current folder.
-void TestStressDialog::initTestCase()
-{
-    QVERIFY(m_folder.isValid());
-    QVERIFY(QDir::setCurrent(m_folder.path()));
-}
-
-void TestStressDialog::init()
-{
-    openWindows();
-    catchFaults();
-    m_guard = std::make_unique<BoxGuard>();
-}
-
-void TestStressDialog::cleanup()
-{
-    m_guard.reset();
-    restoreFaultReporter();
-    QVERIFY(m_faults.isEmpty());
-    closeWindows();
-}
 
 QAction *TestStressDialog::action()
 {
-    return m_main->findChild<StressAction *>()->action();
+    return m_windows->tool<StressDialog>().action();
 }
 
 StressDialog *TestStressDialog::openDialog()
 {
     action()->trigger();
-    return m_main->findChild<StressAction *>()->dialog();
+    return m_windows->tool<StressDialog>().dialog();
 }
 
 void TestStressDialog::availableExactlyWhenPlotIs()
@@ -79,18 +55,18 @@ void TestStressDialog::availableExactlyWhenPlotIs()
     QVERIFY(action()->isEnabled());
     StressDialog *dialog = openDialog();
     QVERIFY(dialog && dialog->isVisible() && !dialog->isModal());
-    QVERIFY(dialog->computeButton->isEnabled());
     QCOMPARE(dialog->designLabel->text(),
-             QStringLiteral("Low-pass design, mode 1,2, energy in C1, v1 = 5.000 kV; energy "
+             QStringLiteral("Low-pass design, energy in C1 (v1 = 5.000 kV), mode 1,2; energy "
                             "transfer time 15.83 \u00b5s"));
+    QCOMPARE(dialog->elementTable->rowCount(), 4);
     m_main->EL2->setText("30e-3"); // any input change disables Plot
     QVERIFY(!action()->isEnabled());
-    QVERIFY(!dialog->computeButton->isEnabled());
+    QCOMPARE(dialog->elementTable->rowCount(), 0);
     designButton(3)->click();
-    QVERIFY(dialog->computeButton->isEnabled());
+    QCOMPARE(dialog->elementTable->rowCount(), 5);
     QVERIFY(dialog->designLabel->text().startsWith("Capacitive transformer, symmetrical design"));
     action()->trigger();
-    QCOMPARE(m_main->findChild<StressAction *>()->dialog(), dialog); // one dialog
+    QCOMPARE(m_windows->tool<StressDialog>().dialog(), dialog); // one dialog
 }
 
 // The rate, the losses and the capacitor's data entered reach the core: the element table and
@@ -100,7 +76,7 @@ void TestStressDialog::elementsAndBanksShown()
     designButton(2)->click();
     StressDialog *dialog = openDialog();
     dialog->bps->setText("10");
-    dialog->Q1->setText("200");
+    dialog->lossFields->primaryValue->setText("200");
     dialog->capacitance->setText("1n");
     dialog->ratedVoltage->setText("2k");
     dialog->peakCurrent->setText("300");
@@ -108,7 +84,6 @@ void TestStressDialog::elementsAndBanksShown()
     dialog->dissipationFactor->setText("0.001");
     dialog->dvdt->setText("200V/\u00b5s"); // as the data sheet gives it: 200M in V/s
     dialog->margin->setText("20");
-    dialog->computeButton->click();
     QVERIFY2(!dialog->statusLabel->text().contains("must"),
              qPrintable(dialog->statusLabel->text()));
 
@@ -129,15 +104,79 @@ void TestStressDialog::elementsAndBanksShown()
 
     BankRequirements requirements;
     requirements.margin = 0.2L;
-    const BankPlan plan = planBanks(DesignKind::Asymmetrical, *m_state, stress,
-                                    { 1e-9L, 2000, 300, 10, {}, 0.001L, 200e6L }, requirements);
+    const BankPlan plan
+        = planBanks(DesignKind::Asymmetrical, *m_state, stress,
+                    { 1e-9L, 2000, 300, 10, {}, 0.001L, 200e6L }, requirements, losses);
     QCOMPARE(dialog->bankTable->rowCount(), 3);
+    // Every figure tav4 stress --mmc prints per bank, each column as wide as its widest text.
+    const auto shown = [](double value, const char *unit) {
+        return QString::fromStdString(EngineeringStr(value, unit, 4));
+    };
     for (int row = 0; row < 3; ++row) {
         const CapacitorBank &b = plan.banks[size_t(row)];
-        QCOMPARE(dialog->bankTable->item(row, 1)->text(),
-                 QStringLiteral("%1 \u00d7 %2 = %3").arg(b.series).arg(b.parallel).arg(b.count()));
+        const QStringList cells {
+            QString::fromLatin1(elementName(b.element)),
+            QStringLiteral("%1 \u00d7 %2 = %3").arg(b.series).arg(b.parallel).arg(b.count()),
+            shown(b.capacitance, "F"),
+            shown(b.designed, "F"),
+            QString::fromStdString((b.deviation >= 0 ? "+" : "") + percentText(b.deviation)),
+            shown(b.voltagePerCapacitor, "V"),
+            shown(b.peakCurrentPerCapacitor, "A"),
+            shown(b.rmsCurrentPerCapacitor, "A"),
+            shown(b.dvdtPerCapacitor * 1e-6, "V/\u00b5s"),
+            shown(b.esr, "\u03a9"),
+            shown(b.heatingPerCapacitor, "W"),
+            QString::fromLatin1(bankLimitName(b.seriesLimit)),
+            QString::fromLatin1(bankLimitName(b.parallelLimit)),
+        };
+        for (int column = 0; column < int(cells.size()); ++column)
+            QCOMPARE(dialog->bankTable->item(row, column)->text(), cells[column]);
     }
-    QVERIFY(dialog->bankLabel->text().startsWith("Transfer efficiency with the banks"));
+    // No column takes more room than its widest text and the cell's padding.
+    for (QTableWidget *table : { dialog->elementTable, dialog->bankTable }) {
+        const QFontMetrics metrics(table->font());
+        for (int column = 0; column < table->columnCount(); ++column) {
+            int widest = metrics.horizontalAdvance(table->horizontalHeaderItem(column)->text());
+            for (int row = 0; row < table->rowCount(); ++row)
+                widest
+                    = std::max(widest, metrics.horizontalAdvance(table->item(row, column)->text()));
+            QVERIFY2(table->columnWidth(column) >= widest
+                         && table->columnWidth(column) <= widest + 40,
+                     qPrintable(table->horizontalHeaderItem(column)->text()));
+        }
+    }
+}
+
+// The banks' efficiency is taken with the losses of the design and says so: lossless it is
+// the exact design's 100 %, with Q = 100 on both coils it is tav4 parts' share of the design
+// with those losses (the independent closed-form efficiency).
+void TestStressDialog::bankEfficiencyWithTheLosses()
+{
+    designButton(1)->click();
+    StressDialog *dialog = openDialog();
+    dialog->bps->setText("10");
+    dialog->capacitance->setText("100n");
+    dialog->ratedVoltage->setText("2k");
+    dialog->peakCurrent->setText("300");
+    dialog->rmsCurrent->setText("10");
+    dialog->esr->setText("10m");
+    dialog->dvdt->setText("2000V/us");
+    QVERIFY2(
+        dialog->bankLabel->text().startsWith("Transfer efficiency with the banks' capacitances: ")
+            && dialog->bankLabel->text().endsWith(" (designed 100.0000 %), lossless."),
+        qPrintable(dialog->bankLabel->text()));
+    dialog->lossFields->primaryValue->setText("100");
+    dialog->lossFields->secondaryValue->setText("100");
+    LossInputs losses;
+    losses.Q1 = 100;
+    losses.Q2 = 100;
+    RealNetwork network = networkFromDesign(DesignKind::LowPass, *m_state);
+    network.losses = realLosses(network, losses);
+    QVERIFY2(dialog->bankLabel->text().endsWith(
+                 QStringLiteral(" (designed %1), with the losses of the design.")
+                     .arg(QString::fromStdString(
+                         percentText(lossyTransferEfficiency(network).efficiency)))),
+             qPrintable(dialog->bankLabel->text()));
 }
 
 void TestStressDialog::refusedInput_data()
@@ -148,13 +187,13 @@ void TestStressDialog::refusedInput_data()
     // clang-format off
     QTest::newRow("rate no number")   << "Bps"    << "10 Hz" << "Bangs per second \"10 Hz\": unusable character ' ' at position 3; write a frequency as 300kHz, 300k or 3e5.";
     QTest::newRow("zero rate")        << "Bps"    << "0"     << "The repetition rate must be a positive number of bangs per second.";
-    QTest::newRow("negative Q")       << "Q2"     << "-5"    << "Q2: the quality factor must be a finite number above 0.";
+    QTest::newRow("negative Q")       << "SecondaryValue" << "-5" << "Q2: the quality factor must be a finite number above 0.";
     QTest::newRow("capacitor data incomplete") << "BankC"  << "1n"    << "Rated voltage of the capacitor is missing: give all of its data or none.";
-    QTest::newRow("mode beyond the analyses") << "CBl" << "1002" << "Mode 1,1002 is refused: the analyses take multipliers from -1000 to 1000.";
     // clang-format on
 }
 
-// A refused input shows its message in the status line and leaves the table as it was.
+// A refused input clears every figure and says why in the status line; mended, the figures
+// are back.
 void TestStressDialog::refusedInput()
 {
     QFETCH(QString, field);
@@ -162,18 +201,13 @@ void TestStressDialog::refusedInput()
     QFETCH(QString, message);
     designButton(1)->click();
     StressDialog *dialog = openDialog();
-    dialog->computeButton->click();
     QCOMPARE(dialog->elementTable->rowCount(), 4);
-    const QString before = dialog->elementTable->item(0, 2)->text();
-    if (field == u"CBl") { // the main window's multiplier, and the design of it
-        m_main->CBl->setEditText(text);
-        designButton(1)->click();
-    } else {
-        dialog->findChild<QLineEdit *>(field)->setText(text);
-    }
-    dialog->computeButton->click();
+    auto *edit = dialog->findChild<QLineEdit *>(field);
+    edit->setText(text);
     QCOMPARE(dialog->statusLabel->text(), message);
-    QCOMPARE(dialog->elementTable->item(0, 2)->text(), before);
+    QCOMPARE(dialog->elementTable->rowCount(), 0);
+    edit->clear();
+    QCOMPARE(dialog->elementTable->rowCount(), 4);
 }
 
 QTEST_MAIN(TestStressDialog)
