@@ -17,10 +17,12 @@ enum SlotState : int { Free, Filling, Held };
 struct Slot
 {
     std::atomic<int> state { Free };
-    char path[PATH_MAX];
+    char path[PATH_MAX] {};
 };
 
-std::array<Slot, 16> slots;
+// Zero at compile time, so that the 64 KiB stay untouched until a file is written: a start
+// that wrote them would fault in every page.
+constinit std::array<Slot, 16> slots;
 
 constexpr std::array<int, 4> endingSignals { SIGINT, SIGTERM, SIGHUP, SIGXFSZ };
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The command line's batch mode in the process against the same design runs called directly
-// in the core: every pair of the multiplier lists, every design and both modes.
+// in the core: every pair of the multiplier lists, every design and both modes; and one
+// design's command line with the commands it names against the whole command tree.
 #include "alternate.h"
 #include "commandline.h"
 #include "designs.h"
@@ -107,6 +108,30 @@ void batchAgainstCore(benchmark::State &state, bool csvRows, bool acceptedOnly)
     state.counters["core_lines"] = double(lineCount);
 }
 
+// tav4 design lowpass --no-value-file in the process, building the commands its arguments name
+// (as every run does) against building every command first.
+void namedAgainstWholeTree(benchmark::State &state)
+{
+    char program[] = "tav4", design[] = "design", lowpass[] = "lowpass",
+         noValueFile[] = "--no-value-file";
+    char *argv[] = { program, design, lowpass, noValueFile, nullptr };
+    const auto run = [&](CommandTree tree) {
+        std::istringstream in;
+        std::ostringstream out, err;
+        int status = 0;
+        const double seconds = timed([&] {
+            status = runCommandLine(4, argv, CommandLineHooks {}, { in, out, err }, tree);
+        });
+        return status == 0 ? seconds : -1.0;
+    };
+    alternate(
+        state, [&] { return run(CommandTree::Named); }, [&] { return run(CommandTree::Whole); });
+}
+
+BENCHMARK(namedAgainstWholeTree)
+    ->Name("CommandLine/Design_named_vs_whole_tree")
+    ->UseManualTime()
+    ->Unit(benchmark::kMicrosecond);
 BENCHMARK_CAPTURE(batchAgainstCore, json, false, false)
     ->Name("CommandLine/Batch_vs_core/list_pairs/json_lines")
     ->UseManualTime()

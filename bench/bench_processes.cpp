@@ -113,16 +113,21 @@ void commandLineDesign(benchmark::State &state)
 }
 
 // tav4 design lowpass, which loads no Qt, against a C++ program that only prints its
-// arguments (the same ones), in the same folder.
-void commandLineDesignAgainstPrinting(benchmark::State &state)
+// arguments (the same ones), in the same folder; with --no-value-file, what the run costs
+// without replacing its value file.
+void commandLineDesignAgainstPrinting(benchmark::State &state, bool valueFile)
 {
     const std::filesystem::path previous = std::filesystem::current_path();
     const std::filesystem::path folder = previous / "command-line-design";
     std::error_code error;
     std::filesystem::create_directory(folder, error);
     std::filesystem::current_path(folder);
-    processPair(state, { TAV4_BINARY, "design", "lowpass" },
-                { TAV4_PRINT_ARGUMENTS, "design", "lowpass" });
+    std::vector<std::string> design { TAV4_BINARY, "design", "lowpass" };
+    if (!valueFile)
+        design.push_back("--no-value-file");
+    std::vector<std::string> printing = design;
+    printing.front() = TAV4_PRINT_ARGUMENTS;
+    processPair(state, design, printing);
     std::filesystem::current_path(previous);
 }
 
@@ -142,8 +147,12 @@ BENCHMARK(commandLineDesign)
     ->Name("Process/CommandLine/design_lowpass_vs_version")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
-BENCHMARK(commandLineDesignAgainstPrinting)
+BENCHMARK_CAPTURE(commandLineDesignAgainstPrinting, value_file, true)
     ->Name("Process/CommandLine/design_lowpass_vs_print_arguments")
+    ->UseManualTime()
+    ->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(commandLineDesignAgainstPrinting, no_value_file, false)
+    ->Name("Process/CommandLine/design_lowpass_no_value_file_vs_print_arguments")
     ->UseManualTime()
     ->Unit(benchmark::kMillisecond);
 BENCHMARK_CAPTURE(startup, label, TAV4_STARTUP_LABEL)

@@ -70,7 +70,13 @@ std::vector<figures::Figure> figureList()
         { "The dialog's run of 10,000 samples against one design run (Button1 click)",
           "Parts/Dialog_10000_vs_design" },
         { "tav4 design lowpass, one process, against a C++ program that prints its arguments",
-          "Process/CommandLine/design_lowpass_vs_print_arguments", 2.0 },
+          "Process/CommandLine/design_lowpass_vs_print_arguments", 1.5 },
+        { "tav4 design lowpass --no-value-file, one process, against the program that prints "
+          "its arguments",
+          "Process/CommandLine/design_lowpass_no_value_file_vs_print_arguments" },
+        { "tav4 design lowpass --no-value-file in the process, the commands it names against "
+          "the whole command tree",
+          "CommandLine/Design_named_vs_whole_tree" },
         { "Peak resident memory, tav4 design lowpass against the program that prints its "
           "arguments",
           "Process/CommandLine/design_lowpass_vs_print_arguments", 0, "maxrss_kB",

@@ -21,6 +21,7 @@
 #include "medhurst.h"
 #include "primaryfit.h"
 #include "skineffect.h"
+#include "subcommand.h"
 #include "textcolumns.h"
 #include "topload.h"
 
@@ -319,36 +320,24 @@ int runTopLoad(const TopLoadOptions &o, CommandContext &context)
     return exitstatus::ok;
 }
 
-} // namespace
-
-void addCoilCommand(CLI::App &program, CommandContext &context)
+void buildCoilCommand(CLI::App &coil, CommandContext &context)
 {
-    CLI::App *coil = program.add_subcommand(
-        "coil",
-        "The coils as wound: inductance, self-capacitance, resonance, resistance and Q "
-        "of a secondary, also in place over the ground; a primary's inductance; their "
-        "coupling; a top load's capacitance and breakout voltage; and the primary that "
-        "realises a transformer-coupled design");
-    coil->require_subcommand(1, 1);
-    coil->footer(std::string(coilLengthHelp) + "\n" + strictNumberTextHelp
-                 + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
-                   "refused\ngeometry (the message names the input), 3 no primary realises the "
-                   "design (fit).");
-    addCoilSecondaryCommand(*coil, context);
-    addCoilPrimaryCommand(*coil, context);
-    addCoilCouplingCommand(*coil, context);
-    addCoilTopLoadCommand(*coil, context);
-    addCoilFitCommand(*coil, context);
+    coil.require_subcommand(1, 1);
+    coil.footer(std::string(coilLengthHelp) + "\n" + strictNumberTextHelp
+                + "\nExit status: 0 done, 1 a floating-point fault, 2 a usage error or a "
+                  "refused\ngeometry (the message names the input), 3 no primary realises the "
+                  "design (fit).");
+    addCoilSecondaryCommand(coil, context);
+    addCoilPrimaryCommand(coil, context);
+    addCoilCouplingCommand(coil, context);
+    addCoilTopLoadCommand(coil, context);
+    addCoilFitCommand(coil, context);
 }
 
-void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
+void buildCoilSecondaryCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<SecondaryOptions>();
-    CLI::App *command = coil.add_subcommand(
-        "secondary",
-        "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
-        "Rosa's corrections, C self by Medhurst's measured table, its self-resonance, R ac and "
-        "Q; with its base over the ground, the secondary in place and its top load's breakout");
+    CLI::App *command = &app;
     command->add_option("--diameter", o->diameter, "coil diameter (a length)")
         ->type_name("D")
         ->required();
@@ -429,11 +418,10 @@ void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
     });
 }
 
-void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
+void buildCoilPrimaryCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<PrimaryOptions>();
-    CLI::App *command = coil.add_subcommand(
-        "primary", "A primary's inductance by the filament sum: a flat spiral, a helix or a cone");
+    CLI::App *command = &app;
     command->add_option("kind", o->kind, "spiral, helix or cone")
         ->type_name("KIND")
         ->required()
@@ -473,11 +461,10 @@ void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
     });
 }
 
-void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
+void buildCoilCouplingCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<CouplingOptions>();
-    CLI::App *command
-        = coil.add_subcommand("coupling", "M and k12 of a primary and a secondary on one axis");
+    CLI::App *command = &app;
     command
         ->add_option("--primary", o->primary,
                      "spiral:inner-diameter=D,turns=N,pitch=P,wire=W (or helix:..., "
@@ -507,13 +494,10 @@ void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
     });
 }
 
-void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
+void buildCoilTopLoadCommand(CLI::App &app, CommandContext &context)
 {
     auto o = std::make_shared<TopLoadOptions>();
-    CLI::App *command = coil.add_subcommand(
-        "topload",
-        "A top load's capacitance, isolated or above a ground plane, its largest surface field "
-        "and its breakout voltage, also over the coil");
+    CLI::App *command = &app;
     command->add_option("kind", o->kind, "sphere or toroid")
         ->type_name("KIND")
         ->required()
@@ -565,4 +549,47 @@ void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
                                   [&] { return runTopLoad(*o, context); });
         };
     });
+}
+
+} // namespace
+
+void addCoilCommand(CLI::App &program, CommandContext &context)
+{
+    addSubcommand(program, context, "coil",
+                  "The coils as wound: inductance, self-capacitance, resonance, resistance and Q "
+                  "of a secondary, also in place over the ground; a primary's inductance; their "
+                  "coupling; a top load's capacitance and breakout voltage; and the primary that "
+                  "realises a transformer-coupled design",
+                  buildCoilCommand);
+}
+
+void addCoilSecondaryCommand(CLI::App &coil, CommandContext &context)
+{
+    addSubcommand(
+        coil, context, "secondary",
+        "A single-layer solenoid: L by the filament sum and by Nagaoka's current sheet with "
+        "Rosa's corrections, C self by Medhurst's measured table, its self-resonance, R ac and "
+        "Q; with its base over the ground, the secondary in place and its top load's breakout",
+        buildCoilSecondaryCommand);
+}
+
+void addCoilPrimaryCommand(CLI::App &coil, CommandContext &context)
+{
+    addSubcommand(coil, context, "primary",
+                  "A primary's inductance by the filament sum: a flat spiral, a helix or a cone",
+                  buildCoilPrimaryCommand);
+}
+
+void addCoilCouplingCommand(CLI::App &coil, CommandContext &context)
+{
+    addSubcommand(coil, context, "coupling", "M and k12 of a primary and a secondary on one axis",
+                  buildCoilCouplingCommand);
+}
+
+void addCoilTopLoadCommand(CLI::App &coil, CommandContext &context)
+{
+    addSubcommand(coil, context, "topload",
+                  "A top load's capacitance, isolated or above a ground plane, its largest surface "
+                  "field and its breakout voltage, also over the coil",
+                  buildCoilTopLoadCommand);
 }

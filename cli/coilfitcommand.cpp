@@ -20,6 +20,7 @@
 #include "primaryfit.h"
 #include "reachablemode.h"
 #include "skineffect.h"
+#include "subcommand.h"
 #include "transferrule.h"
 
 #include <CLI/CLI.hpp>
@@ -401,27 +402,33 @@ void runWhenChosen(CLI::App &command, const std::shared_ptr<FitOptions> &o, Comm
     });
 }
 
+void buildCoilFitCommand(CLI::App &command, CommandContext &context)
+{
+    const std::shared_ptr<FitOptions> o = addFitOptions(command, std::nullopt);
+    command.footer(std::string(coilLengthHelp) + "\n" + wholeSecondaryHelp + "\n" + numberTextHelp
+                   + "\n" + fitFooter);
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        addSubcommand(command, context, facts.name,
+                      facts.network == HigherOrderNetwork::Magnifier
+                          ? "The primary L1 that realises the magnifier's L1 and k12 with its "
+                            "secondary L2: its turns (a tap) and the secondary's height above it"
+                          : "Refused: " + inSentence(facts) + " has no coupled coils to realise",
+                      [network = facts.network](CLI::App &sub, CommandContext &c) {
+                          const std::shared_ptr<FitOptions> own = addFitOptions(sub, network);
+                          sub.footer(std::string(coilLengthHelp) + "\n" + numberTextHelp + "\n"
+                                     + fitFooter);
+                          runWhenChosen(sub, own, c);
+                      });
+    }
+    runWhenChosen(command, o, context);
+}
+
 } // namespace
 
 void addCoilFitCommand(CLI::App &coil, CommandContext &context)
 {
-    CLI::App *command = coil.add_subcommand(
-        "fit",
-        "The primary that realises a transformer-coupled design (or a magnifier) with the "
-        "secondary: its turns (a tap) and the secondary's height above it");
-    const std::shared_ptr<FitOptions> o = addFitOptions(*command, std::nullopt);
-    command->footer(std::string(coilLengthHelp) + "\n" + wholeSecondaryHelp + "\n" + numberTextHelp
-                    + "\n" + fitFooter);
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
-        CLI::App *sub = command->add_subcommand(
-            facts.name,
-            facts.network == HigherOrderNetwork::Magnifier
-                ? "The primary L1 that realises the magnifier's L1 and k12 with its secondary "
-                  "L2: its turns (a tap) and the secondary's height above it"
-                : "Refused: " + inSentence(facts) + " has no coupled coils to realise");
-        const std::shared_ptr<FitOptions> own = addFitOptions(*sub, facts.network);
-        sub->footer(std::string(coilLengthHelp) + "\n" + numberTextHelp + "\n" + fitFooter);
-        runWhenChosen(*sub, own, context);
-    }
-    runWhenChosen(*command, o, context);
+    addSubcommand(coil, context, "fit",
+                  "The primary that realises a transformer-coupled design (or a magnifier) with "
+                  "the secondary: its turns (a tap) and the secondary's height above it",
+                  buildCoilFitCommand);
 }

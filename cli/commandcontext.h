@@ -5,6 +5,7 @@
 #include "commandline.h"
 
 #include <functional>
+#include <map>
 
 namespace CLI {
 class App;
@@ -17,10 +18,19 @@ struct CommandContext
     // The run of the subcommand that the arguments chose, set by its parse callback; returns
     // the exit status.
     std::function<int()> run;
+    // Whether a subcommand's options are made when the parse reaches it or at once.
+    CommandTree tree = CommandTree::Named;
+    // The subcommands not made yet, each with what makes it (addSubcommand, subcommand.h).
+    std::map<const CLI::App *, std::function<void()>> unbuilt {};
 };
 
-// Each subcommand adds itself to the program's parser: its options and, in its parse
-// callback, its run in context.run. One function per subcommand file.
+// The program's parser: its flags, help, footer and subcommands, each subcommand's options made
+// as context.tree says.
+void buildProgram(CLI::App &program, CommandContext &context);
+
+// Each subcommand adds itself to the program's parser (addSubcommand, subcommand.h): its
+// options and, in its parse callback, its run in context.run. One function per subcommand
+// file.
 void addDesignCommand(CLI::App &program, CommandContext &context);
 void addModesCommand(CLI::App &program, CommandContext &context);
 void addCouplingCommand(CLI::App &program, CommandContext &context);

@@ -7,6 +7,7 @@
 #include "exitstatus.h"
 #include "extended.h"
 #include "faults.h"
+#include "subcommand.h"
 #include "version.h"
 
 #include <CLI/CLI.hpp>
@@ -14,6 +15,7 @@
 #include <cerrno>
 #include <iostream>
 #include <new>
+#include <set>
 #include <sstream>
 #include <string_view>
 #include <unistd.h>
@@ -37,6 +39,32 @@ std::string commandPath(const CLI::App &command, char separator)
 class ProgramFormatter : public CLI::Formatter
 {
 public:
+    std::string make_help(const CLI::App *app, std::string name,
+                          CLI::AppFormatMode mode) const override
+    {
+        const CLI::App *outer = m_command;
+        m_command = app;
+        std::string help = CLI::Formatter::make_help(app, std::move(name), mode);
+        m_command = outer;
+        return help;
+    }
+
+    // CLI11 lists the options an option needs or excludes in the order of their addresses,
+    // which is the order they were added only in a fresh process: in one that ran the command
+    // line before (the page, the Python module, the tests) the help would come out otherwise.
+    // They are listed in the order the command added them.
+    std::string make_option_opts(const CLI::Option *option) const override
+    {
+        std::string text = CLI::Formatter::make_option_opts(option);
+        if (!m_command)
+            return text;
+        const std::string byAddress = relationsText(option, nullptr);
+        const std::string inOrder = relationsText(option, m_command);
+        if (inOrder.size() == byAddress.size() && text.ends_with(byAddress))
+            text.replace(text.size() - byAddress.size(), byAddress.size(), inOrder);
+        return text;
+    }
+
     std::string make_usage(const CLI::App *app, std::string name) const override
     {
         std::string usage = CLI::Formatter::make_usage(app, name);
@@ -52,6 +80,33 @@ public:
             footer += "The manual page, with examples: man " + commandPath(*app, '-') + '\n';
         return footer;
     }
+
+private:
+    // " Needs: --a --b Excludes: --c" as CLI11 writes it, in the order of `command`'s options
+    // or, without a command, in CLI11's order.
+    std::string relationsText(const CLI::Option *option, const CLI::App *command) const
+    {
+        std::string text;
+        const auto list = [&](const char *label, const std::set<CLI::Option *> &related) {
+            if (related.empty())
+                return;
+            text += " " + get_label(label) + ":";
+            if (!command) {
+                for (const CLI::Option *other : related)
+                    text += " " + other->get_name();
+                return;
+            }
+            for (const CLI::Option *other : command->get_options())
+                if (related.count(const_cast<CLI::Option *>(other)))
+                    text += " " + other->get_name();
+        };
+        list("Needs", option->get_needs());
+        list("Excludes", option->get_excludes());
+        return text;
+    }
+
+    // The command whose help is being made, for the order of its options.
+    mutable const CLI::App *m_command = nullptr;
 };
 
 // The subcommand that the parse reached last, for the usage of an error.
@@ -119,9 +174,6 @@ const char *designFileToOpen(int argc, char **argv)
                                                                                     : nullptr;
 }
 
-namespace {
-
-// The program's options and every subcommand.
 void buildProgram(CLI::App &program, CommandContext &context)
 {
     program.description("tav4 designs 4th-order multiple resonance networks. Without arguments it "
@@ -153,8 +205,6 @@ void buildProgram(CLI::App &program, CommandContext &context)
     addDriveCommand(program, context);
 }
 
-} // namespace
-
 OptionArity commandLineOptionArity(const std::vector<std::string> &words, const std::string &option)
 {
     std::istringstream in;
@@ -167,8 +217,10 @@ OptionArity commandLineOptionArity(const std::vector<std::string> &words, const 
     for (const std::string &word : words) {
         const std::vector<const CLI::App *> named = command->get_subcommands(
             [&word](const CLI::App *sub) { return sub->check_name(word); });
-        if (!named.empty())
+        if (!named.empty()) {
             command = named.front();
+            buildSubcommand(*command, context);
+        }
     }
     const CLI::Option *found = command->get_option_no_throw(option);
     if (!found)
@@ -179,10 +231,10 @@ OptionArity commandLineOptionArity(const std::vector<std::string> &words, const 
 }
 
 int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
-                   const CommandLineStreams &streams)
+                   const CommandLineStreams &streams, CommandTree tree)
 {
     CLI::App program;
-    CommandContext context { streams, hooks, {} };
+    CommandContext context { streams, hooks, {}, tree };
     buildProgram(program, context);
 
     // Every exception ends here as a message and an exit status, never as an abort.

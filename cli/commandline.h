@@ -47,11 +47,15 @@ struct CommandLineStreams
 // when it ends in ".tav4" and starts with no "-". Null for any other arguments.
 const char *designFileToOpen(int argc, char **argv);
 
+// Which subcommands a run makes the options of: those its arguments name (what the program
+// does), or every one, as a whole tree that the named one's help and parse are compared with.
+enum class CommandTree { Named, Whole };
+
 // Parses the arguments (argv[0] is the program) and runs the subcommand they name. Returns
 // the exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage error or a
 // number text that fails the strict check (nothing ran), 3 a refused multiplier pair.
 int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks,
-                   const CommandLineStreams &streams);
+                   const CommandLineStreams &streams, CommandTree tree = CommandTree::Named);
 // The same on the process's standard streams.
 int runCommandLine(int argc, char **argv, const CommandLineHooks &hooks);
 

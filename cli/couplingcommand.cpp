@@ -7,6 +7,7 @@
 #include "exitstatus.h"
 #include "faults.h"
 #include "guardedrun.h"
+#include "subcommand.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -133,15 +134,10 @@ int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &co
     return exitstatus::ok;
 }
 
-} // namespace
-
-void addCouplingCommand(CLI::App &program, CommandContext &context)
+void buildCouplingCommand(CLI::App &app, CommandContext &context)
 {
     auto options = std::make_shared<CouplingCommandOptions>();
-    CLI::App *command = program.add_subcommand(
-        "coupling",
-        "Find k12 of a built transformer-coupled network from measured frequencies, "
-        "the nearest pairs of the mode and the retuning of the primary");
+    CLI::App *command = &app;
     const char *const sides = "Each side alone (f1 and f2, or the four element values)";
     CLI::Option *f1 = command->add_option("--f1", options->f1, "resonance of L1 with C1, in Hz")
                           ->type_name("NUMBER")
@@ -207,4 +203,14 @@ void addCouplingCommand(CLI::App &program, CommandContext &context)
                               [&] { return runCouplingCommand(*options, context); });
         };
     });
+}
+
+} // namespace
+
+void addCouplingCommand(CLI::App &program, CommandContext &context)
+{
+    addSubcommand(program, context, "coupling",
+                  "Find k12 of a built transformer-coupled network from measured frequencies, "
+                  "the nearest pairs of the mode and the retuning of the primary",
+                  buildCouplingCommand);
 }

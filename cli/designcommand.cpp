@@ -17,6 +17,7 @@
 #include "latin1text.h"
 #include "lossreport.h"
 #include "networkoptions.h"
+#include "subcommand.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
@@ -399,40 +400,40 @@ const char *const designExitHelp
     = "Exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage error or an\n"
       "unusable number text (nothing ran), 3 a refused multiplier pair.";
 
-void addHigherOrderDesignCommand(CLI::App &design, CommandContext &context,
-                                 HigherOrderNetwork network)
+std::string higherOrderDesignSummary(HigherOrderNetwork network)
 {
-    const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
     const std::string given = network == HigherOrderNetwork::Magnifier
         ? "C1, L3 and C3"
         : "C1 and L" + std::to_string(outputCoilNumber(network));
+    return "Design " + inSentence(higherOrderFacts(network)) + " for complete transfer from "
+        + given;
+}
+
+void buildHigherOrderDesignCommand(CLI::App &command, CommandContext &context,
+                                   HigherOrderNetwork network)
+{
     DesignCommandParts parts;
-    parts.command = design.add_subcommand(
-        facts.name, "Design " + inSentence(facts) + " for complete transfer from " + given);
+    parts.command = &command;
     const std::shared_ptr<DesignCommandOptions> options = addDesignOptions(parts, network);
-    parts.command->footer(
+    command.footer(
         std::string(numberTextHelp) + "\n" + higherOrderRuleHelp + "\n" + higherOrderLossOptionsHelp
         + " The losses change the\n--csv table and the --netlist, not the report or the picture."
         + "\nThe network writes no value file unless --value-file PATH asks for one."
         + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
           "usage error or an\nunusable number text, 3 refused multipliers or "
           "values (the reason on standard error).");
-    CLI::App *command = parts.command;
-    command->callback([options, &context, parts] {
+    command.callback([options, &context, parts] {
         checkCombinations(*options, parts);
         context.run = [options, &context] { return runDesignCommand(*options, context); };
     });
 }
 
-} // namespace
-
-void addDesignCommand(CLI::App &program, CommandContext &context)
+void buildDesignCommand(CLI::App &command, CommandContext &context)
 {
     DesignCommandParts parts;
-    parts.command = program.add_subcommand(
-        "design", "Run one design and print its report, as its button in the main window does");
+    parts.command = &command;
     const std::shared_ptr<DesignCommandOptions> options = addDesignOptions(parts, std::nullopt);
-    parts.command->footer(
+    command.footer(
         std::string(numberTextHelp) + "\n" + lossOptionsHelp
         + " They change the\n--csv table and the --netlist only."
         + "\nLeft-out inputs take the main window's defaults; in a batch, the options "
@@ -442,11 +443,23 @@ void addDesignCommand(CLI::App &program, CommandContext &context)
         + designExitHelp);
 
     for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
-        addHigherOrderDesignCommand(*parts.command, context, facts.network);
-    parts.command->callback([options, &context, parts] {
+        addSubcommand(command, context, facts.name, higherOrderDesignSummary(facts.network),
+                      [network = facts.network](CLI::App &sub, CommandContext &c) {
+                          buildHigherOrderDesignCommand(sub, c, network);
+                      });
+    command.callback([options, &context, parts] {
         if (!parts.command->get_subcommands().empty())
             return; // a higher-order network: its own subcommand runs
         checkCombinations(*options, parts);
         context.run = [options, &context] { return runDesignCommand(*options, context); };
     });
+}
+
+} // namespace
+
+void addDesignCommand(CLI::App &program, CommandContext &context)
+{
+    addSubcommand(program, context, "design",
+                  "Run one design and print its report, as its button in the main window does",
+                  buildDesignCommand);
 }

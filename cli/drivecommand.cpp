@@ -22,6 +22,7 @@
 #include "quantitytext.h"
 #include "stresserror.h"
 #include "stresstext.h"
+#include "subcommand.h"
 #include "usageerror.h"
 #include "wholeoption.h"
 
@@ -390,40 +391,44 @@ void addSolveOptions(CLI::App &command, DriveCommandOptions &o)
         ->group(group);
 }
 
+void buildDriveCommand(CLI::App &command, CommandContext &context)
+{
+    auto o = std::make_shared<DriveCommandOptions>();
+    addNetworkOptions(command, *o);
+    addBridgeOptions(command, *o);
+    o->losses.addTo(command, NetworkKind::Transformer);
+    addAfterOptions(command, *o);
+    o->breakout.addTo(command);
+    addSolveOptions(command, *o);
+    const char *const outputs = "Output";
+    command.add_flag("--json", o->json, "print one JSON document instead of the text")
+        ->group(outputs);
+    refuseEmptyName(command.add_option("--csv", o->csv,
+                                       "write the waveforms t, e, v1, i1, v2, i2 of the burst "
+                                       "and the ring-down to FILE (- for standard output)"))
+        ->type_name("FILE")
+        ->group(outputs);
+    refuseEmptyName(command.add_option("--netlist", o->netlist,
+                                       "write the driven network as a SPICE netlist for "
+                                       "ngspice -b to FILE (- for standard output)"))
+        ->type_name("FILE")
+        ->group(outputs);
+    command.footer(std::string(driveNumbersHelp) + "\n" + driveFooter
+                   + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
+                     "usage error or a\nrefused input (nothing ran), 3 a request that cannot "
+                     "be met (a target current never\nreached) or a design file's refused "
+                     "multiplier pair.");
+    command.callback(
+        [o, &context] { context.run = [o, &context] { return runDriveCommand(*o, context); }; });
+}
+
 } // namespace
 
 void addDriveCommand(CLI::App &program, CommandContext &context)
 {
-    auto o = std::make_shared<DriveCommandOptions>();
-    CLI::App *command = program.add_subcommand(
-        "drive",
-        "The burst of a bridge-driven (solid-state) resonant transformer, exact: the current "
-        "and voltage of every half cycle, the ring-down, the tap that ends the burst with C1 "
-        "empty, the on-time for a peak current, and what the parts take");
-    addNetworkOptions(*command, *o);
-    addBridgeOptions(*command, *o);
-    o->losses.addTo(*command, NetworkKind::Transformer);
-    addAfterOptions(*command, *o);
-    o->breakout.addTo(*command);
-    addSolveOptions(*command, *o);
-    const char *const outputs = "Output";
-    command->add_flag("--json", o->json, "print one JSON document instead of the text")
-        ->group(outputs);
-    refuseEmptyName(command->add_option("--csv", o->csv,
-                                        "write the waveforms t, e, v1, i1, v2, i2 of the burst "
-                                        "and the ring-down to FILE (- for standard output)"))
-        ->type_name("FILE")
-        ->group(outputs);
-    refuseEmptyName(command->add_option("--netlist", o->netlist,
-                                        "write the driven network as a SPICE netlist for "
-                                        "ngspice -b to FILE (- for standard output)"))
-        ->type_name("FILE")
-        ->group(outputs);
-    command->footer(std::string(driveNumbersHelp) + "\n" + driveFooter
-                    + "\nExit status: 0 done, 1 a floating-point fault or a file error, 2 a "
-                      "usage error or a\nrefused input (nothing ran), 3 a request that cannot "
-                      "be met (a target current never\nreached) or a design file's refused "
-                      "multiplier pair.");
-    command->callback(
-        [o, &context] { context.run = [o, &context] { return runDriveCommand(*o, context); }; });
+    addSubcommand(program, context, "drive",
+                  "The burst of a bridge-driven (solid-state) resonant transformer, exact: the "
+                  "current and voltage of every half cycle, the ring-down, the tap that ends the "
+                  "burst with C1 empty, the on-time for a peak current, and what the parts take",
+                  buildDriveCommand);
 }

@@ -11,6 +11,7 @@
 #include "networkbreakout.h"
 #include "networklosses.h"
 #include "networkoptions.h"
+#include "subcommand.h"
 #include "usageerror.h"
 #include "wholeoption.h"
 
@@ -127,22 +128,43 @@ std::shared_ptr<LossesCommandOptions> addLossesOptions(CLI::App &command,
     return options;
 }
 
-void addHigherOrderLossesCommand(CLI::App &losses, CommandContext &context,
-                                 HigherOrderNetwork network)
+void buildHigherOrderLossesCommand(CLI::App &command, CommandContext &context,
+                                   HigherOrderNetwork network)
 {
-    const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
-    CLI::App *command = losses.add_subcommand(
-        facts.name,
-        "The energy " + inSentence(facts)
-            + " delivers with lossy coils and a load: the peaks of the output "
-              "share, the instants to quench and the lossy modes");
-    const std::shared_ptr<LossesCommandOptions> options = addLossesOptions(*command, network);
-    command->footer(std::string(numberTextHelp) + "\n" + higherOrderLossOptionsHelp
-                    + "\nWindow: 0 < t <= 1.5 T, T the lossless design's energy transfer time; "
-                      "shares of the\ninitial energy.\nExit status: 0 done, 1 a floating-point "
-                      "fault, 2 a usage error or a refused loss\n(nothing ran), 3 refused "
-                      "multipliers or values.");
-    command->callback([options, &context] {
+    const std::shared_ptr<LossesCommandOptions> options = addLossesOptions(command, network);
+    command.footer(std::string(numberTextHelp) + "\n" + higherOrderLossOptionsHelp
+                   + "\nWindow: 0 < t <= 1.5 T, T the lossless design's energy transfer time; "
+                     "shares of the\ninitial energy.\nExit status: 0 done, 1 a floating-point "
+                     "fault, 2 a usage error or a refused loss\n(nothing ran), 3 refused "
+                     "multipliers or values.");
+    command.callback([options, &context] {
+        context.run = [options, &context] {
+            return guardedRun("tav4 losses", context.streams.err,
+                              [&] { return runLosses(*options, context); });
+        };
+    });
+}
+
+void buildLossesCommand(CLI::App &command, CommandContext &context)
+{
+    const std::shared_ptr<LossesCommandOptions> options = addLossesOptions(command, std::nullopt);
+    command.footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
+                   + "\nWindow: 0 < t <= 1.5 T, T the lossless design's energy transfer time; "
+                     "shares of the\ninitial energy.\nExit status: 0 done, 1 a floating-point "
+                     "fault of the design, 2 a usage error or a\nrefused loss or target "
+                     "(nothing ran), 3 a refused multiplier pair.");
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        addSubcommand(command, context, facts.name,
+                      "The energy " + inSentence(facts)
+                          + " delivers with lossy coils and a load: the peaks of the output "
+                            "share, the instants to quench and the lossy modes",
+                      [network = facts.network](CLI::App &sub, CommandContext &c) {
+                          buildHigherOrderLossesCommand(sub, c, network);
+                      });
+    command.callback([options, &command, &context] {
+        if (!command.get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
+        options->network.requireDesign();
         context.run = [options, &context] {
             return guardedRun("tav4 losses", context.streams.err,
                               [&] { return runLosses(*options, context); });
@@ -154,26 +176,9 @@ void addHigherOrderLossesCommand(CLI::App &losses, CommandContext &context,
 
 void addLossesCommand(CLI::App &program, CommandContext &context)
 {
-    CLI::App *command = program.add_subcommand(
-        "losses",
-        "The energy one design delivers with lossy coils and a load: the peaks of the output "
-        "share, the instants to quench, the lossy modes and the quality needed for a target; "
-        "magnifier, ladder6 and ladder8 take their own options");
-    const std::shared_ptr<LossesCommandOptions> options = addLossesOptions(*command, std::nullopt);
-    command->footer(std::string(numberTextHelp) + "\n" + lossOptionsHelp
-                    + "\nWindow: 0 < t <= 1.5 T, T the lossless design's energy transfer time; "
-                      "shares of the\ninitial energy.\nExit status: 0 done, 1 a floating-point "
-                      "fault of the design, 2 a usage error or a\nrefused loss or target "
-                      "(nothing ran), 3 a refused multiplier pair.");
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
-        addHigherOrderLossesCommand(*command, context, facts.network);
-    command->callback([options, command, &context] {
-        if (!command->get_subcommands().empty())
-            return; // a higher-order network: its own subcommand runs
-        options->network.requireDesign();
-        context.run = [options, &context] {
-            return guardedRun("tav4 losses", context.streams.err,
-                              [&] { return runLosses(*options, context); });
-        };
-    });
+    addSubcommand(program, context, "losses",
+                  "The energy one design delivers with lossy coils and a load: the peaks of the "
+                  "output share, the instants to quench, the lossy modes and the quality needed "
+                  "for a target; magnifier, ladder6 and ladder8 take their own options",
+                  buildLossesCommand);
 }

@@ -11,6 +11,7 @@
 #include "modecolumns.h"
 #include "networkoptions.h"
 #include "numbertext.h"
+#include "subcommand.h"
 #include "textcolumns.h"
 
 #include <CLI/CLI.hpp>
@@ -317,16 +318,40 @@ std::shared_ptr<ModesCommandOptions> addModesOptions(CLI::App &command,
     return options;
 }
 
-void addHigherOrderModesCommand(CLI::App &modes, CommandContext &context,
-                                HigherOrderNetwork network)
+void buildHigherOrderModesCommand(CLI::App &command, CommandContext &context,
+                                  HigherOrderNetwork network)
 {
-    const HigherOrderNetworkFacts &facts = higherOrderFacts(network);
-    CLI::App *command = modes.add_subcommand(
-        facts.name, "Tabulate " + inSentence(facts) + " at every allowed set of multipliers");
-    const std::shared_ptr<ModesCommandOptions> options = addModesOptions(*command, network);
-    command->footer(std::string(numberTextHelp) + "\n" + higherOrderRuleHelp
-                    + "\nThe multipliers of the design inputs are ignored. Values in SI units.");
-    command->callback([options, &context] {
+    const std::shared_ptr<ModesCommandOptions> options = addModesOptions(command, network);
+    command.footer(std::string(numberTextHelp) + "\n" + higherOrderRuleHelp
+                   + "\nThe multipliers of the design inputs are ignored. Values in SI units.");
+    command.callback([options, &context] {
+        context.run = [options, &context] {
+            return guardedRun("tav4 modes", context.streams.err,
+                              [&] { return runModes(*options, context); });
+        };
+    });
+}
+
+void buildModesCommand(CLI::App &command, CommandContext &context)
+{
+    const std::shared_ptr<ModesCommandOptions> options = addModesOptions(command, std::nullopt);
+    command.footer(std::string(numberTextHelp)
+                   + "\nThe rows are the pairs 1 <= k < l <= N that the mode accepts, the "
+                     "multipliers of the\ndesign inputs being ignored; a pair whose design "
+                     "faults is listed with its fault.\nThe text shows values with an SI "
+                     "prefix and their unit (360.000 pF); --csv and --json\ngive them in SI "
+                     "units with every digit: F, H, Hz, s, V, A; the gain in V/V (energy in\n"
+                     "C1) or V/A (in L1).");
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
+        addSubcommand(command, context, facts.name,
+                      "Tabulate " + inSentence(facts) + " at every allowed set of multipliers",
+                      [network = facts.network](CLI::App &sub, CommandContext &c) {
+                          buildHigherOrderModesCommand(sub, c, network);
+                      });
+    command.callback([options, &context, &command] {
+        if (!command.get_subcommands().empty())
+            return; // a higher-order network: its own subcommand runs
+        options->network.requireDesign();
         context.run = [options, &context] {
             return guardedRun("tav4 modes", context.streams.err,
                               [&] { return runModes(*options, context); });
@@ -338,25 +363,7 @@ void addHigherOrderModesCommand(CLI::App &modes, CommandContext &context,
 
 void addModesCommand(CLI::App &program, CommandContext &context)
 {
-    CLI::App *command = program.add_subcommand(
-        "modes", "Run a design for every multiplier pair of the transfer mode and tabulate them");
-    const std::shared_ptr<ModesCommandOptions> options = addModesOptions(*command, std::nullopt);
-    command->footer(std::string(numberTextHelp)
-                    + "\nThe rows are the pairs 1 <= k < l <= N that the mode accepts, the "
-                      "multipliers of the\ndesign inputs being ignored; a pair whose design "
-                      "faults is listed with its fault.\nThe text shows values with an SI "
-                      "prefix and their unit (360.000 pF); --csv and --json\ngive them in SI "
-                      "units with every digit: F, H, Hz, s, V, A; the gain in V/V (energy in\n"
-                      "C1) or V/A (in L1).");
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks)
-        addHigherOrderModesCommand(*command, context, facts.network);
-    command->callback([options, &context, command] {
-        if (!command->get_subcommands().empty())
-            return; // a higher-order network: its own subcommand runs
-        options->network.requireDesign();
-        context.run = [options, &context] {
-            return guardedRun("tav4 modes", context.streams.err,
-                              [&] { return runModes(*options, context); });
-        };
-    });
+    addSubcommand(program, context, "modes",
+                  "Run a design for every multiplier pair of the transfer mode and tabulate them",
+                  buildModesCommand);
 }

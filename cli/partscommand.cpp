@@ -15,6 +15,7 @@
 #include "partstext.h"
 #include "sensitivity.h"
 #include "standardvalues.h"
+#include "subcommand.h"
 #include "textcolumns.h"
 #include "transferrule.h"
 #include "usageerror.h"
@@ -449,26 +450,32 @@ void runWhenChosen(CLI::App &command, const std::shared_ptr<PartsCommandOptions>
     });
 }
 
+void buildPartsCommand(CLI::App &command, CommandContext &context)
+{
+    const std::shared_ptr<PartsCommandOptions> options = addPartsOptions(command, std::nullopt);
+    command.footer(partsFooter(NetworkKind::LowPass));
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        addSubcommand(command, context, facts.name,
+                      "Real parts of " + inSentence(facts)
+                          + ": sensitivity, worst case, Monte Carlo and standard values, or "
+                            "the efficiency with chosen parts (--with)",
+                      [network = facts.network](CLI::App &sub, CommandContext &c) {
+                          const std::shared_ptr<PartsCommandOptions> own
+                              = addPartsOptions(sub, network);
+                          sub.footer(partsFooter(networkKind(network)));
+                          runWhenChosen(sub, own, c);
+                      });
+    }
+    runWhenChosen(command, options, context);
+}
+
 } // namespace
 
 void addPartsCommand(CLI::App &program, CommandContext &context)
 {
-    CLI::App *command = program.add_subcommand(
-        "parts",
-        "Real parts of one design: sensitivity, worst case, Monte Carlo and standard "
-        "values, or the efficiency with chosen parts (--with); magnifier, ladder6 and ladder8 "
-        "take their own options");
-    const std::shared_ptr<PartsCommandOptions> options = addPartsOptions(*command, std::nullopt);
-    command->footer(partsFooter(NetworkKind::LowPass));
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
-        CLI::App *sub = command->add_subcommand(
-            facts.name,
-            "Real parts of " + inSentence(facts)
-                + ": sensitivity, worst case, Monte Carlo and standard values, or "
-                  "the efficiency with chosen parts (--with)");
-        const std::shared_ptr<PartsCommandOptions> own = addPartsOptions(*sub, facts.network);
-        sub->footer(partsFooter(networkKind(facts.network)));
-        runWhenChosen(*sub, own, context);
-    }
-    runWhenChosen(*command, options, context);
+    addSubcommand(program, context, "parts",
+                  "Real parts of one design: sensitivity, worst case, Monte Carlo and standard "
+                  "values, or the efficiency with chosen parts (--with); magnifier, ladder6 and "
+                  "ladder8 take their own options",
+                  buildPartsCommand);
 }

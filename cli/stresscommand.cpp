@@ -18,6 +18,7 @@
 #include "stresserror.h"
 #include "stressjson.h"
 #include "stresstext.h"
+#include "subcommand.h"
 #include "transferrule.h"
 #include "usageerror.h"
 
@@ -220,26 +221,33 @@ void runWhenChosen(CLI::App &command, const std::shared_ptr<StressCommandOptions
     });
 }
 
+void buildStressCommand(CLI::App &command, CommandContext &context)
+{
+    const std::shared_ptr<StressCommandOptions> options = addStressOptions(command, std::nullopt);
+    command.footer(stressFooter(NetworkKind::LowPass));
+    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
+        addSubcommand(command, context, facts.name,
+                      "What each element of " + inSentence(facts)
+                          + " withstands in one bang, with or without losses, and its "
+                            "capacitor banks",
+                      [network = facts.network](CLI::App &sub, CommandContext &c) {
+                          const std::shared_ptr<StressCommandOptions> own
+                              = addStressOptions(sub, network);
+                          sub.footer(stressFooter(networkKind(network)));
+                          runWhenChosen(sub, own, c);
+                      });
+    }
+    runWhenChosen(command, options, context);
+}
+
 } // namespace
 
 void addStressCommand(CLI::App &program, CommandContext &context)
 {
-    CLI::App *command = program.add_subcommand(
-        "stress",
-        "What each element of one design withstands in one bang, with or without losses: "
-        "peak voltage and current, dv/dt, di/dt, charge, energy and rms current, and the "
-        "capacitor banks (--mmc); magnifier, ladder6 and ladder8 take their own options");
-    const std::shared_ptr<StressCommandOptions> options = addStressOptions(*command, std::nullopt);
-    command->footer(stressFooter(NetworkKind::LowPass));
-    for (const HigherOrderNetworkFacts &facts : higherOrderNetworks) {
-        CLI::App *sub = command->add_subcommand(
-            facts.name,
-            "What each element of " + inSentence(facts)
-                + " withstands in one bang, with or without losses, and its "
-                  "capacitor banks");
-        const std::shared_ptr<StressCommandOptions> own = addStressOptions(*sub, facts.network);
-        sub->footer(stressFooter(networkKind(facts.network)));
-        runWhenChosen(*sub, own, context);
-    }
-    runWhenChosen(*command, options, context);
+    addSubcommand(program, context, "stress",
+                  "What each element of one design withstands in one bang, with or without "
+                  "losses: peak voltage and current, dv/dt, di/dt, charge, energy and rms "
+                  "current, and the capacitor banks (--mmc); magnifier, ladder6 and ladder8 "
+                  "take their own options",
+                  buildStressCommand);
 }

@@ -36,8 +36,9 @@ inline QByteArrayList utf8Arguments(const QStringList &arguments)
     return texts;
 }
 
-// Runs "tav4 ARGUMENTS" with `input` on standard input.
-inline CliRun runCli(const QByteArrayList &arguments, const QByteArray &input = {})
+// Runs "tav4 ARGUMENTS" with `input` on standard input, building the commands as `tree` says.
+inline CliRun runCli(const QByteArrayList &arguments, const QByteArray &input = {},
+                     CommandTree tree = CommandTree::Named)
 {
     QByteArrayList texts { "tav4" };
     texts += arguments;
@@ -49,8 +50,8 @@ inline CliRun runCli(const QByteArrayList &arguments, const QByteArray &input = 
     std::ostringstream out;
     std::ostringstream err;
     CliRun run;
-    run.status
-        = runCommandLine(int(texts.size()), argv.data(), CommandLineHooks {}, { in, out, err });
+    run.status = runCommandLine(int(texts.size()), argv.data(), CommandLineHooks {},
+                                { in, out, err }, tree);
     run.out = QByteArray::fromStdString(out.str());
     run.err = QByteArray::fromStdString(err.str());
     return run;
