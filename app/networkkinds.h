@@ -8,6 +8,7 @@
 #include <array>
 #include <cstddef>
 #include <optional>
+#include <string>
 #include <string_view>
 
 // The magnifier: C1 with L1 at node 1, L1 coupled by k12 to L2 from node 2 to ground, C2 at
@@ -33,6 +34,15 @@ inline constexpr std::array<HigherOrderNetworkFacts, 3> higherOrderNetworks { {
 constexpr const HigherOrderNetworkFacts &higherOrderFacts(HigherOrderNetwork network)
 {
     return higherOrderNetworks[static_cast<size_t>(network)];
+}
+
+// "the three-coil magnifier", "the 6th-order low-pass ladder network": the title in a sentence.
+inline std::string inSentence(const HigherOrderNetworkFacts &facts)
+{
+    std::string title = facts.title;
+    if (!title.empty() && title[0] >= 'A' && title[0] <= 'Z')
+        title[0] = char(title[0] - 'A' + 'a');
+    return "the " + title;
 }
 
 // The network of a command-line or design-file name; null for any other text.
@@ -127,4 +137,20 @@ inline constexpr size_t largestCoilCount = 4;
 constexpr int outputCoilNumber(NetworkKind kind)
 {
     return int(coilCount(kind));
+}
+
+// "low-pass", "capacitive transformer, asymmetrical", ...: a 4th-order design in a heading.
+constexpr const char *networkTitle(DesignKind kind)
+{
+    switch (kind) {
+    case DesignKind::LowPass:
+        return "low-pass";
+    case DesignKind::Asymmetrical:
+        return "capacitive transformer, asymmetrical";
+    case DesignKind::Symmetrical:
+        return "capacitive transformer, symmetrical";
+    case DesignKind::Transformer:
+        return "transformer-coupled";
+    }
+    return "";
 }

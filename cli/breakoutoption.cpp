@@ -8,6 +8,10 @@
 
 #include <CLI/CLI.hpp>
 
+const char *const breakoutThresholdHelp
+    = "the surface field at which the top load breaks out, V/m (default 3M, the usual 30 kV/cm "
+      "of air at sea level; the air's pressure and humidity and the surface's finish move it)";
+
 void BreakoutOptions::addTo(CLI::App &command)
 {
     const char *const group = "Breakout";

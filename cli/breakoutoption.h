@@ -3,18 +3,14 @@
 // volts or as the top load whose surface field reaches the threshold.
 #pragma once
 
+#include "breakout.h"
+
 #include <optional>
 #include <string>
 
 namespace CLI {
 class App;
 }
-
-struct BreakoutVoltage
-{
-    long double volts = 0;
-    std::string source; // "given", or the top load and the threshold it came from
-};
 
 struct BreakoutOptions
 {
@@ -29,3 +25,6 @@ struct BreakoutOptions
     // load, CoilError for a threshold that is no positive field.
     std::optional<BreakoutVoltage> voltage() const;
 };
+
+// The help of --threshold of the coil subcommands.
+extern const char *const breakoutThresholdHelp;

@@ -5,35 +5,23 @@
 
 #include "guardedrun.h"
 
-#include "coilcoupling.h"
+#include "breakoutoption.h"
 #include "coilerror.h"
 #include "coilgeometry.h"
-#include "coilinplace.h"
+#include "coilreport.h"
 #include "coiltexts.h"
 #include "commandcontext.h"
-#include "designfile.h"
 #include "designoptions.h"
-#include "designoutcome.h"
-#include "engineering.h"
 #include "exitstatus.h"
 #include "figuretext.h"
-#include "latin1text.h"
-#include "medhurst.h"
-#include "primaryfit.h"
-#include "skineffect.h"
 #include "subcommand.h"
-#include "textcolumns.h"
 #include "topload.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
-#include <cstdio>
 #include <memory>
 #include <optional>
-
-using nlohmann::ordered_json;
 
 int guardedCoilRun(const char *command, CommandContext &context, const std::function<int()> &run)
 {
@@ -42,21 +30,14 @@ int guardedCoilRun(const char *command, CommandContext &context, const std::func
 
 namespace {
 
-void print(std::ostream &out, bool json, const ordered_json &document, const CoilLines &lines)
+void print(std::ostream &out, bool json, const CoilReport &report)
 {
-    // A figure beyond the range of a double is a fault, never "inf" or a JSON null.
-    for (const auto &item : document.items())
-        if (item.value().is_number_float() && !std::isfinite(item.value().get<double>()))
-            throw FloatFault(FloatFaultKind::Overflow);
     if (json) {
-        out << document.dump(2) << '\n';
+        out << coilDocument(report).dump(2) << '\n';
         return;
     }
-    size_t width = 0;
-    for (const auto &line : lines)
-        width = std::max(width, shownWidth(line.first));
-    for (const auto &[label, value] : lines)
-        out << padded(label, width, true) << "  " << value << '\n';
+    for (const std::string &line : coilLinesText(report.lines))
+        out << line << '\n';
 }
 
 struct SecondaryOptions
@@ -114,79 +95,20 @@ int runSecondary(const SecondaryOptions &o, CommandContext &context)
         requireHeight("--base", *base);
     }
     const long double threshold = breakoutField(o.threshold);
-    const long double L = solenoidInductance(coil);
-    const SheetInductance sheet = sheetInductance(coil);
-    const MedhurstCapacitance medhurst = medhurstSelfCapacitance(coil);
-    const long double C = medhurst.capacitance;
-    const long double fSelf = selfResonance(L, C);
-    const bool withTopLoad = o.topLoad.has_value();
-    const std::optional<PlacedTopLoad> topLoad
-        = withTopLoad ? std::optional(secondaryTopLoad(o, coil, base)) : std::nullopt;
-    const long double CTop = topLoad ? topLoadCapacitance(topLoad->load) : 0;
-    const long double C2 = designC2(CTop, C);
-    const long double f2 = selfResonance(L, C2);
-    const long double f = o.frequency
-        ? readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value()
-        : withTopLoad ? f2
-                      : fSelf;
-    if (!(f > 0) || !std::isfinite(f))
-        throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
-    const long double R = wireResistance(coil.wireLength(), coil.wireDiameter, f);
-    const long double Q = qualityFactor(L, R, f);
-    ordered_json document { { "L_H", double(L) },
-                            { "L_sheet_H", double(sheet.corrected) },
-                            { "C_self_F", double(C) },
-                            { "C_self_extrapolated", medhurst.extrapolated },
-                            { "f_self_Hz", double(fSelf) },
-                            { "frequency_Hz", double(f) },
-                            { "R_ac_ohm", double(R) },
-                            { "Q", double(Q) },
-                            { "length_m", double(coil.length()) },
-                            { "wire_length_m", double(coil.wireLength()) } };
-    CoilLines lines {
-        { "L (filament sum)", shown6(L, "H") },
-        { "L (Nagaoka, Rosa's corrections)", shown6(sheet.corrected, "H") },
-        { medhurst.extrapolated ? "C self (Medhurst's table, extrapolated to H/D "
-                  + fixedText(medhurst.ratio, 3) + ")"
-                                : std::string("C self (Medhurst's table)"),
-          shown6(C, "F") },
-        { "f self", shown6(fSelf, "Hz") },
-    };
-    if (withTopLoad) {
-        document["C_topload_F"] = double(CTop);
-        document["C2_F"] = double(C2);
-        document["f2_Hz"] = double(f2);
-        lines.push_back({ "C top load", shown6(CTop, "F") });
-        lines.push_back({ "C2 (top load + self)", shown6(C2, "F") });
-        lines.push_back({ "f2 (L with C2)", shown6(f2, "Hz") });
+    SecondaryReportInputs inputs;
+    inputs.coil = coil;
+    inputs.base = base;
+    if (o.topLoad) {
+        const PlacedTopLoad placed = secondaryTopLoad(o, coil, base);
+        inputs.topLoad = placed.load;
+        inputs.gap = placed.gap;
     }
-    lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
-    lines.push_back({ "Q at " + shown6(f, "Hz"), fixedText(Q, 1) });
-    lines.push_back({ "winding length", shown6(coil.length(), "m") });
-    lines.push_back({ "wire length", shown6(coil.wireLength(), "m") });
-    if (closeWound(coil))
-        lines.push_back({ "close-wound",
-                          "the turns touch (pitch " + shown6(coil.pitch, "m") + ", wire "
-                              + shown6(coil.wireDiameter, "m") + ")" });
-    if (base) {
-        SecondaryInPlace inPlace;
-        inPlace.coil = coil;
-        inPlace.base = *base;
-        if (topLoad) {
-            inPlace.topLoad = topLoad->load;
-            inPlace.topLoad->height.reset();
-            inPlace.gap = topLoad->gap;
-        }
-        const InPlaceFigures figures = secondaryInPlace(inPlace);
-        addInPlaceFigures(figures, inPlace, o.profile, document, lines);
-        if (figures.topLoadField)
-            addFieldFigures(*figures.topLoadField, threshold, "top load over the coil", document,
-                            lines);
-    } else if (topLoad) {
-        addFieldFigures(topLoadField(topLoad->load).peak, threshold, "top load isolated", document,
-                        lines);
-    }
-    print(context.streams.out, o.json, document, lines);
+    if (o.frequency)
+        inputs.frequency
+            = readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value();
+    inputs.threshold = threshold;
+    inputs.profile = o.profile;
+    print(context.streams.out, o.json, secondaryReport(inputs));
     return exitstatus::ok;
 }
 
@@ -213,27 +135,10 @@ int runPrimary(const PrimaryOptions &o, CommandContext &context)
         throw CoilError("--angle: only a cone has an angle");
     }
     checkPrimary(coil);
-    const Winding winding = primaryWinding(coil);
-    const long double L = windingInductance(winding);
-    ordered_json document { { "L_H", double(L) },
-                            { "wire_length_m", double(windingWireLength(winding)) } };
-    std::vector<std::pair<std::string, std::string>> lines {
-        { "L (filament sum)", shown6(L, "H") },
-        { "wire length", shown6(windingWireLength(winding), "m") },
-    };
-    if (o.frequency) {
-        const long double f
-            = readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value();
-        if (!(f > 0) || !std::isfinite(f))
-            throw CoilError("--frequency: a positive frequency is expected, such as 300kHz");
-        const long double R = wireResistance(windingWireLength(winding), coil.wireDiameter, f);
-        document["frequency_Hz"] = double(f);
-        document["R_ac_ohm"] = double(R);
-        document["Q"] = double(qualityFactor(L, R, f));
-        lines.push_back({ "R ac at " + shown6(f, "Hz"), shown6(R, "\xCE\xA9") });
-        lines.push_back({ "Q at " + shown6(f, "Hz"), fixedText(qualityFactor(L, R, f), 1) });
-    }
-    print(context.streams.out, o.json, document, lines);
+    std::optional<long double> frequency;
+    if (o.frequency)
+        frequency = readQuantityInput("--frequency", *o.frequency, Quantity::Frequency).value();
+    print(context.streams.out, o.json, primaryReport(coil, frequency));
     return exitstatus::ok;
 }
 
@@ -248,16 +153,8 @@ int runCoupling(const CouplingOptions &o, CommandContext &context)
     const Primary primary = primaryFromDescription("--primary", o.primary, true);
     const Solenoid secondary = solenoidFromDescription("--secondary", o.secondary);
     const long double height = coilLength("--height", o.height);
-    const CoilCoupling c = coilCoupling(primary, secondary, height);
-    ordered_json document { { "L1_H", double(c.L1) },
-                            { "L2_H", double(c.L2) },
-                            { "M_H", double(c.M) },
-                            { "k12", double(c.k12) } };
-    print(context.streams.out, o.json, document,
-          { { "L1", shown6(c.L1, "H") },
-            { "L2", shown6(c.L2, "H") },
-            { "M", shown6(c.M, "H") },
-            { "k12", fixedText(c.k12, 8) } });
+    print(context.streams.out, o.json,
+          coilCouplingReport(coilCoupling(primary, secondary, height)));
     return exitstatus::ok;
 }
 
@@ -305,18 +202,7 @@ int runTopLoad(const TopLoadOptions &o, CommandContext &context)
     std::optional<FieldPeak> overTheCoil;
     if (o.secondary)
         overTheCoil = fieldOverTheCoil(o, load);
-    const TopLoadField field = topLoadField(load);
-    ordered_json document { { "C_F", double(field.capacitance) } };
-    CoilLines lines { { load.height ? "C to the ground plane" : "C isolated",
-                        shown6(field.capacitance, "F") } };
-    if (load.height)
-        lines.push_back({ "centre above the ground", shown6(*load.height, "m") });
-    addFieldFigures(overTheCoil.value_or(field.peak), threshold,
-                    overTheCoil       ? "over the coil"
-                        : load.height ? "over the ground"
-                                      : "isolated",
-                    document, lines);
-    print(context.streams.out, o.json, document, lines);
+    print(context.streams.out, o.json, topLoadReport(load, overTheCoil, threshold));
     return exitstatus::ok;
 }
 
@@ -388,9 +274,9 @@ void buildCoilSecondaryCommand(CLI::App &app, CommandContext &context)
         "--json", o->json,
         "print one JSON document: L_H, L_sheet_H, C_self_F, C_self_extrapolated, f_self_Hz, "
         "frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m; with --topload C_topload_F, C2_F, "
-        "f2_Hz, E_max_per_V, E_max_r_m, E_max_z_m, threshold_V_per_m, V_breakout_V; with "
-        "--base f_insitu_Hz, L_es_H, C_es_F, R_es_ohm, Q_insitu, insitu_sections, "
-        "insitu_change, voltage_profile, current_profile");
+        "f2_Hz, max_field_per_volt_per_m, max_field_r_m, max_field_z_m, threshold_V_per_m, "
+        "breakout_voltage_V; with --base f_insitu_Hz, L_es_H, C_es_F, R_es_ohm, Q_insitu, "
+        "insitu_section_count, insitu_change, voltage_profile, current_profile");
     command->footer(
         std::string(coilLengthHelp)
         + "\nR ac: copper at 20 degrees C, the skin effect of an isolated straight wire (no "
@@ -530,8 +416,8 @@ void buildCoilTopLoadCommand(CLI::App &app, CommandContext &context)
         ->group(over)
         ->needs(secondary);
     command->add_flag("--json", o->json,
-                      "print one JSON document: C_F, E_max_per_V, E_max_r_m, E_max_z_m, "
-                      "threshold_V_per_m, V_breakout_V");
+                      "print one JSON document: C_F, max_field_per_volt_per_m, max_field_r_m, "
+                      "max_field_z_m, threshold_V_per_m, breakout_voltage_V");
     command->footer(
         std::string(coilLengthHelp)
         + "\nBy an axisymmetric boundary-element solution, the capacitance within 10^-5 of the "

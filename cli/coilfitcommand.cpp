@@ -10,16 +10,13 @@
 #include "designednetwork.h"
 #include "designfile.h"
 #include "designsecondary.h"
-#include "engineering.h"
 #include "exitstatus.h"
-#include "figuretext.h"
+#include "fitreport.h"
 #include "guardedrun.h"
-#include "higherordermodes.h"
 #include "latin1text.h"
 #include "networkoptions.h"
 #include "primaryfit.h"
 #include "reachablemode.h"
-#include "skineffect.h"
 #include "subcommand.h"
 #include "transferrule.h"
 
@@ -28,10 +25,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <memory>
-
-using nlohmann::ordered_json;
 
 namespace {
 
@@ -130,61 +124,6 @@ CoupledPair coupledPair(const DesignedNetwork &network)
     return { s.L1.value(), s.C1.value(), s.k12.value(), s.L2.value(), s.C2.value() };
 }
 
-ordered_json fitJson(const PrimaryFit &fit)
-{
-    return { { "turns", double(fit.turns) },
-             { "height_m", double(fit.height) },
-             { "L1_H", double(fit.L1) },
-             { "k12", double(fit.k12) } };
-}
-
-// The windings' skin-effect resistance and Q, each at its own resonance in the design: the
-// fitted primary's at the L1-C1 resonance, the secondary's at the L2-C2 resonance.
-struct WindingLosses
-{
-    long double f1 = 0, R1 = 0, Q1 = 0; // Hz, ohms
-    long double f2 = 0, R2 = 0, Q2 = 0;
-};
-
-WindingLosses windingLosses(const Solenoid &secondary, const Primary &shape, const PrimaryFit &fit,
-                            const CoupledPair &pair)
-{
-    WindingLosses w;
-    Primary primary = shape;
-    primary.turns = fit.turns;
-    const Winding winding = primaryWinding(primary);
-    w.f1 = selfResonance(fit.L1, pair.C1);
-    w.R1 = wireResistance(windingWireLength(winding), primary.wireDiameter, w.f1);
-    w.Q1 = qualityFactor(fit.L1, w.R1, w.f1);
-    const long double L2 = solenoidInductance(secondary);
-    w.f2 = selfResonance(pair.L2, pair.C2);
-    w.R2 = wireResistance(secondary.wireLength(), secondary.wireDiameter, w.f2);
-    w.Q2 = qualityFactor(L2, w.R2, w.f2);
-    return w;
-}
-
-// The transformer design's secondary gives its L2 and C2: its Q at their resonance.
-void secondaryLosses(const SecondaryForDesign &secondary, WindingLosses &w)
-{
-    w.f2 = secondary.f2;
-    w.R2 = secondary.R2;
-    w.Q2 = secondary.Q2;
-}
-
-// Where the design's L2 and C2 came from, for the report.
-std::string elementsSource(const WholeSecondary &secondary, const SecondaryForDesign &d, bool L2)
-{
-    if (d.inPlace)
-        return "the secondary in place, equivalent";
-    if (L2)
-        return "the secondary's filament sum";
-    if (!secondary.topLoad)
-        return "Medhurst's C self, no top load";
-    return "top load " + shown6(d.topLoadCapacitance, "F")
-        + (secondary.base ? " over the ground" : " isolated") + " + self "
-        + shown6(d.selfCapacitance, "F");
-}
-
 int runFit(const FitOptions &o, CommandContext &context)
 {
     FitStart start = fitStart(o);
@@ -216,86 +155,39 @@ int runFit(const FitOptions &o, CommandContext &context)
     std::ostream &err = context.streams.err;
     const DesignedNetwork network = designNetwork(start.design);
     const CoupledPair pair = coupledPair(network);
-    const long double L1 = pair.L1;
-    const long double k12 = pair.k12;
-    const PrimaryFit fit = fitPrimary(coupled, shape, L1, std::fabs(k12));
-    ordered_json document { { "design_L1_H", double(L1) }, { "design_k12", double(k12) } };
-    if (whole) {
-        document["design_L2_H"] = double(whole->L2);
-        document["design_C2_F"] = double(whole->C2);
-        document["in_place"] = start.secondary.inPlace;
-    }
-    if (fit.found) {
-        document.update(fitJson(fit));
-        document["reversed"] = k12 < 0;
-        WindingLosses losses = windingLosses(secondary, shape, fit, pair);
-        if (whole)
-            secondaryLosses(*whole, losses);
-        document["f1_Hz"] = double(losses.f1);
-        document["R1_ac_ohm"] = double(losses.R1);
-        document["Q1"] = double(losses.Q1);
-        document["f2_Hz"] = double(losses.f2);
-        document["R2_ac_ohm"] = double(losses.R2);
-        document["Q2"] = double(losses.Q2);
+    FitFigures f;
+    f.designL1 = pair.L1;
+    f.designK12 = pair.k12;
+    f.secondary = &start.secondary;
+    f.whole = whole;
+    f.higherOrder = network.higherOrder.has_value();
+    f.fit = fitPrimary(coupled, shape, pair.L1, std::fabs(pair.k12));
+    if (f.fit.found) {
+        f.losses = windingLosses(secondary, shape, f.fit, pair.C1, pair.L2, pair.C2);
+        if (whole) {
+            // The transformer design's secondary gives its L2 and C2: its Q at their resonance.
+            f.losses.f2 = whole->f2;
+            f.losses.R2 = whole->R2;
+            f.losses.Q2 = whole->Q2;
+        }
         if (o.json) {
-            out << document.dump(2) << '\n';
+            out << fitDocument(f).dump(2) << '\n';
         } else {
-            if (whole)
-                out << "L2      " << EngineeringStr(double(whole->L2), "H", 6) << " ("
-                    << elementsSource(start.secondary, *whole, true) << ")\n"
-                    << "C2      " << EngineeringStr(double(whole->C2), "F", 6) << " ("
-                    << elementsSource(start.secondary, *whole, false) << ")\n";
-            out << "turns   " << fixedText(fit.turns, 6) << " (tap)\n"
-                << "height  " << EngineeringStr(double(fit.height), "m", 6)
-                << " (the secondary's lowest turn above the primary's plane)\n"
-                << "L1      " << EngineeringStr(double(fit.L1), "H", 6) << '\n'
-                << "k12     " << fixedText(fit.k12, 8) << '\n'
-                << "Q1      " << fixedText(losses.Q1, 1) << " (R ac "
-                << EngineeringStr(double(losses.R1), "\xCE\xA9", 6) << " at L1-C1 resonance "
-                << EngineeringStr(double(losses.f1), "Hz", 6) << ")\n"
-                << "Q2      " << fixedText(losses.Q2, 1) << " (R ac "
-                << EngineeringStr(double(losses.R2), "\xCE\xA9", 6) << " at L2-C2 resonance "
-                << EngineeringStr(double(losses.f2), "Hz", 6) << ")\n";
-            if (k12 < 0)
-                out << "The design's k12 is negative: connect the primary the other way.\n";
+            for (const std::string &line : fitLines(f))
+                out << line << '\n';
         }
         return exitstatus::ok;
     }
-    std::optional<ReachableMode> nearest;
-    if (fit.turns > 0 && network.higherOrder)
-        nearest = nearestMagnifierMode(network.higherOrder->inputs, coupled, shape, std::fabs(k12),
-                                       fit.largestK12);
-    else if (fit.turns > 0)
-        nearest = nearestReachableMode(start.design.texts, coupled, shape, std::fabs(k12),
-                                       fit.largestK12);
-    document["reason"] = fit.reason;
-    document["largest_k12"] = double(fit.largestK12);
-    document["height_of_largest_m"] = double(fit.heightOfLargest);
-    if (nearest) {
-        ordered_json mode;
-        for (size_t i = 0; i < nearest->multipliers.size(); ++i)
-            mode[multiplierNames[i]] = nearest->multipliers[i];
-        mode["k12"] = double(nearest->k12);
-        mode.update(fitJson(nearest->fit));
-        document["nearest_mode"] = mode;
-    } else {
-        document["nearest_mode"] = nullptr;
-    }
+    if (f.fit.turns > 0 && network.higherOrder)
+        f.nearest = nearestMagnifierMode(network.higherOrder->inputs, coupled, shape,
+                                         std::fabs(pair.k12), f.fit.largestK12);
+    else if (f.fit.turns > 0)
+        f.nearest = nearestReachableMode(start.design.texts, coupled, shape, std::fabs(pair.k12),
+                                         f.fit.largestK12);
     if (o.json)
-        out << document.dump(2) << '\n';
-    err << "tav4 coil fit: no such primary: " << fit.reason << '\n';
-    if (nearest) {
-        err << "tav4 coil fit: the nearest mode it reaches is ";
-        for (size_t i = 0; i < nearest->multipliers.size(); ++i)
-            err << (i ? ", " : "") << multiplierNames[i] << "=" << nearest->multipliers[i];
-        err << " (k12 " << fixedText(nearest->k12, 4) << "): " << fixedText(nearest->fit.turns, 4)
-            << " turns at " << EngineeringStr(double(nearest->fit.height), "m", 6) << '\n';
-    } else if (network.higherOrder) {
-        err << "tav4 coil fit: it reaches no mode with multipliers up to "
-            << higherOrderModesDefaultLimit << '\n';
-    } else {
-        err << "tav4 coil fit: it reaches no mode with l up to 21\n";
-    }
+        out << fitDocument(f).dump(2) << '\n';
+    for (const std::string &line : fitRefusalLines(f))
+        err << "tav4 coil fit: " << line << '\n';
     return exitstatus::refused;
 }
 
@@ -371,14 +263,19 @@ std::shared_ptr<FitOptions> addFitOptions(CLI::App &command,
         ->type_name("COIL");
     if (!network)
         addWholeSecondaryOptions(command, *o);
+    const std::string nearestFields = "nearest_mode: the multipliers k, l"
+        + std::string(network ? ", m" : "")
+        + ", k12, turns, height_m, L1_H; null when it reaches no mode)";
     command.add_flag("--json", o->json,
-                     network ? "print one JSON document: design_L1_H, design_k12, turns, height_m, "
-                               "L1_H, k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 "
-                               "(or reason, largest_k12, height_of_largest_m, nearest_mode)"
-                             : "print one JSON document: design_L1_H, design_k12, design_L2_H, "
-                               "design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, "
-                               "f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, "
-                               "largest_k12, height_of_largest_m, nearest_mode)");
+                     (network
+                          ? "print one JSON document: design_L1_H, design_k12, turns, height_m, "
+                            "L1_H, k12, reversed, f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 "
+                            "(or reason, largest_k12, height_of_largest_m, "
+                          : "print one JSON document: design_L1_H, design_k12, design_L2_H, "
+                            "design_C2_F, in_place, turns, height_m, L1_H, k12, reversed, "
+                            "f1_Hz, R1_ac_ohm, Q1, f2_Hz, R2_ac_ohm, Q2 (or reason, "
+                            "largest_k12, height_of_largest_m, ")
+                         + nearestFields);
     return o;
 }
 

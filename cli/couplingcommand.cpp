@@ -5,14 +5,12 @@
 #include "couplingreport.h"
 #include "designoptions.h"
 #include "exitstatus.h"
-#include "faults.h"
 #include "guardedrun.h"
 #include "subcommand.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cmath>
 #include <memory>
 #include <optional>
 
@@ -26,64 +24,6 @@ struct CouplingCommandOptions
     size_t pairs = 5;
     bool json = false;
 };
-
-// A number of the JSON document: a value beyond the range of a double faults as the
-// arithmetic does, instead of becoming JSON's null.
-double number(Extended value)
-{
-    const double number = double(value.value());
-    if (std::isnan(number))
-        throw FloatFault(FloatFaultKind::InvalidOperation);
-    if (std::isinf(number))
-        throw FloatFault(FloatFaultKind::Overflow);
-    return number;
-}
-
-nlohmann::ordered_json resultJson(const CouplingMeasurement &m, const CouplingResult &r)
-{
-    nlohmann::ordered_json document;
-    document["mode"] = m.energyInL1 ? "l1" : "c1";
-    document["f1"] = number(m.f1);
-    document["f2"] = number(m.f2);
-    document["fa"] = number(m.fA);
-    document["fb"] = number(m.fB);
-    if (!r.refusal.empty()) {
-        document["refusal"] = r.refusal;
-        return document;
-    }
-    document["k12"] = number(r.k12);
-    document["sum_residual"] = number(r.sumResidual);
-    document["ratio"] = number(r.ratio);
-    nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
-    for (const CouplingPair &p : r.pairs) {
-        nlohmann::ordered_json record;
-        record["k"] = p.pair.k;
-        record["l"] = p.pair.l;
-        record["k12"] = number(p.k12Needed);
-        record["ratio_deviation"] = number(p.ratioDeviation);
-        record["k12_deviation"] = number(p.k12Deviation);
-        record["f1"] = number(p.f1Needed);
-        record["L1_factor"] = number(p.L1Factor);
-        record["L1"] = m.L1 != Extended(0) ? nlohmann::ordered_json(number(p.L1Needed)) : nullptr;
-        pairs.push_back(record);
-    }
-    document["pairs"] = pairs;
-    const Retuning &t = r.retuning;
-    nlohmann::ordered_json retuning;
-    retuning["possible"] = t.possible;
-    retuning["k12_largest"] = number(t.k12Largest);
-    if (t.possible) {
-        retuning["factor"] = number(t.factor);
-        retuning["f1"] = number(t.f1);
-        retuning["L1"] = m.L1 != Extended(0) ? nlohmann::ordered_json(number(t.L1)) : nullptr;
-        retuning["fa"] = number(t.fA);
-        retuning["fb"] = number(t.fB);
-    } else {
-        retuning["reason"] = t.reason;
-    }
-    document["retuning"] = retuning;
-    return document;
-}
 
 // The measurement the options give; throws DesignInputError or FloatFault.
 CouplingMeasurement measurement(const CouplingCommandOptions &o, std::string &refusal)
@@ -120,7 +60,7 @@ int runCouplingCommand(const CouplingCommandOptions &options, CommandContext &co
     // Built whole before it is printed, so that a fault prints nothing of it.
     std::string text;
     if (options.json) {
-        text = resultJson(m, result).dump(2) + '\n';
+        text = couplingDocument(m, result).dump(2) + '\n';
     } else {
         for (const std::string &line : couplingReport(m, result))
             text += line + '\n';
@@ -188,8 +128,10 @@ void buildCouplingCommand(CLI::App &app, CommandContext &context)
         ->type_name("N")
         ->check(CLI::Range(1, 1000));
     command->add_flag("--json", options->json,
-                      "print one JSON document: k12, sum_residual, ratio, pairs (nearest first: "
-                      "k, l, the k12 they need, ...) and retuning");
+                      "print one JSON document: mode, f1_Hz, f2_Hz, fa_Hz, fb_Hz, then refusal, or "
+                      "k12, sum_residual, ratio, pairs (nearest first: k, l, k12, "
+                      "ratio_deviation, k12_deviation, f1_Hz, L1_factor, L1_H) and retuning "
+                      "(possible, largest_k12, then factor, f1_Hz, L1_H, fa_Hz, fb_Hz or reason)");
     command->footer(std::string(strictNumberTextHelp)
                     + "\nExit status: 0 done, 1 a floating-point fault (values beyond the 80-bit "
                       "range), 2 a\nusage error or an "

@@ -6,6 +6,7 @@
 #include "faults.h"
 #include "floatchars.h"
 #include "interruption.h"
+#include "jsondocument.h"
 #include "latin1text.h"
 
 #include <csv.h>
@@ -214,7 +215,7 @@ private:
             endLine();
             return;
         }
-        nlohmann::ordered_json record;
+        nlohmann::ordered_json record = jsonDocument();
         record["row"] = m_row;
         record["status"] = "invalid";
         record["message"] = message;
@@ -232,6 +233,7 @@ private:
             + int(outcome.status);
         nlohmann::ordered_json &record = m_records[{ shape, outcome.valueFile.has_value() }];
         if (record.is_null()) {
+            record = jsonDocument();
             record["row"] = m_row;
             addOutcomeJson(record, outcome, m_options.report);
         } else {

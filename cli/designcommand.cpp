@@ -15,7 +15,7 @@
 #include "higherorderreport.h"
 #include "inputfields.h"
 #include "latin1text.h"
-#include "lossreport.h"
+#include "networklossreport.h"
 #include "networkoptions.h"
 #include "subcommand.h"
 

@@ -5,6 +5,7 @@
 #include "designreport.h"
 #include "exitstatus.h"
 #include "faults.h"
+#include "jsondocument.h"
 #include "latin1text.h"
 
 #include <nlohmann/json.hpp>
@@ -46,49 +47,51 @@ struct ValueField
     long double (*get)(const DesignState &);
 };
 
-#define TAV4_FIELD(name, scope)                                                                    \
+#define TAV4_FIELD(key, name, scope)                                                               \
     {                                                                                              \
-#name, scope, [](const DesignState &s) { return s.name.value(); }                          \
+        key, scope, [](const DesignState &s) { return s.name.value(); }                            \
     }
 
-// In JSON order, the inputs first.
+// In JSON order, the inputs first. Element values by their symbols in F and H, the other
+// dimensioned values with their unit after the name.
 const ValueField valueFields[] = {
     { "k", Scope::Whole, [](const DesignState &s) { return (long double)s.k; } },
     { "l", Scope::Whole, [](const DesignState &s) { return (long double)s.l; } },
-    TAV4_FIELD(L2, Scope::Always),
-    TAV4_FIELD(C1, Scope::Always),
-    TAV4_FIELD(a, Scope::Always),
-    { "v1", Scope::Always, [](const DesignState &s) { return s.v1Initial.value(); } },
-    { "i1", Scope::Always, [](const DesignState &s) { return s.i1Initial.value(); } },
-    TAV4_FIELD(C1n, Scope::Normalized),
-    TAV4_FIELD(L1n, Scope::Normalized),
-    TAV4_FIELD(C2n, Scope::Normalized),
-    TAV4_FIELD(L2n, Scope::Normalized),
-    TAV4_FIELD(C3n, Scope::Capacitive),
-    TAV4_FIELD(C2, Scope::Always),
-    TAV4_FIELD(L1, Scope::Always),
-    TAV4_FIELD(C3, Scope::Always),
-    TAV4_FIELD(k12, Scope::Always),
-    TAV4_FIELD(w0, Scope::Always),
+    TAV4_FIELD("L2", L2, Scope::Always),
+    TAV4_FIELD("C1", C1, Scope::Always),
+    TAV4_FIELD("a", a, Scope::Always),
+    TAV4_FIELD("v1_V", v1Initial, Scope::Always),
+    TAV4_FIELD("i1_A", i1Initial, Scope::Always),
+    TAV4_FIELD("C1n", C1n, Scope::Normalized),
+    TAV4_FIELD("L1n", L1n, Scope::Normalized),
+    TAV4_FIELD("C2n", C2n, Scope::Normalized),
+    TAV4_FIELD("L2n", L2n, Scope::Normalized),
+    TAV4_FIELD("C3n", C3n, Scope::Capacitive),
+    TAV4_FIELD("C2", C2, Scope::Always),
+    TAV4_FIELD("L1", L1, Scope::Always),
+    TAV4_FIELD("C3", C3, Scope::Always),
+    TAV4_FIELD("k12", k12, Scope::Always),
+    TAV4_FIELD("w0_rad_per_s", w0, Scope::Always),
     // Hz, in plain 80-bit arithmetic: beyond the range they are infinite, a fault in JSON.
-    { "f0", Scope::Always,
+    { "f0_Hz", Scope::Always,
       [](const DesignState &s) { return s.w0.value() * constants::invTwoPi; } },
-    { "f1", Scope::Always,
+    { "f1_Hz", Scope::Always,
       [](const DesignState &s) { return s.w0.value() * constants::invTwoPi * s.k; } },
-    { "f2", Scope::Always,
+    { "f2_Hz", Scope::Always,
       [](const DesignState &s) { return s.w0.value() * constants::invTwoPi * s.l; } },
-    TAV4_FIELD(voltageGain, Scope::EnergyInC1),
-    TAV4_FIELD(transresistanceGain, Scope::EnergyInL1),
-    { "transferTime", Scope::Always,
+    TAV4_FIELD("voltage_gain", voltageGain, Scope::EnergyInC1),
+    TAV4_FIELD("transresistance_gain_ohm", transresistanceGain, Scope::EnergyInL1),
+    { "transfer_time_s", Scope::Always,
       [](const DesignState &s) { return energyTransferTime(s).value(); } },
-    TAV4_FIELD(A21, Scope::Always),
-    TAV4_FIELD(A22, Scope::Always),
-    TAV4_FIELD(B21, Scope::Always),
-    TAV4_FIELD(B22, Scope::Always),
-    TAV4_FIELD(A11, Scope::Always),
-    TAV4_FIELD(A12, Scope::Always),
-    TAV4_FIELD(B11, Scope::Always),
-    TAV4_FIELD(B12, Scope::Always),
+    // The waveform coefficients per volt of the v2 peak: voltages in V/V, currents in A/V.
+    TAV4_FIELD("A21", A21, Scope::Always),
+    TAV4_FIELD("A22", A22, Scope::Always),
+    TAV4_FIELD("B21_A_per_V", B21, Scope::Always),
+    TAV4_FIELD("B22_A_per_V", B22, Scope::Always),
+    TAV4_FIELD("A11", A11, Scope::Always),
+    TAV4_FIELD("A12", A12, Scope::Always),
+    TAV4_FIELD("B11_A_per_V", B11, Scope::Always),
+    TAV4_FIELD("B12_A_per_V", B12, Scope::Always),
 };
 
 #undef TAV4_FIELD
@@ -169,7 +172,7 @@ void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outco
     // Members go straight to the end of each object: the names are unique, and a batch
     // builds thousands of these.
     if (!document.is_object())
-        document = ordered_json::object();
+        document = jsonDocument();
     ordered_json::object_t &members = document.get_ref<ordered_json::object_t &>();
     members.reserve(members.size() + 9);
     const InputTexts &texts = outcome.inputs.texts;

@@ -37,9 +37,9 @@ DesignOutcome runDesign(const DesignNames &design, const DesignInputs &inputs,
 // range: "Floating point overflow." (or "Invalid floating point operation." for a NaN).
 void requireDoubleRange(DesignOutcome &outcome);
 
-// The outcome as JSON members (see README, "Command line") added to `document`: design, mode,
-// currents, inputs, status, message, values (SI units, only when the run completed), report
-// (when withReport) and value_file.
+// The outcome as JSON members (see README, "Command line") added to `document` (a document with
+// its format when it is none yet): design, mode, currents, inputs, status, message, values (SI
+// units, only when the run completed), report (when withReport) and value_file.
 void addOutcomeJson(nlohmann::ordered_json &document, const DesignOutcome &outcome,
                     bool withReport = true);
 

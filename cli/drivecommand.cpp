@@ -9,7 +9,6 @@
 #include "designednetwork.h"
 #include "designfile.h"
 #include "designoptions.h"
-#include "drivejson.h"
 #include "drivenetlist.h"
 #include "drivereport.h"
 #include "drivetable.h"
@@ -17,11 +16,11 @@
 #include "exitstatus.h"
 #include "filearguments.h"
 #include "guardedrun.h"
+#include "jsondocument.h"
 #include "latin1text.h"
 #include "lossoptions.h"
 #include "quantitytext.h"
 #include "stresserror.h"
-#include "stresstext.h"
 #include "subcommand.h"
 #include "usageerror.h"
 #include "wholeoption.h"
@@ -199,15 +198,6 @@ std::optional<DriveBank> bankOf(const DriveCommandOptions &o, const DriveAnalysi
     return planDriveBank(analysis, rating.rating, requirements);
 }
 
-std::string bankReport(const DriveBank &b)
-{
-    return "\nC1 as a bank:\n" + bankText(b.bank) + "  with the bank: |i1| peak "
-        + EngineeringStr(double(b.i1Peak.value), "A", 4) + ", |v2| peak "
-        + EngineeringStr(double(b.v2Peak.value), "V", 4) + ", "
-        + EngineeringStr(double(b.secondaryEnergy), "J", 4) + " in the secondary after "
-        + std::to_string(b.halfCycles) + " half cycles\n";
-}
-
 int writeExports(const DriveCommandOptions &o, const DriveAnalysis &analysis,
                  CommandContext &context)
 {
@@ -241,9 +231,14 @@ int runDrive(const DriveCommandOptions &o, CommandContext &context)
     if (isStandardOutput(o.csv) || isStandardOutput(o.netlist)) {
         // The export is all that standard output carries.
     } else if (o.json) {
-        out << driveJson(analysis, bank).dump(2) << '\n';
+        out << driveDocument(analysis, bank).dump(2) << '\n';
     } else {
-        out << driveReport(analysis) << (bank ? bankReport(*bank) : std::string());
+        out << driveReport(analysis);
+        if (bank) {
+            out << '\n';
+            for (const std::string &line : driveBankLines(*bank))
+                out << line << '\n';
+        }
     }
     return writeExports(o, analysis, context);
 }
@@ -255,10 +250,12 @@ int runDriveCommand(const DriveCommandOptions &o, CommandContext &context)
         try {
             return runDrive(o, context);
         } catch (const DriveUnmet &error) {
-            if (o.json)
-                context.streams.out << ordered_json {
-                    { "status", "refused" }, { "reason", error.message() }
-                }.dump(2) << '\n';
+            if (o.json) {
+                ordered_json document = jsonDocument();
+                document["status"] = "refused";
+                document["reason"] = error.message();
+                context.streams.out << document.dump(2) << '\n';
+            }
             err << "tav4 drive: " << withFullStop(error.message()) << '\n';
             return exitstatus::refused;
         } catch (const DriveError &error) {
@@ -401,7 +398,14 @@ void buildDriveCommand(CLI::App &command, CommandContext &context)
     o->breakout.addTo(command);
     addSolveOptions(command, *o);
     const char *const outputs = "Output";
-    command.add_flag("--json", o->json, "print one JSON document instead of the text")
+    command
+        .add_flag("--json", o->json,
+                  "print one JSON document: format, values, rload_ohm, streamer_F, bridge, bus_V, "
+                  "L1_H, f1_Hz, f2_Hz, switching_frequency_Hz, ended_by, half_cycles, "
+                  "i1_peak_A, v2_peak_V, bus_energy_J, dissipated_J, end, turn_off_A, "
+                  "ringdown, elements; with --solve-L1 tap, with --solve-ontime ontime, with "
+                  "--breakout breakout, with --bps bps_Hz, C1_i_rms_A, C1_v_peak_V and "
+                  "power_W, with --mmc mmc; an unmet on-time gives format, status, reason")
         ->group(outputs);
     refuseEmptyName(command.add_option("--csv", o->csv,
                                        "write the waveforms t, e, v1, i1, v2, i2 of the burst "

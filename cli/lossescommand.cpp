@@ -1,15 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // tav4 losses and tav4 losses magnifier|ladder6|ladder8: the energy a design delivers with
 // lossy coils and a load, the instants to quench it, its lossy modes and the inverse questions.
+#include "breakoutoption.h"
 #include "breakoutreport.h"
 #include "commandcontext.h"
 #include "designednetwork.h"
 #include "designoptions.h"
 #include "exitstatus.h"
 #include "guardedrun.h"
-#include "lossreport.h"
 #include "networkbreakout.h"
 #include "networklosses.h"
+#include "networklossreport.h"
 #include "networkoptions.h"
 #include "subcommand.h"
 #include "usageerror.h"
@@ -78,11 +79,10 @@ int runLosses(const LossesCommandOptions &options, CommandContext &context)
         addBangFiguresJson(document, bang);
         out << document.dump(2) << '\n';
     } else {
-        printLossNetwork(network, losses, out);
-        printLossFigures(analysis, out);
-        if (inverse)
-            printInverseAnswers(losses, *inverse, out);
-        printBangFigures(bang, analysis, out);
+        for (const std::string &line : lossesReportLines(network, losses, analysis, inverse))
+            out << line << '\n';
+        for (const std::string &line : bangFigureLines(bang, analysis))
+            out << line << '\n';
     }
     return exitstatus::ok;
 }

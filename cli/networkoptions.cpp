@@ -178,14 +178,6 @@ DesignFile higherOrderDescription(HigherOrderNetwork network, const DesignOption
 
 } // namespace
 
-std::string inSentence(const HigherOrderNetworkFacts &facts)
-{
-    std::string title = facts.title;
-    if (!title.empty() && title[0] >= 'A' && title[0] <= 'Z')
-        title[0] = char(title[0] - 'A' + 'a');
-    return "the " + title;
-}
-
 void NetworkOptions::addTo(CLI::App &command, bool withLosses)
 {
     if (network) {

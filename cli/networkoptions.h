@@ -58,8 +58,5 @@ struct NetworkOptions
 // DesignInputError, LossInputError).
 NetworkLossInputs lossInputsOf(const DesignDescription &description);
 
-// The network's name within a sentence: "the three-coil magnifier".
-std::string inSentence(const HigherOrderNetworkFacts &facts);
-
 // The rule of the higher-order networks' multipliers, for a subcommand's footer.
 extern const char *const higherOrderRuleHelp;

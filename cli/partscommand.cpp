@@ -4,20 +4,14 @@
 #include "commandcontext.h"
 #include "designednetwork.h"
 #include "designoptions.h"
-#include "engineering.h"
 #include "exitstatus.h"
 #include "guardedrun.h"
 #include "lossyefficiency.h"
-#include "montecarlo.h"
 #include "networkoptions.h"
-#include "numbertext.h"
 #include "partserror.h"
+#include "partsreport.h"
 #include "partstext.h"
-#include "sensitivity.h"
-#include "standardvalues.h"
 #include "subcommand.h"
-#include "textcolumns.h"
-#include "transferrule.h"
 #include "usageerror.h"
 #include "wholeoption.h"
 
@@ -29,8 +23,6 @@
 #include <memory>
 
 namespace {
-
-using nlohmann::ordered_json;
 
 struct PartsCommandOptions
 {
@@ -120,187 +112,6 @@ void refuseRepeated(const std::string &option, const std::string &text, std::vec
     named.push_back(element);
 }
 
-ordered_json elementsJson(const RealNetwork &network)
-{
-    ordered_json elements = ordered_json::object();
-    for (const Element element : elementsOf(network))
-        elements[elementName(element)] = network.value(element);
-    return elements;
-}
-
-ordered_json lossesJson(const RealNetwork &network)
-{
-    const RealLosses &losses = network.losses;
-    ordered_json json = ordered_json::object();
-    for (size_t j = 0; j < coilCount(network.network()); ++j)
-        json["R" + std::to_string(j + 1) + "_ohm"] = losses.R[j];
-    json["rload_ohm"] = losses.rload > 0 ? ordered_json(losses.rload) : ordered_json(nullptr);
-    json["streamer_F"] = losses.streamer;
-    return json;
-}
-
-// "Losses: R1 = ..., R2 = ..., load ..., streamers ..." of a network with losses; empty without.
-std::string lossesLine(const RealNetwork &network)
-{
-    const RealLosses &losses = network.losses;
-    if (!losses.any())
-        return {};
-    std::string line = "Losses: ";
-    for (size_t j = 0; j < coilCount(network.network()); ++j)
-        line += "R" + std::to_string(j + 1) + " = " + EngineeringStr(losses.R[j], "\xCE\xA9", 6)
-            + ", ";
-    return line + "load "
-        + (losses.rload > 0 ? EngineeringStr(losses.rload, "\xCE\xA9", 6) : std::string("none"))
-        + ", streamers " + EngineeringStr(losses.streamer, "F", 4) + "\n";
-}
-
-struct Analyses
-{
-    RealNetwork network;
-    Tolerances tolerances;
-    MonteCarloSettings monteCarlo;
-    ESeries series = ESeries::E24;
-    std::vector<SensitivityRow> sensitivity;
-    WorstCase worst;
-    MonteCarloResult samples;
-    StandardValues standard;
-    std::vector<int32_t> multipliers; // of a higher-order network
-};
-
-void printText(const Analyses &a, std::ostream &out)
-{
-    const RealNetwork &n = a.network;
-    if (n.higherOrder)
-        out << "Real parts of " << inSentence(higherOrderFacts(*n.higherOrder)) << ", mode "
-            << multiplierText(a.multipliers) << ", energy in " << (n.energyInL1 ? "L1" : "C1")
-            << '\n';
-    else
-        out << "Real parts of the " << networkTitle(n.kind) << " design, energy in "
-            << (n.energyInL1 ? "L1" : "C1") << '\n';
-    for (const Element element : elementsOf(n))
-        out << "  " << elementName(element) << " = " << elementValueText(element, n.value(element))
-            << '\n';
-    out << "Energy transfer time: " << timeText(n.transferTime) << '\n';
-    out << lossesLine(n) << '\n';
-
-    out << "Sensitivity, each element alone:\n";
-    // Columns padded in characters: a time in µs takes one byte more than it shows.
-    const auto sensitivityLine = [&out](const std::string &element, const std::string &change,
-                                        const std::string &efficiency, const std::string &time) {
-        out << "  " << padded(element, 8, true) << padded(change, 8) << padded(efficiency, 14)
-            << padded(time, 16) << '\n';
-    };
-    sensitivityLine("element", "change", "efficiency", "time");
-    for (const SensitivityRow &row : a.sensitivity) {
-        sensitivityLine(elementName(row.element), changeText(row.change),
-                        row.result ? percentText(row.result->efficiency) : "k12 >= 1",
-                        row.result ? timeText(row.result->time) : "");
-    }
-    out << "\nWorst case over the " << a.worst.corners << " corners of the tolerances (";
-    const std::vector<Element> elements = elementsOf(n);
-    for (size_t i = 0; i < elements.size(); ++i)
-        out << (i ? ", " : "") << elementName(elements[i]) << " \xC2\xB1"
-            << changeText(a.tolerances.of(elements[i])).substr(1);
-    out << "):\n  " << percentText(a.worst.worst.efficiency) << " at "
-        << timeText(a.worst.worst.time) << " with";
-    for (size_t i = 0; i < elements.size(); ++i)
-        out << ' ' << elementName(elements[i]) << ' ' << changeText(a.worst.corner[i]);
-    out << "\n  transfer time " << timeText(a.worst.shortestTime) << " to "
-        << timeText(a.worst.longestTime) << '\n';
-
-    const MonteCarloResult &mc = a.samples;
-    out << "\nMonte Carlo, " << a.monteCarlo.samples << " samples, "
-        << distributionName(a.monteCarlo.distribution) << ", seed " << a.monteCarlo.seed << ":\n";
-    out << "  minimum " << percentText(mc.minimum) << ", 1 % quantile " << percentText(mc.quantile1)
-        << ", 5 % quantile " << percentText(mc.quantile5) << ", median " << percentText(mc.median)
-        << '\n';
-    out << "  transfer time " << timeText(mc.shortestTime) << " to " << timeText(mc.longestTime)
-        << ", mean " << timeText(mc.meanTime) << ", standard deviation "
-        << timeText(mc.timeDeviation) << '\n';
-
-    const StandardValues &sv = a.standard;
-    out << "\nStandard values (" << seriesName(sv.series) << "):\n";
-    const int digits = seriesDigits(sv.series);
-    out << "  " << padded("element", 8, true) << padded("design", 14) << padded("lower", 14)
-        << padded("upper", 14) << "  chosen\n";
-    for (const StandardValueRow &row : sv.rows) {
-        out << "  " << padded(elementName(row.element), 8, true)
-            << padded(elementValueText(row.element, row.design), 14)
-            << padded(elementValueText(row.element, row.lower, digits), 14)
-            << padded(elementValueText(row.element, row.upper, digits), 14) << "  "
-            << elementValueText(row.element, row.chosen, digits) << '\n';
-    }
-    out << "  best of " << sv.combinations << " combinations: " << percentText(sv.best.efficiency)
-        << " at " << timeText(sv.best.time) << '\n';
-    out << "  L1 retuned to " << elementValueText(Element::L1, sv.retunedL1) << ": "
-        << percentText(sv.retuned.efficiency) << " at " << timeText(sv.retuned.time) << '\n';
-}
-
-ordered_json analysesJson(const Analyses &a, const std::string &design)
-{
-    const RealNetwork &n = a.network;
-    ordered_json document;
-    document["design"] = design;
-    if (n.higherOrder)
-        document["multipliers"] = a.multipliers;
-    document["mode"] = n.energyInL1 ? "l1" : "c1";
-    document["elements"] = elementsJson(n);
-    document["transfer_time_s"] = n.transferTime;
-    if (n.losses.any())
-        document["losses"] = lossesJson(n);
-    ordered_json tolerances = ordered_json::object();
-    for (const Element element : elementsOf(n))
-        tolerances[elementName(element)] = a.tolerances.of(element);
-    document["tolerances"] = tolerances;
-    ordered_json sensitivity = ordered_json::array();
-    for (const SensitivityRow &row : a.sensitivity) {
-        ordered_json entry { { "element", elementName(row.element) }, { "change", row.change } };
-        entry["efficiency"] = row.result ? ordered_json(row.result->efficiency) : nullptr;
-        entry["time_s"] = row.result ? ordered_json(row.result->time) : nullptr;
-        sensitivity.push_back(entry);
-    }
-    document["sensitivity"] = sensitivity;
-    ordered_json corner = ordered_json::object();
-    const std::vector<Element> elements = elementsOf(n);
-    for (size_t i = 0; i < elements.size(); ++i)
-        corner[elementName(elements[i])] = a.worst.corner[i];
-    document["worst_case"] = { { "corners", a.worst.corners },
-                               { "efficiency", a.worst.worst.efficiency },
-                               { "time_s", a.worst.worst.time },
-                               { "corner", corner },
-                               { "shortest_time_s", a.worst.shortestTime },
-                               { "longest_time_s", a.worst.longestTime } };
-    const MonteCarloResult &mc = a.samples;
-    document["monte_carlo"] = { { "samples", a.monteCarlo.samples },
-                                { "distribution", distributionName(a.monteCarlo.distribution) },
-                                { "seed", a.monteCarlo.seed },
-                                { "minimum", mc.minimum },
-                                { "quantile_1", mc.quantile1 },
-                                { "quantile_5", mc.quantile5 },
-                                { "median", mc.median },
-                                { "maximum", mc.maximum },
-                                { "shortest_time_s", mc.shortestTime },
-                                { "longest_time_s", mc.longestTime },
-                                { "mean_time_s", mc.meanTime },
-                                { "time_deviation_s", mc.timeDeviation } };
-    ordered_json rows = ordered_json::array();
-    for (const StandardValueRow &row : a.standard.rows)
-        rows.push_back({ { "element", elementName(row.element) },
-                         { "design", row.design },
-                         { "lower", row.lower },
-                         { "upper", row.upper },
-                         { "chosen", row.chosen } });
-    document["standard_values"] = { { "series", seriesName(a.standard.series) },
-                                    { "elements", rows },
-                                    { "combinations", a.standard.combinations },
-                                    { "efficiency", a.standard.best.efficiency },
-                                    { "time_s", a.standard.best.time },
-                                    { "retuned_L1", a.standard.retunedL1 },
-                                    { "retuned_efficiency", a.standard.retuned.efficiency },
-                                    { "retuned_time_s", a.standard.retuned.time } };
-    return document;
-}
-
 int runParts(const PartsCommandOptions &options, CommandContext &context)
 {
     std::ostream &out = context.streams.out;
@@ -308,8 +119,7 @@ int runParts(const PartsCommandOptions &options, CommandContext &context)
     const NetworkLossInputs losses = lossInputsOf(description);
     const unsigned threads = threadCount(options.threads);
     const DesignedNetwork designed = designNetworkForAnalysis(description);
-    const char *design = networkName(designed.kind());
-    Analyses a;
+    PartsAnalyses a;
     a.network = designed.higherOrder
         ? networkFromDesign(*designed.higherOrder)
         : networkFromDesign(*fourthOrderDesign(designed.kind()), designed.state);
@@ -326,20 +136,10 @@ int runParts(const PartsCommandOptions &options, CommandContext &context)
             changed.value(element) = value;
         }
         const TransferEfficiency result = transferEfficiency(changed);
-        if (options.json) {
-            ordered_json document { { "design", design } };
-            if (changed.higherOrder)
-                document["multipliers"] = a.multipliers;
-            document.update({ { "mode", changed.energyInL1 ? "l1" : "c1" },
-                              { "elements", elementsJson(changed) } });
-            if (changed.losses.any())
-                document["losses"] = lossesJson(changed);
-            document.update({ { "efficiency", result.efficiency }, { "time_s", result.time } });
-            out << document.dump(2) << '\n';
-        } else {
-            out << "Efficiency " << percentText(result.efficiency) << " at "
-                << timeText(result.time) << " (design: " << timeText(changed.transferTime) << ")\n";
-        }
+        if (options.json)
+            out << chosenPartsDocument(changed, a.multipliers, result).dump(2) << '\n';
+        else
+            out << chosenPartsLine(changed, result) << '\n';
         return exitstatus::ok;
     }
 
@@ -353,7 +153,6 @@ int runParts(const PartsCommandOptions &options, CommandContext &context)
     if (!series)
         throw UsageError("--series \"" + options.series
                          + "\": the series are E6, E12, E24, E48 and E96");
-    a.series = *series;
     a.monteCarlo.tolerances = a.tolerances;
     a.monteCarlo.distribution
         = options.distribution == "normal" ? Distribution::Normal : Distribution::Uniform;
@@ -364,11 +163,13 @@ int runParts(const PartsCommandOptions &options, CommandContext &context)
     a.sensitivity = sensitivity(a.network);
     a.worst = worstCase(a.network, a.tolerances);
     a.samples = *monteCarlo(a.network, a.monteCarlo, threads);
-    a.standard = standardValues(a.network, a.series);
-    if (options.json)
-        out << analysesJson(a, design).dump(2) << '\n';
-    else
-        printText(a, out);
+    a.standard = standardValues(a.network, *series);
+    if (options.json) {
+        out << partsDocument(a).dump(2) << '\n';
+    } else {
+        for (const std::string &line : partsReportLines(a))
+            out << line << '\n';
+    }
     return exitstatus::ok;
 }
 

@@ -5,32 +5,20 @@
 #include "capacitorratingtext.h"
 #include "commandcontext.h"
 #include "designoptions.h"
-#include "designoutcome.h"
-#include "elementstress.h"
-#include "engineering.h"
 #include "exitstatus.h"
 #include "guardedrun.h"
-#include "latin1text.h"
 #include "networkoptions.h"
 #include "networkstress.h"
-#include "numbertext.h"
-#include "partstext.h"
-#include "stresserror.h"
-#include "stressjson.h"
-#include "stresstext.h"
+#include "stressreport.h"
 #include "subcommand.h"
-#include "transferrule.h"
 #include "usageerror.h"
 
 #include <CLI/CLI.hpp>
 #include <nlohmann/json.hpp>
 
-#include <cstdio>
 #include <memory>
 
 namespace {
-
-using nlohmann::ordered_json;
 
 struct StressCommandOptions
 {
@@ -45,64 +33,6 @@ struct StressCommandOptions
 long double number(const std::string &option, const std::string &text, Quantity quantity)
 {
     return readQuantityInput(option, text, quantity).value();
-}
-
-std::string engineering(double value, const char *unit)
-{
-    return EngineeringStr(value, unit, 4);
-}
-
-// The energy each coil's resistance and the load take per bang (a lossy analysis).
-void printLosses(const StressResult &r, std::ostream &out)
-{
-    bool any = false;
-    for (const ElementStress &s : r.elements) {
-        if (!s.dissipated)
-            continue;
-        out << (any ? "" : "\nDissipated per bang:\n") << "  " << elementName(s.element) << " in "
-            << engineering(*s.resistance, "\xCE\xA9") << ": " << engineering(*s.dissipated, "J");
-        if (r.bps)
-            out << ", " << engineering(*s.dissipated * *r.bps, "W");
-        out << '\n';
-        any = true;
-    }
-    if (r.loadDissipated) {
-        out << "  load: " << engineering(*r.loadDissipated, "J");
-        if (r.bps)
-            out << ", " << engineering(*r.loadDissipated * *r.bps, "W");
-        out << '\n';
-    }
-}
-
-void printStress(const StressResult &r, const DesignedNetwork &network, std::ostream &out)
-{
-    if (network.higherOrder)
-        out << "Stress of " << inSentence(higherOrderFacts(*higherOrderNetwork(network.kind())))
-            << ", mode " << multiplierText(network.higherOrder->inputs.multipliers);
-    else
-        out << "Stress of the " << networkTitle(*fourthOrderDesign(network.kind())) << " design";
-    out << ", energy in "
-        << (network.energyInL1() ? "L1, i1 = " + engineering(double(network.initial()), "A")
-                                 : "C1, v1 = " + engineering(double(network.initial()), "V"))
-        << '\n';
-    out << "One bang: " << engineering(r.duration, "s") << ", initial energy "
-        << engineering(r.initialEnergy, "J");
-    if (r.bps)
-        out << "; " << engineering(*r.bps, "bangs/s") << ", " << engineering(*r.power, "W");
-    out << "\n\n";
-    out << elementStressTable(r.elements, r.bps.has_value());
-    printLosses(r, out);
-}
-
-void printPlan(const BankPlan &plan, const CapacitorRating &rating, std::ostream &out)
-{
-    out << "\nCapacitor banks of " << engineering(double(rating.capacitance), "F") << ", "
-        << engineering(double(rating.voltage), "V") << ":\n";
-    for (const CapacitorBank &b : plan.banks)
-        out << bankText(b);
-    out << "  Efficiency with the banks " << percentText(plan.efficiency) << " (designed "
-        << percentText(plan.designedEfficiency) << "), "
-        << (plan.lossy ? "with the losses above" : "lossless") << '\n';
 }
 
 int runStress(const StressCommandOptions &options, CommandContext &context)
@@ -133,26 +63,11 @@ int runStress(const StressCommandOptions &options, CommandContext &context)
     if (rating)
         plan = planNetworkBanks(network, stress, rating->rating, requirements, losses);
     if (options.json) {
-        ordered_json document { { "design", networkName(network.kind()) } };
-        if (network.higherOrder)
-            document["multipliers"] = network.higherOrder->inputs.multipliers;
-        document.update({ { "mode", network.energyInL1() ? "l1" : "c1" },
-                          { "duration_s", stress.duration },
-                          { "initial_energy_J", stress.initialEnergy } });
-        if (stress.bps) {
-            document["bps"] = *stress.bps;
-            document["power_W"] = *stress.power;
-        }
-        if (stress.loadDissipated)
-            document["load_dissipated_J"] = *stress.loadDissipated;
-        document["elements"] = elementsJson(stress.elements, stress.bps);
-        if (plan)
-            document["mmc"] = planJson(*plan);
-        out << document.dump(2) << '\n';
+        out << stressDocument(network, stress, plan).dump(2) << '\n';
     } else {
-        printStress(stress, network, out);
-        if (plan)
-            printPlan(*plan, rating->rating, out);
+        for (const std::string &line :
+             stressReportLines(network, stress, plan, rating ? &rating->rating : nullptr))
+            out << line << '\n';
     }
     return exitstatus::ok;
 }

@@ -5,9 +5,9 @@
 #include "coilerror.h"
 #include "coilgeometry.h"
 #include "engineering.h"
+#include "figuretext.h"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 
 std::optional<long double> turnsForInductance(const Primary &shape, long double L1)
@@ -138,13 +138,6 @@ long double heightForCoupling(const Coupling &k, long double from, long double k
             break;
     }
     return std::fabs(fa) < std::fabs(fb) ? a : b;
-}
-
-std::string fixedText(long double value, int digits)
-{
-    char text[64];
-    std::snprintf(text, sizeof text, "%.*Lf", digits, value);
-    return text;
 }
 
 std::string primaryDescription(const Primary &shape)

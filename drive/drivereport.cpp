@@ -4,8 +4,10 @@
 
 #include "engineering.h"
 #include "extended.h"
+#include "figuretext.h"
+#include "jsondocument.h"
 #include "partstext.h"
-#include "stresstext.h"
+#include "stressreport.h"
 
 #include <algorithm>
 #include <cmath>
@@ -87,7 +89,7 @@ void burstLines(const DriveAnalysis &a, std::ostringstream &out)
     const long double stored = system.energy(x);
     out << "  drawn from the bus " << eng(b.busEnergy, "J") << "; at the end "
         << eng(system.secondaryEnergy(x), "J") << " in the secondary ("
-        << (stored > 0 ? percentText(double(system.secondaryEnergy(x) / stored)) : "0 %")
+        << (stored > 0 ? shareText(system.secondaryEnergy(x) / stored) : shareText(0))
         << " of the network's " << eng(stored, "J") << ")";
     if (b.dissipated > 0)
         out << ", " << eng(b.dissipated, "J") << " taken by the losses";
@@ -98,23 +100,14 @@ void burstLines(const DriveAnalysis &a, std::ostringstream &out)
 
 void stressTable(const DriveAnalysis &a, std::ostream &out)
 {
-    out << "\nElement stress per burst" << (a.ringdown ? " (with the ring-down)" : "") << ":\n"
-        << elementStressTable(a.stress.elements, a.stress.bps.has_value());
+    out << "\nElement stress per burst" << (a.ringdown ? " (with the ring-down)" : "") << ":\n";
+    for (const std::string &line : tableLines(driveStressTable(a)))
+        out << line << '\n';
 }
 
-void halfCycleTable(const DriveAnalysis &a, std::ostream &out)
+TextCell figure(long double value, const char *unit, int digits = 4)
 {
-    out << "\nHalf cycles (the figures at the switching that ends each):\n"
-        << rightAligned("n", 6) << rightAligned("t", 13) << rightAligned("|i1| peak", 12)
-        << rightAligned("|v2| peak", 12) << rightAligned("v1", 12) << rightAligned("share", 9)
-        << '\n';
-    size_t n = 0;
-    for (const DriveHalfCycle &h : a.burst.halfCycles)
-        out << rightAligned(std::to_string(++n), 6) << rightAligned(eng(h.end, "s", 6), 13)
-            << rightAligned(eng(h.i1Peak.value, "A"), 12)
-            << rightAligned(eng(h.v2Peak.value, "V"), 12)
-            << rightAligned(v1Text(h.state[V1], a.burst), 12)
-            << rightAligned(driveShareText(h.share), 9) << '\n';
+    return { eng(value, unit, digits), double(value), unit };
 }
 
 } // namespace
@@ -142,9 +135,36 @@ std::string onTimeText(const DriveAnalysis &a)
         + '\n';
 }
 
-std::string driveShareText(long double share)
+TextTable driveStressTable(const DriveAnalysis &a)
 {
-    return plain(share, "%.4f");
+    StressResult stress;
+    stress.duration = double(a.stress.duration);
+    if (a.stress.bps)
+        stress.bps = double(*a.stress.bps);
+    stress.elements = a.stress.elements;
+    return elementStressTable(stress);
+}
+
+TextTable driveHalfCycleTable(const DriveAnalysis &a)
+{
+    TextTable table { { { "Half cycle" },
+                        { "Switching" },
+                        { "|i1| peak" },
+                        { "|v2| peak" },
+                        { "v1" },
+                        { "Share" } },
+                      {} };
+    size_t n = 0;
+    for (const DriveHalfCycle &h : a.burst.halfCycles) {
+        ++n;
+        table.rows.push_back({ TextCell(std::to_string(n), double(n)),
+                               figure(h.end, "s", 6),
+                               figure(h.i1Peak.value, "A"),
+                               figure(h.v2Peak.value, "V"),
+                               { v1Text(h.state[V1], a.burst), double(h.state[V1]), "V" },
+                               { shareText(h.share), double(h.share * 100), "%" } });
+    }
+    return table;
 }
 
 std::string driveEndText(BurstEnd end, const DriveSettings &s)
@@ -231,7 +251,181 @@ std::string driveReport(const DriveAnalysis &a, bool withTable)
         if (!line.empty())
             out << line << '\n';
     stressTable(a, out);
-    if (withTable)
-        halfCycleTable(a, out);
+    if (withTable) {
+        out << "\nHalf cycles (the figures at the switching that ends each):\n";
+        for (const std::string &line : tableLines(driveHalfCycleTable(a)))
+            out << line << '\n';
+    }
     return out.str();
+}
+
+std::vector<std::string> driveBankLines(const DriveBank &b)
+{
+    std::vector<std::string> lines { "C1 as a bank:" };
+    for (std::string &line : bankRowLines(BankPlan { { b.bank } }))
+        lines.push_back(std::move(line));
+    lines.push_back("  with the bank: |i1| peak " + eng(b.i1Peak.value, "A") + ", |v2| peak "
+                    + eng(b.v2Peak.value, "V") + ", " + eng(b.secondaryEnergy, "J")
+                    + " in the secondary after " + std::to_string(b.halfCycles) + " half cycles");
+    return lines;
+}
+
+namespace {
+
+using nlohmann::ordered_json;
+
+ordered_json jsonNumber(long double value)
+{
+    return double(value);
+}
+
+ordered_json optionalJsonNumber(const std::optional<long double> &value)
+{
+    return value ? jsonNumber(*value) : ordered_json(nullptr);
+}
+
+ordered_json peakJson(const DrivePeak &peak)
+{
+    return { { "t_s", jsonNumber(peak.time) }, { "value", jsonNumber(peak.value) } };
+}
+
+const char *endName(BurstEnd end)
+{
+    switch (end) {
+    case BurstEnd::OnTime:
+        return "ontime";
+    case BurstEnd::OverCurrent:
+        return "ocd";
+    case BurstEnd::HalfCycles:
+        break;
+    }
+    return "halfcycles";
+}
+
+long double tuningRatio(const LossyNetwork &n)
+{
+    return std::sqrt(n.L2 * (n.C2 + n.streamer) / (n.L1 * n.C1));
+}
+
+ordered_json halfCyclesJson(const DriveBurst &burst)
+{
+    ordered_json list = ordered_json::array();
+    for (const DriveHalfCycle &h : burst.halfCycles)
+        list.push_back({ { "t_s", jsonNumber(h.end) },
+                         { "i1_peak_A", peakJson(h.i1Peak) },
+                         { "v2_peak_V", peakJson(h.v2Peak) },
+                         { "v1_V", jsonNumber(h.state[V1]) },
+                         { "share", jsonNumber(h.share) } });
+    return list;
+}
+
+ordered_json tapJson(const DriveAnalysis &a)
+{
+    const TapSolution &t = *a.tap;
+    const DriveSystem system(a.network);
+    return { { "found", t.found },
+             { "L1_H", jsonNumber(t.L1) },
+             { "tuning_ratio", jsonNumber(tuningRatio(a.network)) },
+             { "v1_end_V", jsonNumber(a.burst.end()[V1]) },
+             { "secondary_energy_J", jsonNumber(system.secondaryEnergy(a.burst.end())) },
+             { "v2_peak_V", peakJson(a.burst.v2Peak) },
+             { "searched_L1_H", { jsonNumber(t.low), jsonNumber(t.high) } },
+             { "reason", t.found ? ordered_json(nullptr) : ordered_json(t.reason) } };
+}
+
+// As tav4 losses gives it, with the energy in the whole secondary beside the output's.
+ordered_json breakoutJson(const DriveAnalysis &a)
+{
+    ordered_json b { { "voltage_V", jsonNumber(*a.request.settings.breakout) },
+                     { "t_s", nullptr },
+                     { "v2_V", nullptr },
+                     { "half_cycle", nullptr },
+                     { "output_energy_J", nullptr },
+                     { "secondary_energy_J", nullptr } };
+    if (a.breakout) {
+        b["t_s"] = jsonNumber(a.breakout->time);
+        b["v2_V"] = jsonNumber(a.breakout->v2);
+        b["half_cycle"] = a.breakout->halfCycle > 0 ? ordered_json(a.breakout->halfCycle)
+                                                    : ordered_json(nullptr);
+        b["output_energy_J"] = jsonNumber(a.breakout->outputEnergy);
+        b["secondary_energy_J"] = jsonNumber(a.breakout->secondaryEnergy);
+    }
+    return b;
+}
+
+ordered_json bankDocument(const DriveBank &b, const DriveStress &stress)
+{
+    ordered_json mmc = bankJson(b.bank, &stressOf(stress, Element::C1));
+    mmc["with_bank"] = { { "i1_peak_A", peakJson(b.i1Peak) },
+                         { "v2_peak_V", peakJson(b.v2Peak) },
+                         { "t_s", jsonNumber(b.endTime) },
+                         { "half_cycle_count", b.halfCycles },
+                         { "secondary_energy_J", jsonNumber(b.secondaryEnergy) } };
+    return mmc;
+}
+
+} // namespace
+
+ordered_json driveDocument(const DriveAnalysis &a, const std::optional<DriveBank> &bank)
+{
+    const DriveSettings &s = a.request.settings;
+    const DriveBurst &b = a.burst;
+    const LossyNetwork &n = a.network;
+    const DriveSystem system(n);
+    ordered_json d = jsonDocument();
+    d["values"]
+        = { { "C1", jsonNumber(n.C1) }, { "L1", jsonNumber(n.L1) },   { "L2", jsonNumber(n.L2) },
+            { "C2", jsonNumber(n.C2) }, { "k12", jsonNumber(n.k12) }, { "R1", jsonNumber(n.R1) },
+            { "R2", jsonNumber(n.R2) } };
+    d["rload_ohm"] = n.rload > 0 ? jsonNumber(n.rload) : ordered_json(nullptr);
+    d["streamer_F"] = jsonNumber(n.streamer);
+    d["bridge"] = s.bridge == Bridge::Half ? "half" : "full";
+    d["bus_V"] = jsonNumber(s.bus);
+    d["L1_H"] = jsonNumber(n.L1);
+    d["f1_Hz"] = a.modes.size() > 0 ? jsonNumber(a.modes[0].frequency) : ordered_json(nullptr);
+    d["f2_Hz"] = a.modes.size() > 1 ? jsonNumber(a.modes[1].frequency) : ordered_json(nullptr);
+    d["switching_frequency_Hz"]
+        = b.switchingFrequency > 0 ? jsonNumber(b.switchingFrequency) : ordered_json(nullptr);
+    d["ended_by"] = endName(b.endedBy);
+    d["half_cycles"] = halfCyclesJson(b);
+    d["i1_peak_A"] = peakJson(b.i1Peak);
+    d["v2_peak_V"] = peakJson(b.v2Peak);
+    d["bus_energy_J"] = jsonNumber(b.busEnergy);
+    d["dissipated_J"] = jsonNumber(b.dissipated);
+    const DriveState &x = b.end();
+    d["end"] = { { "t_s", jsonNumber(b.endTime()) },
+                 { "v1_V", jsonNumber(x[V1]) },
+                 { "i1_A", jsonNumber(x[I1]) },
+                 { "v2_V", jsonNumber(x[V2]) },
+                 { "i2_A", jsonNumber(x[I2]) },
+                 { "secondary_energy_J", jsonNumber(system.secondaryEnergy(x)) } };
+    d["turn_off_A"] = optionalJsonNumber(b.turnOff);
+    if (a.tap)
+        d["tap"] = tapJson(a);
+    if (a.onTime)
+        d["ontime"] = { { "target_A", jsonNumber(*a.request.solveOnTime) },
+                        { "t_s", jsonNumber(a.onTime->time) },
+                        { "half_cycle", a.onTime->halfCycles } };
+    if (s.breakout)
+        d["breakout"] = breakoutJson(a);
+    d["ringdown"] = a.ringdown
+        ? ordered_json { { "duration_s", jsonNumber(s.ringdown) },
+                         { "returned_J", jsonNumber(a.ringdown->returned) },
+                         { "secondary_energy_J", jsonNumber(a.ringdown->secondaryEnergy) },
+                         { "v2_peak_V", peakJson(a.ringdown->v2Peak) } }
+        : ordered_json(nullptr);
+    if (a.stress.bps) {
+        const ElementStress &c1 = stressOf(a.stress, Element::C1);
+        d["bps_Hz"] = jsonNumber(*a.stress.bps);
+        d["C1_i_rms_A"] = *c1.iRms;
+        d["C1_v_peak_V"] = { { "t_s", c1.vPeakTime }, { "value", c1.vPeak } };
+        d["power_W"] = jsonNumber(*a.stress.power);
+    }
+    std::optional<double> bps;
+    if (a.stress.bps)
+        bps = double(*a.stress.bps);
+    d["elements"] = elementStressJson(a.stress.elements, bps);
+    if (bank)
+        d["mmc"] = bankDocument(*bank, a.stress);
+    return d;
 }

@@ -12,6 +12,7 @@
 #include <cstddef>
 #include <limits>
 #include <optional>
+#include <string>
 #include <vector>
 
 struct BreakoutInstant
@@ -21,6 +22,13 @@ struct BreakoutInstant
     size_t halfCycle = 0; // of the output voltage: 1 before its first zero
     long double outputEnergy = 0; // J in the output capacitance then
     long double share = 0; // of the initial energy
+};
+
+// The breakout voltage asked for, and where it came from.
+struct BreakoutVoltage
+{
+    long double volts = 0;
+    std::string source; // "given", or the top load and the threshold it came from
 };
 
 struct Breakout

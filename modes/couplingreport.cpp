@@ -5,6 +5,7 @@
 #include "engineering.h"
 #include "faults.h"
 #include "floatstr.h"
+#include "jsondocument.h"
 
 #include <cmath>
 
@@ -38,6 +39,18 @@ std::string pairText(MultiplierPair pair)
 std::string percent(Extended fraction)
 {
     return FloatStr(fraction * Extended(100), 1, 4) + " %";
+}
+
+// A number of the JSON document: a value beyond the range of a double faults as the
+// arithmetic does, instead of becoming JSON's null.
+double documentNumber(Extended value)
+{
+    const double number = double(value.value());
+    if (std::isnan(number))
+        throw FloatFault(FloatFaultKind::InvalidOperation);
+    if (std::isinf(number))
+        throw FloatFault(FloatFaultKind::Overflow);
+    return number;
 }
 
 } // namespace
@@ -78,4 +91,52 @@ std::vector<std::string> couplingReport(const CouplingMeasurement &m, const Coup
     lines.push_back(line + ", f1 = " + frequency(t.f1) + "; then FA = " + frequency(t.fA)
                     + ", FB = " + frequency(t.fB));
     return lines;
+}
+
+nlohmann::ordered_json couplingDocument(const CouplingMeasurement &m, const CouplingResult &r)
+{
+    nlohmann::ordered_json document = jsonDocument();
+    document["mode"] = m.energyInL1 ? "l1" : "c1";
+    document["f1_Hz"] = documentNumber(m.f1);
+    document["f2_Hz"] = documentNumber(m.f2);
+    document["fa_Hz"] = documentNumber(m.fA);
+    document["fb_Hz"] = documentNumber(m.fB);
+    if (!r.refusal.empty()) {
+        document["refusal"] = r.refusal;
+        return document;
+    }
+    document["k12"] = documentNumber(r.k12);
+    document["sum_residual"] = documentNumber(r.sumResidual);
+    document["ratio"] = documentNumber(r.ratio);
+    nlohmann::ordered_json pairs = nlohmann::ordered_json::array();
+    for (const CouplingPair &p : r.pairs) {
+        nlohmann::ordered_json record;
+        record["k"] = p.pair.k;
+        record["l"] = p.pair.l;
+        record["k12"] = documentNumber(p.k12Needed);
+        record["ratio_deviation"] = documentNumber(p.ratioDeviation);
+        record["k12_deviation"] = documentNumber(p.k12Deviation);
+        record["f1_Hz"] = documentNumber(p.f1Needed);
+        record["L1_factor"] = documentNumber(p.L1Factor);
+        record["L1_H"]
+            = m.L1 != Extended(0) ? nlohmann::ordered_json(documentNumber(p.L1Needed)) : nullptr;
+        pairs.push_back(record);
+    }
+    document["pairs"] = pairs;
+    const Retuning &t = r.retuning;
+    nlohmann::ordered_json retuning;
+    retuning["possible"] = t.possible;
+    retuning["largest_k12"] = documentNumber(t.k12Largest);
+    if (t.possible) {
+        retuning["factor"] = documentNumber(t.factor);
+        retuning["f1_Hz"] = documentNumber(t.f1);
+        retuning["L1_H"]
+            = m.L1 != Extended(0) ? nlohmann::ordered_json(documentNumber(t.L1)) : nullptr;
+        retuning["fa_Hz"] = documentNumber(t.fA);
+        retuning["fb_Hz"] = documentNumber(t.fB);
+    } else {
+        retuning["reason"] = t.reason;
+    }
+    document["retuning"] = retuning;
+    return document;
 }

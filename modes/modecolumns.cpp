@@ -98,43 +98,6 @@ std::string modeColumnTitle(ModeColumn column, bool energyInL1)
     return {};
 }
 
-std::string modeColumnKey(ModeColumn column)
-{
-    switch (column) {
-    case K:
-        return "k";
-    case L:
-        return "l";
-    case C2:
-        return "C2";
-    case C3:
-        return "C3";
-    case L1:
-        return "L1";
-    case K12:
-        return "k12";
-    case F1:
-        return "f1";
-    case F2:
-        return "f2";
-    case Gain:
-        return "gain";
-    case TransferTime:
-        return "transfer_time";
-    case V1Peak:
-        return "v1_peak";
-    case I1Peak:
-        return "i1_peak";
-    case V2Peak:
-        return "v2_peak";
-    case I2Peak:
-        return "i2_peak";
-    case FaultMessage:
-        return "fault";
-    }
-    return {};
-}
-
 std::optional<Extended> modeColumnValue(const ModeRow &row, ModeColumn column)
 {
     if (!row.fault.empty())

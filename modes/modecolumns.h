@@ -32,8 +32,6 @@ std::vector<ModeColumn> modeColumns(DesignKind kind);
 
 // "L1 (H)", "gain (V/V)" or "gain (V/A)", ...: the name with its unit.
 std::string modeColumnTitle(ModeColumn column, bool energyInL1);
-// A short key without unit for machine-readable output: "L1", "gain", "v1_peak", ...
-std::string modeColumnKey(ModeColumn column);
 
 // The number in a cell; none for k, l and fault, and for every value of a faulted row.
 std::optional<Extended> modeColumnValue(const ModeRow &row, ModeColumn column);

@@ -63,6 +63,10 @@ ModeRow modeRow(DesignKind kind, const InputTexts &texts, MultiplierPair pair)
         done.i1Peak = waves.i1Peak;
         done.v2Peak = waves.v2Peak;
         done.i2Peak = waves.i2Peak;
+        done.v1PeakTime = waves.v1PeakTime;
+        done.i1PeakTime = waves.i1PeakTime;
+        done.v2PeakTime = waves.v2PeakTime;
+        done.i2PeakTime = waves.i2PeakTime;
         return done;
     } catch (const Fault &fault) {
         row.fault = withFullStop(fault.message());

@@ -39,8 +39,10 @@ struct ModeRow
     Extended f2; // Hz, the second natural frequency l*w0/(2*pi)
     Extended gain; // V/V for energy in C1, V/A for energy in L1
     Extended transferTime; // s: pi/w0 for energy in C1, pi/(2*w0) for energy in L1
-    // Signed peaks over one period as the waveform window marks them: V and A.
+    // Signed peaks over one period as the waveform window marks them: V and A, and their
+    // instants in s from the start of the transfer.
     Extended v1Peak, i1Peak, v2Peak, i2Peak;
+    Extended v1PeakTime, i1PeakTime, v2PeakTime, i2PeakTime;
 };
 
 // Runs `kind` with the inputs `texts` but the multipliers of `pair`, writing no value file and

@@ -20,15 +20,18 @@ Keywords: the options of `tav4 losses`: the design inputs (mode, k, l, L2, C1, a
 i1, currents, as_typed), the losses R1 or Q1, R2 or Q2 (ohms, or the quality factors),
 rload (ohms across the output capacitor), streamer (farads added to it), halfcycles (the
 best of the first N peaks; 0, the default, takes all in the window of 1.5 T), target
-(a best share such as 0.9: the smallest Q2, the smallest equal Q and the load that halves
-the share), breakout (the output's breakout voltage in volts, or a top load's text such as
-"toroid:outer=0.6,tube=0.15,height=1" with threshold in V/m) and bps (bangs per second:
-the spark length by the builders' rule of thumb).
+(a best share such as 0.9: the smallest Q of the output coil, the smallest equal Q and the
+load that halves the share), breakout (the output's breakout voltage in volts, or a top
+load's text such as "toroid:outer=0.6,tube=0.15,height=1" with threshold in V/m) and bps
+(bangs per second: the spark length by the builders' rule of thumb).
 
-Returns the document of `tav4 losses --json`: R_ohm, rload_ohm, streamer_F,
-transfer_time_s, share_at_T, first_max, best, peaks, current_zeros, best_quench, modes (f_Hz
-and Q of each lossy mode), inverse (with target), breakout (with breakout: t_s, v2_V,
-half_cycle, output_energy_J and share when reached) and spark_length (with bps). Raises ValueError for a refused loss,
+Returns the document of `tav4 losses --json`: format, design, mode, R_ohm, rload_ohm,
+streamer_F, transfer_time_s, share_at_transfer_time, first_share_peak, best_share_peak (each
+{"t_s", "value"}), share_peaks, current_zeros, best_quench, modes (f_Hz and Q of each lossy
+mode), inverse (with target: target_share, min_Q_output, min_Q_equal, unloaded_share,
+rload_halving_ohm), breakout (with breakout: output, voltage_V, then t_s, output_V,
+half_cycle, output_energy_J and share when reached, and largest_output_V) and spark_length
+(with bps). Raises ValueError for a refused loss,
 target or text, tav4.Refused for a refused multiplier pair and tav4.Fault for a design that
 faults.)";
 
@@ -44,8 +47,9 @@ default the transfer time), mmc (one capacitor's data sheet, a dict {"C": "0.15u
 dvdt in V/s, "1G" or "1000V/us" for 1000 V/us; needs bps) and margin (percent every stress
 is raised by within the ratings: 10 or "10%").
 
-Returns the document of `tav4 stress --json`: per element its peak voltage and current,
-dv/dt, di/dt, charge, energy and rms current, and with mmc the banks. Raises ValueError for a
+Returns the document of `tav4 stress --json`: format, design, mode, duration_s,
+initial_energy_J and per element its v_peak_V and i_peak_A ({"t_s", "value"}),
+dvdt_max_V_per_s, didt_max_A_per_s, charge_C, energy_J and i_rms_A, and with mmc the banks. Raises ValueError for a
 refused rating, rate, bank or text, tav4.Refused for a refused multiplier pair and
 tav4.Fault for a design that faults.)";
 
@@ -64,11 +68,12 @@ rload and streamer, ringdown (seconds with the diodes clamping the primary), bre
 margin (percent), solve_L1=True (the tap for C1 empty at the N-th switching) or
 solve_ontime (amperes: the on-time at which |i1| first reaches them).
 
-Returns the document of `tav4 drive --json`: network, L1_H, f1_Hz, f2_Hz,
-switching_frequency_Hz, ended_by, half_cycles (t_s, i1_peak_A, v2_peak_V, v1_V, share at
-each switching), i1_peak_A, v2_peak_V, bus_energy_J, end, turn_off_A, tap, ontime,
-breakout, ringdown, C1_i_rms_A, C1_v_peak_V and power_W with bps, elements and mmc. Raises
-ValueError for a refused input or text, tav4.Refused for a target current never reached.)";
+Returns the document of `tav4 drive --json`: format, values (C1, L1, L2, C2, k12, R1, R2),
+rload_ohm, streamer_F, bridge, bus_V, L1_H, f1_Hz, f2_Hz, switching_frequency_Hz, ended_by,
+half_cycles (t_s, i1_peak_A, v2_peak_V, v1_V, share at each switching), i1_peak_A,
+v2_peak_V (each peak {t_s, value}), bus_energy_J, dissipated_J, end, turn_off_A, tap,
+ontime, breakout, ringdown, bps_Hz, C1_i_rms_A, C1_v_peak_V and power_W with bps, elements
+and mmc. Raises ValueError for a refused input or text, tav4.Refused for a target current never reached.)";
 
 const char *const descriptionText
     = R"(A coil's geometry (primary, secondary) is a dict with its "kind", or its text:
@@ -90,10 +95,10 @@ breakout field, default 3e6).
 
 Returns the document of `tav4 coil secondary --json`: L_H, L_sheet_H, C_self_F (Medhurst's
 table), C_self_extrapolated, f_self_Hz, frequency_Hz, R_ac_ohm, Q, length_m, wire_length_m;
-with topload C_topload_F, C2_F, f2_Hz and the top load's E_max_per_V, E_max_r_m, E_max_z_m,
-threshold_V_per_m, V_breakout_V; with base the secondary in place: f_insitu_Hz, L_es_H,
-C_es_F, R_es_ohm, Q_insitu, insitu_sections, insitu_change, voltage_profile and
-current_profile. Raises ValueError for a refused geometry or text.)";
+with topload C_topload_F, C2_F, f2_Hz and the top load's max_field_per_volt_per_m,
+max_field_r_m, max_field_z_m, threshold_V_per_m, breakout_voltage_V; with base the secondary
+in place: f_insitu_Hz, L_es_H, C_es_F, R_es_ohm, Q_insitu, insitu_section_count,
+insitu_change, voltage_profile and current_profile. Raises ValueError for a refused geometry or text.)";
 
 const char *const primaryDoc = R"(The primary coil: its inductance and wire length.
 
@@ -123,8 +128,8 @@ Keywords: the options of `tav4 coil topload`: diameter (a sphere's), outer and t
 toroid's), height (metres of its centre above the ground), threshold (V/m, default 3e6), or
 secondary (a geometry under the load) with base and gap (metres).
 
-Returns the document of `tav4 coil topload --json`: C_F, E_max_per_V, E_max_r_m, E_max_z_m,
-threshold_V_per_m, V_breakout_V. Raises ValueError for a refused geometry or text.)";
+Returns the document of `tav4 coil topload --json`: C_F, max_field_per_volt_per_m,
+max_field_r_m, max_field_z_m, threshold_V_per_m, breakout_voltage_V. Raises ValueError for a refused geometry or text.)";
 
 const char *const fitDoc
     = R"(The primary that realises a transformer-coupled design (or a magnifier) with the secondary.

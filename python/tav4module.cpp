@@ -50,16 +50,20 @@ value_file: a path to write the value file to; None (the default) writes none.
 Further keywords are further options of `tav4 design` (file, save_design, csv, samples,
     netlist, ...), run by the command line's code.
 
-Returns the document of `tav4 design --json`: design, mode, currents, inputs (the texts
-read), status "ok", message None, values (k, l, L2, C1, a, v1, i1, the normalized network,
-C2, L1, C3, k12, w0, f0, f1, f2, the gain, transferTime and the eight waveform
-coefficients), report (the log lines) and value_file.
+Returns the document of `tav4 design --json`: format (2), design, mode, currents, inputs
+(the texts read), status "ok", message None, values (k, l, L2, C1, a, v1_V, i1_A, the
+normalized network, C2, L1, C3, k12, w0_rad_per_s, f0_Hz, f1_Hz, f2_Hz, voltage_gain or
+transresistance_gain_ohm, transfer_time_s and the eight waveform coefficients), report (the
+log lines) and value_file. Every document follows one convention (snake_case, SI units after
+the names, peaks as {"t_s", "value"}; the guide's chapter on the command line).
 
 The higher-order networks take k, l, m (and n of ladder8), C1, the output coil (L3 of the
 magnifier and ladder6, L4 of ladder8), C3 (the magnifier's top load), v1, i1, mode, the
 losses of each coil and the other options of `tav4 design NETWORK`; tav4.design("ladder6", k=1, l=2, m=3, C1="1n", L3="28.2m") returns the document of
-`tav4 design ladder6 --json`: design, multipliers, mode, status, values (the elements), f,
-w0, the gain, transferTime, share, v1 or i1, peaks and report.
+`tav4 design ladder6 --json`: format, design, multipliers, mode, status, values (the
+elements), f_Hz, w0_rad_per_s, voltage_gain or transresistance_gain_ohm, transfer_time_s,
+share_at_transfer_time, v1_V or i1_A, peaks (v1_V .., i_L1_A .., each {"t_s", "value"}) and
+report.
 
 Raises tav4.Refused for multipliers that the mode does not accept, tav4.Fault for a
 floating-point fault or a value file that cannot be written (each with the run's document
@@ -86,10 +90,11 @@ For "magnifier", "ladder6" and "ladder8": mode, C1, the output coil (L3 or L4), 
 magnifier's) and max_l (the largest multiplier, 2 to 100, default 15; max_m the same), every
 allowed set of multipliers.
 
-Returns the document of `tav4 modes --json`: design, mode, max_l, inputs and rows (one per
-pair: k, l, the computed elements, f1, f2, the gain, the transfer time, the peaks and the
-fault of a pair whose design faults, else None); of a higher-order network that of `tav4
-modes NETWORK --json`.)";
+Returns the document of `tav4 modes --json`: format, design, mode, max_l, inputs and rows
+(one per pair: k, l, values (the computed elements), f1_Hz, f2_Hz, voltage_gain or
+transresistance_gain_ohm, transfer_time_s, peaks of v1, i1, v2 and i2 and the fault of a pair
+whose design faults, else None); of a higher-order network that of `tav4 modes NETWORK
+--json`.)";
 
 const char *const couplingDoc
     = R"(The coupling k12 of a built transformer-coupled network from its measured frequencies.
@@ -97,8 +102,8 @@ const char *const couplingDoc
 Keywords: the options of `tav4 coupling`: f1 and f2 (each side alone, Hz), or L1, C1, L2
 and C2; fa and fb (the coupled pair, Hz); mode, max_l, pairs (how many nearest pairs).
 
-Returns the document of `tav4 coupling --json`: k12, sum_residual, ratio, pairs (nearest
-first) and retuning. Raises tav4.Refused for measurements that no such network gives (the
+Returns the document of `tav4 coupling --json`: format, mode, f1_Hz, f2_Hz, fa_Hz, fb_Hz,
+k12, sum_residual, ratio, pairs (nearest first) and retuning. Raises tav4.Refused for measurements that no such network gives (the
 relation that fails), tav4.Fault for values beyond the 80-bit range.)";
 
 const char *const partsDoc

@@ -4,7 +4,7 @@
 #pragma once
 
 #include "engineering.h"
-#include "partstext.h"
+#include "figuretext.h"
 
 #include <QString>
 
@@ -16,14 +16,15 @@ inline QString figureText(long double value, const char *unit, int digits = 4)
     return QString::fromStdString(EngineeringStr(double(value), unit, digits));
 }
 
-// A share of the initial energy in percent with four decimals: "95.6283 %".
+// A share of the initial energy in percent with four decimals: "95.6283 %" (shareText, as the
+// command line writes it).
 inline QString figureShare(long double share)
 {
-    return QString::fromStdString(percentText(double(share)));
+    return QString::fromStdString(shareText(share));
 }
 
-// A quality factor with six significant digits; "∞" without loss.
+// A quality factor with six significant digits; "∞" without loss (qualityText).
 inline QString figureQuality(long double Q)
 {
-    return std::isinf(Q) ? QStringLiteral("\u221e") : QString::number(double(Q), 'g', 6);
+    return QString::fromStdString(qualityText(Q));
 }

@@ -70,15 +70,6 @@ QString valueText(long double value)
     return QString::number(double(value), 'g', QLocale::FloatingPointShortest);
 }
 
-void setRow(QTableWidget *table, int row, const QStringList &cells)
-{
-    for (int column = 0; column < int(cells.size()); ++column) {
-        auto *item = new QTableWidgetItem(cells[column]);
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        table->setItem(row, column, item);
-    }
-}
-
 QString lines(std::string text)
 {
     while (!text.empty() && text.back() == '\n')
@@ -243,12 +234,13 @@ void DriveDialog::createResults()
     readoutLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
     plot = new DrivePlot;
     connect(plot, &DrivePlot::timePicked, this, &DriveDialog::showReadout);
-    halfCycleTable = resultTable(u"HalfCycleTable"_s,
-                                 { tr("Half cycle"), tr("Switching"), tr("|i1| peak"),
-                                   tr("|v2| peak"), tr("v1"), tr("Share") });
+    halfCycleTable = resultTable(
+        u"HalfCycleTable"_s,
+        { u"Half cycle"_s, u"Switching"_s, u"|i1| peak"_s, u"|v2| peak"_s, u"v1"_s, u"Share"_s });
     stressTable
         = resultTable(u"StressTable"_s,
-                      { tr("Element"), tr("|v| peak"), tr("|i| peak"), tr("i rms"), tr("Charge") },
+                      { u"Element"_s, u"Value"_s, u"|v| peak"_s, u"|i| peak"_s, u"|dv/dt|"_s,
+                        u"|di/dt|"_s, u"Charge"_s, u"Energy"_s, u"I rms"_s, u"Dissipated"_s },
                       QHeaderView::ResizeToContents);
 }
 
@@ -427,22 +419,8 @@ void DriveDialog::showAnalysis(const DriveAnalysis &a)
             summary += u'\n' + QString::fromStdString(line);
     summaryLabel->setText(summary);
 
-    const std::vector<DriveHalfCycle> &halves = a.burst.halfCycles;
-    halfCycleTable->setRowCount(int(halves.size()));
-    for (size_t j = 0; j < halves.size(); ++j)
-        setRow(halfCycleTable, int(j),
-               { QString::number(j + 1), engineering(halves[j].end, "s", 6),
-                 engineering(halves[j].i1Peak.value, "A"), engineering(halves[j].v2Peak.value, "V"),
-                 engineering(halves[j].state[V1], "V"),
-                 QString::fromStdString(driveShareText(halves[j].share)) });
-    stressTable->setRowCount(int(a.stress.elements.size()));
-    for (size_t j = 0; j < a.stress.elements.size(); ++j) {
-        const ElementStress &s = a.stress.elements[j];
-        setRow(stressTable, int(j),
-               { QString::fromLatin1(elementName(s.element)), engineering(s.vPeak, "V"),
-                 engineering(s.iPeak, "A"), s.iRms ? engineering(*s.iRms, "A") : u"-"_s,
-                 engineering(s.charge, "C") });
-    }
+    fillResultTable(halfCycleTable, driveHalfCycleTable(a));
+    fillResultTable(stressTable, driveStressTable(a));
     readoutLabel->setText(tr("Click the plot to read the burst at a time."));
 }
 

@@ -5,6 +5,7 @@
 #include "designfile.h"
 #include "engineering.h"
 #include "faults.h"
+#include "figuretext.h"
 #include "fonts.h"
 #include "higherordermodes.h"
 #include "higherordernetlist.h"
@@ -225,7 +226,7 @@ void HigherOrderDialog::showLosses(const NetworkLossInputs &losses)
     if (!network.lossless())
         m_lossy = network;
     const auto percent
-        = [](long double share) { return QString::fromStdString(percentText(double(share))); };
+        = [](long double share) { return QString::fromStdString(shareText(double(share))); };
     QString text = u"With losses: %1 at T"_s.arg(percent(a.shareAtT));
     if (a.best)
         text += u"; best %1 at %2 (peak %3)"_s

@@ -5,6 +5,7 @@
 #include "dialogfigures.h"
 #include "lossfields.h"
 #include "lossplot.h"
+#include "lossreport.h"
 #include "lossyresponse.h"
 #include "quantityfield.h"
 #include "resulttable.h"
@@ -23,16 +24,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int plotPoints = 900; // samples of the traces over the window
-
-void setRow(QTableWidget *widget, int row, const QStringList &cells, double tooltip)
-{
-    for (int column = 0; column < int(cells.size()); ++column) {
-        auto *item = new QTableWidgetItem(cells[column]);
-        item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        item->setToolTip(QString::number(tooltip, 'g', 17) + u" s"_s);
-        widget->setItem(row, column, item);
-    }
-}
 
 // The share typed as the target, read as tav4 losses reads --target; none when it is empty.
 std::optional<long double> targetShare(const QLineEdit *edit)
@@ -182,33 +173,13 @@ void LossesDialog::showAnalysis(const LossyNetwork &network, const LossAnalysis 
     traces.transferTime = double(network.transferTime);
     plot->setTraces(std::move(traces));
 
-    QStringList summary;
-    summary << u"Share at T = %1: %2"_s.arg(figureText(double(a.transferTime), "s", 7),
-                                            figureShare(a.shareAtT));
-    if (a.best)
-        summary << u"Best peak: %1 at %2 (peak %3)"_s
-                       .arg(figureShare(a.best->share), figureText(double(a.best->time), "s", 7))
-                       .arg(a.bestIndex);
+    QStringList summary { QString::fromStdString(shareAtTransferTimeLine(a)) };
+    if (const std::optional<std::string> best = bestPeakLine(a))
+        summary << QString::fromStdString(*best);
     summaryLabel->setText(summary.join(u'\n'));
-
-    peaksTable->setRowCount(int(a.peaks.size()));
-    for (size_t i = 0; i < a.peaks.size(); ++i)
-        setRow(peaksTable, int(i),
-               { QString::number(i + 1), figureText(double(a.peaks[i].time), "s", 7),
-                 figureShare(a.peaks[i].share) },
-               double(a.peaks[i].time));
-    zerosTable->setRowCount(int(a.currentZeros.size()));
-    for (size_t i = 0; i < a.currentZeros.size(); ++i)
-        setRow(zerosTable, int(i),
-               { figureText(double(a.currentZeros[i].time), "s", 7),
-                 figureShare(a.currentZeros[i].trapped), figureShare(a.currentZeros[i].inC1) },
-               double(a.currentZeros[i].time));
-    modesTable->setRowCount(int(a.modes.size()));
-    for (size_t i = 0; i < a.modes.size(); ++i)
-        setRow(modesTable, int(i),
-               { figureText(double(a.modes[i].frequency), "Hz", 7),
-                 figureQuality(a.modes[i].quality) },
-               double(a.modes[i].frequency));
+    fillResultTable(peaksTable, sharePeakTable(a));
+    fillResultTable(zerosTable, currentZeroTable(a));
+    fillResultTable(modesTable, lossyModeTable(a));
     readoutLabel->setText(u"Click the plot to read the response at a time."_s);
 }
 
@@ -217,23 +188,8 @@ void LossesDialog::showAnalysis(const LossyNetwork &network, const LossAnalysis 
 // counts energy in C1 that a quench gives up.
 void LossesDialog::showQuench(const LossyNetwork &network, const LossAnalysis &a)
 {
-    if (!a.bestQuench) {
-        quenchLabel->setText(u"The current through C1 has no zero within 1.5 T: no instant "
-                             "for a gap to quench."_s);
-        return;
-    }
-    QString text
-        = u"Best quench: %1 left in the network at %2, the energy outside C1 when a "
-          "gap in series with C1 opens at a zero of its current."_s.arg(
-              figureShare(a.bestQuench->trapped), figureText(double(a.bestQuench->time), "s", 7));
-    if (network.kind == DesignKind::Asymmetrical)
-        text
-            += u" C1 lies in series with C2 on the output: it holds %1 then, which counts in "
-               "the output share but is lost to the quench."_s.arg(figureShare(a.bestQuench->inC1));
-    else if (a.bestQuench->inC1 >= 0.5e-3L) // a share that shows against the best peak
-        text += u" C1 still holds %1 then, which the quench loses."_s.arg(
-            figureShare(a.bestQuench->inC1));
-    quenchLabel->setText(text);
+    quenchLabel->setText(
+        QString::fromStdString(bestQuenchLine(a, network.kind == DesignKind::Asymmetrical)));
 }
 
 void LossesDialog::showInverse(const std::optional<InverseAnswers> &answers)
@@ -242,25 +198,9 @@ void LossesDialog::showInverse(const std::optional<InverseAnswers> &answers)
         inverseLabel->setText(u"Give a target share for the quality it needs."_s);
         return;
     }
-    const QString target = figureShare(answers->target);
     QStringList sentences;
-    sentences << (answers->smallestOutputQ
-                      ? u"A best share of %1 needs Q2 of at least %2 with the loss of L1 as "
-                        "given."_s.arg(target, figureQuality(*answers->smallestOutputQ))
-                      : u"No Q2 up to %1 reaches a best share of %2 with the loss of L1 as "
-                        "given."_s.arg(figureQuality(inverseHighestQ), target));
-    sentences << (answers->smallestEqualQ
-                      ? u"With one Q on both coils it needs Q of at least %1."_s.arg(
-                          figureQuality(*answers->smallestEqualQ))
-                      : u"With one Q on both coils no Q up to %1 reaches it, the load and the "
-                        "streamers as given."_s.arg(figureQuality(inverseHighestQ)));
-    const QString unloaded = figureShare(answers->unloadedShare);
-    sentences << (answers->halvingLoad
-                      ? u"A load of %1 across the output halves the best share without a load, "
-                        "%2."_s.arg(figureText(double(*answers->halvingLoad), "\u03a9", 6),
-                                    unloaded)
-                      : u"No load from 10\u207b\u2076 to 10\u2079 times the output's impedance "
-                        "halves the best share without a load, %1."_s.arg(unloaded));
+    for (const std::string &sentence : inverseAnswerLines(*answers, 2))
+        sentences << QString::fromStdString(sentence);
     inverseLabel->setText(sentences.join(u' '));
 }
 

@@ -2,6 +2,7 @@
 #include "lossplot.h"
 
 #include "engineering.h"
+#include "figuretext.h"
 #include "labelplacement.h"
 #include "partstext.h"
 #include "timeaxis.h"
@@ -87,7 +88,7 @@ LossPlot::ShareMarks LossPlot::shareMarks() const
     for (size_t i = 0; i < m_traces.peaks.size(); ++i) {
         marks.peaks.push_back(
             QPoint(xOf(m_traces.peaks[i], area), yOf(m_traces.peakShares[i], area)));
-        marks.texts.push_back(QString::fromStdString(percentText(m_traces.peakShares[i])));
+        marks.texts.push_back(QString::fromStdString(shareText(m_traces.peakShares[i])));
         sizes.push_back(QSize(metrics.horizontalAdvance(marks.texts.back()), metrics.height()));
     }
     marks.labels = placeLabels(marks.peaks, sizes, { marks.transferLabel }, area, markRadius);

@@ -4,9 +4,11 @@
 #include "designlosses.h"
 #include "efficiency.h"
 #include "efficiencyhistogram.h"
+#include "figuretext.h"
 #include "lossfields.h"
 #include "lossyefficiency.h"
 #include "partserror.h"
+#include "partsreport.h"
 #include "partstext.h"
 #include "quantityfield.h"
 #include "resulttable.h"
@@ -45,45 +47,6 @@ QString text(const std::string &utf8)
 QString shownTime(double value)
 {
     return text(timeText(value));
-}
-
-QTableWidgetItem *textItem(const QString &value)
-{
-    return new QTableWidgetItem(value);
-}
-
-// A cell that shows `shown` and sorts by `value`, with every digit of it in its tool tip.
-class NumberItem : public QTableWidgetItem
-{
-public:
-    NumberItem(double value, const QString &shown, const QString &unit)
-        : QTableWidgetItem(shown)
-    {
-        setData(Qt::UserRole, value);
-        if (std::isfinite(value))
-            setToolTip(QString::number(value, 'g', 17) + unit);
-        setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    }
-
-    bool operator<(const QTableWidgetItem &other) const override
-    {
-        return data(Qt::UserRole).toDouble() < other.data(Qt::UserRole).toDouble();
-    }
-};
-
-QTableWidgetItem *percentItem(double share)
-{
-    return new NumberItem(100 * share, text(percentText(share)), u" %"_s);
-}
-
-QTableWidgetItem *changeItem(double change)
-{
-    return new NumberItem(100 * change, text(changeText(change)), u" %"_s);
-}
-
-QTableWidgetItem *timeItem(double value)
-{
-    return new NumberItem(value, shownTime(value), u" s"_s);
 }
 
 } // namespace
@@ -298,7 +261,7 @@ void PartsDialog::compute()
     clearResults();
     designedLabel->setText(
         u"The design as given: %1 at %2; each element alone changes it as "
-        "below."_s.arg(text(percentText(designed.efficiency)), shownTime(designed.time)));
+        "below."_s.arg(text(shareText(designed.efficiency)), shownTime(designed.time)));
     showSensitivity(rows);
     showWorstCase(network, worst);
     showStandardValues(standard);
@@ -319,23 +282,7 @@ MonteCarloSettings PartsDialog::chosenSettings() const
 
 void PartsDialog::showSensitivity(const std::vector<SensitivityRow> &rows)
 {
-    sensitivityTable->setSortingEnabled(false);
-    sensitivityTable->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const SensitivityRow &row = rows[size_t(r)];
-        sensitivityTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
-        sensitivityTable->setItem(r, 1, changeItem(row.change));
-        if (row.result) {
-            sensitivityTable->setItem(r, 2, percentItem(row.result->efficiency));
-            sensitivityTable->setItem(r, 3, timeItem(row.result->time));
-        } else {
-            // No efficiency: below every other in a sorted column.
-            const double none = -std::numeric_limits<double>::infinity();
-            sensitivityTable->setItem(r, 2, new NumberItem(none, u"coupling \u2265 1"_s, {}));
-            sensitivityTable->setItem(r, 3, new NumberItem(none, QString(), {}));
-        }
-    }
-    sensitivityTable->setSortingEnabled(true);
+    fillResultTable(sensitivityTable, ::sensitivityTable(rows));
 }
 
 void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &worst)
@@ -347,7 +294,7 @@ void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &wor
                 + text(changeText(worst.corner[i]));
     worstCaseLabel->setText(u"Worst case over the %1 corners of the tolerances: %2 at %3 (%4); "
                             "transfer time %5 to %6."_s.arg(worst.corners)
-                                .arg(text(percentText(worst.worst.efficiency)))
+                                .arg(text(shareText(worst.worst.efficiency)))
                                 .arg(shownTime(worst.worst.time))
                                 .arg(corner.join(u", "_s))
                                 .arg(shownTime(worst.shortestTime))
@@ -356,30 +303,14 @@ void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &wor
 
 void PartsDialog::showStandardValues(const StandardValues &standard)
 {
-    standardTable->setRowCount(int(standard.rows.size()));
-    for (int r = 0; r < int(standard.rows.size()); ++r) {
-        const StandardValueRow &row = standard.rows[size_t(r)];
-        standardTable->setItem(r, 0, textItem(QString::fromLatin1(elementName(row.element))));
-        const double values[] = { row.design, row.lower, row.upper, row.chosen };
-        // The design value with 6 digits, the series values with the digits of the series.
-        for (int c = 0; c < 4; ++c) {
-            const int digits = c == 0 ? 6 : seriesDigits(standard.series);
-            const QString unit = row.element == Element::k12 ? QString()
-                : isCapacitor(row.element)                   ? u" F"_s
-                                                             : u" H"_s;
-            standardTable->setItem(
-                r, c + 1,
-                new NumberItem(values[c], text(elementValueText(row.element, values[c], digits)),
-                               unit));
-        }
-    }
+    fillResultTable(standardTable, standardValueTable(standard));
     standardLabel->setText(u"%1: best of the %2 combinations %3 at %4. L1 retuned to %5 gives %6 "
                            "at %7."_s.arg(QString::fromLatin1(seriesName(standard.series)))
                                .arg(standard.combinations)
-                               .arg(text(percentText(standard.best.efficiency)))
+                               .arg(text(shareText(standard.best.efficiency)))
                                .arg(shownTime(standard.best.time))
                                .arg(text(elementValueText(Element::L1, standard.retunedL1)))
-                               .arg(text(percentText(standard.retuned.efficiency)))
+                               .arg(text(shareText(standard.retuned.efficiency)))
                                .arg(shownTime(standard.retuned.time)));
 }
 
@@ -461,8 +392,8 @@ void PartsDialog::poll()
                 .arg(m_settings.samples)
                 .arg(text(distributionName(m_settings.distribution)))
                 .arg(m_settings.seed)
-                .arg(text(percentText(mc.minimum)), text(percentText(mc.quantile1)),
-                     text(percentText(mc.quantile5)), text(percentText(mc.median)))
+                .arg(text(shareText(mc.minimum)), text(shareText(mc.quantile1)),
+                     text(shareText(mc.quantile5)), text(shareText(mc.median)))
                 .arg(shownTime(mc.shortestTime), shownTime(mc.longestTime), shownTime(mc.meanTime),
                      shownTime(mc.timeDeviation)));
         histogram->setSamples(mc.efficiency);

@@ -6,10 +6,10 @@
 #include "engineering.h"
 #include "lossfields.h"
 #include "lossystress.h"
-#include "partstext.h"
 #include "quantityfield.h"
 #include "resulttable.h"
 #include "stresserror.h"
+#include "stressreport.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -57,78 +57,6 @@ long double required(const QLineEdit *edit)
         throw InputError(edit->accessibleName().toStdString()
                          + " of the capacitor is missing: give all of its data or none");
     return *value;
-}
-
-// A cell that shows `shown`, with every digit of `value` in its tool tip.
-QTableWidgetItem *numberItem(double value, const QString &shown, const QString &unit)
-{
-    auto *item = new QTableWidgetItem(shown);
-    if (std::isfinite(value))
-        item->setToolTip(QString::number(value, 'g', 17) + u" "_s + unit);
-    item->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-    return item;
-}
-
-QTableWidgetItem *item(double value, const char *unit, double toolTipScale = 1,
-                       const char *toolTipUnit = nullptr)
-{
-    return numberItem(value * toolTipScale, engineering(value, unit),
-                      QString::fromUtf8(toolTipUnit ? toolTipUnit : unit));
-}
-
-void fillElements(QTableWidget *t, const StressResult &r)
-{
-    t->setRowCount(int(r.elements.size()));
-    for (int row = 0; row < int(r.elements.size()); ++row) {
-        const ElementStress &s = r.elements[size_t(row)];
-        const char *unit = isCapacitor(s.element) ? "F" : "H";
-        t->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(elementName(s.element))));
-        t->setItem(row, 1, item(s.value, unit));
-        t->setItem(row, 2, item(s.vPeak, "V"));
-        t->setItem(row, 3, item(s.iPeak, "A"));
-        // Slopes per microsecond, as data sheets give them; the tool tip in SI units.
-        t->setItem(row, 4,
-                   numberItem(s.dvdtMax, engineering(s.dvdtMax * 1e-6, "V/\u00b5s"), u"V/s"_s));
-        t->setItem(row, 5,
-                   numberItem(s.didtMax, engineering(s.didtMax * 1e-6, "A/\u00b5s"), u"A/s"_s));
-        t->setItem(row, 6, item(s.charge, "C"));
-        t->setItem(row, 7, item(s.energy, "J"));
-        t->setItem(row, 8, s.iRms ? item(*s.iRms, "A") : new QTableWidgetItem);
-        t->setItem(row, 9, s.dissipated ? item(*s.dissipated, "J") : new QTableWidgetItem);
-    }
-}
-
-void fillBanks(QTableWidget *t, const BankPlan &plan)
-{
-    t->setRowCount(int(plan.banks.size()));
-    for (int row = 0; row < int(plan.banks.size()); ++row) {
-        const CapacitorBank &b = plan.banks[size_t(row)];
-        t->setItem(row, 0, new QTableWidgetItem(QString::fromLatin1(elementName(b.element))));
-        auto *size = new QTableWidgetItem(
-            u"%1 \u00d7 %2 = %3"_s.arg(b.series).arg(b.parallel).arg(b.count()));
-        size->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-        t->setItem(row, 1, size);
-        t->setItem(row, 2, item(b.capacitance, "F"));
-        t->setItem(row, 3, item(b.designed, "F"));
-        t->setItem(
-            row, 4,
-            numberItem(100 * b.deviation,
-                       (b.deviation >= 0 ? u"+"_s : QString()) + text(percentText(b.deviation)),
-                       u"%"_s));
-        // Per capacitor, as tav4 stress --mmc prints them.
-        t->setItem(row, 5, item(b.voltagePerCapacitor, "V"));
-        t->setItem(row, 6, item(b.peakCurrentPerCapacitor, "A"));
-        t->setItem(row, 7, item(b.rmsCurrentPerCapacitor, "A"));
-        t->setItem(row, 8,
-                   numberItem(b.dvdtPerCapacitor,
-                              engineering(b.dvdtPerCapacitor * 1e-6, "V/\u00b5s"), u"V/s"_s));
-        t->setItem(row, 9, item(b.esr, "\u03a9"));
-        t->setItem(row, 10, item(b.heatingPerCapacitor, "W"));
-        t->setItem(row, 11,
-                   new QTableWidgetItem(QString::fromLatin1(bankLimitName(b.seriesLimit))));
-        t->setItem(row, 12,
-                   new QTableWidgetItem(QString::fromLatin1(bankLimitName(b.parallelLimit))));
-    }
 }
 
 } // namespace
@@ -268,14 +196,10 @@ void StressDialog::compute()
     if (rating)
         plan = planBanks(*design(), state(), result, *rating, requirements, lossInputs);
     clearResults();
-    fillElements(elementTable, result);
+    fillResultTable(elementTable, elementStressTable(result));
     if (plan) {
-        fillBanks(bankTable, *plan);
-        bankLabel->setText(
-            u"Transfer efficiency with the banks' capacitances: %1 (designed %2), "
-            "%3."_s.arg(text(percentText(plan->efficiency)),
-                        text(percentText(plan->designedEfficiency)),
-                        plan->lossy ? u"with the losses of the design"_s : u"lossless"_s));
+        fillResultTable(bankTable, ::bankTable(*plan));
+        bankLabel->setText(text(bankEfficiencyLine(*plan) + "."));
     } else {
         bankLabel->setText(u"Give a capacitor's data for the banks of the design's capacitors."_s);
     }

@@ -634,7 +634,7 @@ void TestCliRobustness::neverAnAbort_data()
     QTest::newRow("losses of a magnifier beyond the range") << QStringList { "losses", "magnifier", "--C1", "1e4932" } << QByteArray()
         << 1 << QByteArray("tav4 losses: Floating point overflow.\n") << QByteArray();
     QTest::newRow("values beyond doubles in the mode table") << QStringList { "modes", "lowpass", "--L2", "1e400", "--json" } << QByteArray()
-        << 0 << QByteArray() << QByteArray("\"i2_peak\": -1.3677698607888666e-201,\n      \"fault\": \"Floating point overflow.\"");
+        << 0 << QByteArray() << QByteArray("\"value\": -1.3677698607888666e-201\n        }\n      },\n      \"fault\": \"Floating point overflow.\"");
     // The analyses take the multipliers the higher-order networks take; beyond them their grids
     // would hold gigabytes.
     const QByteArray beyond = ": the analyses take multipliers from -1000 to 1000\n";

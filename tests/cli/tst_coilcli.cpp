@@ -107,10 +107,10 @@ void TestCoilCli::secondaryWithTopLoad()
     QCOMPARE(d["f_insitu_Hz"].get<double>(), double(f.frequency));
     QCOMPARE(d["L_es_H"].get<double>(), double(f.L));
     QCOMPARE(d["C_es_F"].get<double>(), double(f.C));
-    QCOMPARE(d["E_max_per_V"].get<double>(), double(f.topLoadField->perVolt));
-    QCOMPARE(d["V_breakout_V"].get<double>(), double(3e6L / f.topLoadField->perVolt));
+    QCOMPARE(d["max_field_per_volt_per_m"].get<double>(), double(f.topLoadField->perVolt));
+    QCOMPARE(d["breakout_voltage_V"].get<double>(), double(3e6L / f.topLoadField->perVolt));
     QCOMPARE(d["voltage_profile"].size(), size_t(f.sections + 1));
-    QCOMPARE(d["voltage_profile"].back()["v"].get<double>(), 1.0);
+    QCOMPARE(d["voltage_profile"].back()["v_ratio"].get<double>(), 1.0);
 }
 
 void TestCoilCli::couplingJsonAndText()
@@ -146,9 +146,9 @@ void TestCoilCli::topLoadText()
     const TopLoadField field = topLoadField({ TopLoadKind::Sphere, 0.3L, 0, 0.225L });
     const nlohmann::json d = jsonOf(json);
     QCOMPARE(d["C_F"].get<double>(), double(field.capacitance));
-    QCOMPARE(d["E_max_per_V"].get<double>(), double(field.peak.perVolt));
-    QCOMPARE(d["E_max_z_m"].get<double>(), double(field.peak.z));
-    QCOMPARE(d["V_breakout_V"].get<double>(), double(2.5e6L / field.peak.perVolt));
+    QCOMPARE(d["max_field_per_volt_per_m"].get<double>(), double(field.peak.perVolt));
+    QCOMPARE(d["max_field_z_m"].get<double>(), double(field.peak.z));
+    QCOMPARE(d["breakout_voltage_V"].get<double>(), double(2.5e6L / field.peak.perVolt));
 }
 
 // Over the coil the field is the one of the secondary in place, with the coil at the voltage of
@@ -166,8 +166,8 @@ void TestCoilCli::topLoadOverTheCoil()
     inPlace.gap = 0.02L;
     const InPlaceFigures f = secondaryInPlace(inPlace);
     const nlohmann::json d = jsonOf(run);
-    QCOMPARE(d["E_max_per_V"].get<double>(), double(f.topLoadField->perVolt));
-    QCOMPARE(d["E_max_r_m"].get<double>(), double(f.topLoadField->r));
+    QCOMPARE(d["max_field_per_volt_per_m"].get<double>(), double(f.topLoadField->perVolt));
+    QCOMPARE(d["max_field_r_m"].get<double>(), double(f.topLoadField->r));
     QCOMPARE(d["C_F"].get<double>(), double(topLoadCapacitance(*inPlace.placedTopLoad())));
 }
 

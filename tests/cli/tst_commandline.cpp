@@ -24,52 +24,55 @@ struct StateField
     long double (*get)(const DesignState &);
 };
 
-#define FIELD(name)                                                                                \
+#define FIELD(key, name)                                                                           \
     {                                                                                              \
-#name, [](const DesignState &s) { return s.name.value(); }                                 \
+        key, [](const DesignState &s) { return s.name.value(); }                                   \
     }
 const StateField stateFields[] = {
     { "k", [](const DesignState &s) { return (long double)s.k; } },
     { "l", [](const DesignState &s) { return (long double)s.l; } },
-    FIELD(L2),
-    FIELD(C1),
-    FIELD(a),
-    { "v1", [](const DesignState &s) { return s.v1Initial.value(); } },
-    { "i1", [](const DesignState &s) { return s.i1Initial.value(); } },
-    FIELD(C1n),
-    FIELD(L1n),
-    FIELD(C2n),
-    FIELD(L2n),
-    FIELD(C3n),
-    FIELD(C2),
-    FIELD(L1),
-    FIELD(C3),
-    FIELD(k12),
-    FIELD(w0),
-    FIELD(voltageGain),
-    FIELD(transresistanceGain),
-    FIELD(A21),
-    FIELD(A22),
-    FIELD(B21),
-    FIELD(B22),
-    FIELD(A11),
-    FIELD(A12),
-    FIELD(B11),
-    FIELD(B12),
+    FIELD("L2", L2),
+    FIELD("C1", C1),
+    FIELD("a", a),
+    FIELD("v1_V", v1Initial),
+    FIELD("i1_A", i1Initial),
+    FIELD("C1n", C1n),
+    FIELD("L1n", L1n),
+    FIELD("C2n", C2n),
+    FIELD("L2n", L2n),
+    FIELD("C3n", C3n),
+    FIELD("C2", C2),
+    FIELD("L1", L1),
+    FIELD("C3", C3),
+    FIELD("k12", k12),
+    FIELD("w0_rad_per_s", w0),
+    FIELD("voltage_gain", voltageGain),
+    FIELD("transresistance_gain_ohm", transresistanceGain),
+    FIELD("A21", A21),
+    FIELD("A22", A22),
+    FIELD("B21_A_per_V", B21),
+    FIELD("B22_A_per_V", B22),
+    FIELD("A11", A11),
+    FIELD("A12", A12),
+    FIELD("B11_A_per_V", B11),
+    FIELD("B12_A_per_V", B12),
 };
 #undef FIELD
 
 // The keys a completed run of the design and mode gives.
 std::set<std::string> expectedKeys(DesignKind kind, bool energyInL1)
 {
-    std::set<std::string> keys { "k",   "l",   "L2",  "C1",  "a",   "v1",  "i1",  "C2",
-                                 "L1",  "C3",  "k12", "w0",  "f0",  "f1",  "f2",  "transferTime",
-                                 "A21", "A22", "B21", "B22", "A11", "A12", "B11", "B12" };
+    std::set<std::string> keys { "k",     "l",     "L2",          "C1",
+                                 "a",     "v1_V",  "i1_A",        "C2",
+                                 "L1",    "C3",    "k12",         "w0_rad_per_s",
+                                 "f0_Hz", "f1_Hz", "f2_Hz",       "transfer_time_s",
+                                 "A21",   "A22",   "B21_A_per_V", "B22_A_per_V",
+                                 "A11",   "A12",   "B11_A_per_V", "B12_A_per_V" };
     if (kind != DesignKind::Transformer)
         keys.insert({ "C1n", "L1n", "C2n", "L2n" });
     if (kind == DesignKind::Asymmetrical || kind == DesignKind::Symmetrical)
         keys.insert("C3n");
-    keys.insert(energyInL1 ? "transresistanceGain" : "voltageGain");
+    keys.insert(energyInL1 ? "transresistance_gain_ohm" : "voltage_gain");
     return keys;
 }
 
@@ -222,10 +225,10 @@ void TestCommandLine::jsonEqualsDesignState()
     QVERIFY(values.at("k").is_number_integer());
     const Extended pi(constants::pi);
     const Extended time = s.energyInL1 ? pi / (s.w0 * Extended(2)) : pi / s.w0;
-    QCOMPARE(values.at("transferTime").get<double>(), double(time.value()));
+    QCOMPARE(values.at("transfer_time_s").get<double>(), double(time.value()));
     const double f0 = double(s.w0.value()) / (2 * M_PI);
-    QVERIFY(qFuzzyCompare(values.at("f0").get<double>(), f0));
-    QVERIFY(qFuzzyCompare(values.at("f2").get<double>(), f0 * s.l));
+    QVERIFY(qFuzzyCompare(values.at("f0_Hz").get<double>(), f0));
+    QVERIFY(qFuzzyCompare(values.at("f2_Hz").get<double>(), f0 * s.l));
     QVERIFY(QDir(m_folder.path()).isEmpty());
 }
 

@@ -96,22 +96,22 @@ void TestDriveCli::report()
         "At 100 bursts/s: C1 carries 2.582 A rms and up to 504.2 V; the bus gives 6.942 W",
         "",
         "Element stress per burst (with the ring-down):",
-        "element       value    |v| peak    |i| peak       |dv/dt|       |di/dt|      charge  "
-        "    energy       i rms",
-        "C1         1.000 µF     504.2 V     44.99 A    44.99 V/µs    4.887 A/µs    2.563 mC  "
-        "  127.1 mJ     2.582 A",
-        "L1         100.0 µH     468.0 V     44.99 A    44.99 V/µs    4.887 A/µs    2.563 mC  "
-        "  101.2 mJ     2.582 A",
-        "L2         50.00 mH    8.531 kV     1.718 A    858.9 V/µs   175.7 mA/µs    132.4 µC  "
-        "  73.76 mJ    123.5 mA",
-        "C2         2.000 nF    8.531 kV     1.718 A    858.9 V/µs   175.7 mA/µs    132.4 µC  "
-        "  72.77 mJ    123.5 mA",
+        "Element     Value  |v| peak  |i| peak     |dv/dt|      |di/dt|    Charge    Energy"
+        "     I rms  Dissipated",
+        "C1       1.000 µF   504.2 V   44.99 A  44.99 V/µs   4.887 A/µs  2.563 mC  127.1 mJ"
+        "   2.582 A",
+        "L1       100.0 µH   468.0 V   44.99 A  44.99 V/µs   4.887 A/µs  2.563 mC  101.2 mJ"
+        "   2.582 A    3.332 mJ",
+        "L2       50.00 mH  8.531 kV   1.718 A  858.9 V/µs  175.7 mA/µs  132.4 µC  73.76 mJ"
+        "  123.5 mA",
+        "C2       2.000 nF  8.531 kV   1.718 A  858.9 V/µs  175.7 mA/µs  132.4 µC  72.77 mJ"
+        "  123.5 mA",
         "",
         "Half cycles (the figures at the switching that ends each):",
-        "     n            t   |i1| peak   |v2| peak          v1    share",
-        "     1   30.6162 µs     9.993 A     406.6 V     194.3 V   0.0247",
-        "     2   61.2110 µs     28.94 A    1.834 kV    -368.0 V   0.0967",
-        "     3   91.7565 µs     44.99 A    4.441 kV     504.2 V   0.2087",
+        "Half cycle   Switching  |i1| peak  |v2| peak        v1      Share",
+        "         1  30.6162 µs    9.993 A    406.6 V   194.3 V   2.4710 %",
+        "         2  61.2110 µs    28.94 A   1.834 kV  -368.0 V   9.6672 %",
+        "         3  91.7565 µs    44.99 A   4.441 kV   504.2 V  20.8737 %",
     };
     QCOMPARE(run.outLines(), expected);
 }
@@ -164,13 +164,15 @@ void TestDriveCli::json()
     for (size_t j = 0; j < b.halfCycles.size(); ++j) {
         const nlohmann::json &h = d["half_cycles"][j];
         QVERIFY(same(h["t_s"], b.halfCycles[j].end));
-        QVERIFY(same(h["i1_peak_A"], b.halfCycles[j].i1Peak.value));
-        QVERIFY(same(h["v2_peak_V"], b.halfCycles[j].v2Peak.value));
+        QVERIFY(same(h["i1_peak_A"]["value"], b.halfCycles[j].i1Peak.value));
+        QVERIFY(same(h["i1_peak_A"]["t_s"], b.halfCycles[j].i1Peak.time));
+        QVERIFY(same(h["v2_peak_V"]["value"], b.halfCycles[j].v2Peak.value));
         QVERIFY(same(h["v1_V"], b.halfCycles[j].state[V1]));
         QVERIFY(same(h["share"], b.halfCycles[j].share));
     }
-    QVERIFY(same(d["i1_peak_A"], b.i1Peak.value));
-    QVERIFY(same(d["v2_peak_V"], b.v2Peak.value));
+    QVERIFY(same(d["i1_peak_A"]["value"], b.i1Peak.value));
+    QVERIFY(same(d["v2_peak_V"]["value"], b.v2Peak.value));
+    QVERIFY(same(d["v2_peak_V"]["t_s"], b.v2Peak.time));
     QVERIFY(same(d["bus_energy_J"], b.busEnergy));
     QVERIFY(same(d["end"]["t_s"], b.endTime()));
     QVERIFY(same(d["end"]["v2_V"], b.end()[V2]));
@@ -212,13 +214,13 @@ void TestDriveCli::fromDesignFile()
     const DesignOutcome design = runDesign(designNames(DesignKind::Transformer), DesignInputs {},
                                            ValueFileDestination { false, {} });
     nlohmann::json d = document(runDrive(QStringList { "--file", path } + burst));
-    QVERIFY(same(d["network"]["L1"], design.state.L1.value()));
-    QVERIFY(same(d["network"]["k12"], design.state.k12.value()));
-    QVERIFY(same(d["network"]["R1"],
+    QVERIFY(same(d["values"]["L1"], design.state.L1.value()));
+    QVERIFY(same(d["values"]["k12"], design.state.k12.value()));
+    QVERIFY(same(d["values"]["R1"],
                  std::sqrt(design.state.L1.value() / design.state.C1.value()) / 150));
     d = document(runDrive(QStringList { "--file", path, "--k12", "0.1", "--Q1", "300" } + burst));
-    QCOMPARE(double(d["network"]["k12"]), 0.1);
-    QVERIFY(same(d["network"]["R1"],
+    QCOMPARE(double(d["values"]["k12"]), 0.1);
+    QVERIFY(same(d["values"]["R1"],
                  std::sqrt(design.state.L1.value() / design.state.C1.value()) / 300));
 
     file.coils = { { "secondary-diameter", "160mm" },
@@ -240,11 +242,11 @@ void TestDriveCli::fromDesignFile()
     const CoilFigures coils
         = coilFigures(coilSetFromCoilTexts(file.coils, coilFileFieldName("coil.tav4")));
     d = document(runDrive(QStringList { "--file", path } + burst));
-    QVERIFY(same(d["network"]["L1"], coils.L1));
-    QVERIFY(same(d["network"]["L2"], coils.L2));
-    QVERIFY(same(d["network"]["C2"], coils.C2));
-    QVERIFY(same(d["network"]["k12"], coils.k12));
-    QVERIFY(same(d["network"]["C1"], design.state.C1.value()));
+    QVERIFY(same(d["values"]["L1"], coils.L1));
+    QVERIFY(same(d["values"]["L2"], coils.L2));
+    QVERIFY(same(d["values"]["C2"], coils.C2));
+    QVERIFY(same(d["values"]["k12"], coils.k12));
+    QVERIFY(same(d["values"]["C1"], design.state.C1.value()));
 
     file.network = NetworkKind::LowPass;
     file.coils.clear();
@@ -297,12 +299,12 @@ void TestDriveCli::bank()
     const nlohmann::json mmc = document(run)["mmc"];
     const int series = mmc["series"], parallel = mmc["parallel"];
     QCOMPARE(double(mmc["capacitance_F"]), 0.15e-6 * parallel / series);
-    QVERIFY(double(mmc["peak_current_per_capacitor_A"]) <= 20);
+    QVERIFY(double(mmc["peak_current_per_capacitor_A"]["value"]) <= 20);
     DriveRequest r = exampleDrive(10);
     r.C1 = 0.15e-6L * parallel / series;
     const DriveAnalysis withBank = analyzeDrive(r);
-    QVERIFY(same(mmc["with_bank"]["i1_peak_A"], withBank.burst.i1Peak.value));
-    QCOMPARE(int(mmc["with_bank"]["half_cycles"]), 10);
+    QVERIFY(same(mmc["with_bank"]["i1_peak_A"]["value"], withBank.burst.i1Peak.value));
+    QCOMPARE(int(mmc["with_bank"]["half_cycle_count"]), 10);
 }
 
 void TestDriveCli::refused_data()

@@ -138,7 +138,7 @@ void TestHeadless::statuses_data()
     const QByteArray usage
         = "Usage: tav4 [OPTIONS] [SUBCOMMAND]\n   or: tav4 FILE.tav4\nTry 'tav4 --help'";
     // clang-format off
-    QTest::newRow("version")       << QStringList { "--version" } << 0 << QByteArray("tav4 1.0.0\nArithmetic: 80-bit extended precision (64-bit significand)\n") << QByteArray() << false;
+    QTest::newRow("version")       << QStringList { "--version" } << 0 << QByteArray("tav4 2.0.0\nArithmetic: 80-bit extended precision (64-bit significand)\n") << QByteArray() << false;
     QTest::newRow("help")          << QStringList { "--help" } << 0 << QByteArray("Usage: tav4 [OPTIONS] [SUBCOMMAND]\n   or: tav4 FILE.tav4\n\n") << QByteArray() << false;
     QTest::newRow("design help")   << QStringList { "design", "--help" } << 0 << QByteArray("M is mega (1e6), not milli") << QByteArray() << false;
     QTest::newRow("Qt -geometry")  << QStringList { "-geometry", "300x200+10+10" } << 2 << QByteArray() << usage << false;

@@ -81,12 +81,12 @@ void TestHigherOrderCli::jsonValuesByName()
     QCOMPARE(values["C1"].get<double>(), 1e-9);
     const std::string coil = "L" + std::to_string(frequencies);
     QCOMPARE(values[coil].get<double>(), 28.2e-3);
-    QCOMPARE(int(document["f"].size()), frequencies);
+    QCOMPARE(int(document["f_Hz"].size()), frequencies);
     const std::string out = "C" + std::to_string(frequencies);
-    QCOMPARE(document["voltageGain"].get<double>(),
+    QCOMPARE(document["voltage_gain"].get<double>(),
              std::sqrt(values["C1"].get<double>() / values[out].get<double>()));
-    QCOMPARE(document["transferTime"].get<double>(),
-             M_PI / (2 * M_PI * document["f"][0].get<double>()));
+    QCOMPARE(document["transfer_time_s"].get<double>(),
+             M_PI / (2 * M_PI * document["f_Hz"][0].get<double>()));
     if (design == u"magnifier"_s) {
         QCOMPARE(values["C3"].get<double>(), 15e-12);
         QCOMPARE(values["k12"].get<double>(), std::sqrt(5.0 / 11));
@@ -162,13 +162,14 @@ void TestHigherOrderCli::fromL1()
     const nlohmann::json document = nlohmann::json::parse(r.out.toStdString());
     QCOMPARE(document["multipliers"].get<std::vector<int>>(), (std::vector<int> { 1, 3, 5 }));
     QCOMPARE(document["mode"].get<std::string>(), std::string("l1"));
-    QVERIFY(!document.contains("voltageGain"));
+    QVERIFY(!document.contains("voltage_gain"));
     const nlohmann::json &values = document["values"];
-    QCOMPARE(document["transresistanceGain"].get<double>(),
+    QCOMPARE(document["transresistance_gain_ohm"].get<double>(),
              std::sqrt(values["L1"].get<double>() / values["C3"].get<double>()));
-    QCOMPARE(document["transferTime"].get<double>(),
-             (M_PI / 2) / (2 * M_PI * document["f"][0].get<double>()));
-    QCOMPARE(document["peaks"]["i(L1)"]["value"].get<double>(), 2.0);
+    QCOMPARE(document["transfer_time_s"].get<double>(),
+             (M_PI / 2) / (2 * M_PI * document["f_Hz"][0].get<double>()));
+    QCOMPARE(document["peaks"]["i_L1_A"]["value"].get<double>(), 2.0);
+    QCOMPARE(document["peaks"]["i_L1_A"]["t_s"].get<double>(), 0.0);
     QCOMPARE(document["report"][0].get<std::string>(), std::string("Initial energy in L1"));
 }
 

@@ -49,26 +49,27 @@ void TestLossesCli::jsonFields()
         { "losses", "lowpass", "--Q1", "100", "--Q2", "100", "--target", "0.9", "--json" });
     QCOMPARE(run.status, 0);
     const nlohmann::json j = nlohmann::json::parse(run.out.toStdString());
-    for (const char *field : { "share_at_T", "first_max", "best", "peaks", "current_zeros",
-                               "best_quench", "modes", "R_ohm", "inverse" })
+    for (const char *field :
+         { "share_at_transfer_time", "first_share_peak", "best_share_peak", "share_peaks",
+           "current_zeros", "best_quench", "modes", "R_ohm", "inverse" })
         QVERIFY2(j.contains(field), field);
-    QCOMPARE(j["best"]["index"].get<int>(), 2);
-    QVERIFY(std::abs(j["best"]["share"].get<double>() - 0.9563) < 5e-5);
-    QVERIFY(std::abs(j["best"]["t_s"].get<double>() - 15.83e-6) < 5e-9);
-    QCOMPARE(j["peaks"].size(), size_t(2));
+    QCOMPARE(j["best_share_peak"]["index"].get<int>(), 2);
+    QVERIFY(std::abs(j["best_share_peak"]["value"].get<double>() - 0.9563) < 5e-5);
+    QVERIFY(std::abs(j["best_share_peak"]["t_s"].get<double>() - 15.83e-6) < 5e-9);
+    QCOMPARE(j["share_peaks"].size(), size_t(2));
     QCOMPARE(j["current_zeros"].size(), size_t(3));
     QCOMPARE(j["modes"].size(), size_t(2));
     // R = w L / Q: L1 = 15.8625 mH with C1 = 1 nF, L2 = 28.2 mH with C2 = 360 pF.
     QCOMPARE(j["R_ohm"][0].get<double>(), std::sqrt(15.8625e-3 / 1e-9) / 100);
     QVERIFY(std::abs(j["R_ohm"][1].get<double>() - std::sqrt(28.2e-3 / 360e-12) / 100) < 1e-12);
-    QVERIFY(j["inverse"]["min_Q2"].get<double>() > 0);
-    QVERIFY(j["inverse"]["min_Q_equal"].get<double>() > j["inverse"]["min_Q2"].get<double>());
+    QVERIFY(j["inverse"]["min_Q_output"].get<double>() > 0);
+    QVERIFY(j["inverse"]["min_Q_equal"].get<double>() > j["inverse"]["min_Q_output"].get<double>());
     // Without losses every mode's Q is infinite (null), and the whole energy arrives at T.
     const CliRun lossless = runCli({ "losses", "transformer", "--json" });
     QCOMPARE(lossless.status, 0);
     const nlohmann::json k = nlohmann::json::parse(lossless.out.toStdString());
     QVERIFY(k["modes"][0]["Q"].is_null());
-    QVERIFY(std::abs(k["share_at_T"].get<double>() - 1) < 1e-14);
+    QVERIFY(std::abs(k["share_at_transfer_time"].get<double>() - 1) < 1e-14);
 }
 
 void TestLossesCli::text()
@@ -81,9 +82,11 @@ void TestLossesCli::text()
                            u"  R1 = 39.8278 \u03a9 (Q1 = 100), R2 = 88.5061 \u03a9 (Q2 = 100)"_s,
                            u"  load none, streamers 0 F across C2"_s,
                            u"Lossless energy transfer time T: 15.82689 \u00b5s"_s,
-                           u"Output share at T: 95.628214 %"_s }));
-    QVERIFY(lines.contains(u"Best peak: 95.628214 % at 15.82706 \u00b5s (peak 2)"_s));
-    QVERIFY(lines.contains(u"Best quench: 95.628377 % trapped at 15.83261 \u00b5s"_s));
+                           u"Output share at T: 95.6282 %"_s }));
+    QVERIFY(lines.contains(u"Best peak: 95.6282 % at 15.82706 \u00b5s (peak 2)"_s));
+    QVERIFY(lines.contains(u"Best quench: 95.6284 % left in the network at 15.83261 \u00b5s, the "
+                           "energy outside C1 when a gap in series with C1 opens at a zero of its "
+                           "current."_s));
 }
 
 // --R1 0 --R2 0 leaves the table as it is; Q = 100 changes it and puts R1, R2 and the load
@@ -126,7 +129,8 @@ void TestLossesCli::partsWithLosses()
     const CliRun losses = runCli({ "losses", "lowpass", "--Q1", "100", "--Q2", "100", "--json" });
     const nlohmann::json p = nlohmann::json::parse(parts.out.toStdString());
     const nlohmann::json l = nlohmann::json::parse(losses.out.toStdString());
-    QVERIFY(std::abs(p["efficiency"].get<double>() - l["best"]["share"].get<double>()) < 1e-12);
+    QVERIFY(std::abs(p["efficiency"].get<double>() - l["best_share_peak"]["value"].get<double>())
+            < 1e-12);
     QCOMPARE(p["losses"]["R1_ohm"].get<double>(), l["R_ohm"][0].get<double>());
     const CliRun text = runCli(
         { "parts", "lowpass", "--Q1", "100", "--Q2", "100", "--rload", "1M", "--samples", "200" });
@@ -232,19 +236,21 @@ void TestLossesCli::higherOrderAnalysis()
                    u"38.9427 \u03a9 (Q3 = 300)"_s,
                    u"  load none, streamers 0 F across C3"_s,
                    u"Lossless energy transfer time T: 15.16637 \u00b5s"_s,
-                   u"Output share at T: 97.031824 %"_s }));
-    QVERIFY(lines.contains(u"Best peak: 97.031824 % at 15.16643 \u00b5s (peak 2)"_s));
+                   u"Output share at T: 97.0318 %"_s }));
+    QVERIFY(lines.contains(u"Best peak: 97.0318 % at 15.16643 \u00b5s (peak 2)"_s));
     for (const auto &[network, coils] : { std::pair("magnifier", 3), { "ladder8", 4 } }) {
         const CliRun json = runCli({ "losses", network, "--Q1", "50", "--rload", "1M", "--json" });
         QCOMPARE(json.status, 0);
         const nlohmann::json j = nlohmann::json::parse(json.out.toStdString());
-        for (const char *field : { "share_at_T", "first_max", "best", "peaks", "current_zeros",
-                                   "best_quench", "modes", "R_ohm", "rload_ohm", "streamer_F" })
+        for (const char *field :
+             { "share_at_transfer_time", "first_share_peak", "best_share_peak", "share_peaks",
+               "current_zeros", "best_quench", "modes", "R_ohm", "rload_ohm", "streamer_F" })
             QVERIFY2(j.contains(field), field);
         QCOMPARE(j["R_ohm"].size(), size_t(coils));
         QCOMPARE(j["modes"].size(), size_t(coils));
         QCOMPARE(j["R_ohm"][1].get<double>(), 0.0);
-        QVERIFY(j["best"]["share"].get<double>() < 1 && j["best"]["share"].get<double>() > 0.5);
+        QVERIFY(j["best_share_peak"]["value"].get<double>() < 1
+                && j["best_share_peak"]["value"].get<double>() > 0.5);
     }
     const CliRun negative = runCli({ "losses", "ladder6", "--Q1", "10", "--halfcycles", "-1" });
     QCOMPARE(negative.status, 2);
@@ -254,7 +260,7 @@ void TestLossesCli::higherOrderAnalysis()
     // Without losses the whole energy arrives at T and every mode's Q is infinite (null).
     const nlohmann::json k
         = nlohmann::json::parse(runCli({ "losses", "magnifier", "--json" }).out.toStdString());
-    QVERIFY(std::abs(k["share_at_T"].get<double>() - 1) < 1e-13);
+    QVERIFY(std::abs(k["share_at_transfer_time"].get<double>() - 1) < 1e-13);
     QVERIFY(k["modes"][2]["Q"].is_null());
 }
 
@@ -270,23 +276,23 @@ void TestLossesCli::higherOrderInverse()
         = best({ "losses", "ladder6", "--Q1", "100", "--target", "0.9", "--json" });
     const nlohmann::json &inv = j["inverse"];
     for (const char *field :
-         { "target", "min_Q_output", "min_Q_equal", "unloaded_share", "rload_halving_ohm" })
+         { "target_share", "min_Q_output", "min_Q_equal", "unloaded_share", "rload_halving_ohm" })
         QVERIFY2(inv.contains(field), field);
     const auto text = [](double x) { return QByteArray::number(x, 'g', 17); };
     const QByteArray q = text(inv["min_Q_equal"].get<double>());
     const nlohmann::json equal
         = best({ "losses", "ladder6", "--Q1", q, "--Q2", q, "--Q3", q, "--json" });
-    QVERIFY(std::abs(equal["best"]["share"].get<double>() - 0.9) < 1e-10);
+    QVERIFY(std::abs(equal["best_share_peak"]["value"].get<double>() - 0.9) < 1e-10);
     const QByteArray q3 = text(inv["min_Q_output"].get<double>());
     const nlohmann::json output
         = best({ "losses", "ladder6", "--Q1", "100", "--Q3", q3, "--json" });
-    QVERIFY(std::abs(output["best"]["share"].get<double>() - 0.9) < 1e-10);
+    QVERIFY(std::abs(output["best_share_peak"]["value"].get<double>() - 0.9) < 1e-10);
     const QByteArray load = text(inv["rload_halving_ohm"].get<double>());
     const nlohmann::json loaded
         = best({ "losses", "ladder6", "--Q1", "100", "--rload", load, "--json" });
-    QVERIFY(
-        std::abs(loaded["best"]["share"].get<double>() - inv["unloaded_share"].get<double>() / 2)
-        < 1e-10);
+    QVERIFY(std::abs(loaded["best_share_peak"]["value"].get<double>()
+                     - inv["unloaded_share"].get<double>() / 2)
+            < 1e-10);
     const CliRun above = runCli({ "losses", "magnifier", "--target", "1.1" });
     QCOMPARE(above.status, 2);
     QCOMPARE(QString::fromUtf8(above.err),
@@ -446,8 +452,8 @@ void TestLossesCli::breakoutAndSparkLength()
              QStringList({
                  u"Breakout of the output at 100.000 kV (given):"_s,
                  u"  first reached at 2.111408 µs, in half cycle 2 of v2 (v2 = -100.000 kV)"_s,
-                 u"  output energy then 75.0000 mJ (37.500000 % of the initial energy)"_s,
-                 u"  the best peak (95.962793 % at 2.584558 µs) comes after it: the figures "
+                 u"  output energy then 75.0000 mJ (37.5000 % of the initial energy)"_s,
+                 u"  the best peak (95.9628 % at 2.584558 µs) comes after it: the figures "
                  u"without streamers overstate the output by 116.926 mJ"_s,
                  QString(),
                  u"Spark length, a rule of thumb (J. Freau's for spark-gap coils: 1.7 inches per "
@@ -463,9 +469,10 @@ void TestLossesCli::breakoutAndSparkLength()
     const CliRun topLoad = runCli({ "coil", "topload", "toroid", "--outer", "0.6096", "--tube",
                                     "0.1524", "--height", "0.5", "--json" });
     const nlohmann::json t = nlohmann::json::parse(topLoad.out.toStdString());
-    QCOMPARE(j["breakout"]["voltage_V"].get<double>(), t["V_breakout_V"].get<double>());
+    QCOMPARE(j["breakout"]["voltage_V"].get<double>(), t["breakout_voltage_V"].get<double>());
     QVERIFY(j["breakout"]["t_s"].is_null());
-    QVERIFY(j["breakout"]["largest_v2_V"].get<double>() < t["V_breakout_V"].get<double>());
+    QVERIFY(j["breakout"]["largest_output_V"]["value"].get<double>()
+            < t["breakout_voltage_V"].get<double>());
 }
 
 void TestLossesCli::halfcyclesTakeTheFirstPeaks_data()
@@ -505,16 +512,18 @@ void TestLossesCli::halfcyclesTakeTheFirstPeaks()
     };
     const nlohmann::json all = analysis("0");
     const nlohmann::json first = analysis(halfcycles);
-    const size_t peaks = all["peaks"].size();
+    const size_t peaks = all["share_peaks"].size();
     const size_t taken = std::min<size_t>(peaks, size_t(halfcycles.toULongLong()));
     size_t best = 0;
     for (size_t i = 1; i < taken; ++i)
-        if (all["peaks"][i]["share"].get<double>() > all["peaks"][best]["share"].get<double>())
+        if (all["share_peaks"][i]["value"].get<double>()
+            > all["share_peaks"][best]["value"].get<double>())
             best = i;
-    QCOMPARE(first["best"]["index"].get<size_t>(), best + 1);
-    QCOMPARE(first["best"]["share"].get<double>(), all["peaks"][best]["share"].get<double>());
-    QVERIFY(first["peaks"] == all["peaks"]); // the peaks themselves do not depend on N
-    const std::string q = network.first() == "lowpass" ? "min_Q2" : "min_Q_output";
+    QCOMPARE(first["best_share_peak"]["index"].get<size_t>(), best + 1);
+    QCOMPARE(first["best_share_peak"]["value"].get<double>(),
+             all["share_peaks"][best]["value"].get<double>());
+    QVERIFY(first["share_peaks"] == all["share_peaks"]); // the peaks themselves do not depend on N
+    const std::string q = "min_Q_output";
     if (taken == peaks)
         QVERIFY(first["inverse"] == all["inverse"]);
     else

@@ -50,10 +50,20 @@ void TestModesCli::modesJson()
     QCOMPARE(rows[0]["k"].get<int>(), 1);
     QCOMPARE(rows[0]["l"].get<int>(), 2);
     const ModeRow first = modeRow(DesignKind::Symmetrical, {}, { 1, 2 });
-    QCOMPARE(rows[0]["C3"].get<double>(), double(first.C3.value()));
-    QCOMPARE(rows[0]["v2_peak"].get<double>(), double(first.v2Peak.value()));
+    QCOMPARE(rows[0]["values"]["C3"].get<double>(), double(first.C3.value()));
+    QCOMPARE(rows[0]["peaks"]["v2_V"]["value"].get<double>(), double(first.v2Peak.value()));
+    QCOMPARE(rows[0]["peaks"]["v2_V"]["t_s"].get<double>(), double(first.v2PeakTime.value()));
+    QCOMPARE(rows[0]["transfer_time_s"].get<double>(), double(first.transferTime.value()));
     QVERIFY(rows[0]["fault"].is_null());
-    QVERIFY(!rows[0].contains("k12"));
+    QVERIFY(!rows[0]["values"].contains("k12"));
+
+    // The window's reading keeps the micro sign of a text in its Latin-1 form; the document
+    // gives it back in UTF-8.
+    const CliRun typed = runCli(
+        { "modes", "lowpass", "--as-typed", "--C1", "1\xC2\xB5", "--max-l", "2", "--json" });
+    QCOMPARE(typed.status, 0);
+    QCOMPARE(nlohmann::json::parse(typed.out.toStdString())["inputs"]["C1"].get<std::string>(),
+             std::string("1\xC2\xB5"));
 }
 
 void TestModesCli::modesStatuses_data()
@@ -113,7 +123,7 @@ void TestModesCli::couplingJson()
         QCOMPARE(pairs[i]["k12"].get<double>(), double(expected.pairs[i].k12Needed.value()));
     }
     QCOMPARE(document["retuning"]["possible"].get<bool>(), true);
-    QCOMPARE(document["retuning"]["L1"].get<double>(), double(expected.retuning.L1.value()));
+    QCOMPARE(document["retuning"]["L1_H"].get<double>(), double(expected.retuning.L1.value()));
 
     // Energy in L1 has no pair with l up to 2.
     const CliRun none = runCli({ "coupling", "--f1", "250.1k", "--f2", "244.7k", "--fa", "196.1k",

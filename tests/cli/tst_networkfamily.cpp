@@ -142,7 +142,7 @@ void TestNetworkFamily::everyAnalysisOnEveryNetwork()
         // The exact design delivers the whole energy; the standard values change it a little.
         QVERIFY(document["sensitivity"].size() > 0);
         QVERIFY(document["standard_values"]["efficiency"].get<double>() > 0.5);
-        QVERIFY(document["monte_carlo"]["median"].get<double>() > 0.9);
+        QVERIFY(document["monte_carlo"]["median_efficiency"].get<double>() > 0.9);
     }
     if (arguments.contains("fit"))
         QVERIFY(std::abs(document["L1_H"].get<double>() / document["design_L1_H"].get<double>() - 1)

@@ -81,15 +81,16 @@ void TestPartsCommand::analysesText()
         "Energy transfer time: 15.8269 \u00b5s",
         "",
         "Sensitivity, each element alone:",
-        "  element   change    efficiency            time",
+        "  Element  Change  Efficiency        Time",
+        "  C1        -10 %   99.2322 %  15.4048 \u00b5s",
     };
     QCOMPARE(lines.mid(0, head.size()), head);
     QVERIFY(lines.contains("Monte Carlo, 1000 samples, uniform, seed 1:"));
     const QStringList tail = {
         "Standard values (E12):",
-        "  element         design         lower         upper  chosen",
-        "  C2          360.000 pF        330 pF        390 pF  330 pF",
-        "  L1          15.8625 mH         15 mH         18 mH  15 mH",
+        "  Element      Design   Lower   Upper  Chosen",
+        "  C2       360.000 pF  330 pF  390 pF  330 pF",
+        "  L1       15.8625 mH   15 mH   18 mH   15 mH",
         "  best of 4 combinations: 99.7112 % at 15.3443 \u00b5s",
         "  L1 retuned to 14.9201 mH: 99.7130 % at 15.3311 \u00b5s",
         "",
@@ -117,7 +118,10 @@ void TestPartsCommand::analysesJsonReproducible()
     QCOMPARE(document["worst_case"]["corners"].get<int>(), 32);
     QCOMPARE(document["standard_values"]["series"].get<std::string>(), "E24");
     QCOMPARE(document["standard_values"]["elements"].size(), size_t(3));
-    const double median = document["monte_carlo"]["median"].get<double>();
+    const nlohmann::json &c2 = document["standard_values"]["elements"]["C2"];
+    QCOMPARE(c2["design_value"].get<double>(), 720e-12);
+    QCOMPARE(c2["chosen_value"].get<double>(), c2["upper_value"].get<double>());
+    const double median = document["monte_carlo"]["median_efficiency"].get<double>();
     QVERIFY(median > 0.99 && median < 1);
 }
 

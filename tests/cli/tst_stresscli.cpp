@@ -48,16 +48,11 @@ void TestStressCli::defaultTable()
         "Stress of the low-pass design, energy in C1, v1 = 5.000 kV",
         "One bang: 15.83 µs, initial energy 12.50 mJ",
         "",
-        "element       value    |v| peak    |i| peak       |dv/dt|       |di/dt|      charge      "
-        "energy",
-        "C1         1.000 nF    5.000 kV     1.358 A   1.358 kV/µs   492.5 mA/µs    10.63 µC    "
-        "12.50 mJ",
-        "L1         15.86 mH    5.000 kV     1.031 A   1.358 kV/µs   315.2 mA/µs    8.000 µC    "
-        "8.438 mJ",
-        "L2         28.20 mH    8.333 kV    814.6 mA   2.883 kV/µs   295.5 mA/µs    6.375 µC    "
-        "9.356 mJ",
-        "C2         360.0 pF    8.333 kV    814.6 mA   2.263 kV/µs   295.5 mA/µs    6.375 µC    "
-        "12.50 mJ",
+        "Element     Value  |v| peak  |i| peak      |dv/dt|      |di/dt|    Charge    Energy",
+        "C1       1.000 nF  5.000 kV   1.358 A  1.358 kV/µs  492.5 mA/µs  10.63 µC  12.50 mJ",
+        "L1       15.86 mH  5.000 kV   1.031 A  1.358 kV/µs  315.2 mA/µs  8.000 µC  8.438 mJ",
+        "L2       28.20 mH  8.333 kV  814.6 mA  2.883 kV/µs  295.5 mA/µs  6.375 µC  9.356 mJ",
+        "C2       360.0 pF  8.333 kV  814.6 mA  2.263 kV/µs  295.5 mA/µs  6.375 µC  12.50 mJ",
     };
     QCOMPARE(run.outLines(), expected);
 }
@@ -92,8 +87,10 @@ void TestStressCli::json()
     QCOMPARE(document["elements"].size(), expected.elements.size());
     for (const ElementStress &s : expected.elements) {
         const nlohmann::json &e = document["elements"][elementName(s.element)];
-        QCOMPARE(e["v_peak_V"].get<double>(), s.vPeak);
-        QCOMPARE(e["i_peak_A"].get<double>(), s.iPeak);
+        QCOMPARE(e["v_peak_V"]["value"].get<double>(), s.vPeak);
+        QCOMPARE(e["v_peak_V"]["t_s"].get<double>(), s.vPeakTime);
+        QCOMPARE(e["i_peak_A"]["value"].get<double>(), s.iPeak);
+        QCOMPARE(e["i_peak_A"]["t_s"].get<double>(), s.iPeakTime);
         QCOMPARE(e["dvdt_max_V_per_s"].get<double>(), s.dvdtMax);
         QCOMPARE(e["didt_max_A_per_s"].get<double>(), s.didtMax);
         QCOMPARE(e["charge_C"].get<double>(), s.charge);
@@ -125,13 +122,13 @@ void TestStressCli::banks()
         QCOMPARE(j["series"].get<int>(), b.series);
         QCOMPARE(j["parallel"].get<int>(), b.parallel);
         QCOMPARE(j["capacitance_F"].get<double>(), b.capacitance);
-        QCOMPARE(j["voltage_per_capacitor_V"].get<double>(), b.voltagePerCapacitor);
-        QCOMPARE(j["heating_W_per_capacitor"].get<double>(), b.heatingPerCapacitor);
+        QCOMPARE(j["peak_voltage_per_capacitor_V"]["value"].get<double>(), b.voltagePerCapacitor);
+        QCOMPARE(j["peak_current_per_capacitor_A"]["t_s"].get<double>(),
+                 findStress(stress, b.element)->iPeakTime);
+        QCOMPARE(j["heating_per_capacitor_W"].get<double>(), b.heatingPerCapacitor);
         QCOMPARE(j["deciding_limit"]["series"].get<std::string>(),
                  std::string(bankLimitName(b.seriesLimit)));
     }
-    // The mmc object leads with the bank of C1.
-    QCOMPARE(mmc["series"].get<int>(), mmc["banks"]["C1"]["series"].get<int>());
     QCOMPARE(mmc["efficiency"].get<double>(), plan.efficiency);
 }
 
@@ -153,7 +150,7 @@ void TestStressCli::losses()
         = lossyDesignStress(DesignKind::Symmetrical, state, inputs, { 200.0L, {} });
     for (const ElementStress &s : expected.elements) {
         const nlohmann::json &e = document["elements"][elementName(s.element)];
-        QCOMPARE(e["i_peak_A"].get<double>(), s.iPeak);
+        QCOMPARE(e["i_peak_A"]["value"].get<double>(), s.iPeak);
         QCOMPARE(e.contains("dissipated_J"), s.dissipated.has_value());
         if (s.dissipated) {
             QCOMPARE(e["resistance_ohm"].get<double>(), *s.resistance);

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // FloatStr, IntStr, the value-file number format and EngineeringStr, character for character.
 #include "engineering.h"
+#include "figuretext.h"
 #include "floatstr.h"
-#include "partstext.h"
 
 #include <QTest>
 
@@ -231,8 +231,10 @@ void TestFloatStr::commaLocale()
     const std::string from10 = FloatStr(31.5918L, 15, 4);
     const std::string valueFile = ValueFileNumber(Extended(1e-9L));
     const std::string engineering = EngineeringStr(31591.8, "Hz", 6);
-    const std::string share = percentText(0.999952);
-    const std::string change = changeText(-0.005);
+    const std::string share = shareText(0.999952L);
+    const std::string change = changeText(-0.005L);
+    // Beyond a double's range the figure goes through printf.
+    const std::string quality = qualityText(2.5e400L);
     std::setlocale(LC_NUMERIC, previous.c_str());
     QCOMPARE(QString::fromStdString(below10), QStringLiteral("   0.5000000000"));
     QCOMPARE(QString::fromStdString(from10), QStringLiteral("        31.5918"));
@@ -240,6 +242,7 @@ void TestFloatStr::commaLocale()
     QCOMPARE(QString::fromStdString(engineering), QStringLiteral("31.5918 kHz"));
     QCOMPARE(QString::fromStdString(share), QStringLiteral("99.9952 %"));
     QCOMPARE(QString::fromStdString(change), QStringLiteral("-0.5 %"));
+    QCOMPARE(QString::fromStdString(quality), QStringLiteral("2.5e+400"));
 }
 
 QTEST_GUILESS_MAIN(TestFloatStr)

@@ -4,6 +4,8 @@
 // its hand-written description and examples; the help of each subcommand names its page, and
 // the hand-written files are exactly those of the program's subcommands (checked without
 // help2man too).
+#include "helpentries.h"
+
 #include <QDir>
 #include <QFile>
 #include <QProcess>
@@ -31,31 +33,6 @@ QString run(const QString &program, const QStringList &arguments, QByteArray *er
 QString helpOf(const QStringList &command)
 {
     return run(QStringLiteral(TAV4_BINARY), command + QStringList { QStringLiteral("--help") });
-}
-
-// The first words of the entries under the heading `heading` of a CLI11 help.
-QStringList entriesUnder(const QString &help, const QString &heading)
-{
-    QStringList entries;
-    bool inside = false;
-    for (const QString &line : help.split(u'\n')) {
-        if (!line.isEmpty() && !line.at(0).isSpace() && line.endsWith(u':'))
-            inside = line == heading;
-        else if (inside && line.startsWith(u"  ") && !line.at(2).isSpace())
-            entries << line.mid(2).section(u' ', 0, 0);
-    }
-    return entries;
-}
-
-// Every command path below the program, from the helps: {"design"}, {"design", "ladder6"}...
-QList<QStringList> commandPaths(const QStringList &parent = {})
-{
-    QList<QStringList> paths;
-    for (const QString &subcommand : entriesUnder(helpOf(parent), QStringLiteral("Subcommands:"))) {
-        const QStringList path = parent + QStringList { subcommand };
-        paths << path << commandPaths(path);
-    }
-    return paths;
 }
 
 QString pageOf(const QStringList &path)
@@ -152,7 +129,7 @@ QString TestManPage::rendered(const QString &page)
 
 void TestManPage::initTestCase()
 {
-    m_paths = commandPaths();
+    m_paths = commandPaths(helpOf);
     QVERIFY(m_paths.contains(QStringList { QStringLiteral("design") }));
     QVERIFY(m_paths.contains(QStringList { QStringLiteral("coil"), QStringLiteral("secondary") }));
     m_madePages = QFile::exists(QStringLiteral(TAV4_MANPAGES "/pages"));

@@ -216,7 +216,9 @@ def test_subcommands_are_the_command_lines_json(subcommand, positionals, keyword
                           repr(item) if isinstance(item, float) else str(item)]
     code, out, err = command_line(arguments, tmp_path)
     assert (code, err) == (0, "")
-    assert call() == json.loads(out)
+    result = call()
+    assert result == json.loads(out)
+    assert list(result)[0] == "format" and result["format"] == 2  # the dict keeps the order
 
 
 def test_run_takes_any_subcommand(tmp_path, monkeypatch):

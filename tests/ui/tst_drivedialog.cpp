@@ -122,7 +122,8 @@ void TestDriveDialog::figuresOfTheCore()
     QVERIFY(summary.contains(QString::fromStdString(breakoutText(a))));
     QVERIFY(summary.contains(QString::fromStdString(ringdownText(a))));
     QVERIFY(summary.endsWith(QString::fromStdString(rateText(a))));
-    QCOMPARE(cell(dialog->stressTable, 0, 3),
+    QCOMPARE(dialog->stressTable->horizontalHeaderItem(8)->text(), u"I rms"_s);
+    QCOMPARE(cell(dialog->stressTable, 0, 8),
              engineering(*stressOf(a.stress, Element::C1).iRms, "A"));
     QCOMPARE(dialog->plot->traces().switchings.size(), size_t(12));
 }

@@ -4,6 +4,7 @@
 // questions and of the quench, the click readout of the plot, and the losses in design files.
 #include "designfileactions.h"
 #include "engineering.h"
+#include "figuretext.h"
 #include "filebytes.h"
 #include "labelplacement.h"
 #include "lossanalysis.h"
@@ -122,7 +123,7 @@ void TestLossesDialog::lossesEnteredFiguresShown()
     inputs.streamer = 5e-12L;
     expected = analyzeLosses(lossyNetwork(DesignKind::LowPass, *m_state, inputs));
     QCOMPARE(dialog->peaksTable->item(int(expected.bestIndex) - 1, 2)->text(),
-             QString::fromStdString(percentText(double(expected.best->share))));
+             QString::fromStdString(shareText(double(expected.best->share))));
     QCOMPARE(dialog->inverseLabel->text(),
              QStringLiteral("Give a target share for the quality it needs."));
     QCOMPARE(dialog->plot->traces().peaks.size(), expected.peaks.size());
@@ -198,13 +199,13 @@ void TestLossesDialog::quenchSaysWhatIsLeft()
     QString sentence
         = u"Best quench: %1 left in the network at %2, the energy outside C1 when a gap in "
           "series with C1 opens at a zero of its current."_qs.arg(
-              QString::fromStdString(percentText(double(1 - inC1))),
+              QString::fromStdString(shareText(double(1 - inC1))),
               QString::fromStdString(
                   EngineeringStr(double(energyTransferTime(s).value()), "s", 7)));
     if (design == 2)
         sentence += u" C1 lies in series with C2 on the output: it holds %1 then, which counts "
                     "in the output share but is lost to the quench."_qs.arg(
-                        QString::fromStdString(percentText(double(inC1))));
+                        QString::fromStdString(shareText(double(inC1))));
     QCOMPARE(dialog->quenchLabel->text(), sentence);
 }
 
@@ -315,7 +316,7 @@ void TestLossesDialog::realPartsWithLosses()
     network.losses = realLosses(network, losses);
     const WorstCase worst = worstCase(network, Tolerances {});
     QVERIFY2(parts->worstCaseLabel->text().contains(
-                 QString::fromStdString(percentText(worst.worst.efficiency))),
+                 QString::fromStdString(shareText(worst.worst.efficiency))),
              qPrintable(parts->worstCaseLabel->text()));
     parts->lossFields->secondaryValue->setText("0");
     QCOMPARE(parts->statusLabel->text(),
@@ -367,7 +368,7 @@ void TestLossesDialog::designFileCarriesTheLosses()
         = analyzeLosses(lossyNetwork(DesignKind::LowPass, *m_state, inputs));
     QCOMPARE(opened->peaksTable->rowCount(), int(expected.peaks.size()));
     QCOMPARE(opened->peaksTable->item(int(expected.bestIndex) - 1, 2)->text(),
-             QString::fromStdString(percentText(double(expected.best->share))));
+             QString::fromStdString(shareText(double(expected.best->share))));
     // A lossless coil is an empty field, and no key in the file.
     opened->lossFields->primaryValue->clear();
     QVERIFY(m_windows->designFiles().inputsChanged());

@@ -338,7 +338,7 @@ void TestMainWindow::initialLog()
     const QString expected = QStringLiteral(
         "4th-order multiple resonance networks\n"
         "tav4, a design program for multiple resonance networks\n"
-        "Version 1.0.0, December 2026\n"
+        "Version 2.0.0, December 2026\n"
         "This program design 4th-order multiple resonance networks\n"
         "that work as a Tesla resonant transformer, and plots the\n"
         "signal waveforms. Four designs are possible:\n"

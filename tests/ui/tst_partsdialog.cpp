@@ -2,6 +2,7 @@
 // Tools > "Real parts…" and its dialog: available exactly when Plot is, the values entered
 // and the results shown as the core computes them, sorting, refused input, and a long Monte
 // Carlo run that leaves the windows working and stops at once on Cancel.
+#include "figuretext.h"
 #include "partsdialog.h"
 #include "partstext.h"
 #include "programwindows.h"
@@ -111,9 +112,9 @@ void TestPartsDialog::valuesEnteredRunResultShown()
     settings.seed = 11;
     const MonteCarloResult mc = *monteCarlo(network, settings, 1);
     QVERIFY2(dialog->monteCarloLabel->text().startsWith(QString::fromStdString(
-                 "3000 samples, normal, seed 11: minimum " + percentText(mc.minimum)
-                 + ", 1 % quantile " + percentText(mc.quantile1) + ", 5 % quantile "
-                 + percentText(mc.quantile5) + ", median " + percentText(mc.median) + ".")),
+                 "3000 samples, normal, seed 11: minimum " + shareText(mc.minimum)
+                 + ", 1 % quantile " + shareText(mc.quantile1) + ", 5 % quantile "
+                 + shareText(mc.quantile5) + ", median " + shareText(mc.median) + ".")),
              qPrintable(dialog->monteCarloLabel->text()));
     const std::vector<int> &bins = dialog->histogram->bins();
     QCOMPARE(std::accumulate(bins.begin(), bins.end(), 0), 3000);
@@ -130,14 +131,14 @@ void TestPartsDialog::valuesEnteredRunResultShown()
                  QString::fromLatin1(elementName(rows[size_t(r)].element)));
         const QTableWidgetItem *efficiency = dialog->sensitivityTable->item(r, 2);
         QCOMPARE(efficiency->text(),
-                 QString::fromStdString(percentText(rows[size_t(r)].result->efficiency)));
+                 QString::fromStdString(shareText(rows[size_t(r)].result->efficiency)));
         QCOMPARE(efficiency->data(Qt::UserRole).toDouble(),
                  100 * rows[size_t(r)].result->efficiency);
     }
     const WorstCase worst = worstCase(network, settings.tolerances);
     QVERIFY2(dialog->worstCaseLabel->text().startsWith(
                  QStringLiteral("Worst case over the 16 corners of the tolerances: %1 at ")
-                     .arg(QString::fromStdString(percentText(worst.worst.efficiency)))),
+                     .arg(QString::fromStdString(shareText(worst.worst.efficiency)))),
              qPrintable(dialog->worstCaseLabel->text()));
 
     const QStringList expected[] = { { "C2", "360.000 pF", "330 pF", "390 pF", "330 pF" },

@@ -4,6 +4,7 @@
 // of the design), and refused input shown in place.
 #include "bankplan.h"
 #include "engineering.h"
+#include "figuretext.h"
 #include "lossfields.h"
 #include "lossyefficiency.h"
 #include "lossystress.h"
@@ -119,7 +120,7 @@ void TestStressDialog::elementsAndBanksShown()
             QStringLiteral("%1 \u00d7 %2 = %3").arg(b.series).arg(b.parallel).arg(b.count()),
             shown(b.capacitance, "F"),
             shown(b.designed, "F"),
-            QString::fromStdString((b.deviation >= 0 ? "+" : "") + percentText(b.deviation)),
+            QString::fromStdString((b.deviation >= 0 ? "+" : "") + shareText(b.deviation)),
             shown(b.voltagePerCapacitor, "V"),
             shown(b.peakCurrentPerCapacitor, "A"),
             shown(b.rmsCurrentPerCapacitor, "A"),
@@ -175,7 +176,7 @@ void TestStressDialog::bankEfficiencyWithTheLosses()
     QVERIFY2(dialog->bankLabel->text().endsWith(
                  QStringLiteral(" (designed %1), with the losses of the design.")
                      .arg(QString::fromStdString(
-                         percentText(lossyTransferEfficiency(network).efficiency)))),
+                         shareText(lossyTransferEfficiency(network).efficiency)))),
              qPrintable(dialog->bankLabel->text()));
 }
 

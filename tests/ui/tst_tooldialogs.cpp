@@ -11,6 +11,7 @@
 #include "designlosses.h"
 #include "efficiencyhistogram.h"
 #include "engineering.h"
+#include "figuretext.h"
 #include "higherorderdialog.h"
 #include "higherorderplot.h"
 #include "lossesdialog.h"
@@ -193,8 +194,9 @@ QString commandLineBestShare(const QString &network, const QString &folder)
                      { u"losses"_s, network, u"--streamer"_s, u"5p"_s, u"--json"_s });
     if (run.status != 0)
         return u"tav4 losses failed: "_s + QString::fromUtf8(run.err);
-    const QJsonObject best = QJsonDocument::fromJson(run.out).object().value(u"best"_s).toObject();
-    return QString::fromStdString(percentText(best.value(u"share"_s).toDouble()));
+    const QJsonObject best
+        = QJsonDocument::fromJson(run.out).object().value(u"best_share_peak"_s).toObject();
+    return QString::fromStdString(shareText(best.value(u"value"_s).toDouble()));
 }
 
 } // namespace

@@ -1,18 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The breakout in the bang and the spark-length rule of thumb as tav4 losses prints them, in
-// text and in JSON.
+// The breakout in the bang and the spark-length rule of thumb for people and for programs: the
+// lines and JSON members tav4 losses gives beside the lossy figures.
 #pragma once
 
 #include "breakout.h"
-#include "breakoutoption.h"
 #include "lossanalysis.h"
 #include "sparklength.h"
 
 #include <nlohmann/json.hpp>
 
 #include <optional>
-#include <ostream>
 #include <string>
+#include <vector>
 
 // What the bang's options ask beside the lossy figures.
 struct BangFigures
@@ -25,7 +24,9 @@ struct BangFigures
     std::optional<SparkLengthBand> spark;
 };
 
-// "Breakout of the output at ...", and "Spark length, a rule of thumb ...": each when asked.
-void printBangFigures(const BangFigures &bang, const LossAnalysis &analysis, std::ostream &out);
-// "breakout" and "spark_length", each when asked.
+// "Breakout of the output at ...", and "Spark length, a rule of thumb ...": each when asked,
+// after a blank line.
+std::vector<std::string> bangFigureLines(const BangFigures &bang, const LossAnalysis &analysis);
+// "breakout" {output, voltage_V, t_s, output_V, half_cycle, output_energy_J, share (null when
+// not reached), largest_output_V {t_s, value}} and "spark_length", each when asked.
 void addBangFiguresJson(nlohmann::ordered_json &document, const BangFigures &bang);
