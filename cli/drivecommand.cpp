@@ -312,7 +312,7 @@ void addBridgeOptions(CLI::App &command, DriveCommandOptions &o)
     const char *const group = "Bridge";
     command.add_option("--bus", o.bus, "bus voltage in volts")->type_name("V")->group(group);
     command.add_option("--bridge", o.bridge, "full (+-V) or half (+-V/2) bridge (default full)")
-        ->check(CLI::IsMember({ "full", "half" }))
+        ->check(CLI::IsMember({ "full", "half" }).description(""))
         ->type_name("full|half")
         ->group(group);
     CLI::Option *n = command
