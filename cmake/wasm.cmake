@@ -2,33 +2,43 @@
 # The page's build on Debian's emscripten: its configuration, the header-only libraries from
 # Debian's packages, and the flags of the WebAssembly program.
 
-# Debian's emscripten keeps its system libraries in a read-only ("frozen") cache that holds
-# only the headers; the libraries a link needs are built on first use (libc, libc++ and the
-# like: three minutes of processor time) into a cache of the user's, one per emscripten
-# version, which every build tree and clone then shares (emscripten locks it while it fills
-# it). Every emcc call reads this configuration: Debian's, with that cache.
+# Debian's emscripten comes with its system libraries built (libc, libc++ with exceptions,
+# compiler-rt...) in a read-only ("frozen") cache, and the page links with those: building
+# them takes three minutes of processor time, which every fresh machine would spend. Where
+# that cache lacks them (another packaging of emscripten), or TAV4_EM_CACHE names a folder,
+# the libraries a link needs are built on first use into a cache of the user's, one per
+# emscripten version, shared by every build tree and clone (emscripten locks it while it
+# fills it). A flag that needs a library the frozen cache does not hold fails the link with
+# "FROZEN_CACHE is set, but cache file is missing": give that flag a TAV4_EM_CACHE. Every
+# emcc call reads this configuration: Debian's, with that cache.
 file(STRINGS ${EMSCRIPTEN_ROOT_PATH}/emscripten-version.txt tav4_em_version LIMIT_COUNT 1)
-if(DEFINED ENV{XDG_CACHE_HOME} AND IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
-    set(tav4_user_cache $ENV{XDG_CACHE_HOME})
-elseif(DEFINED ENV{HOME} AND IS_ABSOLUTE "$ENV{HOME}")
-    set(tav4_user_cache $ENV{HOME}/.cache)
+set(TAV4_EM_CACHE "" CACHE PATH
+    "Where emscripten builds and keeps its system libraries (empty: Debian's, prebuilt)")
+set(tav4_em_cache ${TAV4_EM_CACHE})
+if(NOT tav4_em_cache
+   AND NOT EXISTS ${EMSCRIPTEN_ROOT_PATH}/cache/sysroot/lib/wasm32-emscripten/libc.a)
+    if(DEFINED ENV{XDG_CACHE_HOME} AND IS_ABSOLUTE "$ENV{XDG_CACHE_HOME}")
+        set(tav4_em_cache $ENV{XDG_CACHE_HOME}/tav4/emscripten-${tav4_em_version})
+    elseif(DEFINED ENV{HOME} AND IS_ABSOLUTE "$ENV{HOME}")
+        set(tav4_em_cache $ENV{HOME}/.cache/tav4/emscripten-${tav4_em_version})
+    else()
+        set(tav4_em_cache ${PROJECT_BINARY_DIR}/emcache)
+    endif()
 endif()
-if(tav4_user_cache)
-    set(tav4_em_cache ${tav4_user_cache}/tav4/emscripten-${tav4_em_version})
+if(tav4_em_cache)
+    set(tav4_em_cache_lines "FROZEN_CACHE = False\nCACHE = '${tav4_em_cache}'\n")
+    message(STATUS "Emscripten's system libraries: built into ${tav4_em_cache}")
 else()
-    set(tav4_em_cache ${PROJECT_BINARY_DIR}/emcache)
+    set(tav4_em_cache_lines "")
 endif()
-set(TAV4_EM_CACHE ${tav4_em_cache} CACHE PATH
-    "Where emscripten builds and keeps its system libraries")
 set(tav4_em_config ${PROJECT_BINARY_DIR}/emscripten-config.py)
 # Its JavaScript tools need Debian's node modules (acorn), which a node from elsewhere does not
 # look for by itself.
 file(WRITE ${tav4_em_config}
-    "# Made by the build: Debian's configuration of emscripten with a cache it may fill.\n"
+    "# Made by the build: Debian's configuration of emscripten, with the cache cmake/wasm.cmake chose.\n"
     "import os\n"
     "exec(open('${EMSCRIPTEN_ROOT_PATH}/.emscripten').read())\n"
-    "FROZEN_CACHE = False\n"
-    "CACHE = '${TAV4_EM_CACHE}'\n"
+    "${tav4_em_cache_lines}"
     "os.environ['NODE_PATH'] = os.pathsep.join(filter(None, [os.environ.get('NODE_PATH'), "
     "'/usr/share/nodejs', '/usr/lib/nodejs']))\n")
 add_compile_options(--em-config ${tav4_em_config})
