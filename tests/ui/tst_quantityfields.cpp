@@ -20,6 +20,8 @@
 
 #include <cstring>
 #include <locale.h>
+#include <memory>
+#include <utility>
 
 Q_DECLARE_METATYPE(Quantity)
 
@@ -31,6 +33,15 @@ long double cValue(const QByteArray &decimal)
 {
     static const locale_t cLocale = newlocale(LC_ALL_MASK, "C", nullptr);
     return strtold_l(decimal.constData(), nullptr, cLocale);
+}
+
+// Whether the widget lies in a window of these windows or in one of their dialogs.
+bool ownedBy(const QWidget *widget, ProgramWindows &windows)
+{
+    for (; widget; widget = widget->parentWidget())
+        if (widget == &windows.mainWindow() || widget == &windows.waveWindow())
+            return true;
+    return false;
 }
 
 bool sameBits(long double a, long double b)
@@ -52,20 +63,27 @@ private slots:
     void coilsDialogReadsTheTable();
 
 private:
-    // The number fields of every Tools dialog, each opened from its menu entry after a run.
-    QList<QLineEdit *> toolFields();
+    void tearDownTestCase() override { m_tableWindows.reset(); }
+    // The number fields of every Tools dialog of these windows, each opened from its menu
+    // entry after a run.
+    static QList<QLineEdit *> toolFields(ProgramWindows &windows);
+
+    // The unit table's rows type into the fields of one set of windows, opened for the first
+    // row: a row only sets a field's text and reads it, with the field's signals blocked.
+    std::unique_ptr<ProgramWindows> m_tableWindows;
+    QList<QLineEdit *> m_tableFields;
 };
 
-QList<QLineEdit *> TestQuantityFields::toolFields()
+QList<QLineEdit *> TestQuantityFields::toolFields(ProgramWindows &windows)
 {
-    designButton(1)->click(); // some tools wait for a completed design
-    for (QAction *action : m_main->toolsMenu()->actions())
+    windows.mainWindow().Button1->click(); // some tools wait for a completed design
+    for (QAction *action : windows.mainWindow().toolsMenu()->actions())
         action->trigger();
     QList<QLineEdit *> fields;
     for (QWidget *widget : QApplication::allWidgets()) {
         auto *edit = qobject_cast<QLineEdit *>(widget);
         // The line edits inside spin boxes and combo boxes are theirs, not number fields.
-        if (edit && qobject_cast<QDialog *>(edit->window())
+        if (edit && qobject_cast<QDialog *>(edit->window()) && ownedBy(edit, windows)
             && !qobject_cast<QAbstractSpinBox *>(edit->parentWidget())
             && !qobject_cast<QComboBox *>(edit->parentWidget()))
             fields << edit;
@@ -75,7 +93,7 @@ QList<QLineEdit *> TestQuantityFields::toolFields()
 
 void TestQuantityFields::everyFieldSaysItsQuantity()
 {
-    const QList<QLineEdit *> fields = toolFields();
+    const QList<QLineEdit *> fields = toolFields(*m_windows);
     QVERIFY(fields.size() > 30);
     for (const QLineEdit *field : fields)
         QVERIFY2(fieldQuantity(field),
@@ -100,8 +118,12 @@ void TestQuantityFields::unitTable()
     QFETCH(QByteArray, text);
     QFETCH(QByteArray, value);
     QFETCH(QByteArray, message);
+    if (!m_tableWindows) {
+        m_tableWindows = std::make_unique<ProgramWindows>();
+        m_tableFields = toolFields(*m_tableWindows);
+    }
     int read = 0;
-    for (QLineEdit *field : toolFields()) {
+    for (QLineEdit *field : std::as_const(m_tableFields)) {
         if (fieldQuantity(field) != quantity)
             continue;
         ++read;
