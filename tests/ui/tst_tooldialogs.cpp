@@ -335,7 +335,7 @@ void TestToolDialogs::refusedInputClearsAndSaysWhy_data()
     QTest::newRow("losses: a loss") << "losses" << "PrimaryValue" << "0"
         << "Q1: the quality factor must be a finite number above 0." << QStringList();
     QTest::newRow("losses: the target") << "losses" << "TargetValue" << "1.2"
-        << "Target share: the share must lie above 0 and at most at the best share without losses, 1." << QStringList();
+        << "Target share: the share must lie above 0 and at most 100.0000 %, the best share without losses." << QStringList();
     QTest::newRow("stress: the rate") << "stress" << "Bps" << "0"
         << "The repetition rate must be a positive number of bangs per second." << QStringList();
     QTest::newRow("stress: a loss") << "stress" << "StreamerValue" << "5pH"
