@@ -265,7 +265,7 @@ void PartsDialog::compute()
     showSensitivity(rows);
     showWorstCase(network, worst);
     showStandardValues(standard);
-    m_lossesUsed = lossesUsedText(lossyNetwork(*design(), state(), lossInputs));
+    m_lossesUsed = lossesUsedLine(lossyNetwork(*design(), state(), lossInputs));
     startMonteCarlo(network, settings);
 }
 

@@ -120,8 +120,7 @@ void TestPartsDialog::valuesEnteredRunResultShown()
     QCOMPARE(std::accumulate(bins.begin(), bins.end(), 0), 3000);
     QCOMPARE(dialog->histogram->lowest(), mc.minimum);
     QCOMPARE(dialog->progress->value(), 3000);
-    QVERIFY2(dialog->statusLabel->text().startsWith(
-                 "Lossless: no coil resistance, no load, no streamers. Monte Carlo done in "),
+    QVERIFY2(dialog->statusLabel->text().startsWith("Losses: lossless. Monte Carlo done in "),
              qPrintable(dialog->statusLabel->text()));
 
     const std::vector<SensitivityRow> rows = sensitivity(network);

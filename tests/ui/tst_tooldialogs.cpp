@@ -414,9 +414,9 @@ void TestToolDialogs::oneLossSetSeenFromEach()
     const long double R1 = std::sqrt(s.L1.value() / s.C1.value()) / 100;
     const long double Q2 = std::sqrt(s.L2.value() / s.C2.value()) / 50;
     const QString used
-        = u"Losses: R1 = %1 (Q1 = 100), R2 = 50.00 \u03a9 (Q2 = %2), load 200.0 k\u03a9, "
+        = u"Losses: R1 = %1 (Q1 = 100), R2 = 50.0000 \u03a9 (Q2 = %2), load 200.000 k\u03a9, "
           "streamers 5.000 pF."_s.arg(
-              QString::fromStdString(EngineeringStr(double(R1), "\u03a9", 4)),
+              QString::fromStdString(EngineeringStr(double(R1), "\u03a9", 6)),
               QString::number(double(Q2), 'g', 6));
     for (const QString &tool : tools) {
         ToolDialog *dialog = toolRow(tool).tool(*m_windows).dialog();
