@@ -202,6 +202,7 @@ void buildProgram(CLI::App &program, CommandContext &context)
     addLossesCommand(program, context);
     addCoilCommand(program, context);
     addStressCommand(program, context);
+    addDriveCommand(program, context);
 }
 
 OptionArity commandLineOptionArity(const std::vector<std::string> &words, const std::string &option)
