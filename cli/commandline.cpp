@@ -176,8 +176,11 @@ const char *designFileToOpen(int argc, char **argv)
 
 void buildProgram(CLI::App &program, CommandContext &context)
 {
-    program.description("tav4 designs 4th-order multiple resonance networks. Without arguments it "
-                        "opens its windows, and with one design file (tav4 FILE.tav4) it opens "
+    program.description("tav4 designs multiple resonance networks, the LC networks of resonant "
+                        "(Tesla-type) transformers: the four 4th-order designs of its main window "
+                        "and the higher-order magnifier and ladders, with their modes, real "
+                        "parts, losses, coils and stresses. Without arguments it opens its "
+                        "windows, and with one design file (tav4 FILE.tav4) it opens "
                         "them with that design; with a subcommand it runs without a window or a "
                         "display.");
     program.name("tav4");

@@ -151,9 +151,9 @@ void TestManPage::programPage_data()
     QTest::addColumn<QString>("text"); // the start of its first line
 
     // clang-format off
-    QTest::newRow("NAME")        << "NAME"        << "tav4 - design 4th-order multiple resonance networks";
+    QTest::newRow("NAME")        << "NAME"        << "tav4 - design multiple resonance networks and resonant transformers";
     QTest::newRow("SYNOPSIS")    << "SYNOPSIS"    << "tav4 [OPTIONS] [SUBCOMMAND]";
-    QTest::newRow("DESCRIPTION") << "DESCRIPTION" << "tav4 designs 4th-order multiple resonance networks.";
+    QTest::newRow("DESCRIPTION") << "DESCRIPTION" << "tav4 designs multiple resonance networks, the LC networks of resonant";
     QTest::newRow("OPTIONS")     << "OPTIONS"     << "--version";
     QTest::newRow("FILES")       << "FILES"       << "vond4.val, vondt4.val, vond4ct1.val, vond4ct2.val";
     QTest::newRow("EXAMPLES")    << "EXAMPLES"    << "tav4 design lowpass";
