@@ -16,7 +16,9 @@ includes="$4"
 output="$5"
 guide="$6"
 name="design multiple resonance networks and resonant transformers"
+# The version is the first line of --version (the lines after it describe the arithmetic).
 version="$("$program" --version)"
+version="${version%%$'\n'*}"
 version="${version#tav4 }"
 
 scratch="$(mktemp -d)"

@@ -124,6 +124,11 @@ QString TestManPage::rendered(const QString &page)
                              &warnings);
     if (!warnings.isEmpty())
         QTest::qFail(qPrintable(page + u": "_qs + QString::fromUtf8(warnings)), __FILE__, __LINE__);
+    // The heading line is followed by NAME: nothing of a broken title line (a version of more
+    // than one line, say) spills into the page.
+    const QString start = text.section(u'\n', 1, -1).trimmed();
+    if (!start.startsWith(u"NAME\n"))
+        QTest::qFail(qPrintable(page + u" starts with: "_qs + start.left(80)), __FILE__, __LINE__);
     return text;
 }
 
