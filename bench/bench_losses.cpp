@@ -55,12 +55,7 @@ std::string writeLossyNetlist(const DesignState &state)
         + ".control\nsave v(in) v(out) i(l1) i(l2) @c1[i] @c2[i]\nset wr_singlescale\n"
           "set wr_vecnames\noption numdgt=17\nrun\nwrdata losses-result.txt v(in) v(out) "
           "i(l1) i(l2) @c1[i] @c2[i]\nquit\n.endc\n.end\n";
-    const std::string name = "losses.cir";
-    std::FILE *file = std::fopen(name.c_str(), "w");
-    if (!file)
-        return {};
-    std::fputs(netlist.c_str(), file);
-    return std::fclose(file) == 0 ? name : std::string();
+    return writeScratchFile("losses.cir", netlist);
 }
 
 // 1000 analyses of the default low-pass design with Q = 100 on both coils against one

@@ -109,6 +109,14 @@ std::vector<figures::Figure> figureList()
         { "One lossy analysis of the 6th-order ladder against one of the low-pass design",
           "Losses/ladder6_analysis_vs_lowpass/iterations:6", 0, "per_item_s",
           "against_per_item_s" },
+        { "A driven burst of 100 half cycles against an ngspice transient of its netlist at seven "
+          "digits",
+          "Drive/burst100_vs_ngspice/iterations:2", 0.01, "per_burst_s", "against_s",
+          "ratio_per_item" },
+        { "The tap solve for 10 half cycles against one burst of 10",
+          "Drive/tap_solve_vs_burst/10/iterations:4" },
+        { "The tap solve for 100 half cycles against one burst of 100",
+          "Drive/tap_solve_vs_burst/100/iterations:4" },
     };
 }
 

@@ -67,3 +67,12 @@ std::string findOnPath(const std::string &name)
     }
     return {};
 }
+
+std::string writeScratchFile(const std::string &name, const std::string &text)
+{
+    std::FILE *file = std::fopen(name.c_str(), "w");
+    if (!file)
+        return {};
+    const bool written = std::fputs(text.c_str(), file) >= 0;
+    return std::fclose(file) == 0 && written ? name : std::string();
+}

@@ -18,3 +18,7 @@ ProcessRun runProcess(const std::vector<std::string> &argv);
 
 // The full path of `name` found on PATH, or empty.
 std::string findOnPath(const std::string &name);
+
+// Writes `text` to the file `name` in the current folder (a netlist for a simulator run);
+// returns the name, or empty when it cannot be written.
+std::string writeScratchFile(const std::string &name, const std::string &text);

@@ -38,3 +38,4 @@ void addPartsCommand(CLI::App &program, CommandContext &context);
 void addLossesCommand(CLI::App &program, CommandContext &context);
 void addCoilCommand(CLI::App &program, CommandContext &context);
 void addStressCommand(CLI::App &program, CommandContext &context);
+void addDriveCommand(CLI::App &program, CommandContext &context);

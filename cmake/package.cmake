@@ -15,8 +15,9 @@ string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
     "gain and waveforms of four 4th-order topologies and of the three-coil"
     "magnifier and the 6th- and 8th-order ladders, saves the element values and"
     "plots the waveforms. It analyses the modes, the real parts' tolerances, lossy"
-    "coils and quench, the coils as wound and the stress on each part, in its"
-    "windows, on the command line and from Python.")
+    "coils and quench, the coils as wound, the stress on each part and the burst"
+    "of a bridge-driven primary, in its windows, on the command line and from"
+    "Python.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

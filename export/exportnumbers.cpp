@@ -28,3 +28,20 @@ void appendTableNumber(std::string &out, Extended value)
     if (error == std::errc())
         out.append(digits, end);
 }
+
+std::string simulatorWord(std::string name, const std::string &fallback)
+{
+    for (char &c : name) {
+        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
+            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
+        if (!plain)
+            c = '_';
+    }
+    return name.empty() ? fallback : name;
+}
+
+std::string waveformControlBlock(const std::string &vectors, const std::string &file)
+{
+    return ".control\nset wr_singlescale\nset wr_vecnames\noption numdgt=16\nrun\nlinearize "
+        + vectors + "\nwrdata " + file + " " + vectors + "\nquit\n.endc\n";
+}

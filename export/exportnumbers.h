@@ -19,3 +19,11 @@ inline std::string spiceNumber(Extended value)
 // to_chars ignores the locale. A value beyond the range of a double throws FloatFault
 // (overflow; an invalid operation for a NaN), as the conversion of a number text does.
 void appendTableNumber(std::string &out, Extended value);
+
+// Every character outside letters, digits, '.', '-' and '_' made '_': one plain word for the
+// simulator's command line, whatever a file name held; `fallback` for an empty name.
+std::string simulatorWord(std::string name, const std::string &fallback = {});
+
+// The ngspice .control block that runs the analysis and writes `vectors` (names separated by
+// blanks) resampled at the transient's step as a table to `file` (a simulatorWord).
+std::string waveformControlBlock(const std::string &vectors, const std::string &file);

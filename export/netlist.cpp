@@ -19,19 +19,6 @@ std::string element(std::string_view name, std::string_view plus, std::string_vi
     return line + spiceNumber(value) + " IC=" + spiceNumber(initial) + "\n";
 }
 
-// Every character outside letters, digits, '.', '-' and '_' made '_': one plain word for the
-// simulator's command line, whatever the file name held.
-std::string plainWord(std::string name)
-{
-    for (char &c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
-            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
-        if (!plain)
-            c = '_';
-    }
-    return name.empty() ? std::string("tav4-waveforms.txt") : name;
-}
-
 const char *networkName(DesignKind kind)
 {
     switch (kind) {
@@ -123,17 +110,9 @@ std::string spiceNetlist(const DesignState &s, DesignKind kind, const NetlistOpt
     out += ".tran " + spiceNumber(printStep) + " " + spiceNumber(period) + " 0 "
         + spiceNumber(maxStep) + " uic\n";
     out += ".four " + spiceNumber(baseFrequency) + " v(in) v(out)\n";
-    if (options.controlBlock) {
-        const std::string vectors = "v(in) i(l1) v(out) i(l2)";
-        out += ".control\n"
-               "set wr_singlescale\n"
-               "set wr_vecnames\n"
-               "option numdgt=16\n"
-               "run\n"
-               "linearize "
-            + vectors + "\nwrdata " + plainWord(options.waveformFile) + " " + vectors
-            + "\nquit\n.endc\n";
-    }
+    if (options.controlBlock)
+        out += waveformControlBlock("v(in) i(l1) v(out) i(l2)",
+                                    simulatorWord(options.waveformFile, "tav4-waveforms.txt"));
     out += ".end\n";
     return out;
 }
@@ -143,5 +122,5 @@ std::string waveformFileFor(const std::string &netlistPath)
     std::string name = netlistPath.substr(netlistPath.find_last_of('/') + 1);
     if (const size_t dot = name.find_last_of('.'); dot != std::string::npos && dot > 0)
         name.erase(dot);
-    return plainWord((name.empty() ? std::string("tav4") : name) + "-waveforms.txt");
+    return simulatorWord((name.empty() ? std::string("tav4") : name) + "-waveforms.txt");
 }

@@ -12,17 +12,6 @@
 
 namespace {
 
-std::string plainWord(std::string name)
-{
-    for (char &c : name) {
-        const bool plain = (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z')
-            || (c >= '0' && c <= '9') || c == '.' || c == '-' || c == '_';
-        if (!plain)
-            c = '_';
-    }
-    return name;
-}
-
 std::string node(int j)
 {
     return j == 0 ? std::string("0") : "n" + std::to_string(j);
@@ -108,9 +97,7 @@ std::string higherOrderNetlist(const HigherOrderDesign &d, const std::string &wa
         for (const ClosedFormWave &current : d.currents)
             vectors += "i(" + current.name.substr(2, current.name.size() - 3) + ") ";
         vectors.pop_back();
-        out += ".control\nset wr_singlescale\nset wr_vecnames\noption numdgt=16\nrun\n"
-               "linearize "
-            + vectors + "\nwrdata " + plainWord(waveformFile) + " " + vectors + "\nquit\n.endc\n";
+        out += waveformControlBlock(vectors, simulatorWord(waveformFile));
     }
     out += ".end\n";
     return out;

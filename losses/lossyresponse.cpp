@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// LossyResponse: the modes of the state matrix (Eigen's real eigensolver, in the precision of
-// T) or of the design's closed forms, and the response summed from them.
+// LossyResponse: the modes of the state matrix (StateModes, in the precision of T) or of the
+// design's closed forms, and the response summed from them.
 #include "lossyresponse.h"
 
+#include "statemodes.h"
+
 #include <Eigen/Dense>
-#include <Eigen/Eigenvalues>
 
 #include <cmath>
 #include <limits>
@@ -68,8 +69,7 @@ BasicLossyResponse<T>::BasicLossyResponse(const LossyNetwork &network, T initial
 template<class T> void BasicLossyResponse<T>::modesFromStateMatrix(T initial)
 {
     using Matrix2 = Eigen::Matrix<T, 2, 2>;
-    using Matrix4 = Eigen::Matrix<T, 4, 4>;
-    using Complex = std::complex<T>;
+    using Matrix4 = Eigen::Matrix<T, 4, 4, Eigen::RowMajor>;
     const LossyNetwork &n = m_network;
     // Internal order: node voltages v1, v2, then coil currents i1, i2.
     Matrix2 C;
@@ -100,32 +100,18 @@ template<class T> void BasicLossyResponse<T>::modesFromStateMatrix(T initial)
     A.template block<2, 2>(2, 0) = Li * B.transpose();
     A.template block<2, 2>(2, 2) = -Li * R;
 
-    // In the variables sqrt(C) v and sqrt(L) i (the square roots of energies) the matrix is
-    // balanced, so the eigensolver keeps the digits of both the voltages and the currents.
-    Eigen::Matrix<T, 4, 1> D;
-    D << std::sqrt(C(0, 0)), std::sqrt(C(1, 1)), std::sqrt(m_L1), std::sqrt(m_L2);
-    const Matrix4 balanced = D.asDiagonal() * A * D.cwiseInverse().asDiagonal();
-    Eigen::EigenSolver<Matrix4> solver(balanced, true);
-    if (solver.info() != Eigen::Success)
-        throw LossError("The network's state matrix has no eigen-decomposition");
-    const Eigen::Matrix<Complex, 4, 4> W = solver.eigenvectors();
-    Eigen::Matrix<Complex, 4, 1> x0 = Eigen::Matrix<Complex, 4, 1>::Zero();
-    const int start = n.energyInL1 ? 2 : 0;
-    x0(start) = Complex(initial * D(start));
-    const Eigen::Matrix<Complex, 4, 1> c = W.fullPivLu().solve(x0);
-    const Eigen::Matrix<Complex, 4, 4> V
-        = D.cwiseInverse().template cast<Complex>().asDiagonal() * W;
-    for (int j = 0; j < 4; ++j) {
-        const Complex lambda = solver.eigenvalues()(j);
-        if (lambda.imag() < 0)
-            continue; // the conjugate of a mode taken with its partner
-        const T factor = lambda.imag() > 0 ? T(2) : T(1);
+    const StateModes<T> decomposition(
+        std::vector<T>(A.data(), A.data() + 16),
+        { std::sqrt(C(0, 0)), std::sqrt(C(1, 1)), std::sqrt(m_L1), std::sqrt(m_L2) });
+    std::vector<T> x0(4, T(0));
+    x0[n.energyInL1 ? 2 : 0] = initial;
+    for (const StateMode<T> &internal : decomposition.modesOf(x0)) {
         Mode mode;
-        mode.lambda = lambda;
+        mode.lambda = internal.lambda;
         // Internal order v1, v2, i1, i2 into v1, i1, v2, i2.
         const int rows[4] = { 0, 2, 1, 3 };
         for (int r = 0; r < 4; ++r)
-            mode.amplitude[size_t(r)] = factor * c(j) * V(rows[r], j);
+            mode.amplitude[size_t(r)] = internal.amplitude[size_t(rows[r])];
         m_modes.push_back(mode);
     }
 }

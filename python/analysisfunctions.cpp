@@ -53,6 +53,28 @@ dvdt_max_V_per_s, didt_max_A_per_s, charge_C, energy_J and i_rms_A, and with mmc
 refused rating, rate, bank or text, tav4.Refused for a refused multiplier pair and
 tav4.Fault for a design that faults.)";
 
+const char *const driveDoc
+    = R"(The burst of a bridge-driven (solid-state) resonant transformer, exact.
+
+Keywords: the options of `tav4 drive`: the network C1, L1, L2, C2 (farads and henries) and
+k12, or file=PATH (a design file: its transformer design's values, its losses and its coils
+as wound; the keywords override them); bus (volts), bridge ("full" or "half"), halfcycles
+(N) or ontime (seconds), ocd (amperes: end at the first switching after |i1| exceeds it),
+lead (seconds before each zero of i1), start ("HZ:M": the first M half cycles open loop at
+HZ), qcw (the bus ramp's start in volts, over the on-time), the losses R1 or Q1, R2 or Q2,
+rload and streamer, ringdown (seconds with the diodes clamping the primary), breakout
+(volts of |v2|), bps (bursts per second), mmc (C1's capacitor as a dict {"C": "0.15u",
+"V": 2000, "Ipk": 300, "Irms": 10, "esr": 0.01, "dvdt": "1G"} or its text; needs bps),
+margin (percent), solve_L1=True (the tap for C1 empty at the N-th switching) or
+solve_ontime (amperes: the on-time at which |i1| first reaches them).
+
+Returns the document of `tav4 drive --json`: format, values (C1, L1, L2, C2, k12, R1, R2),
+rload_ohm, streamer_F, bridge, bus_V, L1_H, f1_Hz, f2_Hz, switching_frequency_Hz, ended_by,
+half_cycles (t_s, i1_peak_A, v2_peak_V, v1_V, share at each switching), i1_peak_A,
+v2_peak_V (each peak {t_s, value}), bus_energy_J, dissipated_J, end, turn_off_A, tap,
+ontime, breakout, ringdown, bps_Hz, C1_i_rms_A, C1_v_peak_V and power_W with bps, elements
+and mmc. Raises ValueError for a refused input or text, tav4.Refused for a target current never reached.)";
+
 const char *const descriptionText
     = R"(A coil's geometry (primary, secondary) is a dict with its "kind", or its text:
 {"kind": "solenoid", "diameter": 0.1, "turns": 800, "pitch": "0.5mm", "wire": "0.4mm"} is
@@ -160,6 +182,12 @@ void addAnalysisFunctions(py::module_ &module)
                                       withItemTexts(options, { "mmc" }));
         },
         stressDoc, py::arg("design"));
+    module.def(
+        "drive",
+        [](const py::kwargs &options) {
+            return subcommandFunction("drive", py::tuple(), withItemTexts(options, { "mmc" }));
+        },
+        driveDoc);
     module.def(
         "coil_secondary",
         [](const py::kwargs &options) { return coilFunction("secondary", py::tuple(), options); },

@@ -71,6 +71,28 @@ ordered_json elementStressJson(const std::vector<ElementStress> &stresses,
     return elements;
 }
 
+ordered_json bankJson(const CapacitorBank &b, const ElementStress *s)
+{
+    return { { "series", b.series },
+             { "parallel", b.parallel },
+             { "capacitors", b.count() },
+             { "capacitance_F", b.capacitance },
+             { "designed_F", b.designed },
+             { "deviation", b.deviation },
+             { "peak_voltage_per_capacitor_V",
+               peakJson(s ? s->vPeakTime : 0, b.voltagePerCapacitor) },
+             { "peak_current_per_capacitor_A",
+               peakJson(s ? s->iPeakTime : 0, b.peakCurrentPerCapacitor) },
+             { "rms_current_per_capacitor_A", b.rmsCurrentPerCapacitor },
+             { "dvdt_per_capacitor_V_per_s", b.dvdtPerCapacitor },
+             { "esr_ohm", b.esr },
+             { "heating_per_capacitor_W", b.heatingPerCapacitor },
+             { "bank_esr_ohm", b.bankEsr },
+             { "deciding_limit",
+               { { "series", bankLimitName(b.seriesLimit) },
+                 { "parallel", bankLimitName(b.parallelLimit) } } } };
+}
+
 ordered_json bankPlanJson(const BankPlan &plan, const std::vector<ElementStress> &stresses)
 {
     ordered_json banks = ordered_json::object();
@@ -78,26 +100,7 @@ ordered_json bankPlanJson(const BankPlan &plan, const std::vector<ElementStress>
         const auto at
             = std::find_if(stresses.begin(), stresses.end(),
                            [&b](const ElementStress &s) { return s.element == b.element; });
-        const ElementStress *s = at == stresses.end() ? nullptr : &*at;
-        banks[elementName(b.element)]
-            = { { "series", b.series },
-                { "parallel", b.parallel },
-                { "capacitors", b.count() },
-                { "capacitance_F", b.capacitance },
-                { "designed_F", b.designed },
-                { "deviation", b.deviation },
-                { "peak_voltage_per_capacitor_V",
-                  peakJson(s ? s->vPeakTime : 0, b.voltagePerCapacitor) },
-                { "peak_current_per_capacitor_A",
-                  peakJson(s ? s->iPeakTime : 0, b.peakCurrentPerCapacitor) },
-                { "rms_current_per_capacitor_A", b.rmsCurrentPerCapacitor },
-                { "dvdt_per_capacitor_V_per_s", b.dvdtPerCapacitor },
-                { "esr_ohm", b.esr },
-                { "heating_per_capacitor_W", b.heatingPerCapacitor },
-                { "bank_esr_ohm", b.bankEsr },
-                { "deciding_limit",
-                  { { "series", bankLimitName(b.seriesLimit) },
-                    { "parallel", bankLimitName(b.parallelLimit) } } } };
+        banks[elementName(b.element)] = bankJson(b, at == stresses.end() ? nullptr : &*at);
     }
     return { { "banks", banks },
              { "designed_efficiency", plan.designedEfficiency },
@@ -210,11 +213,9 @@ std::string bankEfficiencyLine(const BankPlan &plan)
         + (plan.lossy ? "with the losses of the design" : "lossless");
 }
 
-std::vector<std::string> bankLines(const BankPlan &plan, const CapacitorRating &rating)
+std::vector<std::string> bankRowLines(const BankPlan &plan)
 {
-    std::vector<std::string> lines { "Capacitor banks of "
-                                     + engineering(double(rating.capacitance), "F") + ", "
-                                     + engineering(double(rating.voltage), "V") + ":" };
+    std::vector<std::string> lines;
     const TextTable table = bankTable(plan);
     for (size_t i = 0; i < plan.banks.size(); ++i) {
         const CapacitorBank &b = plan.banks[i];
@@ -228,6 +229,16 @@ std::vector<std::string> bankLines(const BankPlan &plan, const CapacitorRating &
                         + c[9].text);
         lines.push_back("      series set by " + c[11].text + ", parallel by " + c[12].text);
     }
+    return lines;
+}
+
+std::vector<std::string> bankLines(const BankPlan &plan, const CapacitorRating &rating)
+{
+    std::vector<std::string> lines { "Capacitor banks of "
+                                     + engineering(double(rating.capacitance), "F") + ", "
+                                     + engineering(double(rating.voltage), "V") + ":" };
+    for (std::string &line : bankRowLines(plan))
+        lines.push_back(std::move(line));
     lines.push_back("  " + bankEfficiencyLine(plan));
     return lines;
 }

@@ -34,6 +34,9 @@ TextTable bankTable(const BankPlan &plan);
 // "Transfer efficiency with the banks' capacitances: 99.1234 % (designed 100.0000 %), lossless"
 // (or "with the losses of the design").
 std::string bankEfficiencyLine(const BankPlan &plan);
+// Three lines per bank, the cells of bankTable in sentences: "  C1: 2 in series × 3 in
+// parallel = 6 capacitors, ...", the peaks per capacitor, what set the counts.
+std::vector<std::string> bankRowLines(const BankPlan &plan);
 // The banks as tav4 stress prints them: a heading with the capacitor, three lines per bank
 // (the cells of bankTable) and the efficiency.
 std::vector<std::string> bankLines(const BankPlan &plan, const CapacitorRating &rating);
@@ -48,6 +51,10 @@ std::vector<std::string> stressReportLines(const DesignedNetwork &network,
 // i_rms_A, and with a resistance resistance_ohm, dissipated_J (and at `bps` dissipated_W).
 nlohmann::ordered_json elementStressJson(const std::vector<ElementStress> &stresses,
                                          std::optional<double> bps);
+// One bank: series, parallel, capacitors, capacitance_F, designed_F, deviation, the peaks per
+// capacitor at the instants of the element's peaks in `stress` (0 without), the rms current,
+// dv/dt, ESR and heating per capacitor, bank_esr_ohm and deciding_limit.
+nlohmann::ordered_json bankJson(const CapacitorBank &bank, const ElementStress *stress);
 // banks (by element: series, parallel, capacitors, capacitance_F, designed_F, deviation, the
 // peaks per capacitor at the instants of the element's peaks in `stresses`, ...),
 // designed_efficiency, efficiency, efficiency_lossy (with the losses of the design) and

@@ -4,6 +4,7 @@
 #include "coilsdialog.h"
 #include "couplingdialog.h"
 #include "designfileactions.h"
+#include "drivedialog.h"
 #include "exportactions.h"
 #include "higherorderdialog.h"
 #include "lossesdialog.h"
@@ -30,6 +31,7 @@ ProgramWindows::ProgramWindows()
     addTool<HigherOrderDialog>();
     addTool<CoilsDialog>();
     addTool<StressDialog>();
+    addTool<DriveDialog>();
     connectDesignFiles();
 }
 

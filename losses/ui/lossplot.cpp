@@ -5,6 +5,7 @@
 #include "figuretext.h"
 #include "labelplacement.h"
 #include "partstext.h"
+#include "timeaxis.h"
 
 #include <QMouseEvent>
 #include <QPainter>
@@ -24,14 +25,6 @@ const std::array<QColor, 4> waveColours { QColor(0x1f, 0x77, 0xb4), QColor(0x2c,
                                           QColor(0xd6, 0x27, 0x28), QColor(0x94, 0x67, 0xbd) };
 const std::array<const char *, 4> waveNames { "v1", "i1", "v2", "i2" };
 const std::array<const char *, 4> waveUnits { "V", "A", "V", "A" };
-
-double largestMagnitude(const std::vector<double> &values)
-{
-    double largest = 0;
-    for (const double value : values)
-        largest = std::max(largest, std::abs(value));
-    return largest;
-}
 
 } // namespace
 
@@ -202,16 +195,8 @@ void LossPlot::drawWaves(QPainter &painter, const QRect &area) const
 void LossPlot::drawTimeAxis(QPainter &painter, const QRect &area) const
 {
     painter.setPen(palette().text().color());
-    const double span = m_traces.t.back();
-    for (int tick = 0; tick <= 6; ++tick) {
-        const double t = span * tick / 6;
-        const int x = xOf(t, area);
-        painter.drawLine(x, area.bottom(), x, area.bottom() + 3);
-        const QString label = QString::fromStdString(EngineeringStr(t, "s", 3));
-        const int width = fontMetrics().horizontalAdvance(label);
-        const int left = std::clamp(x - width / 2, 0, this->width() - width);
-        painter.drawText(left, area.bottom() + 4 + fontMetrics().ascent(), label);
-    }
+    ::drawTimeAxis(painter, area, m_traces.t.back(), width(),
+                   [&](double t) { return xOf(t, area); });
 }
 
 void LossPlot::paintEvent(QPaintEvent *)

@@ -46,7 +46,7 @@ foreach(folder ${CORE_FOLDERS})
 endforeach()
 # The analysis folders in the order they build on one another: each may include the folders
 # before it, never one after it, so that no two analyses lean on each other.
-set(analysis_order export modes losses higherorder network parts stress coils)
+set(analysis_order export modes losses higherorder network parts stress coils drive)
 
 # The floor of a folder; an include may run to the same floor or down, never up.
 function(floor_of folder result)

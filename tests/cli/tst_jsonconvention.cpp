@@ -218,6 +218,13 @@ QList<Variant> variantsOf(const QStringList &path)
                  { { "transformer", "--secondary", "solenoid:diameter=0.1,turns=800,pitch=0.5mm,wire=0.4mm", "--primary", "spiral:inner-diameter=0.15,pitch=12mm,wire=6mm" }, {} } };
     if (command == u"coil fit magnifier"_s)
         return { { { "--k", "5", "--l", "6", "--m", "7", "--secondary", secondary, "--primary", "helix:inner-diameter=0.25,pitch=10mm,wire=6mm" }, {} } };
+    if (command == u"drive"_s) {
+        const QByteArrayList network { "--C1", "1u", "--L1", "100u", "--L2", "50m", "--C2", "2n", "--k12", "0.2", "--bus", "100" };
+        return { { network + QByteArrayList { "--halfcycles", "4" }, {} },
+                 { network + QByteArrayList { "--halfcycles", "10", "--solve-L1", "--Q1", "200", "--breakout", "3k", "--ringdown", "100u", "--bps", "100", "--mmc", "C=0.15u,V=2k,Ipk=20,Irms=3,esr=5m,dvdt=1000V/us" }, {} },
+                 { network + QByteArrayList { "--solve-ontime", "150", "--start", "15k:2", "--lead", "0.5u" }, {} },
+                 { network + QByteArrayList { "--Q1", "5", "--solve-ontime", "150" }, {} } };
+    }
     // clang-format on
     return { { {}, {} } };
 }

@@ -118,10 +118,13 @@ QString TestManPage::rendered(const QString &page)
         return QString();
     }
     QByteArray warnings;
-    const QString text = run(QStringLiteral("man"),
-                             { QStringLiteral("--warnings"), QStringLiteral("-E"),
-                               QStringLiteral("UTF-8"), QStringLiteral("-l"), file },
-                             &warnings);
+    const QString text
+        = run(QStringLiteral("man"),
+              // No hyphenation, so that a sentence of the page is found
+              // wherever its lines break.
+              { QStringLiteral("--warnings"), QStringLiteral("--nh"), QStringLiteral("-E"),
+                QStringLiteral("UTF-8"), QStringLiteral("-l"), file },
+              &warnings);
     if (!warnings.isEmpty())
         QTest::qFail(qPrintable(page + u": "_qs + QString::fromUtf8(warnings)), __FILE__, __LINE__);
     // The heading line is followed by NAME: nothing of a broken title line (a version of more

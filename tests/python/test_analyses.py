@@ -78,6 +78,16 @@ CASES = [
     (lambda: tav4.coil_fit("transformer", k=17, l=20, secondary=SECONDARY, primary=FIT_PRIMARY),
      ["coil", "fit", "transformer", "--k", "17", "--l", "20", "--secondary", SECONDARY,
       "--primary", FIT_PRIMARY_TEXT]),
+    (lambda: tav4.drive(C1="1u", L1="100u", L2="50m", C2="2n", k12=0.2, bus=100,
+                        halfcycles=10, ringdown="1m", bps=100, breakout="20k"),
+     ["drive", "--C1", "1u", "--L1", "100u", "--L2", "50m", "--C2", "2n", "--k12", "0.2",
+      "--bus", "100", "--halfcycles", "10", "--ringdown", "1m", "--bps", "100", "--breakout",
+      "20k"]),
+    (lambda: tav4.drive(C1="1u", L2="50m", C2="2n", k12=0.2, bus=100, halfcycles=10,
+                        solve_L1=True, bridge="half", Q2=2000, bps=200, mmc=MMC),
+     ["drive", "--C1", "1u", "--L2", "50m", "--C2", "2n", "--k12", "0.2", "--bus", "100",
+      "--halfcycles", "10", "--solve-L1", "--bridge", "half", "--Q2", "2000", "--bps", "200",
+      "--mmc", MMC_TEXT]),
     (lambda: tav4.design("lowpass", C1="470p", save_design="lp.tav4"),
      ["design", "lowpass", "--C1", "470p", "--save-design", "lp.tav4", "--no-value-file"]),
     (lambda: tav4.modes("ladder8", max_l=5), ["modes", "ladder8", "--max-l", "5"]),
@@ -162,6 +172,14 @@ FAILURES = [
      "Mode 1:3:7 breaks the transfer rule from L1"),
     (lambda: tav4.design("ladder8", v1="1e4950"), ["design", "ladder8", "--v1", "1e4950"],
      tav4.Fault, "Floating point overflow."),
+    (lambda: tav4.drive(C1="1u", L1="100u", L2="50m", C2="2n", k12=1, bus=100, halfcycles=5),
+     ["drive", "--C1", "1u", "--L1", "100u", "--L2", "50m", "--C2", "2n", "--k12", "1", "--bus",
+      "100", "--halfcycles", "5"], ValueError, "The coupling k12 must lie from 0 up to"),
+    (lambda: tav4.drive(C1="1u", L1="100u", L2="50m", C2="2n", k12=0.2, bus=100, Q1=5,
+                        solve_ontime=150),
+     ["drive", "--C1", "1u", "--L1", "100u", "--L2", "50m", "--C2", "2n", "--k12", "0.2",
+      "--bus", "100", "--Q1", "5", "--solve-ontime", "150"], tav4.Refused,
+     "The primary current levels off at 73.54 A"),
 ]
 
 
@@ -235,7 +253,7 @@ def test_a_fit_refusal_keeps_both_lines_and_the_nearest_mode():
 
 
 def test_new_functions_have_docstrings():
-    for name in ["losses", "stress", "coil_secondary", "coil_primary", "coil_coupling",
+    for name in ["losses", "stress", "drive", "coil_secondary", "coil_primary", "coil_coupling",
                  "coil_topload", "coil_fit"]:
         assert len(getattr(tav4, name).__doc__ or "") > 200, name
     assert "ladder6" in tav4.design.__doc__ and "max_m" in tav4.modes.__doc__
