@@ -8,6 +8,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 
 namespace {
 
@@ -42,6 +43,24 @@ bool fitsDouble(long double value)
 std::string shareText(long double share)
 {
     return printed(double(100 * share), std::chars_format::fixed, 4) + " %";
+}
+
+std::string shareTextAtMost(long double share)
+{
+    // Ten-thousandths of a percent, as a share read back from the text (its digits, exactly
+    // rounded) compares with `share`.
+    long double units = std::floor(share * 1000000);
+    const auto readBack = [](long double count) {
+        char digits[64];
+        std::snprintf(digits, sizeof digits, "%.0Lfe-6", count);
+        return std::strtold(digits, nullptr);
+    };
+    // The product may round across a whole number either way.
+    if (readBack(units + 1) <= share)
+        units += 1;
+    else if (readBack(units) > share)
+        units -= 1;
+    return printed(double(units / 10000), std::chars_format::fixed, 4) + " %";
 }
 
 std::string changeText(long double change)

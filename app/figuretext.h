@@ -8,6 +8,9 @@
 // A share of the initial energy (or an efficiency) in percent with four decimals:
 // "97.0318 %".
 std::string shareText(long double share);
+// The same rounded down at its fourth decimal, for the largest share a refusal names: typed
+// back ("97.0318%"), it is never above `share`.
+std::string shareTextAtMost(long double share);
 // A relative change or a tolerance in percent with its sign and three significant digits:
 // "+5 %", "-0.5 %".
 std::string changeText(long double change);

@@ -14,6 +14,7 @@
 #include "fitreport.h"
 #include "guardedrun.h"
 #include "latin1text.h"
+#include "networkfit.h"
 #include "networkoptions.h"
 #include "primaryfit.h"
 #include "reachablemode.h"
@@ -107,23 +108,6 @@ FitStart fitStart(const FitOptions &o)
     return start;
 }
 
-// The coupled pair of the design: L1 with C1, coupled by k12 to L2 with C2.
-struct CoupledPair
-{
-    long double L1 = 0, C1 = 0, k12 = 0, L2 = 0, C2 = 0; // H, F
-};
-
-CoupledPair coupledPair(const DesignedNetwork &network)
-{
-    if (network.higherOrder) {
-        const HigherOrderDesign &d = *network.higherOrder;
-        return { d.value("L1").value(), d.value("C1").value(), d.k12.value(), d.value("L2").value(),
-                 d.value("C2").value() };
-    }
-    const DesignState &s = network.state;
-    return { s.L1.value(), s.C1.value(), s.k12.value(), s.L2.value(), s.C2.value() };
-}
-
 int runFit(const FitOptions &o, CommandContext &context)
 {
     FitStart start = fitStart(o);
@@ -144,32 +128,15 @@ int runFit(const FitOptions &o, CommandContext &context)
     if (transformer) {
         refuseSecondaryElements(o);
         whole = secondaryForDesign(start.secondary);
-        start.design.texts = withSecondaryElements(start.design.texts, *whole);
     } else if (start.secondary.inPlace || start.secondary.topLoad) {
         throw CoilError("--in-place and --topload: the magnifier's secondary is the coil L2 "
                         "under its extra coil; only the transformer design takes its L2 and C2 "
                         "from the secondary");
     }
-    const FitSecondary coupled = whole ? whole->fit : uniformSecondary(secondary);
     std::ostream &out = context.streams.out;
     std::ostream &err = context.streams.err;
-    const DesignedNetwork network = designNetwork(start.design);
-    const CoupledPair pair = coupledPair(network);
-    FitFigures f;
-    f.designL1 = pair.L1;
-    f.designK12 = pair.k12;
-    f.secondary = &start.secondary;
-    f.whole = whole;
-    f.higherOrder = network.higherOrder.has_value();
-    f.fit = fitPrimary(coupled, shape, pair.L1, std::fabs(pair.k12));
+    const FitFigures f = fitPrimaryToNetwork(start.design, start.secondary, whole, shape);
     if (f.fit.found) {
-        f.losses = windingLosses(secondary, shape, f.fit, pair.C1, pair.L2, pair.C2);
-        if (whole) {
-            // The transformer design's secondary gives its L2 and C2: its Q at their resonance.
-            f.losses.f2 = whole->f2;
-            f.losses.R2 = whole->R2;
-            f.losses.Q2 = whole->Q2;
-        }
         if (o.json) {
             out << fitDocument(f).dump(2) << '\n';
         } else {
@@ -178,12 +145,6 @@ int runFit(const FitOptions &o, CommandContext &context)
         }
         return exitstatus::ok;
     }
-    if (f.fit.turns > 0 && network.higherOrder)
-        f.nearest = nearestMagnifierMode(network.higherOrder->inputs, coupled, shape,
-                                         std::fabs(pair.k12), f.fit.largestK12);
-    else if (f.fit.turns > 0)
-        f.nearest = nearestReachableMode(start.design.texts, coupled, shape, std::fabs(pair.k12),
-                                         f.fit.largestK12);
     if (o.json)
         out << fitDocument(f).dump(2) << '\n';
     for (const std::string &line : fitRefusalLines(f))

@@ -176,8 +176,12 @@ const char *designFileToOpen(int argc, char **argv)
 
 void buildProgram(CLI::App &program, CommandContext &context)
 {
-    program.description("tav4 designs 4th-order multiple resonance networks. Without arguments it "
-                        "opens its windows, and with one design file (tav4 FILE.tav4) it opens "
+    program.description("tav4 designs multiple resonance networks, the LC networks of resonant "
+                        "(Tesla-type) transformers: the four 4th-order designs of its main window "
+                        "and the higher-order magnifier and ladders, with their modes, real "
+                        "parts, losses, coils and stresses, and the burst of a bridge-driven "
+                        "primary. Without arguments it opens its "
+                        "windows, and with one design file (tav4 FILE.tav4) it opens "
                         "them with that design; with a subcommand it runs without a window or a "
                         "display.");
     program.name("tav4");
@@ -191,7 +195,8 @@ void buildProgram(CLI::App &program, CommandContext &context)
     program.formatter(std::make_shared<ProgramFormatter>());
     program.footer("Exit status: 0 done, 1 a floating-point fault or a file error, 2 a usage "
                    "error or an\nunusable number text (nothing ran), 3 a refused multiplier "
-                   "pair (or, for coil fit, no\nprimary that realises the design).\nRun 'tav4 "
+                   "pair (or, for coil fit, no\nprimary that realises the design; for drive, a "
+                   "target current never reached).\nRun 'tav4 "
                    "SUBCOMMAND --help' for the options of a subcommand and 'man "
                    "tav4-SUBCOMMAND'\nfor its manual page, with examples.");
 

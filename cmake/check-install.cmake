@@ -1,7 +1,7 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the build in BUILD_DIR into STAGE_DIR and checks the installed program, desktop
-# entry, icon, copyright file, changelog, bash completion and (MANPAGES given) manual pages. Run
-# with cmake -P; says "install check skipped" when a validator is missing.
+# entry, icon, copyright file, changelog, guide, bash completion and (MANPAGES given) manual
+# pages. Run with cmake -P; says "install check skipped" when a validator is missing.
 find_program(DESKTOP_FILE_VALIDATE desktop-file-validate)
 find_program(XMLLINT xmllint)
 if(NOT DESKTOP_FILE_VALIDATE OR NOT XMLLINT)
@@ -21,9 +21,11 @@ set(desktop ${STAGE_DIR}/share/applications/tav4.desktop)
 set(icon ${STAGE_DIR}/share/icons/hicolor/scalable/apps/tav4.svg)
 set(copyright ${STAGE_DIR}/share/doc/tav4/copyright)
 set(changelog ${STAGE_DIR}/share/doc/tav4/changelog.gz)
+# The guide, with the pictures its chapters show beside its folder.
+set(guide ${STAGE_DIR}/share/doc/tav4/guide/index.md ${STAGE_DIR}/share/doc/tav4/mainwindow.png)
 set(completion ${STAGE_DIR}/share/bash-completion/completions/tav4)
 set(helpers ${STAGE_DIR}/libexec/tav4)
-set(installed ${program} ${desktop} ${icon} ${copyright} ${changelog} ${completion}
+set(installed ${program} ${desktop} ${icon} ${copyright} ${changelog} ${guide} ${completion}
     ${helpers}/tav4-windows ${helpers}/tav4-pictures.so)
 # The manual pages (MANPAGES, the folder they are made in, when help2man made them): every
 # page of its list, and no other.

@@ -25,6 +25,7 @@ if(TAV4_HELP2MAN)
     add_custom_command(OUTPUT ${TAV4_MANPAGES}/pages
         COMMAND ${TAV4_BASH} ${PROJECT_SOURCE_DIR}/packaging/make-manpage.sh ${TAV4_HELP2MAN}
             ${TAV4_GZIP} $<TARGET_FILE:tav4> ${PROJECT_SOURCE_DIR}/packaging/man ${TAV4_MANPAGES}
+            ${TAV4_GUIDE_DIR}
         DEPENDS tav4 ${PROJECT_SOURCE_DIR}/packaging/make-manpage.sh ${tav4_man_includes}
         VERBATIM)
     add_custom_target(tav4_manpages ALL DEPENDS ${TAV4_MANPAGES}/pages)

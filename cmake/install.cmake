@@ -1,6 +1,6 @@
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Install rules: the program, its desktop entry, icon, copyright file, changelog, manual pages
-# and bash completion, plus the Debian package.
+# Install rules: the program, its desktop entry, icon, copyright file, changelog, guide, manual
+# pages and bash completion, plus the Debian package.
 include(GNUInstallDirs)
 
 # The packager's name and address, in the Maintainer field and the changelog's signature.
@@ -20,6 +20,13 @@ install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.desktop
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/tav4.svg
     DESTINATION ${CMAKE_INSTALL_DATADIR}/icons/hicolor/scalable/apps)
 install(FILES ${PROJECT_SOURCE_DIR}/packaging/copyright DESTINATION ${CMAKE_INSTALL_DOCDIR})
+# The guide, its chapters in guide/ and their pictures beside it, as in docs/ of the source, so
+# that its links hold; the manual pages name the chapters where they are installed.
+file(GLOB tav4_guide CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/guide/*.md)
+file(GLOB tav4_pictures CONFIGURE_DEPENDS ${PROJECT_SOURCE_DIR}/docs/*.png)
+install(FILES ${tav4_guide} DESTINATION ${CMAKE_INSTALL_DOCDIR}/guide)
+install(FILES ${tav4_pictures} DESTINATION ${CMAKE_INSTALL_DOCDIR})
+set(TAV4_GUIDE_DIR ${CMAKE_INSTALL_FULL_DOCDIR}/guide)
 
 # The changelog in Debian's format, its newest entry for this version, compressed as Debian
 # keeps it (gzip -9, no name or time stamp, so that the package builds reproducibly).

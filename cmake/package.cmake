@@ -8,12 +8,16 @@ set(CPACK_PACKAGE_DESCRIPTION_SUMMARY
     "design of multiple resonance networks and resonant transformers")
 # Kept in lines of under 80 characters, as the package description shows them.
 string(JOIN "\n" CPACK_PACKAGE_DESCRIPTION
-    "tav4 designs lossless 4th-order multiple resonance networks, in which the"
-    "energy stored in the input capacitor or inductor is transferred completely"
-    "to the output capacitance after a whole number of half cycles, as in a"
-    "resonant (Tesla-type) transformer. It computes the element values,"
-    "frequencies, gain and waveforms of four topologies, saves the element values"
-    "and plots the waveforms.")
+    "tav4 designs lossless multiple resonance networks, in which the energy"
+    "stored in the input capacitor or inductor is transferred completely to the"
+    "output capacitance after a whole number of half cycles, as in a resonant"
+    "(Tesla-type) transformer. It computes the element values, frequencies,"
+    "gain and waveforms of four 4th-order topologies and of the three-coil"
+    "magnifier and the 6th- and 8th-order ladders, saves the element values and"
+    "plots the waveforms. It analyses the modes, the real parts' tolerances, lossy"
+    "coils and quench, the coils as wound, the stress on each part and the burst"
+    "of a bridge-driven primary, in its windows, on the command line and from"
+    "Python.")
 set(CPACK_PACKAGING_INSTALL_PREFIX /usr)
 set(CPACK_STRIP_FILES ON)
 

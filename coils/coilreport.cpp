@@ -103,7 +103,7 @@ ordered_json coilDocument(const CoilReport &report)
     return document;
 }
 
-CoilReport secondaryReport(const SecondaryReportInputs &in)
+CoilReport lumpedSecondaryReport(const SecondaryReportInputs &in)
 {
     const Solenoid &coil = in.coil;
     const long double L = solenoidInductance(coil);
@@ -154,25 +154,41 @@ CoilReport secondaryReport(const SecondaryReportInputs &in)
         lines.push_back({ "close-wound",
                           "the turns touch (pitch " + shown6(coil.pitch, "m") + ", wire "
                               + shown6(coil.wireDiameter, "m") + ")" });
-    if (in.base) {
-        SecondaryInPlace inPlace;
-        inPlace.coil = coil;
-        inPlace.base = *in.base;
-        if (in.topLoad) {
-            inPlace.topLoad = *in.topLoad;
-            inPlace.topLoad->height.reset();
-            inPlace.gap = in.gap;
-        }
-        const InPlaceFigures figures = secondaryInPlace(inPlace);
-        addInPlaceFigures(figures, inPlace, in.profile, document, lines);
-        if (figures.topLoadField)
-            addFieldFigures(*figures.topLoadField, in.threshold, "top load over the coil", document,
-                            lines);
-    } else if (in.topLoad) {
+    if (!in.base && in.topLoad)
         addFieldFigures(topLoadField(*in.topLoad).peak, in.threshold, "top load isolated", document,
                         lines);
-    }
     return { document, lines };
+}
+
+SecondaryInPlace reportedSecondaryInPlace(const SecondaryReportInputs &in)
+{
+    SecondaryInPlace inPlace;
+    inPlace.coil = in.coil;
+    inPlace.base = in.base.value_or(0);
+    if (in.topLoad) {
+        inPlace.topLoad = *in.topLoad;
+        inPlace.topLoad->height.reset();
+        inPlace.gap = in.gap;
+    }
+    return inPlace;
+}
+
+void addSecondaryInPlace(const SecondaryReportInputs &in, const InPlaceFigures &figures,
+                         CoilReport &report)
+{
+    addInPlaceFigures(figures, reportedSecondaryInPlace(in), in.profile, report.document,
+                      report.lines);
+    if (figures.topLoadField)
+        addFieldFigures(*figures.topLoadField, in.threshold, "top load over the coil",
+                        report.document, report.lines);
+}
+
+CoilReport secondaryReport(const SecondaryReportInputs &in)
+{
+    CoilReport report = lumpedSecondaryReport(in);
+    if (in.base)
+        addSecondaryInPlace(in, secondaryInPlace(reportedSecondaryInPlace(in)), report);
+    return report;
 }
 
 CoilReport primaryReport(const Primary &coil, const std::optional<long double> &frequency)

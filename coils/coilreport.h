@@ -63,6 +63,13 @@ struct SecondaryReportInputs
 // wire_length_m; with a top load C_topload_F, C2_F, f2_Hz and its field; in place the figures of
 // addInPlaceFigures. Throws CoilError for a frequency that is not positive.
 CoilReport secondaryReport(const SecondaryReportInputs &inputs);
+// The same in two steps, so that a window can compute the secondary in place on a thread of
+// its own: every figure but those in place (the top load's field isolated without a base),
+// then with a base the figures in place, computed from reportedSecondaryInPlace(inputs).
+CoilReport lumpedSecondaryReport(const SecondaryReportInputs &inputs);
+SecondaryInPlace reportedSecondaryInPlace(const SecondaryReportInputs &inputs);
+void addSecondaryInPlace(const SecondaryReportInputs &inputs, const InPlaceFigures &figures,
+                         CoilReport &report);
 // L_H, wire_length_m, and at `frequency` frequency_Hz, R_ac_ohm and Q. Throws CoilError for a
 // frequency that is not positive.
 CoilReport primaryReport(const Primary &coil, const std::optional<long double> &frequency);

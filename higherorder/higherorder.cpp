@@ -243,6 +243,14 @@ HigherOrderTexts higherOrderTexts(const HigherOrderInputs &inputs)
     return texts;
 }
 
+std::vector<std::string> givenHigherOrderElements(HigherOrderNetwork network)
+{
+    std::vector<std::string> names { "C1", "L" + std::to_string(outputCoilNumber(network)) };
+    if (network == HigherOrderNetwork::Magnifier)
+        names.emplace_back("C3");
+    return names;
+}
+
 std::vector<ValueFileEntry> higherOrderValueEntries(const HigherOrderDesign &design)
 {
     std::vector<ValueFileEntry> entries;

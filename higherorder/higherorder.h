@@ -96,6 +96,10 @@ struct HigherOrderDesign
 // show what it leaves behind at T (its `share` says how much of the energy arrives).
 enum class TransferRuleCheck { Enforced, Skipped };
 
+// The names of the elements given rather than designed: C1, the output coil and the
+// magnifier's top load C3.
+std::vector<std::string> givenHigherOrderElements(HigherOrderNetwork network);
+
 // The element values in the order of a value file: from the output back to C1, then k12.
 std::vector<ValueFileEntry> higherOrderValueEntries(const HigherOrderDesign &design);
 

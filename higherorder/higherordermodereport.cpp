@@ -15,30 +15,46 @@ using nlohmann::ordered_json;
 
 namespace {
 
-// One design's cells after the multipliers: the gain, T, f1 and the elements (k12 last).
-std::vector<std::string> designCells(const HigherOrderDesign &d, bool csv)
+// A figure of a design after the multipliers and its SI unit: the gain, T, f1 and the
+// elements (k12 last).
+struct DesignFigure
+{
+    Extended value;
+    std::string unit; // empty for the voltage gain and k12
+};
+
+std::vector<DesignFigure> designFigures(const HigherOrderDesign &d)
 {
     const bool fromL1 = d.inputs.mode == TransferMode::EnergyInL1;
-    const Extended gain = fromL1 ? d.transresistanceGain : d.voltageGain;
+    std::vector<DesignFigure> figures {
+        { fromL1 ? d.transresistanceGain : d.voltageGain, fromL1 ? "V/A" : "" },
+        { d.transferTime, "s" },
+        { d.frequencies[0], "Hz" },
+    };
+    for (const HigherOrderElement &e : d.elements)
+        figures.push_back({ e.value, e.unit ? std::string(1, e.unit) : std::string() });
+    return figures;
+}
+
+// One design's cells after the multipliers: in SI units with every digit for CSV; else with
+// six significant digits, an SI prefix and the unit, a plain gain and k12 with six decimals.
+std::vector<std::string> designCells(const HigherOrderDesign &d, bool csv)
+{
     std::vector<std::string> cells;
-    if (csv) {
-        for (const Extended x : { gain, d.transferTime, d.frequencies[0] })
-            cells.push_back(exactNumberText(x));
-        for (const HigherOrderElement &e : d.elements)
-            cells.push_back(exactNumberText(e.value));
-        return cells;
-    }
-    char plain[32];
-    std::snprintf(plain, sizeof plain, "%.6Lg", gain.value());
-    cells.push_back(fromL1 ? EngineeringStr(double(gain.value()), "V/A", 6) : plain);
-    cells.push_back(EngineeringStr(double(d.transferTime.value()), "s", 6));
-    cells.push_back(EngineeringStr(double(d.frequencies[0].value()), "Hz", 6));
-    for (const HigherOrderElement &e : d.elements) {
-        if (e.unit) {
-            cells.push_back(EngineeringStr(double(e.value.value()), std::string(1, e.unit), 6));
+    const std::vector<DesignFigure> figures = designFigures(d);
+    for (size_t i = 0; i < figures.size(); ++i) {
+        const DesignFigure &f = figures[i];
+        if (csv) {
+            cells.push_back(exactNumberText(f.value));
+        } else if (!f.unit.empty()) {
+            cells.push_back(EngineeringStr(double(f.value.value()), f.unit, 6));
         } else {
-            std::snprintf(plain, sizeof plain, "%.6Lf", e.value.value());
-            cells.push_back(plain);
+            char plain[32];
+            if (i == 0) // the voltage gain
+                std::snprintf(plain, sizeof plain, "%.6Lg", f.value.value());
+            else // k12
+                std::snprintf(plain, sizeof plain, "%.6Lf", f.value.value());
+            cells.emplace_back(plain);
         }
     }
     return cells;
@@ -181,6 +197,31 @@ ordered_json higherOrderModeRowJson(const HigherOrderModeRow &row)
     else
         record["refusal"] = row.refusal;
     return record;
+}
+
+TextTable higherOrderModeTextTable(const HigherOrderInputs &in, int32_t largest)
+{
+    TextTable table;
+    for (const std::string &caption : higherOrderModeCaptions(in.network, in.mode, false))
+        table.columns.push_back({ caption, false });
+    table.columns.back().left = true;
+    const size_t count = table.columns.size();
+    visitHigherOrderModeTable(in, largest, [&](const HigherOrderModeRow &row) {
+        const std::vector<std::string> texts = higherOrderModeCells(row, count, false);
+        std::vector<TextCell> cells(texts.begin(), texts.end());
+        for (size_t i = 0; i < row.multipliers.size(); ++i)
+            cells[i].value = row.multipliers[i];
+        if (row.design) {
+            const std::vector<DesignFigure> figures = designFigures(*row.design);
+            for (size_t i = 0; i < figures.size(); ++i) {
+                TextCell &cell = cells[row.multipliers.size() + i];
+                cell.value = double(figures[i].value.value());
+                cell.unit = figures[i].unit;
+            }
+        }
+        table.rows.push_back(std::move(cells));
+    });
+    return table;
 }
 
 void writeHigherOrderModeTable(const HigherOrderInputs &in, int32_t largest, ModeTableForm form,

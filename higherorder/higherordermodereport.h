@@ -4,6 +4,7 @@
 #pragma once
 
 #include "higherordermodes.h"
+#include "texttable.h"
 
 #include <nlohmann/json.hpp>
 
@@ -22,6 +23,10 @@ std::vector<std::string> higherOrderModeCells(const HigherOrderModeRow &row, siz
 // multipliers, then values (the elements), f_Hz, w0_rad_per_s, voltage_gain or
 // transresistance_gain_ohm and transfer_time_s, or the refusal.
 nlohmann::ordered_json higherOrderModeRowJson(const HigherOrderModeRow &row);
+
+// The table of every allowed set up to `largest` in the captions and cells of the text, each
+// figure with its value and unit; the refusal to the left.
+TextTable higherOrderModeTextTable(const HigherOrderInputs &inputs, int32_t largest);
 
 enum class ModeTableForm { Text, Csv, Json };
 

@@ -5,6 +5,8 @@
 #include "floatstr.h"
 #include "higherorderwaves.h"
 
+#include <algorithm>
+
 namespace {
 
 const char *const ordinals[] = { "First", "Second", "Third", "Fourth", "Fifth", "Sixth" };
@@ -83,18 +85,17 @@ void appendPeaks(const HigherOrderDesign &d, std::vector<std::string> &lines)
 // "Given: C1, L3; L1, L2, C2, C3 follow": the elements kept as entered and those designed.
 std::string givenLine(const HigherOrderDesign &d)
 {
-    const std::string coil = "L" + std::to_string(outputCoilNumber(d.inputs.network));
-    std::string given = "C1, " + coil;
-    if (d.inputs.network == HigherOrderNetwork::Magnifier)
-        given += ", C3";
+    const std::vector<std::string> given = givenHigherOrderElements(d.inputs.network);
+    std::string kept;
+    for (const std::string &name : given)
+        kept += (kept.empty() ? "" : ", ") + name;
     std::string follow;
     for (const HigherOrderElement &e : d.elements) {
-        if (e.name == "C1" || e.name == coil
-            || (d.inputs.network == HigherOrderNetwork::Magnifier && e.name == "C3"))
+        if (std::find(given.begin(), given.end(), e.name) != given.end())
             continue;
         follow += (follow.empty() ? "" : ", ") + e.name;
     }
-    return "Given: " + given + "; " + follow + " follow";
+    return "Given: " + kept + "; " + follow + " follow";
 }
 
 } // namespace

@@ -2,10 +2,10 @@
 // The inverse questions by bisection on a logarithmic scale, each step one lossy analysis.
 #include "lossinverse.h"
 
+#include "figuretext.h"
 #include "lossanalysis.h"
 
 #include <cmath>
-#include <cstdio>
 #include <functional>
 #include <string>
 
@@ -31,12 +31,9 @@ void checkTarget(long double target, long double ceiling)
 {
     if (target > 0 && target <= ceiling)
         return;
-    char best[32];
-    std::snprintf(best, sizeof best, "%.10Lg", ceiling);
     throw LossInputError("--target",
-                         std::string("the share must lie above 0 and at most at the best "
-                                     "share without losses, ")
-                             + best);
+                         "the share must lie above 0 and at most " + shareTextAtMost(ceiling)
+                             + ", the best share without losses");
 }
 
 long double losslessBestShare(const LossyNetwork &network, size_t halfcycles)

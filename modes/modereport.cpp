@@ -13,22 +13,31 @@
 
 using nlohmann::ordered_json;
 
+TextColumn modeTextColumn(ModeColumn column)
+{
+    return { modeColumnCaption(column), column == ModeColumn::FaultMessage };
+}
+
+TextCell modeTextCell(const ModeRow &row, ModeColumn column, bool energyInL1)
+{
+    TextCell cell(modeCellText(row, column, energyInL1));
+    if (const std::optional<Extended> value = modeColumnValue(row, column)) {
+        cell.value = double(value->value());
+        cell.unit = modeColumnUnit(column, energyInL1);
+    }
+    return cell;
+}
+
 TextTable modeTextTable(const ModeTable &table)
 {
     TextTable text;
     const std::vector<ModeColumn> columns = modeColumns(table.kind);
     for (const ModeColumn column : columns)
-        text.columns.push_back({ modeColumnCaption(column), column == ModeColumn::FaultMessage });
+        text.columns.push_back(modeTextColumn(column));
     for (const ModeRow &row : table.rows) {
         std::vector<TextCell> cells;
-        for (const ModeColumn column : columns) {
-            TextCell cell(modeCellText(row, column, table.energyInL1));
-            if (const std::optional<Extended> value = modeColumnValue(row, column)) {
-                cell.value = double(value->value());
-                cell.unit = modeColumnUnit(column, table.energyInL1);
-            }
-            cells.push_back(std::move(cell));
-        }
+        for (const ModeColumn column : columns)
+            cells.push_back(modeTextCell(row, column, table.energyInL1));
         text.rows.push_back(std::move(cells));
     }
     return text;

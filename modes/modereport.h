@@ -8,8 +8,11 @@
 
 #include <nlohmann/json.hpp>
 
-// The columns of the design (modeColumns) with their captions and the cells of modeCellText;
-// the fault to the left.
+// A column's caption and side: the fault to the left, the figures to the right.
+TextColumn modeTextColumn(ModeColumn column);
+// A row's cell in a column: the text of modeCellText, with its value and unit where it has one.
+TextCell modeTextCell(const ModeRow &row, ModeColumn column, bool energyInL1);
+// The columns of the design (modeColumns) and a row of cells per row of the table.
 TextTable modeTextTable(const ModeTable &table);
 
 // format, design, mode and max_l: the start of the mode table's document of any network.

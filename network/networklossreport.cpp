@@ -21,42 +21,47 @@ std::string streamerText(const NetworkLosses &losses)
     return EngineeringStr(double(losses.streamer()), "F", 4);
 }
 
+// "R1 = 39.8278 Ω (Q1 = 100), R2 = 88.5061 Ω (Q2 = 100)".
+std::string coilLossesText(const NetworkLosses &losses)
+{
+    const std::vector<CoilLoss> coils = losses.coils();
+    std::string text;
+    for (size_t j = 0; j < coils.size(); ++j) {
+        const std::string number = std::to_string(j + 1);
+        text += (j ? ", R" : "R") + number + " = " + ohmsText(coils[j].R) + " (Q" + number + " = "
+            + qualityText(coils[j].Q) + ")";
+    }
+    return text;
+}
+
+// "load none, streamers 5.000 pF".
+std::string outputLossesText(const NetworkLosses &losses)
+{
+    return "load " + (losses.rload() > 0 ? ohmsText(losses.rload()) : "none") + ", streamers "
+        + streamerText(losses);
+}
+
 } // namespace
 
 std::vector<std::string> lossNetworkLines(const DesignedNetwork &network,
                                           const NetworkLosses &losses)
 {
-    std::vector<std::string> lines { "Losses of " + networkPhrase(network) + ", energy in "
-                                     + (losses.energyInL1 ? "L1" : "C1") };
-    const std::vector<CoilLoss> coils = losses.coils();
-    std::string line = " ";
-    for (size_t j = 0; j < coils.size(); ++j) {
-        const std::string number = std::to_string(j + 1);
-        line += (j ? ", R" : " R") + number + " = " + ohmsText(coils[j].R) + " (Q" + number + " = "
-            + qualityText(coils[j].Q) + ")";
-    }
-    lines.push_back(line);
-    lines.push_back("  load " + (losses.rload() > 0 ? ohmsText(losses.rload()) : "none")
-                    + ", streamers " + streamerText(losses) + " across "
-                    + outputCapacitanceText(losses));
-    lines.push_back("Lossless energy transfer time T: "
-                    + EngineeringStr(double(losses.transferTime()), "s", 7));
-    return lines;
+    return {
+        "Losses of " + networkPhrase(network) + ", energy in " + (losses.energyInL1 ? "L1" : "C1"),
+        "  " + coilLossesText(losses),
+        "  " + outputLossesText(losses) + " across " + outputCapacitanceText(losses),
+        "Lossless energy transfer time T: " + EngineeringStr(double(losses.transferTime()), "s", 7)
+    };
 }
 
 std::string lossesUsedText(const NetworkLosses &losses)
 {
-    const std::vector<CoilLoss> coils = losses.coils();
     bool any = losses.rload() > 0 || losses.streamer() > 0;
-    std::string text;
-    for (size_t j = 0; j < coils.size(); ++j) {
-        any = any || coils[j].R > 0;
-        text += "R" + std::to_string(j + 1) + " = " + ohmsText(coils[j].R) + ", ";
-    }
+    for (const CoilLoss &coil : losses.coils())
+        any = any || coil.R > 0;
     if (!any)
         return "lossless";
-    return text + "load " + (losses.rload() > 0 ? ohmsText(losses.rload()) : "none")
-        + ", streamers " + streamerText(losses);
+    return coilLossesText(losses) + ", " + outputLossesText(losses);
 }
 
 std::vector<std::string> lossesReportLines(const DesignedNetwork &network,

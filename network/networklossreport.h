@@ -16,8 +16,9 @@
 // and the streamers, and the lossless transfer time.
 std::vector<std::string> lossNetworkLines(const DesignedNetwork &network,
                                           const NetworkLosses &losses);
-// "R1 = 1.000 Ω, R2 = 17.73 Ω, load none, streamers 5.000 pF": the losses a figure was
-// computed with, in one line; "lossless" without any.
+// "R1 = 39.8278 Ω (Q1 = 100), R2 = 88.5061 Ω (Q2 = 100), load none, streamers 5.000 pF": the
+// losses a figure was computed with, in one line, in the words of lossNetworkLines;
+// "lossless" without any.
 std::string lossesUsedText(const NetworkLosses &losses);
 
 // The whole text of tav4 losses: the network, the figures and, with a target, the answers.

@@ -5,19 +5,33 @@
 # hand-written sections of INCLUDES/PAGE.h2m and a SEE ALSO of the pages around it. The list of
 # pages comes from the "Subcommands:" parts of the helps, so a new subcommand gets its page.
 # Writes OUTPUT/PAGE.1 and OUTPUT/PAGE.1.gz, and OUTPUT/pages with one page name a line.
-# Usage: packaging/make-manpage.sh HELP2MAN GZIP PROGRAM INCLUDES OUTPUT
+# @GUIDE@ in a hand-written file is the folder the guide is installed in (GUIDE), so that a
+# page names the path of its chapter.
+# Usage: packaging/make-manpage.sh HELP2MAN GZIP PROGRAM INCLUDES OUTPUT GUIDE
 set -euo pipefail
 help2man="$1"
 gzip="$2"
 program="$3"
 includes="$4"
 output="$5"
-name="design 4th-order multiple resonance networks"
+guide="$6"
+name="design multiple resonance networks and resonant transformers"
+# The version is the first line of --version (the lines after it describe the arithmetic).
 version="$("$program" --version)"
+version="${version%%$'\n'*}"
 version="${version#tav4 }"
 
 scratch="$(mktemp -d)"
 trap 'rm -rf "$scratch"' EXIT
+
+# The hand-written files with the guide's folder in place of @GUIDE@.
+mkdir "$scratch/includes"
+for file in "$includes"/*.h2m; do
+    while IFS= read -r line || [ -n "$line" ]; do
+        printf '%s\n' "${line//@GUIDE@/"$guide"}"
+    done <"$file" >"$scratch/includes/$(basename "$file")"
+done
+includes="$scratch/includes"
 
 # The subcommands under one command path, from the "Subcommands:" part of its help.
 subcommandsOf() {
@@ -74,13 +88,14 @@ rm -f "$output"/*.1 "$output"/*.1.gz "$output/pages"
         [ "$path" = "${paths[-1]}" ] && echo "$entry" || echo "$entry,"
     done
 } >"$scratch/tav4.h2m"
-"$help2man" --no-info --locale=C.UTF-8 --name="$name" --include="$includes/tav4.h2m" \
-    --include="$scratch/tav4.h2m" --output="$output/tav4.1" "$program"
+"$help2man" --no-info --locale=C.UTF-8 --name="$name" --include="$scratch/tav4.h2m" \
+    --include="$includes/tav4.h2m" --output="$output/tav4.1" "$program"
 echo tav4 >"$output/pages.new"
 
 # One page per subcommand. help2man takes the program's name and version from
 # --version-string; its synopsis is set upright as "tav4 coil secondary", and the help's last
-# line, which names this very page, is left out.
+# line, which names this very page, is left out. The list of pages comes first in SEE ALSO,
+# the hand-written file's words on the guide after it.
 for words in "${paths[@]}"; do
     page="$(pageOf "$words")"
     # The hand-written file gives the page its NAME line; --name would override it.
@@ -92,8 +107,8 @@ for words in "${paths[@]}"; do
     fi
     seeAlso "$words" >"$scratch/$page.h2m"
     "$help2man" --no-info --locale=C.UTF-8 --help-option="$words --help" \
-        --version-string="$page $version" --source="tav4 $version" "${include[@]}" \
-        --include="$scratch/$page.h2m" --output="$scratch/$page.1" "$program"
+        --version-string="$page $version" --source="tav4 $version" \
+        --include="$scratch/$page.h2m" "${include[@]}" --output="$scratch/$page.1" "$program"
     awk -v words="$words" '
         /^\.SH SYNOPSIS/ { synopsis = 1; print; next }
         synopsis == 1 && /^\.B / { print ".B tav4 " words; synopsis = 2; next }

@@ -166,11 +166,17 @@ std::vector<std::string> standardValueLines(const StandardValues &sv)
                                      + "):" };
     for (std::string &line : tableLines(standardValueTable(sv), 2))
         lines.push_back(std::move(line));
-    lines.push_back("  best of " + std::to_string(sv.combinations) + " combinations: "
-                    + shareText(sv.best.efficiency) + " at " + timeText(sv.best.time));
-    lines.push_back("  L1 retuned to " + elementValueText(Element::L1, sv.retunedL1) + ": "
-                    + shareText(sv.retuned.efficiency) + " at " + timeText(sv.retuned.time));
+    for (const std::string &line : standardValueAnswerLines(sv))
+        lines.push_back("  " + line);
     return lines;
+}
+
+std::vector<std::string> standardValueAnswerLines(const StandardValues &sv)
+{
+    return { "best of " + std::to_string(sv.combinations) + " combinations: "
+                 + shareText(sv.best.efficiency) + " at " + timeText(sv.best.time),
+             "L1 retuned to " + elementValueText(Element::L1, sv.retunedL1) + ": "
+                 + shareText(sv.retuned.efficiency) + " at " + timeText(sv.retuned.time) };
 }
 
 std::vector<std::string> partsReportLines(const PartsAnalyses &a)

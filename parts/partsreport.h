@@ -51,6 +51,8 @@ std::vector<std::string> monteCarloLines(const MonteCarloSettings &settings,
 TextTable standardValueTable(const StandardValues &values);
 // "Standard values (E24):", the table, the best combination and the retuned L1.
 std::vector<std::string> standardValueLines(const StandardValues &values);
+// "best of 4 combinations: ..." and "L1 retuned to ...: ...", the lines below the table.
+std::vector<std::string> standardValueAnswerLines(const StandardValues &values);
 
 // The whole text of tav4 parts.
 std::vector<std::string> partsReportLines(const PartsAnalyses &analyses);

@@ -14,7 +14,7 @@ namespace py = pybind11;
 
 namespace {
 
-const char *const moduleDoc = R"(Design of 4th-order multiple resonance networks.
+const char *const moduleDoc = R"(Design of multiple resonance networks and resonant transformers.
 
 The core of the tav4 program for scripts and notebooks: each function is the face of a
 subcommand of the command line and returns what its --json prints, as dicts, lists, floats,

@@ -80,6 +80,10 @@ check "every manual page of the package renders without a warning, one per subco
      for sub in $(/usr/bin/tav4 --help | sed -n "/^Subcommands:/,/^\$/s/^  \([a-z]*\) .*/\1/p"); do
          man -w "tav4-$sub" >/dev/null 2>&1 || exit 1
      done'
+# Each page names its chapter of the guide where the package installs it.
+check "man tav4-losses names its chapter of the guide, $doc/guide/losses.md" bash -c \
+    "MANWIDTH=200 man tav4-losses 2>/dev/null | grep -qF '$doc/guide/losses.md' &&
+     test -f '$doc/guide/losses.md' && test -f '$doc/losses.png'"
 # bash-completion loads the completion on first use of the command's name, as in a terminal.
 check "bash-completion completes 'tav4 de' and 'tav4 design --L'" bash --norc -c '
     source /usr/share/bash-completion/bash_completion

@@ -4,7 +4,7 @@
 # a virtual X display (:96), written to docs/higherorder.png.
 # Usage: tools/screenshot-higherorder.sh (after a build in build/)
 set -euo pipefail
-display=96 script=screenshot-higherorder.sh screen=1000x760x24
+display=96 script=screenshot-higherorder.sh screen=1200x720x24
 source "$(dirname "$0")/xvfb-display.sh"
 
 source "$(dirname "$0")/tools-dialog.sh"

@@ -91,6 +91,31 @@ const analyses = [
             { option: '--Q1', label: 'Q of L1' }, { option: '--Q2', label: 'Q of L2' },
             { option: '--Q3', label: 'Q of L3' }, { option: '--Q4', label: 'Q of L4' },
             { option: '--rload', label: 'Load (Ω)' }] },
+    { id: 'drive', title: 'Driven burst', command: ['drive'], fromTransformer: true,
+        plot: { name: 'Waveforms of the driven burst', columns: ['i1 (A)', 'v2 (V)'],
+            colours: { 'i1 (A)': '#00ff00', 'v2 (V)': '#ff0000' } },
+        downloads: [['netlist', 'Netlist (.cir)', 'drive.cir', '--netlist', 'application/x-spice'],
+            ['csv', 'Waveforms (.csv)', 'drive.csv', '--csv', 'text/csv']],
+        fields: [
+            { option: '--C1', label: 'C1, primary (F)', hint: 'e.g. 150nF' },
+            { option: '--L1', label: 'L1, the tap (H)', hint: 'e.g. 8.7uH' },
+            { option: '--L2', label: 'L2, secondary (H)', hint: 'e.g. 30mH' },
+            { option: '--C2', label: 'C2, secondary (F)', hint: 'e.g. 15pF' },
+            { option: '--k12', label: 'k12', hint: 'e.g. 0.15' },
+            { option: '--bus', label: 'Bus (V)', hint: 'e.g. 340V' },
+            { option: '--bridge', label: 'Bridge', choices: ['', 'full', 'half'] },
+            { option: '--halfcycles', label: 'Half cycles', hint: 'or an on-time' },
+            { option: '--ontime', label: 'On-time (s)', hint: 'e.g. 100us' },
+            { option: '--ocd', label: 'Over-current limit (A)' },
+            { option: '--lead', label: 'Lead (s)' },
+            { option: '--start', label: 'Open-loop start', hint: 'HZ:HALFCYCLES' },
+            { option: '--qcw', label: 'QCW ramp from (V)' },
+            ...losses,
+            { option: '--ringdown', label: 'Ring-down (s)', hint: 'as long as the burst' },
+            { option: '--bps', label: 'Bursts per second' },
+            { option: '--breakout', label: 'Breakout of |v2| (V)' },
+            { option: '--solve-ontime', label: 'On-time for a peak |i1| of (A)' },
+            { option: '--solve-L1', label: 'Solve the tap', flag: true }] },
 ];
 
 let context = null;
@@ -116,6 +141,9 @@ function buildField(analysis, field) {
             entry.textContent = choice || '(default)';
             control.append(entry);
         }
+    } else if (field.flag) {
+        control = document.createElement('input');
+        control.type = 'checkbox';
     } else {
         control = document.createElement('input');
         control.autocomplete = 'off';
@@ -138,6 +166,11 @@ function argumentsOf(analysis) {
     for (const field of analysis.fields) {
         if (field.option === 'network' || field.option === analysis.positional)
             continue;
+        if (field.flag) {
+            if ($(fieldId(analysis, field)).checked)
+                args.push(field.option);
+            continue;
+        }
         const text = $(fieldId(analysis, field)).value.trim();
         if (!text)
             continue;
@@ -173,7 +206,56 @@ function runAnalysis(analysis) {
     if (analysis.design)
         args.push(context.designKind(), ...context.designArguments());
     args.push(...argumentsOf(analysis));
-    showOutput(analysis, context.program.run(args));
+    if (!analysis.downloads) {
+        showOutput(analysis, context.program.run(args));
+        return;
+    }
+    // An analysis with files: its exports written beside the report, offered as downloads,
+    // and its waveform table drawn.
+    const program = context.program;
+    for (const [, , file, option] of analysis.downloads) {
+        program.files.remove(file);
+        args.push(option, file);
+    }
+    showOutput(analysis, program.run(args));
+    offerDownloads(analysis.downloads.map(([id, , file, , type]) => [`${analysis.id}-${id}`, file, file, type]));
+    const table = program.files.read(analysis.downloads.find((d) => d[0] === 'csv')[2]);
+    drawTable(`${analysis.id}-plot`, table ? new TextDecoder().decode(table) : '', analysis.plot);
+}
+
+// The network of the transformer-coupled design of the page's inputs, into the fields.
+function fillFromTransformer(analysis) {
+    const result = context.program.run(['design', 'transformer', ...context.designArguments(),
+        '--no-value-file', '--json']);
+    const designDocument = JSON.parse(result.stdout || '{}');
+    if (!designDocument.values) {
+        $(`${analysis.id}-message`).textContent = result.stderr.trim()
+            || 'The transformer-coupled design of these inputs has no values.';
+        return;
+    }
+    for (const name of ['C1', 'L1', 'L2', 'C2', 'k12'])
+        $(fieldId(analysis, { option: `--${name}` })).value = String(designDocument.values[name]);
+    $(`${analysis.id}-message`).textContent = '';
+}
+
+// Each [link id, download name, file, type]: the link offers the file the run left, or is
+// disabled where it left none.
+function offerDownloads(entries) {
+    const program = context.program;
+    for (const [id, name, file, type] of entries) {
+        const link = $(id);
+        const bytes = program.files.read(file);
+        if (link.href)
+            URL.revokeObjectURL(link.href);
+        if (bytes) {
+            link.href = URL.createObjectURL(new Blob([bytes], { type }));
+            link.download = name;
+            link.setAttribute('aria-disabled', 'false');
+        } else {
+            link.removeAttribute('href');
+            link.setAttribute('aria-disabled', 'true');
+        }
+    }
 }
 
 // A higher-order design: its report, and its waveforms drawn from the command line's table.
@@ -200,29 +282,16 @@ function runHigherOrder(analysis) {
     const result = program.run(args);
     showOutput(analysis, result);
     const table = program.files.read('higher.csv');
-    drawTable(table ? new TextDecoder().decode(table) : '');
-    for (const [id, name, file, type] of [['higher-netlist', `${network}.cir`, 'higher.cir', 'application/x-spice'],
+    drawTable('higher-plot', table ? new TextDecoder().decode(table) : '');
+    offerDownloads([['higher-netlist', `${network}.cir`, 'higher.cir', 'application/x-spice'],
         ['higher-csv', `${network}-waveforms.csv`, 'higher.csv', 'text/csv'],
-        ['higher-design', `${network}.tav4`, 'higher.tav4', 'application/json']]) {
-        const link = $(id);
-        const bytes = program.files.read(file);
-        if (link.href)
-            URL.revokeObjectURL(link.href);
-        if (bytes) {
-            link.href = URL.createObjectURL(new Blob([bytes], { type }));
-            link.download = name;
-            link.setAttribute('aria-disabled', 'false');
-        } else {
-            link.removeAttribute('href');
-            link.setAttribute('aria-disabled', 'true');
-        }
-    }
+        ['higher-design', `${network}.tav4`, 'higher.tav4', 'application/json']]);
 }
 
-// The higher-order waveforms on the waveform window's black field: the voltages thick, the
-// currents thin, one colour per node.
-function drawTable(csv) {
-    const plot = $('higher-plot');
+// A waveform table on the waveform window's black field: the voltages thick, the currents
+// thin, one colour per node (or as `look.colours` names them); `look.columns` picks columns.
+function drawTable(plotId, csv, look = {}) {
+    const plot = $(plotId);
     plot.replaceChildren();
     const rows = csv.trim().split(/\r?\n/);
     if (rows.length < 3)
@@ -231,7 +300,8 @@ function drawTable(csv) {
     const data = rows.slice(1).map((row) => row.split(',').map(Number));
     const width = 600, height = 300, left = 10, right = 10, top = 10, bottom = 10;
     const t = data.map((row) => row[0]);
-    const columns = header.slice(1).map((name, c) => ({ name, values: data.map((row) => row[c + 1]) }));
+    const columns = header.slice(1).map((name, c) => ({ name, values: data.map((row) => row[c + 1]) }))
+        .filter((column) => !look.columns || look.columns.includes(column.name));
     const colours = ['#ff0000', '#ffff00', '#00ffff', '#ff00ff', '#00ff00'];
     const ns = 'http://www.w3.org/2000/svg';
     const svg = document.createElementNS(ns, 'svg');
@@ -252,14 +322,15 @@ function drawTable(csv) {
             const line = document.createElementNS(ns, 'polyline');
             line.setAttribute('points', column.values.map((v, i) => `${(left + (t[i] / tEnd) * (width - left - right)).toFixed(1)},${(top + (1 - v / extreme) * (height - top - bottom) / 2).toFixed(1)}`).join(' '));
             line.setAttribute('fill', 'none');
-            line.setAttribute('stroke', colours[n % colours.length]);
+            const colour = look.colours?.[column.name] ?? colours[n % colours.length];
+            line.setAttribute('stroke', colour);
             line.setAttribute('stroke-width', thick);
             svg.append(line);
-            legend.push(`${column.name}: ${colours[n % colours.length]}${thick > 1 ? ' thick' : ''}`);
+            legend.push(`${column.name}: ${colour}${thick > 1 ? ' thick' : ''}`);
         });
     }
     plot.append(svg);
-    plot.setAttribute('aria-label', `Waveforms of the higher-order network (each group scaled to its largest value): ${legend.join('; ')}`);
+    plot.setAttribute('aria-label', `${look.name ?? 'Waveforms of the higher-order network'} (each group scaled to its largest value): ${legend.join('; ')}`);
 }
 
 function selectTab(analysis, focus) {
@@ -313,6 +384,14 @@ function buildAnalysis(analysis) {
     button.textContent = `Run ${analysis.title.toLowerCase()}`;
     button.addEventListener('click', () => runAnalysis(analysis));
     run.append(button);
+    if (analysis.fromTransformer) {
+        const from = document.createElement('button');
+        from.type = 'button';
+        from.id = `${analysis.id}-from-design`;
+        from.textContent = 'From the transformer design';
+        from.addEventListener('click', () => fillFromTransformer(analysis));
+        run.append(from);
+    }
     // Enter in a field runs the analysis, as a dialog's default button does.
     form.addEventListener('keydown', (event) => {
         if (event.key === 'Enter' && event.target.tagName === 'INPUT') {
@@ -330,24 +409,26 @@ function buildAnalysis(analysis) {
     output.tabIndex = 0;
     output.setAttribute('aria-label', `${analysis.title}: output`);
     panel.append(form, run, message, output);
-    if (analysis.higherOrder) {
+    const links = analysis.higherOrder
+        ? [['netlist', 'Netlist (.cir)'], ['csv', 'Waveforms (.csv)'], ['design', 'Design file (.tav4)']]
+        : analysis.downloads;
+    if (links) {
         const plot = document.createElement('div');
-        plot.id = 'higher-plot';
+        plot.id = `${analysis.id}-plot`;
         plot.className = 'plot';
         plot.setAttribute('role', 'img');
-        plot.setAttribute('aria-label', 'Waveforms of the higher-order network');
-        const links = document.createElement('div');
-        links.className = 'downloads';
-        for (const [id, text] of [['higher-netlist', 'Netlist (.cir)'], ['higher-csv', 'Waveforms (.csv)'],
-            ['higher-design', 'Design file (.tav4)']]) {
+        plot.setAttribute('aria-label', analysis.plot?.name ?? 'Waveforms of the higher-order network');
+        const row = document.createElement('div');
+        row.className = 'downloads';
+        for (const [id, text] of links) {
             const link = document.createElement('a');
-            link.id = id;
+            link.id = `${analysis.id}-${id}`;
             link.className = 'button';
             link.textContent = text;
             link.setAttribute('aria-disabled', 'true');
-            links.append(link);
+            row.append(link);
         }
-        panel.append(plot, links);
+        panel.append(plot, row);
     }
     $('analysis-panels').append(panel);
 }

@@ -77,8 +77,9 @@ int MainMenu::barHeight() const
 QString MainMenu::aboutText()
 {
     return u"tav4 %1\n\n"
-           "Designs 4th-order multiple resonance networks, the lossless LC networks behind "
-           "resonant transformers, and plots their waveforms.\n\n"
+           "Designs multiple resonance networks, the lossless LC networks behind resonant "
+           "transformers, plots their waveforms and analyses their modes, real parts, losses, "
+           "coils and stresses, and the bursts of a bridge-driven primary.\n\n"
            "Licence: GNU General Public License, version 3 or later (GPL-3.0-or-later)."_s.arg(
                QLatin1String(programVersion));
 }

@@ -2,17 +2,17 @@
 #include "coilsdialog.h"
 
 #include "coilerror.h"
+#include "coilreport.h"
 #include "coilsideview.h"
 #include "coiltexts.h"
 #include "designs.h"
-#include "engineering.h"
 #include "faults.h"
+#include "fitreport.h"
+#include "fonts.h"
 #include "inplaceworker.h"
-#include "logsink.h"
 #include "mainwindow.h"
-#include "primaryfit.h"
+#include "networkfit.h"
 #include "quantityfield.h"
-#include "reachablemode.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -25,15 +25,11 @@
 #include <QVBoxLayout>
 
 #include <cmath>
+#include <utility>
 
 using namespace Qt::StringLiterals;
 
 namespace {
-
-QString engineering(long double value, const char *unit)
-{
-    return QString::fromStdString(EngineeringStr(double(value), unit, 6));
-}
 
 // A number the main window reads as typed, the nine significant digits it shows.
 QString numberText(long double value)
@@ -45,6 +41,26 @@ QString numberText(long double value)
 QString millimetreText(long double metres)
 {
     return QString::number(double(metres * 1000), 'g', 9) + u"mm"_s;
+}
+
+QString joinedLines(const std::vector<std::string> &lines)
+{
+    QStringList joined;
+    for (const std::string &line : lines)
+        joined << QString::fromStdString(line);
+    return joined.join(u'\n');
+}
+
+// The figures of tav4 coil secondary with the base and top load of the set, before those in
+// place: the top load over the ground, Q at f2.
+SecondaryReportInputs secondaryReportInputs(const CoilSet &set)
+{
+    SecondaryReportInputs in;
+    in.coil = set.secondary;
+    in.base = set.base;
+    in.topLoad = set.placedTopLoad();
+    in.gap = set.gap;
+    return in;
 }
 
 } // namespace
@@ -78,9 +94,11 @@ CoilsDialog::CoilsDialog(const ToolContext &context)
     resultsLabel = new QLabel;
     resultsLabel->setObjectName(u"resultsLabel"_s);
     resultsLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    resultsLabel->setFont(logFont()); // the figures aligned in columns, as printed
     inPlaceLabel = new QLabel;
     inPlaceLabel->setObjectName(u"inPlaceLabel"_s);
     inPlaceLabel->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    inPlaceLabel->setFont(logFont());
     createButtons();
     auto *right = new QVBoxLayout;
     right->addWidget(sideView, 1);
@@ -233,8 +251,8 @@ void CoilsDialog::compute()
     primaryAngle->setEnabled(primaryKind->currentIndex() == 2);
     const CoilSet set = readCoilSet();
     m_figures = coilFigures(set);
+    m_set = set;
     sideView->setCoilSet(set);
-    showFigures(*m_figures);
     m_worker->request(set.secondaryInPlace());
     showInPlace();
     showStatus(design() == DesignKind::Transformer
@@ -251,7 +269,6 @@ void CoilsDialog::clearResults()
     m_inPlaceRefusal.clear();
     m_worker->cancel();
     sideView->setCoilSet(std::nullopt);
-    resultsLabel->clear();
     showInPlace();
 }
 
@@ -262,25 +279,12 @@ void CoilsDialog::showInPlace()
                          pending);
     // Greyed while pending: the figures of the inputs before the edit.
     inPlaceLabel->setEnabled(!pending);
+    showFigures();
     if (!m_figures) {
         inPlaceLabel->clear();
     } else if (!m_inPlace) {
         inPlaceLabel->setText(pending ? u"In place: computing\u2026"_s
                                       : u"In place: "_s + m_inPlaceRefusal);
-    } else {
-        const InPlaceFigures &f = *m_inPlace;
-        QStringList lines {
-            u"In place%1: f2 = %2  (L2 = %3, C2 = %4)"_s.arg(
-                pending ? u" (pending)"_s : QString(), engineering(f.frequency, "Hz"),
-                engineering(f.L, "H"), engineering(f.C, "F")),
-            u"Q2 = %1 in place, %2 sections"_s.arg(QString::number(double(f.Q), 'f', 0))
-                .arg(f.sections),
-        };
-        if (f.topLoadField)
-            lines << u"Top load breaks out at %1 (E max %2 at 3 MV/m)"_s.arg(
-                engineering(3e6L / f.topLoadField->perVolt, "V"),
-                engineering(f.topLoadField->perVolt, "/m"));
-        inPlaceLabel->setText(lines.join(u'\n'));
     }
     updateButtons();
 }
@@ -293,22 +297,42 @@ void CoilsDialog::updateButtons()
     fitButton->setEnabled(design() == DesignKind::Transformer && ready);
 }
 
-void CoilsDialog::showFigures(const CoilFigures &f)
+// The lines of tav4 coil secondary (with --base and --topload), tav4 coil primary at f2 and
+// tav4 coil coupling. The secondary's lines in place (pending or not) are aligned with its
+// others, as the command line prints them together.
+void CoilsDialog::showFigures()
 {
-    QStringList lines {
-        u"L2 = "_s + engineering(f.L2, "H") + u"  (current sheet "_s + engineering(f.L2Sheet, "H")
-            + u")"_s,
-        u"C2 = "_s + engineering(f.C2, "F") + u"  (top load "_s
-            + engineering(f.topLoadCapacitance, "F") + u" + self "_s
-            + engineering(f.selfCapacitance, "F") + u")"_s,
-        u"f2 = "_s + engineering(f.f2, "Hz") + u"  (bare coil "_s
-            + engineering(f.selfResonance, "Hz") + u")"_s,
-        u"L1 = "_s + engineering(f.L1, "H") + u"   M = "_s + engineering(f.M, "H"),
-        u"k12 = "_s + QString::number(double(f.k12), 'f', 6),
-        u"Q2 = "_s + QString::number(double(f.Q2), 'f', 0) + u"   Q1 = "_s
-            + QString::number(double(f.Q1), 'f', 0) + u"  (at f2, skin effect only)"_s,
+    if (!m_figures) {
+        resultsLabel->clear();
+        return;
+    }
+    const CoilFigures &f = *m_figures;
+    const SecondaryReportInputs inputs = secondaryReportInputs(m_set);
+    CoilReport secondary = lumpedSecondaryReport(inputs);
+    const size_t lumped = secondary.lines.size();
+    if (m_inPlace)
+        addSecondaryInPlace(inputs, *m_inPlace, secondary);
+    const std::vector<std::string> secondaryLines = coilLinesText(secondary.lines);
+    std::vector<std::string> lines { "Secondary" };
+    const auto add = [&lines](auto first, auto last) {
+        for (; first != last; ++first)
+            lines.push_back("  " + *first);
     };
-    resultsLabel->setText(lines.join(u'\n'));
+    add(secondaryLines.begin(), secondaryLines.begin() + std::ptrdiff_t(lumped));
+    lines.push_back("Primary at f2");
+    const std::vector<std::string> primary
+        = coilLinesText(primaryReport(m_set.primary, f.f2).lines);
+    add(primary.begin(), primary.end());
+    lines.push_back("Coupling");
+    const std::vector<std::string> coupling
+        = coilLinesText(coilCouplingReport(CoilCoupling { f.L1, f.L2, f.M, f.k12 }).lines);
+    add(coupling.begin(), coupling.end());
+    resultsLabel->setText(joinedLines(lines));
+    if (!m_inPlace)
+        return;
+    lines = { inPlacePending() ? "In place (pending)" : "In place" };
+    add(secondaryLines.begin() + std::ptrdiff_t(lumped), secondaryLines.end());
+    inPlaceLabel->setText(joinedLines(lines));
 }
 
 SecondaryForDesign CoilsDialog::chosenSecondary(const CoilSet &set) const
@@ -330,50 +354,25 @@ void CoilsDialog::useElements()
     window().setInputTexts(texts);
 }
 
+// The lines of tav4 coil fit in the status line, the turns and height into the inputs.
 void CoilsDialog::fitPrimary()
 {
     try {
         const CoilSet set = readCoilSet();
         const SecondaryForDesign secondary = chosenSecondary(set);
-        // The design with the main window's inputs and this secondary's L2 and C2.
-        const InputTexts texts = withSecondaryElements(window().inputTexts(), secondary);
-        DesignState state;
-        if (!designProcedure(DesignKind::Transformer)(state, texts, discardLines,
-                                                      ValueFileDestination { false, {} })) {
-            showRefusal(
-                QString::fromLatin1(state.energyInL1 ? refusalEnergyInL1 : refusalEnergyInC1)
-                + u"."_s);
+        const WholeSecondary whole = set.wholeSecondary(secondary.inPlace.has_value());
+        DesignDescription description;
+        description.network = NetworkKind::Transformer;
+        description.texts = window().inputTexts();
+        const FitFigures fit = fitPrimaryToNetwork(description, whole, secondary, set.primary);
+        if (!fit.fit.found) {
+            showStatus(joinedLines(fitRefusalLines(fit)));
             return;
         }
-        const long double L1 = state.L1.value();
-        const long double k12 = std::fabs(state.k12.value());
-        const PrimaryFit fit = ::fitPrimary(secondary.fit, set.primary, L1, k12);
-        if (!fit.found) {
-            QString text = QString::fromStdString(fit.reason) + u"."_s;
-            const std::optional<ReachableMode> nearest = fit.turns > 0
-                ? nearestReachableMode(texts, secondary.fit, set.primary, k12, fit.largestK12)
-                : std::nullopt;
-            if (nearest)
-                text += u" The nearest mode it reaches is k=%1, l=%2 (k12 %3): %4 turns at %5."_s
-                            .arg(nearest->pair.k)
-                            .arg(nearest->pair.l)
-                            .arg(double(nearest->k12), 0, 'f', 4)
-                            .arg(double(nearest->fit.turns), 0, 'f', 4)
-                            .arg(engineering(nearest->fit.height, "m"));
-            else
-                text += u" It reaches no mode with l up to 21."_s;
-            showStatus(text);
-            return;
-        }
-        primaryTurns->setText(numberText(fit.turns));
-        primaryHeight->setText(millimetreText(fit.height));
-        showStatus(
-            u"Fitted to the design with this secondary's L2 = %1 and C2 = %2 (%3): %4 turns, "
-            "the secondary %5 above the primary; Use L2 and C2 puts them into the main "
-            "window."_s.arg(engineering(secondary.L2, "H"), engineering(secondary.C2, "F"),
-                            secondary.inPlace ? u"in place"_s : u"lumped"_s,
-                            QString::number(double(fit.turns), 'f', 4),
-                            engineering(fit.height, "m")));
+        const QString lines = joinedLines(fitLines(fit));
+        primaryTurns->setText(numberText(fit.fit.turns));
+        primaryHeight->setText(millimetreText(fit.fit.height));
+        showStatus(lines + u"\nUse L2 and C2 puts L2 and C2 into the main window."_s);
     } catch (const std::exception &error) {
         showRefusal(QString::fromStdString(withFullStop(error.what())));
     }

@@ -81,7 +81,7 @@ private:
     QLineEdit *addInput(QFormLayout *form, const char *name, const QString &label,
                         const char *text);
     CoilSet readCoilSet() const;
-    void showFigures(const CoilFigures &f);
+    void showFigures();
     void showInPlace();
     void updateButtons();
     // The secondary that Use and Fit take: in place or lumped, as chosen.
@@ -90,6 +90,7 @@ private:
     void fitPrimary();
 
     std::optional<CoilFigures> m_figures;
+    CoilSet m_set; // of the figures
     InPlaceWorker *m_worker = nullptr;
     std::optional<InPlaceFigures> m_inPlace;
     QString m_inPlaceRefusal; // why the secondary cannot be computed in place

@@ -339,7 +339,7 @@ void DriveDialog::compute()
     showStatus(tr("Computed %1 half cycles and %2 of ring-down. %3")
                    .arg(m_analysis->burst.halfCycles.size())
                    .arg(engineering(m_analysis->request.settings.ringdown, "s"),
-                        lossesUsedText(m_analysis->network)));
+                        lossesUsedLine(m_analysis->network)));
 }
 
 void DriveDialog::clearResults()

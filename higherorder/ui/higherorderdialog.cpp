@@ -3,17 +3,19 @@
 
 #include "atomicfile.h"
 #include "designfile.h"
-#include "engineering.h"
 #include "faults.h"
-#include "figuretext.h"
 #include "fonts.h"
+#include "higherordermodereport.h"
 #include "higherordermodes.h"
 #include "higherordernetlist.h"
 #include "higherorderplot.h"
 #include "higherorderreport.h"
 #include "higherorderwaves.h"
-#include "partstext.h"
+#include "lossfields.h"
+#include "lossreport.h"
+#include "networklosses.h"
 #include "quantityfield.h"
+#include "resulttable.h"
 #include "savefilechooser.h"
 #include "transferrule.h"
 
@@ -25,12 +27,12 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
-#include <QScrollBar>
 #include <QSignalBlocker>
 #include <QSpinBox>
 #include <QTableWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <stdexcept>
 
 using namespace Qt::StringLiterals;
@@ -38,11 +40,6 @@ using namespace Qt::StringLiterals;
 namespace {
 
 constexpr int minimumRefusalWidth = 120; // pixels of the mode table's last column
-
-QString engineeringText(Extended value, const char *unit)
-{
-    return QString::fromUtf8(EngineeringStr(double(value.value()), unit, 5));
-}
 
 // A given value of its quantity (SI prefixes and units allowed); names the input when refused.
 Extended readGivenValue(const QLineEdit *edit, const QString &name)
@@ -125,7 +122,7 @@ HigherOrderDialog::HigherOrderDialog(const ToolContext &context)
     networkChanged();
     connectInputs();
     refresh();
-    resize(900, 690);
+    resize(1180, 690);
 }
 
 void HigherOrderDialog::connectInputs()
@@ -213,29 +210,27 @@ NetworkLossInputs HigherOrderDialog::readLosses() const
     return in;
 }
 
-// The lossy network of the design and what it delivers: the share at T, the best peak and
-// the best quench.
-void HigherOrderDialog::showLosses(const NetworkLossInputs &losses)
+// The losses used, in the status line; with losses, what the lossy network delivers in the
+// lines of tav4 losses: the share at T, the best peak and the best quench.
+void HigherOrderDialog::showLosses(const NetworkLossInputs &inputs)
 {
     m_lossy.reset();
     Llosses->clear();
-    if (!losses.any())
+    NetworkLosses network;
+    network.kind = networkKind(m_design->inputs.network);
+    network.energyInL1 = m_design->inputs.mode == TransferMode::EnergyInL1;
+    network.higherOrder = higherOrderLossyNetwork(*m_design, inputs);
+    showStatus(lossesUsedLine(network));
+    if (!inputs.any())
         return;
-    const HigherOrderLossyNetwork network = higherOrderLossyNetwork(*m_design, losses);
-    const LossAnalysis a = analyzeHigherOrderLosses(network);
-    if (!network.lossless())
-        m_lossy = network;
-    const auto percent
-        = [](long double share) { return QString::fromStdString(shareText(double(share))); };
-    QString text = u"With losses: %1 at T"_s.arg(percent(a.shareAtT));
-    if (a.best)
-        text += u"; best %1 at %2 (peak %3)"_s
-                    .arg(percent(a.best->share), engineeringText(Extended(a.best->time), "s"))
-                    .arg(a.bestIndex);
-    if (a.bestQuench)
-        text += u"; best quench %1 left outside C1 at %2"_s.arg(
-            percent(a.bestQuench->trapped), engineeringText(Extended(a.bestQuench->time), "s"));
-    Llosses->setText(text + u"."_s);
+    if (!network.higherOrder->lossless())
+        m_lossy = network.higherOrder;
+    const LossAnalysis a = analyzeNetworkLosses(network);
+    QStringList lines { QString::fromStdString(shareAtTransferTimeLine(a)) };
+    if (const std::optional<std::string> best = bestPeakLine(a))
+        lines << QString::fromStdString(*best);
+    lines << QString::fromStdString(bestQuenchLine(a, false));
+    Llosses->setText(lines.join(u'\n'));
 }
 
 void HigherOrderDialog::createExports()
@@ -286,7 +281,7 @@ void HigherOrderDialog::createModeTable()
     TBmodes->setSelectionBehavior(QAbstractItemView::SelectRows);
     TBmodes->verticalHeader()->hide();
     TBmodes->verticalHeader()->setDefaultSectionSize(TBmodes->fontMetrics().height() + 6);
-    TBmodes->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    TBmodes->setHorizontalScrollBarPolicy(Qt::ScrollBarAsNeeded);
     TBmodes->setTextElideMode(Qt::ElideRight);
     connect(TBmodes, &QTableWidget::cellDoubleClicked, this,
             [this](int row, int) { useModeRow(row); });
@@ -371,11 +366,6 @@ void HigherOrderDialog::compute()
     for (const std::string &line : higherOrderReport(*m_design))
         lines << QString::fromUtf8(line);
     Mreport->setPlainText(lines.join(u'\n'));
-    const bool fromL1 = m_design->inputs.mode == TransferMode::EnergyInL1;
-    showStatus(u"Gain %1, transfer time %2"_s.arg(
-        fromL1 ? engineeringText(m_design->transresistanceGain, "V/A")
-               : QString::number(double(m_design->voltageGain.value()), 'f', 4),
-        engineeringText(m_design->transferTime, "s")));
     PBplot->setDesign(m_design);
     for (QPushButton *button : { Bnetlist, Bcsv, Bpicture, Bsave })
         button->setEnabled(true);
@@ -384,55 +374,21 @@ void HigherOrderDialog::compute()
 
 void HigherOrderDialog::fillModes(const HigherOrderInputs &given)
 {
-    const std::vector<HigherOrderModeRow> rows = higherOrderModeTable(given, SEmaxm->value());
-    const size_t count = given.multipliers.size();
-    QStringList titles;
-    for (size_t i = 0; i < count; ++i)
-        titles << QString(QChar(u"klmn"[i]));
-    titles << u"Gain"_s << u"T"_s << u"f1"_s;
-    if (given.network == HigherOrderNetwork::Magnifier)
-        titles << u"k12"_s;
-    titles << u"Refusal"_s;
-    TBmodes->clear();
-    TBmodes->setColumnCount(int(titles.size()));
-    TBmodes->setHorizontalHeaderLabels(titles);
-    TBmodes->setRowCount(int(rows.size()));
-    for (int r = 0; r < int(rows.size()); ++r) {
-        const HigherOrderModeRow &row = rows[size_t(r)];
-        QStringList cells;
-        for (const int32_t m : row.multipliers)
-            cells << QString::number(m);
-        if (row.design) {
-            cells << (given.mode == TransferMode::EnergyInL1
-                          ? engineeringText(row.design->transresistanceGain, "V/A")
-                          : QString::number(double(row.design->voltageGain.value()), 'f', 4))
-                  << engineeringText(row.design->transferTime, "s")
-                  << engineeringText(row.design->frequencies[0], "Hz");
-            if (given.network == HigherOrderNetwork::Magnifier)
-                cells << QString::number(double(row.design->k12.value()), 'f', 6);
-            cells << QString();
-        } else {
-            while (cells.size() + 1 < titles.size())
-                cells << QString();
-            cells << QString::fromStdString(row.refusal);
-        }
-        for (int c = 0; c < int(cells.size()); ++c) {
-            auto *item = new QTableWidgetItem(cells[c]);
-            item->setToolTip(cells[c]);
-            TBmodes->setItem(r, c, item);
-        }
-    }
-    // The numbers fit their columns and the table is at least as wide as they are; the
-    // refusal takes the rest of the width, its whole text in the tool tip.
+    const TextTable table = higherOrderModeTextTable(given, SEmaxm->value());
+    fillResultTable(TBmodes, table);
+    // The given elements are the same in every row, and in the inputs: their columns are left
+    // out. The figures fit their columns, the table scrolling sideways when they are wider
+    // than its view; the refusal takes the rest of the width, its whole text in the tool tip.
+    const std::vector<std::string> kept = givenHigherOrderElements(given.network);
+    for (size_t c = 0; c < table.columns.size(); ++c)
+        TBmodes->setColumnHidden(
+            int(c), std::find(kept.begin(), kept.end(), table.columns[c].caption) != kept.end());
+    const int refusal = TBmodes->columnCount() - 1;
+    for (int row = 0; row < TBmodes->rowCount(); ++row)
+        TBmodes->item(row, refusal)->setToolTip(TBmodes->item(row, refusal)->text());
     TBmodes->resizeColumnsToContents();
-    const int refusal = int(titles.size()) - 1;
-    int numbers = 0;
-    for (int c = 0; c < refusal; ++c)
-        numbers += TBmodes->columnWidth(c);
+    TBmodes->setColumnWidth(refusal, std::max(TBmodes->columnWidth(refusal), minimumRefusalWidth));
     TBmodes->horizontalHeader()->setStretchLastSection(true);
-    TBmodes->setMinimumWidth(numbers + minimumRefusalWidth
-                             + TBmodes->verticalScrollBar()->sizeHint().width()
-                             + 2 * TBmodes->frameWidth());
 }
 
 void HigherOrderDialog::useModeRow(int row)

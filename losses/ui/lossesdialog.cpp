@@ -135,7 +135,7 @@ void LossesDialog::compute()
     showAnalysis(network, analysis);
     showQuench(network, analysis);
     showInverse(answers);
-    showStatus(lossesUsedText(network));
+    showStatus(lossesUsedLine(network));
 }
 
 void LossesDialog::clearResults()

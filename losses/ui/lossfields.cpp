@@ -3,6 +3,7 @@
 
 #include "designlosses.h"
 #include "dialogfigures.h"
+#include "networklossreport.h"
 #include "quantityfield.h"
 
 #include <QComboBox>
@@ -137,16 +138,12 @@ void LossFields::showTexts()
     showText(streamerValue, texts.streamer);
 }
 
-QString lossesUsedText(const LossyNetwork &n)
+QString lossesUsedLine(const NetworkLosses &losses)
 {
-    if (n.lossless())
-        return u"Lossless: no coil resistance, no load, no streamers."_s;
-    const auto coil = [](int number, long double R, long double L, long double C) {
-        return u"R%1 = %2 (Q%1 = %3)"_s.arg(number).arg(figureText(R, "\u03a9"),
-                                                        figureQuality(qOfResistance(L, C, R)));
-    };
-    QStringList parts { coil(1, n.R1, n.L1, n.C1), coil(2, n.R2, n.L2, q2Capacitance(n)) };
-    parts << (n.rload != 0 ? u"load "_s + figureText(n.rload, "\u03a9") : u"no load"_s);
-    parts << (n.streamer != 0 ? u"streamers "_s + figureText(n.streamer, "F") : u"no streamers"_s);
-    return u"Losses: "_s + parts.join(u", "_s) + u"."_s;
+    return u"Losses: "_s + QString::fromStdString(lossesUsedText(losses)) + u"."_s;
+}
+
+QString lossesUsedLine(const LossyNetwork &n)
+{
+    return lossesUsedLine(NetworkLosses { networkKind(n.kind), n.energyInL1, n, std::nullopt });
 }

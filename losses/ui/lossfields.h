@@ -4,6 +4,7 @@
 #pragma once
 
 #include "lossynetwork.h"
+#include "networklosses.h"
 
 #include <QGroupBox>
 
@@ -35,7 +36,8 @@ private:
     DesignLosses &m_losses;
 };
 
-// What the losses of `network` are, as a dialog's figures say they used them: "Losses: R1 =
-// 39.83 Ω (Q1 = 100), R2 = 88.51 Ω (Q2 = 100), load 1.000 MΩ, streamers 5.000 pF." or
-// "Lossless: no coil resistance, no load, no streamers."
-QString lossesUsedText(const LossyNetwork &network);
+// What the losses are, as a dialog's figures say they used them, in the words of tav4 losses:
+// "Losses: R1 = 39.8278 Ω (Q1 = 100), R2 = 88.5061 Ω (Q2 = 100), load 1.00000 MΩ, streamers
+// 5.000 pF." or "Losses: lossless."
+QString lossesUsedLine(const NetworkLosses &losses);
+QString lossesUsedLine(const LossyNetwork &network);

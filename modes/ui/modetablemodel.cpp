@@ -3,6 +3,7 @@
 #include "modetablemodel.h"
 
 #include "modecells.h"
+#include "modereport.h"
 
 #include <algorithm>
 #include <optional>
@@ -59,23 +60,24 @@ QVariant ModeTableModel::data(const QModelIndex &index, int role) const
         return {};
     const ModeRow &r = row(index.row());
     const ModeColumn c = column(index.column());
+    if (role == Qt::DisplayRole)
+        return QString::fromStdString(modeTextCell(r, c, m_table.energyInL1).text);
+    if (role == Qt::TextAlignmentRole)
+        return QVariant::fromValue((modeTextColumn(c).left ? Qt::AlignLeft : Qt::AlignRight)
+                                   | Qt::AlignVCenter);
     if (c == ModeColumn::FaultMessage) {
-        if (role == Qt::DisplayRole || role == sortRole || role == Qt::ToolTipRole)
+        if (role == sortRole || role == Qt::ToolTipRole)
             return QString::fromLatin1(r.fault);
         return {};
     }
     const std::optional<long double> number = cellNumber(r, c);
     switch (role) {
-    case Qt::DisplayRole:
-        return QString::fromStdString(modeCellText(r, c, m_table.energyInL1));
     case Qt::ToolTipRole:
         if (c == ModeColumn::K || c == ModeColumn::L || !number)
             return {};
         return QString::fromStdString(modeCellExactText(r, c, m_table.energyInL1));
     case sortRole:
         return number ? QVariant(double(*number)) : QVariant();
-    case Qt::TextAlignmentRole:
-        return QVariant::fromValue(Qt::AlignRight | Qt::AlignVCenter);
     default:
         return {};
     }
@@ -86,7 +88,7 @@ QVariant ModeTableModel::headerData(int section, Qt::Orientation orientation, in
     if (orientation != Qt::Horizontal || role != Qt::DisplayRole || section < 0
         || section >= columnCount())
         return QAbstractTableModel::headerData(section, orientation, role);
-    return QString::fromStdString(modeColumnCaption(column(section)));
+    return QString::fromStdString(modeTextColumn(column(section)).caption);
 }
 
 void ModeTableModel::sort(int columnIndex, Qt::SortOrder order)

@@ -20,9 +20,10 @@ public:
 
     int rowCount(const QModelIndex &parent = {}) const override;
     int columnCount(const QModelIndex &parent = {}) const override;
-    // Display: values with an SI prefix and their unit (modeCellText); sortRole: the number
-    // itself (k and l too); tool tip: the full 80-bit value with its unit. The header names
-    // the columns without units: the cells carry them.
+    // Display: the cells and captions tav4 modes prints (modeTextCell, modeTextColumn), values
+    // with an SI prefix and their unit; sortRole: the number itself (k and l too); tool tip:
+    // the full 80-bit value with its unit. The header names the columns without units: the
+    // cells carry them.
     QVariant data(const QModelIndex &index, int role) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
     // Stable; rows without a value in the column (faulted rows) stay last in either order.

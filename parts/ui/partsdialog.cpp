@@ -49,6 +49,14 @@ QString shownTime(double value)
     return text(timeText(value));
 }
 
+QString lines(const std::vector<std::string> &utf8)
+{
+    QStringList joined;
+    for (const std::string &line : utf8)
+        joined << text(line);
+    return joined.join(u'\n');
+}
+
 } // namespace
 
 PartsDialog::PartsDialog(const ToolContext &context)
@@ -263,9 +271,9 @@ void PartsDialog::compute()
         u"The design as given: %1 at %2; each element alone changes it as "
         "below."_s.arg(text(shareText(designed.efficiency)), shownTime(designed.time)));
     showSensitivity(rows);
-    showWorstCase(network, worst);
+    showWorstCase(network, settings.tolerances, worst);
     showStandardValues(standard);
-    m_lossesUsed = lossesUsedText(lossyNetwork(*design(), state(), lossInputs));
+    m_lossesUsed = lossesUsedLine(lossyNetwork(*design(), state(), lossInputs));
     startMonteCarlo(network, settings);
 }
 
@@ -285,33 +293,16 @@ void PartsDialog::showSensitivity(const std::vector<SensitivityRow> &rows)
     fillResultTable(sensitivityTable, ::sensitivityTable(rows));
 }
 
-void PartsDialog::showWorstCase(const RealNetwork &network, const WorstCase &worst)
+void PartsDialog::showWorstCase(const RealNetwork &network, const Tolerances &tolerances,
+                                const WorstCase &worst)
 {
-    const std::vector<Element> elements = elementsOf(network);
-    QStringList corner;
-    for (size_t i = 0; i < elements.size(); ++i)
-        corner << QString::fromLatin1(elementName(elements[i])) + u" "_s
-                + text(changeText(worst.corner[i]));
-    worstCaseLabel->setText(u"Worst case over the %1 corners of the tolerances: %2 at %3 (%4); "
-                            "transfer time %5 to %6."_s.arg(worst.corners)
-                                .arg(text(shareText(worst.worst.efficiency)))
-                                .arg(shownTime(worst.worst.time))
-                                .arg(corner.join(u", "_s))
-                                .arg(shownTime(worst.shortestTime))
-                                .arg(shownTime(worst.longestTime)));
+    worstCaseLabel->setText(lines(worstCaseLines(network, tolerances, worst)));
 }
 
 void PartsDialog::showStandardValues(const StandardValues &standard)
 {
     fillResultTable(standardTable, standardValueTable(standard));
-    standardLabel->setText(u"%1: best of the %2 combinations %3 at %4. L1 retuned to %5 gives %6 "
-                           "at %7."_s.arg(QString::fromLatin1(seriesName(standard.series)))
-                               .arg(standard.combinations)
-                               .arg(text(shareText(standard.best.efficiency)))
-                               .arg(shownTime(standard.best.time))
-                               .arg(text(elementValueText(Element::L1, standard.retunedL1)))
-                               .arg(text(shareText(standard.retuned.efficiency)))
-                               .arg(shownTime(standard.retuned.time)));
+    standardLabel->setText(lines(standardValueAnswerLines(standard)));
 }
 
 void PartsDialog::startMonteCarlo(const RealNetwork &network, const MonteCarloSettings &settings)
@@ -386,16 +377,7 @@ void PartsDialog::poll()
     } else {
         const MonteCarloResult &mc = *m_result;
         progress->setValue(progress->maximum());
-        monteCarloLabel->setText(
-            u"%1 samples, %2, seed %3: minimum %4, 1 % quantile %5, 5 % quantile %6, median "
-            "%7.\nTransfer time %8 to %9, mean %10, standard deviation %11."_s
-                .arg(m_settings.samples)
-                .arg(text(distributionName(m_settings.distribution)))
-                .arg(m_settings.seed)
-                .arg(text(shareText(mc.minimum)), text(shareText(mc.quantile1)),
-                     text(shareText(mc.quantile5)), text(shareText(mc.median)))
-                .arg(shownTime(mc.shortestTime), shownTime(mc.longestTime), shownTime(mc.meanTime),
-                     shownTime(mc.timeDeviation)));
+        monteCarloLabel->setText(lines(monteCarloLines(m_settings, mc)));
         histogram->setSamples(mc.efficiency);
         showMonteCarloStatus(u"Monte Carlo done in %1 s."_s.arg(seconds, 0, 'f', 2));
     }

@@ -86,7 +86,8 @@ private:
 
     MonteCarloSettings chosenSettings() const;
     void showSensitivity(const std::vector<SensitivityRow> &rows);
-    void showWorstCase(const RealNetwork &network, const WorstCase &worst);
+    void showWorstCase(const RealNetwork &network, const Tolerances &tolerances,
+                       const WorstCase &worst);
     void showStandardValues(const StandardValues &standard);
     void startMonteCarlo(const RealNetwork &network, const MonteCarloSettings &settings);
 

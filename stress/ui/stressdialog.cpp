@@ -209,5 +209,5 @@ void StressDialog::compute()
         status += u"; %1 at the rate"_s.arg(engineering(*result.power, "W"));
     if (result.loadDissipated)
         status += u"; the load takes %1 per bang"_s.arg(engineering(*result.loadDissipated, "J"));
-    showStatus(status + u". "_s + lossesUsedText(lossyNetwork(*design(), state(), lossInputs)));
+    showStatus(status + u". "_s + lossesUsedLine(lossyNetwork(*design(), state(), lossInputs)));
 }

@@ -296,8 +296,8 @@ void TestLossesCli::higherOrderInverse()
     const CliRun above = runCli({ "losses", "magnifier", "--target", "1.1" });
     QCOMPARE(above.status, 2);
     QCOMPARE(QString::fromUtf8(above.err),
-             u"tav4 losses: --target: the share must lie above 0 and at most at the best share "
-             "without losses, 1\n"_s);
+             u"tav4 losses: --target: the share must lie above 0 and at most 100.0000 %, the best "
+             "share without losses\n"_s);
 }
 
 // Zero losses leave the CSV table as it is; losses change it and put Rj, RLOAD and CS into the
@@ -414,8 +414,8 @@ void TestLossesCli::analysisRefused_data()
     // clang-format off
     QTest::newRow("halfcycles SIZE_MAX + 1") << QStringList { "--halfcycles", "18446744073709551616" } << "--halfcycles \"18446744073709551616\": a whole number from 0 is expected, such as 3";
     QTest::newRow("negative halfcycles")     << QStringList { "--halfcycles", "-1" } << "--halfcycles \"-1\": a whole number from 0 is expected, such as 3";
-    QTest::newRow("target 0")                << QStringList { "--target", "0" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
-    QTest::newRow("target above the best")   << QStringList { "--target", "1.000001" } << "--target: the share must lie above 0 and at most at the best share without losses, 1";
+    QTest::newRow("target 0")                << QStringList { "--target", "0" } << "--target: the share must lie above 0 and at most 100.0000 %, the best share without losses";
+    QTest::newRow("target above the best")   << QStringList { "--target", "1.000001" } << "--target: the share must lie above 0 and at most 100.0000 %, the best share without losses";
     QTest::newRow("breakout at 0 V")         << QStringList { "--breakout", "0" } << "--breakout: the breakout voltage must be positive and finite";
     QTest::newRow("threshold of a voltage")  << QStringList { "--breakout", "100k", "--threshold", "2M" } << "--threshold: a breakout field belongs to a top load, not to a voltage given in volts";
     QTest::newRow("no breakout field")       << QStringList { "--breakout", "sphere:diameter=0.3", "--threshold", "-1" } << "--threshold: the breakout field must be a positive field in V/m (3M is the usual 30 kV/cm)";

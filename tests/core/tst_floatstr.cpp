@@ -3,6 +3,7 @@
 #include "engineering.h"
 #include "figuretext.h"
 #include "floatstr.h"
+#include "quantitytext.h"
 
 #include <QTest>
 
@@ -29,6 +30,8 @@ private slots:
     void intStr();
     void engineering_data();
     void engineering();
+    void shareAtMost_data();
+    void shareAtMost();
     void commaLocale();
 };
 
@@ -208,6 +211,31 @@ void TestFloatStr::engineering()
     QFETCH(int, digits);
     QFETCH(QString, text);
     QCOMPARE(QString::fromStdString(EngineeringStr(value, unit.toStdString(), digits)), text);
+}
+
+void TestFloatStr::shareAtMost_data()
+{
+    QTest::addColumn<long double>("share");
+    QTest::addColumn<QString>("text");
+    // clang-format off
+    QTest::newRow("whole")               << 1.0L               << "100.0000 %";
+    QTest::newRow("an ulp below whole")  << 1.0L - 1e-18L      << "99.9999 %";
+    QTest::newRow("above whole")         << 1.0L + 1e-15L      << "100.0000 %";
+    QTest::newRow("would round up")      << 0.97031859L        << "97.0318 %";
+    QTest::newRow("exact fourth decimal") << 0.970318L         << "97.0318 %";
+    QTest::newRow("half")                << 0.5L               << "50.0000 %";
+    // clang-format on
+}
+
+// The largest share a refusal names reads back, typed without its blank, as at most the share.
+void TestFloatStr::shareAtMost()
+{
+    QFETCH(long double, share);
+    QFETCH(QString, text);
+    const std::string shown = shareTextAtMost(share);
+    QCOMPARE(QString::fromStdString(shown), text);
+    const std::string typed = text.remove(u' ').toStdString();
+    QVERIFY(readQuantityInput("share", typed, Quantity::Share).value() <= share);
 }
 
 // The window's application object sets the C library's locale from the environment; a comma

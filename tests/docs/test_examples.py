@@ -65,6 +65,31 @@ def test_links_and_pictures_exist(path):
     assert not missing, missing
 
 
+GUIDE = os.path.join(TOP, "docs", "guide")
+DOCS = os.path.join(TOP, "docs")
+
+
+@pytest.mark.parametrize("path", MARKDOWN[1:], ids=os.path.basename)
+def test_the_guide_links_only_within_docs(path):
+    """The guide is installed with the pictures beside it, as in docs/: a link to a file
+    outside docs/ would lead nowhere there."""
+    outside = [os.path.relpath(target, TOP) for target in links(path)
+               if os.path.commonpath([target, DOCS]) != DOCS]
+    assert not outside, outside
+
+
+CHAPTER = re.compile(r"@GUIDE@/([\w.-]+)")
+
+
+@pytest.mark.parametrize("path", MANUALS, ids=os.path.basename)
+def test_manual_pages_name_chapters_that_exist(path):
+    with open(path, encoding="utf-8") as file:
+        named = CHAPTER.findall(file.read())
+    assert named, "the page names no chapter of the guide"
+    missing = [name for name in named if not os.path.exists(os.path.join(GUIDE, name))]
+    assert not missing, missing
+
+
 def test_every_picture_has_its_script():
     scripts = ""
     for script in glob.glob(os.path.join(TOP, "tools", "screenshot-*.sh")):

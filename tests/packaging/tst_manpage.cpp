@@ -118,12 +118,20 @@ QString TestManPage::rendered(const QString &page)
         return QString();
     }
     QByteArray warnings;
-    const QString text = run(QStringLiteral("man"),
-                             { QStringLiteral("--warnings"), QStringLiteral("-E"),
-                               QStringLiteral("UTF-8"), QStringLiteral("-l"), file },
-                             &warnings);
+    const QString text
+        = run(QStringLiteral("man"),
+              // No hyphenation, so that a sentence of the page is found
+              // wherever its lines break.
+              { QStringLiteral("--warnings"), QStringLiteral("--nh"), QStringLiteral("-E"),
+                QStringLiteral("UTF-8"), QStringLiteral("-l"), file },
+              &warnings);
     if (!warnings.isEmpty())
         QTest::qFail(qPrintable(page + u": "_qs + QString::fromUtf8(warnings)), __FILE__, __LINE__);
+    // The heading line is followed by NAME: nothing of a broken title line (a version of more
+    // than one line, say) spills into the page.
+    const QString start = text.section(u'\n', 1, -1).trimmed();
+    if (!start.startsWith(u"NAME\n"))
+        QTest::qFail(qPrintable(page + u" starts with: "_qs + start.left(80)), __FILE__, __LINE__);
     return text;
 }
 
@@ -151,9 +159,9 @@ void TestManPage::programPage_data()
     QTest::addColumn<QString>("text"); // the start of its first line
 
     // clang-format off
-    QTest::newRow("NAME")        << "NAME"        << "tav4 - design 4th-order multiple resonance networks";
+    QTest::newRow("NAME")        << "NAME"        << "tav4 - design multiple resonance networks and resonant transformers";
     QTest::newRow("SYNOPSIS")    << "SYNOPSIS"    << "tav4 [OPTIONS] [SUBCOMMAND]";
-    QTest::newRow("DESCRIPTION") << "DESCRIPTION" << "tav4 designs 4th-order multiple resonance networks.";
+    QTest::newRow("DESCRIPTION") << "DESCRIPTION" << "tav4 designs multiple resonance networks, the LC networks of resonant";
     QTest::newRow("OPTIONS")     << "OPTIONS"     << "--version";
     QTest::newRow("FILES")       << "FILES"       << "vond4.val, vondt4.val, vond4ct1.val, vond4ct2.val";
     QTest::newRow("EXAMPLES")    << "EXAMPLES"    << "tav4 design lowpass";

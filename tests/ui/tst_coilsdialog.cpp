@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Tools > "Coils…": the figures shown as the core computes them, the secondary in place computed
-// off the window's thread with the figures before an edit marked pending, the side view and
-// the voltage profile drawn, L2 and C2 put into the main window as typed, the primary fitted
-// to the transformer-coupled design with this secondary and fed back, and a refused input
-// named in the status line.
+// Tools > "Coils…": the figures shown in the lines of tav4 coil, the secondary in place
+// computed off the window's thread with the figures before an edit marked pending, the side
+// view and the voltage profile drawn, L2 and C2 put into the main window as typed, the primary
+// fitted to the transformer-coupled design with this secondary and fed back in the lines of
+// tav4 coil fit, and a refused input named in the status line.
 #include "coilsdialog.h"
 #include "coilsideview.h"
 #include "coiltexts.h"
@@ -22,6 +22,8 @@
 #include <QPushButton>
 
 #include <cmath>
+
+using namespace Qt::StringLiterals;
 
 class TestCoilsDialog : public WindowTest
 {
@@ -73,19 +75,33 @@ void TestCoilsDialog::figuresAsTheCoreComputes()
     QCOMPARE(dialog->figures()->L2, expected.L2);
     QCOMPARE(dialog->figures()->C2, expected.C2);
     QCOMPARE(dialog->figures()->k12, expected.k12);
+    // The lines of tav4 coil secondary, primary and coupling, each under its heading (the
+    // whole texts are compared with the command line's in tst_tooldialogs).
     const QStringList lines = dialog->resultsLabel->text().split(u'\n');
-    QCOMPARE(lines.value(0).left(15), QStringLiteral("L2 = 37.6440 mH"));
-    QVERIFY(lines.value(4).startsWith(QStringLiteral("k12 = 0.1438")));
+    QCOMPARE(lines.value(0), QStringLiteral("Secondary"));
+    QCOMPARE(lines.value(1).simplified(), QStringLiteral("L (filament sum) 37.6440 mH"));
+    QCOMPARE(lines.indexOf(QStringLiteral("Primary at f2")), 12);
+    QCOMPARE(lines.value(15).simplified(), QStringLiteral("R ac at 128.424 kHz 94.0227 m\u03a9"));
+    QCOMPARE(lines.last(), QStringLiteral("  k12  0.14382791"));
     QCOMPARE(dialog->statusLabel->text(),
              QStringLiteral("Fit primary needs a transformer-coupled design on screen."));
     QTRY_VERIFY(!dialog->inPlacePending());
     const InPlaceFigures inPlace = secondaryInPlace(set.secondaryInPlace());
     QCOMPARE(dialog->inPlaceFigures()->frequency, inPlace.frequency);
     QCOMPARE(dialog->inPlaceFigures()->C, inPlace.C);
+    // Aligned with the secondary's other lines, as tav4 coil secondary --base prints them.
     QCOMPARE(dialog->inPlaceLabel->text().split(u'\n'),
-             QStringList({ "In place: f2 = 148.849 kHz  (L2 = 37.6186 mH, C2 = 30.3909 pF)",
-                           "Q2 = 736 in place, 32 sections",
-                           "Top load breaks out at 450.213 kV (E max 6.66352 /m at 3 MV/m)" }));
+             QStringList({
+                 u"In place"_s,
+                 u"  f in place (base 300.000 mm, top load)   148.849 kHz"_s,
+                 u"  L2 in place (equivalent)                 37.6186 mH"_s,
+                 u"  C2 in place (equivalent)                 30.3909 pF"_s,
+                 u"  Q in place                               735.7 (R 47.8217 \u03a9)"_s,
+                 u"  sections in place                        32 (f moved 0.0069 % from 16)"_s,
+                 u"  E max per volt (top load over the coil)  6.66352 /m at r 304.8 mm, z 993.8 "
+                 "mm"_s,
+                 u"  breakout at 3.00000 MV/m                 450.213 kV"_s,
+             }));
 }
 
 // An edit answers at once with the lumped figures; the figures in place from before the edit
@@ -110,7 +126,8 @@ void TestCoilsDialog::editMarksTheFiguresPending()
     QVERIFY(dialog->inPlacePending());
     QCOMPARE(dialog->inPlaceFigures()->frequency, before);
     QVERIFY(!dialog->inPlaceLabel->isEnabled());
-    QVERIFY(dialog->inPlaceLabel->text().startsWith(QStringLiteral("In place (pending): f2 = ")));
+    QVERIFY(dialog->inPlaceLabel->text().startsWith(
+        QStringLiteral("In place (pending)\n  f in place")));
     QVERIFY(!dialog->useButton->isEnabled());
     QVERIFY(!dialog->fitButton->isEnabled());
     QTRY_VERIFY(!dialog->inPlacePending());
@@ -209,14 +226,16 @@ void TestCoilsDialog::fitToTheTransformerDesign()
     QVERIFY(m_main->Bplot->isEnabled());
     QTRY_VERIFY(dialog->fitButton->isEnabled());
     QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
-    const QString status = dialog->statusLabel->text();
-    QVERIFY2(status.startsWith(inPlace ? QStringLiteral("Fitted to the design with this "
-                                                        "secondary's L2 = 37.6186 mH and C2 = "
-                                                        "30.3909 pF (in place): ")
-                                       : QStringLiteral("Fitted to the design with this "
-                                                        "secondary's L2 = 37.6440 mH and C2 = "
-                                                        "40.7994 pF (lumped): ")),
-             qPrintable(status));
+    // The lines of tav4 coil fit, L2 and C2 from this secondary as chosen.
+    const QStringList status = dialog->statusLabel->text().split(u'\n');
+    QCOMPARE(status.value(0),
+             inPlace ? u"L2      37.6186 mH (the secondary in place, equivalent)"_s
+                     : u"L2      37.6440 mH (the secondary's filament sum)"_s);
+    QCOMPARE(status.value(1),
+             inPlace ? u"C2      30.3909 pF (the secondary in place, equivalent)"_s
+                     : u"C2      40.7994 pF (top load 29.6709 pF over the ground + self 11.1286 "
+                       "pF)"_s);
+    QCOMPARE(status.last(), u"Use L2 and C2 puts L2 and C2 into the main window."_s);
     CoilSet set = defaultSet();
     const SecondaryForDesign secondary = inPlace
         ? secondaryForDesign(set.secondaryInPlace(), secondaryInPlace(set.secondaryInPlace()))
@@ -254,14 +273,14 @@ void TestCoilsDialog::fitOutOfReachNamesTheNearestMode()
     QTest::mouseClick(m_main->Button4, Qt::LeftButton);
     QTRY_VERIFY(dialog->fitButton->isEnabled());
     QTest::mouseClick(dialog->fitButton, Qt::LeftButton);
-    const QString status = dialog->statusLabel->text();
-    QVERIFY2(status.startsWith(QStringLiteral("a spiral of inner diameter 250.000 mm and pitch "
-                                              "10.0000 mm with the 15.8242 turns that give L1 "
-                                              "reaches k12 = 0.2708 at most")),
-             qPrintable(status));
-    QVERIFY2(status.contains(QStringLiteral("the design needs 0.6000. The nearest mode it "
-                                            "reaches is k=16, l=21 (k12 0.2654)")),
-             qPrintable(status));
+    QCOMPARE(dialog->statusLabel->text().split(u'\n'),
+             QStringList({
+                 u"no such primary: a spiral of inner diameter 250.000 mm and pitch 10.0000 mm "
+                 "with the 15.8242 turns that give L1 reaches k12 = 0.2708 at most (at height "
+                 "-283.647 mm); the design needs 0.6000"_s,
+                 u"the nearest mode it reaches is k=16, l=21 (k12 0.2654): 15.8242 turns at "
+                 "-210.587 mm"_s,
+             }));
     QCOMPARE(dialog->primaryTurns->text(), QStringLiteral("15"));
 }
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tools > Higher-order networks: the dialog reached from the main window's menu designs, plots
 // in the waveform window's colours, refuses with the rule, tabulates every allowed mode in
-// columns that fit, wraps its report and saves its exports.
+// columns that fit, wraps its report, says which losses it used and saves its exports.
 #include "higherorderdialog.h"
 #include "higherordermodes.h"
 #include "higherorderplot.h"
@@ -100,11 +100,11 @@ void TestHigherOrderDialog::modeTableDesignsARow()
     QVERIFY(m_dialog->Mreport->toPlainText().contains(u"k12=    0.7466740413"_s));
 }
 
-// The report wraps at the field's edge, and the table of modes is as wide as its view: the
-// numbers fit their columns, the refusals end where the view does, whole in their tool tips.
+// The report wraps at the field's edge, and the table of modes shows the figures tav4 modes
+// prints that differ from row to row: at the dialog's own size the magnifier's columns are in
+// view, each as wide as its cells; the refusals' whole texts are in their tool tips.
 void TestHigherOrderDialog::reportWrapsAndTableFits()
 {
-    m_dialog->resize(790, 690); // the magnifier at its picture's size, as README shows it
     QCoreApplication::processEvents();
     QCOMPARE(m_dialog->Mreport->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QVERIFY(!m_dialog->Mreport->horizontalScrollBar()->isVisible());
@@ -112,10 +112,20 @@ void TestHigherOrderDialog::reportWrapsAndTableFits()
     const QHeaderView *header = table->horizontalHeader();
     QVERIFY(header->length() <= table->viewport()->width());
     QVERIFY(!table->horizontalScrollBar()->isVisible());
-    QCOMPARE(table->horizontalHeaderItem(table->columnCount() - 1)->text(), u"Refusal"_s);
+    QStringList shown;
+    for (int column = 0; column < table->columnCount(); ++column) {
+        if (table->isColumnHidden(column))
+            continue;
+        shown << table->horizontalHeaderItem(column)->text();
+        for (int row = 0; row < table->rowCount(); ++row)
+            QVERIFY(table->fontMetrics().horizontalAdvance(table->item(row, column)->text())
+                    < table->columnWidth(column));
+    }
+    // C1, L3 and C3 are given: the same in every row.
+    QCOMPARE(shown.join(u' '), u"k l m gain T f1 L1 L2 C2 k12 refusal"_s);
+    const int refusal = table->columnCount() - 1;
     for (int row = 0; row < table->rowCount(); ++row)
-        for (int column = 0; column < table->columnCount(); ++column)
-            QCOMPARE(table->item(row, column)->toolTip(), table->item(row, column)->text());
+        QCOMPARE(table->item(row, refusal)->toolTip(), table->item(row, refusal)->text());
 }
 
 void TestHigherOrderDialog::savesTheNetlist()
@@ -135,8 +145,8 @@ void TestHigherOrderDialog::savesTheNetlist()
     QCOMPARE(m_dialog->statusLabel->text(), u"Saved "_s + path);
 }
 
-// Q inputs: the lossy transfer of tav4 losses ladder6 --Q1 100 --Q2 300 --Q3 300 below the
-// status, the lossy netlist; a refused Q names its input.
+// Q inputs: the losses used in the status line, the lossy transfer of tav4 losses ladder6
+// --Q1 100 --Q2 300 --Q3 300 below it, the lossy netlist; a refused Q names its input.
 void TestHigherOrderDialog::lossesChangeTheTransfer()
 {
     m_dialog->CBnetwork->setCurrentIndex(int(HigherOrderNetwork::Ladder6));
@@ -144,9 +154,13 @@ void TestHigherOrderDialog::lossesChangeTheTransfer()
     m_dialog->EQ[0]->setText(u"100"_s);
     m_dialog->EQ[1]->setText(u"300"_s);
     m_dialog->EQ[2]->setText(u"300"_s);
+    QCOMPARE(m_dialog->statusLabel->text(),
+             u"Losses: R1 = 32.6831 \u03a9 (Q1 = 100), R2 = 17.9757 \u03a9 (Q2 = 300), R3 = "
+             "38.9427 \u03a9 (Q3 = 300), load none, streamers 0 F."_s);
     QCOMPARE(m_dialog->Llosses->text(),
-             u"With losses: 97.0318 % at T; best 97.0318 % at 15.166 \u00b5s (peak 2); best "
-             "quench 97.0373 % left outside C1 at 14.543 \u00b5s."_s);
+             u"Output share at T: 97.0318 %\nBest peak: 97.0318 % at 15.16643 \u00b5s (peak 2)\n"
+             "Best quench: 97.0373 % left in the network at 14.54338 \u00b5s, the energy outside "
+             "C1 when a gap in series with C1 opens at a zero of its current."_s);
     QTemporaryDir folder;
     const QString path = folder.filePath(u"lossy.cir"_s);
     const SaveFileChooser previous

@@ -77,8 +77,7 @@ void TestLossesDialog::availableExactlyWhenPlotIs()
     QCOMPARE(dialog->designLabel->text(),
              QStringLiteral("Low-pass design, energy in C1 (v1 = 5.000 kV), mode 1,2; energy "
                             "transfer time 15.83 \u00b5s"));
-    QCOMPARE(dialog->statusLabel->text(),
-             QStringLiteral("Lossless: no coil resistance, no load, no streamers."));
+    QCOMPARE(dialog->statusLabel->text(), QStringLiteral("Losses: lossless."));
     QVERIFY(dialog->peaksTable->rowCount() > 0);
     m_main->EL2->setText("30e-3"); // any input change disables Plot
     QVERIFY(!action()->isEnabled());
@@ -109,8 +108,8 @@ void TestLossesDialog::lossesEnteredFiguresShown()
         dialog->summaryLabel->text().contains("Best peak: 95.6282 % at 15.82706 \u00b5s (peak 2)"),
         qPrintable(dialog->summaryLabel->text()));
     QCOMPARE(dialog->statusLabel->text(),
-             QStringLiteral("Losses: R1 = 39.83 \u03a9 (Q1 = 100), R2 = 88.51 \u03a9 (Q2 = 100), "
-                            "no load, no streamers."));
+             QStringLiteral("Losses: R1 = 39.8278 \u03a9 (Q1 = 100), R2 = 88.5061 \u03a9 (Q2 = "
+                            "100), load none, streamers 0 F."));
 
     dialog->lossFields->secondaryKind->setCurrentIndex(1);
     dialog->lossFields->secondaryValue->setText("50");

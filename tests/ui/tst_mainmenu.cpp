@@ -151,7 +151,7 @@ void TestMainMenu::aboutText()
 {
     const QString text = MainMenu::aboutText();
     QVERIFY2(text.startsWith("tav4 2.0.0\n"), qPrintable(text));
-    QVERIFY(text.contains("4th-order multiple resonance networks"));
+    QVERIFY(text.contains("Designs multiple resonance networks"));
     QVERIFY(text.contains("GPL-3.0-or-later"));
 }
 

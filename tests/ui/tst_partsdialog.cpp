@@ -112,16 +112,15 @@ void TestPartsDialog::valuesEnteredRunResultShown()
     settings.seed = 11;
     const MonteCarloResult mc = *monteCarlo(network, settings, 1);
     QVERIFY2(dialog->monteCarloLabel->text().startsWith(QString::fromStdString(
-                 "3000 samples, normal, seed 11: minimum " + shareText(mc.minimum)
+                 "Monte Carlo, 3000 samples, normal, seed 11:\n  minimum " + shareText(mc.minimum)
                  + ", 1 % quantile " + shareText(mc.quantile1) + ", 5 % quantile "
-                 + shareText(mc.quantile5) + ", median " + shareText(mc.median) + ".")),
+                 + shareText(mc.quantile5) + ", median " + shareText(mc.median) + "\n")),
              qPrintable(dialog->monteCarloLabel->text()));
     const std::vector<int> &bins = dialog->histogram->bins();
     QCOMPARE(std::accumulate(bins.begin(), bins.end(), 0), 3000);
     QCOMPARE(dialog->histogram->lowest(), mc.minimum);
     QCOMPARE(dialog->progress->value(), 3000);
-    QVERIFY2(dialog->statusLabel->text().startsWith(
-                 "Lossless: no coil resistance, no load, no streamers. Monte Carlo done in "),
+    QVERIFY2(dialog->statusLabel->text().startsWith("Losses: lossless. Monte Carlo done in "),
              qPrintable(dialog->statusLabel->text()));
 
     const std::vector<SensitivityRow> rows = sensitivity(network);
@@ -137,7 +136,8 @@ void TestPartsDialog::valuesEnteredRunResultShown()
     }
     const WorstCase worst = worstCase(network, settings.tolerances);
     QVERIFY2(dialog->worstCaseLabel->text().startsWith(
-                 QStringLiteral("Worst case over the 16 corners of the tolerances: %1 at ")
+                 QStringLiteral("Worst case over the 16 corners of the tolerances (C1 \u00b15 %, "
+                                "L1 \u00b11 %, L2 \u00b15 %, C2 \u00b12 %):\n  %1 at ")
                      .arg(QString::fromStdString(shareText(worst.worst.efficiency)))),
              qPrintable(dialog->worstCaseLabel->text()));
 
@@ -148,8 +148,8 @@ void TestPartsDialog::valuesEnteredRunResultShown()
         for (int c = 0; c < 5; ++c)
             QCOMPARE(dialog->standardTable->item(r, c)->text(), expected[r][c]);
     QCOMPARE(dialog->standardLabel->text(),
-             QStringLiteral("E12: best of the 4 combinations 99.7112 % at 15.3443 \u00b5s. L1 "
-                            "retuned to 14.9201 mH gives 99.7130 % at 15.3311 \u00b5s."));
+             QStringLiteral("best of 4 combinations: 99.7112 % at 15.3443 \u00b5s\nL1 retuned to "
+                            "14.9201 mH: 99.7130 % at 15.3311 \u00b5s"));
 }
 
 void TestPartsDialog::sensitivitySortable()
@@ -222,10 +222,10 @@ void TestPartsDialog::cancelStopsALongRun()
     QVERIFY(dialog->monteCarloRunning());
     waitForMonteCarlo(dialog);
     dialog->cancelButton->click(); // nothing left to cancel
-    QVERIFY(dialog->monteCarloLabel->text().startsWith("100 samples"));
+    QVERIFY(dialog->monteCarloLabel->text().startsWith("Monte Carlo, 100 samples"));
     dialog->runButton->click();
     waitForMonteCarlo(dialog);
-    QVERIFY(dialog->monteCarloLabel->text().startsWith("100 samples"));
+    QVERIFY(dialog->monteCarloLabel->text().startsWith("Monte Carlo, 100 samples"));
 }
 
 QTEST_MAIN(TestPartsDialog)

@@ -9,6 +9,7 @@
 #include "couplingdialog.h"
 #include "designfileactions.h"
 #include "designlosses.h"
+#include "drivedialog.h"
 #include "efficiencyhistogram.h"
 #include "engineering.h"
 #include "figuretext.h"
@@ -35,6 +36,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QSet>
 #include <QTableView>
 #include <QTableWidget>
 
@@ -199,6 +201,126 @@ QString commandLineBestShare(const QString &network, const QString &folder)
     return QString::fromStdString(shareText(best.value(u"value"_s).toDouble()));
 }
 
+// A dialog's figures beside the command line's text of the same design: what the dialog
+// types first, the command lines, the widgets whose every line (a table: its captions and each
+// row, hidden columns included) the command line prints too, and the dialog's own headings.
+struct FaceRow
+{
+    const char *tag;
+    ToolAction &(*tool)(ProgramWindows &windows);
+    bool lowPassFirst; // the low-pass design button pressed before the dialog opens
+    std::vector<std::pair<const char *, const char *>> typed; // object name, text
+    std::vector<QStringList> commands; // "{}": the figure of the dialog that `given` gives
+    QList<const QWidget *> (*shown)(ToolDialog *dialog);
+    QStringList headings = {};
+    QString (*given)(ToolDialog *dialog) = nullptr;
+};
+
+// A figure the dialog computed, with every digit, for the command line to take as given.
+QString everyDigit(long double value)
+{
+    return QString::number(double(value), 'g', 17);
+}
+
+// clang-format off
+const FaceRow faceRows[] = {
+    { "losses", &toolOf<LossesDialog>, true, { { "PrimaryValue", "100" }, { "SecondaryValue", "100" } },
+      { { u"losses"_s, u"lowpass"_s, u"--Q1"_s, u"100"_s, u"--Q2"_s, u"100"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          auto *l = static_cast<LossesDialog *>(d);
+          return { l->summaryLabel, l->quenchLabel, l->peaksTable, l->zerosTable, l->modesTable };
+      } },
+    { "stress", &toolOf<StressDialog>, true, { { "StreamerValue", "5p" } },
+      { { u"stress"_s, u"lowpass"_s, u"--streamer"_s, u"5p"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          return { static_cast<StressDialog *>(d)->elementTable };
+      } },
+    { "parts", &toolOf<PartsDialog>, true, {},
+      { { u"parts"_s, u"lowpass"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          auto *p = static_cast<PartsDialog *>(d);
+          return { p->sensitivityTable, p->worstCaseLabel, p->standardTable, p->standardLabel };
+      } },
+    { "coils", &toolOf<CoilsDialog>, false, {},
+      { { u"coil"_s, u"secondary"_s, u"--diameter"_s, u"160mm"_s, u"--turns"_s, u"1000"_s,
+          u"--length"_s, u"600mm"_s, u"--wire"_s, u"0.5mm"_s, u"--base"_s, u"300mm"_s,
+          u"--topload"_s, u"toroid:outer=609.6mm,tube=152.4mm"_s, u"--gap"_s, u"20mm"_s },
+        { u"coil"_s, u"primary"_s, u"spiral"_s, u"--inner-diameter"_s, u"250mm"_s,
+          u"--turns"_s, u"15"_s, u"--pitch"_s, u"10mm"_s, u"--wire"_s, u"6mm"_s,
+          u"--frequency"_s, u"{}"_s },
+        { u"coil"_s, u"coupling"_s,
+          u"--primary"_s, u"spiral:inner-diameter=250mm,turns=15,pitch=10mm,wire=6mm"_s,
+          u"--secondary"_s, u"solenoid:diameter=160mm,turns=1000,length=600mm,wire=0.5mm"_s,
+          u"--height"_s, u"10mm"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          auto *c = static_cast<CoilsDialog *>(d);
+          return { c->resultsLabel, c->inPlaceLabel };
+      },
+      { u"Secondary"_s, u"Primary at f2"_s, u"Coupling"_s, u"In place"_s },
+      [](ToolDialog *d) { return everyDigit(static_cast<CoilsDialog *>(d)->figures()->f2); } },
+    { "higher-order", &toolOf<HigherOrderDialog>, false, {},
+      { { u"design"_s, u"magnifier"_s, u"--no-value-file"_s },
+        { u"modes"_s, u"magnifier"_s, u"--max-m"_s, u"15"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          auto *h = static_cast<HigherOrderDialog *>(d);
+          return { h->Mreport, h->TBmodes };
+      } },
+    { "mode table", &toolOf<ModeTableDialog>, true, {},
+      { { u"modes"_s, u"lowpass"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          return { static_cast<ModeTableDialog *>(d)->TVmodes };
+      } },
+    { "coupling", &toolOf<CouplingDialog>, false,
+      { { "Ef1", "300k" }, { "Ef2", "310k" }, { "EFA", "250k" }, { "EFB", "380k" } },
+      { { u"coupling"_s, u"--f1"_s, u"300k"_s, u"--f2"_s, u"310k"_s, u"--fa"_s, u"250k"_s,
+          u"--fb"_s, u"380k"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          return { static_cast<CouplingDialog *>(d)->Mreport };
+      } },
+    { "drive", &toolOf<DriveDialog>, false, {},
+      { { u"drive"_s, u"--C1"_s, u"1u"_s, u"--L1"_s, u"100u"_s, u"--L2"_s, u"50m"_s,
+          u"--C2"_s, u"2n"_s, u"--k12"_s, u"0.2"_s, u"--bus"_s, u"100"_s,
+          u"--halfcycles"_s, u"10"_s, u"--ringdown"_s, u"{}"_s } },
+      [](ToolDialog *d) -> QList<const QWidget *> {
+          auto *v = static_cast<DriveDialog *>(d);
+          return { v->summaryLabel, v->halfCycleTable, v->stressTable };
+      },
+      {},
+      // The dialog follows the ring-down as long as the burst.
+      [](ToolDialog *d) {
+          return everyDigit(static_cast<DriveDialog *>(d)->analysis()->request.settings.ringdown);
+      } },
+};
+// clang-format on
+
+// The lines of a widget, each with its blanks collapsed.
+QStringList widgetLines(const QWidget *widget)
+{
+    QStringList lines;
+    if (const auto *label = qobject_cast<const QLabel *>(widget))
+        lines = label->text().split(u'\n');
+    else if (const auto *report = qobject_cast<const QPlainTextEdit *>(widget))
+        lines = report->toPlainText().split(u'\n');
+    else if (const auto *view = qobject_cast<const QTableView *>(widget)) {
+        const QAbstractItemModel *model = view->model();
+        QStringList captions;
+        for (int column = 0; column < model->columnCount(); ++column)
+            captions << model->headerData(column, Qt::Horizontal).toString();
+        lines << captions.join(u' ');
+        for (int row = 0; row < model->rowCount(); ++row) {
+            QStringList cells;
+            for (int column = 0; column < model->columnCount(); ++column)
+                cells << model->index(row, column).data().toString();
+            lines << cells.join(u' ');
+        }
+    }
+    QStringList simplified;
+    for (const QString &line : lines)
+        if (!line.trimmed().isEmpty())
+            simplified << line.simplified();
+    return simplified;
+}
+
 } // namespace
 
 class TestToolDialogs : public WindowTest
@@ -214,6 +336,8 @@ private slots:
     void oneLossSetSeenFromEach();
     void streamersGiveTheSameShareEverywhere_data();
     void streamersGiveTheSameShareEverywhere();
+    void figuresAreTheCommandLines_data();
+    void figuresAreTheCommandLines();
 
 private:
     ToolDialog *open(const ToolRow &row);
@@ -335,7 +459,7 @@ void TestToolDialogs::refusedInputClearsAndSaysWhy_data()
     QTest::newRow("losses: a loss") << "losses" << "PrimaryValue" << "0"
         << "Q1: the quality factor must be a finite number above 0." << QStringList();
     QTest::newRow("losses: the target") << "losses" << "TargetValue" << "1.2"
-        << "Target share: the share must lie above 0 and at most at the best share without losses, 1." << QStringList();
+        << "Target share: the share must lie above 0 and at most 100.0000 %, the best share without losses." << QStringList();
     QTest::newRow("stress: the rate") << "stress" << "Bps" << "0"
         << "The repetition rate must be a positive number of bangs per second." << QStringList();
     QTest::newRow("stress: a loss") << "stress" << "StreamerValue" << "5pH"
@@ -414,9 +538,9 @@ void TestToolDialogs::oneLossSetSeenFromEach()
     const long double R1 = std::sqrt(s.L1.value() / s.C1.value()) / 100;
     const long double Q2 = std::sqrt(s.L2.value() / s.C2.value()) / 50;
     const QString used
-        = u"Losses: R1 = %1 (Q1 = 100), R2 = 50.00 \u03a9 (Q2 = %2), load 200.0 k\u03a9, "
+        = u"Losses: R1 = %1 (Q1 = 100), R2 = 50.0000 \u03a9 (Q2 = %2), load 200.000 k\u03a9, "
           "streamers 5.000 pF."_s.arg(
-              QString::fromStdString(EngineeringStr(double(R1), "\u03a9", 4)),
+              QString::fromStdString(EngineeringStr(double(R1), "\u03a9", 6)),
               QString::number(double(Q2), 'g', 6));
     for (const QString &tool : tools) {
         ToolDialog *dialog = toolRow(tool).tool(*m_windows).dialog();
@@ -482,6 +606,52 @@ void TestToolDialogs::streamersGiveTheSameShareEverywhere()
     }
     const QString expected = commandLineBestShare(network, scratchFolder());
     QVERIFY2(shown.contains(expected), qPrintable(shown + u" lacks "_s + expected));
+}
+
+void TestToolDialogs::figuresAreTheCommandLines_data()
+{
+    QTest::addColumn<int>("row");
+    for (const FaceRow &row : faceRows)
+        QTest::newRow(row.tag) << int(&row - faceRows);
+}
+
+// A dialog shows its analysis in the command line's words: every line it shows (blanks
+// collapsed) is a line that the command line prints for the same design and inputs.
+void TestToolDialogs::figuresAreTheCommandLines()
+{
+    QFETCH(int, row);
+    const FaceRow &face = faceRows[row];
+    if (face.lowPassFirst)
+        designButton(1)->click();
+    ToolDialog *dialog = open(ToolRow { face.tag, face.tool, nullptr });
+    QVERIFY(dialog);
+    for (const auto &[name, text] : face.typed) {
+        auto *edit = dialog->findChild<QLineEdit *>(QLatin1String(name));
+        QVERIFY2(edit, name);
+        edit->setText(QLatin1String(text));
+    }
+    QVERIFY(settle(dialog));
+    QSet<QString> printed;
+    for (QStringList arguments : face.commands) {
+        if (face.given)
+            arguments.replaceInStrings(u"{}"_s, face.given(dialog));
+        const ProcessRun run = runProcess(QStringLiteral(TAV4_BINARY), scratchFolder(), arguments);
+        QVERIFY2(run.status == 0, run.err.constData());
+        for (const QString &line : QString::fromUtf8(run.out).split(u'\n'))
+            printed.insert(line.simplified());
+    }
+    QStringList missing;
+    for (const QWidget *widget : face.shown(dialog)) {
+        const QString name = widget->objectName();
+        const QStringList lines = widgetLines(widget);
+        QVERIFY2(!lines.isEmpty(), qPrintable(name + u" shows nothing"_s));
+        for (const QString &line : lines) {
+            if (!printed.contains(line) && !face.headings.contains(line))
+                missing << name + u": "_s + line;
+        }
+    }
+    QVERIFY2(missing.isEmpty(),
+             qPrintable(u"not printed by the command line:\n"_s + missing.join(u'\n')));
 }
 
 QTEST_MAIN(TestToolDialogs)

@@ -24,6 +24,10 @@ const primary = 'spiral:inner-diameter=0.15,pitch=0.01,wire=0.005';
 const designFile = JSON.stringify({ format: 1, design: 'transformer', mode: 'l1', currents: 'A',
     inputs: { L2: '30m', C1: '2n', k: '2', l: '3', a: '0.5', C2: '12p', v1: '5000', i1: '8' } });
 
+// A bridge-driven coil: its network and bus.
+const burst = (k12 = '0.15') => ['--C1', '150nF', '--L1', '8.7uH', '--L2', '30mH', '--C2', '15pF', '--k12', k12,
+    '--bus', '340V'];
+
 // [name, arguments, rule, files the run reads]
 // clang-format off
 const table = [
@@ -77,6 +81,12 @@ const table = [
     ['higher-order mode table',     ['modes', 'magnifier'], 'exact'],
     ['magnifier with losses',       ['losses', 'magnifier', '--Q1', '100', '--Q2', '100', '--Q3', '200'], 'exact'],
     ['help of a subcommand',        ['losses', '--help'], 'exact'],
+    ['driven burst',                ['drive', ...burst(), '--halfcycles', '12', '--netlist', 'd.cir'], 'digits'],
+    ['driven burst, lossy, JSON',   ['drive', ...burst(), '--ontime', '40us', '--Q1', '100', '--Q2', '200', '--bps', '200', '--json'], 'digits'],
+    // The ring-down's samples near a zero of a wave are small differences of large terms.
+    ['driven burst, ring-down',     ['drive', ...burst(), '--halfcycles', '8', '--bridge', 'half', '--ringdown', '100us', '--csv', 'd.csv'], 'search'],
+    ['driven burst, tap solve',     ['drive', ...burst('0.2'), '--halfcycles', '10', '--solve-L1'], 'search'],
+    ['driven burst, refused k12',   ['drive', ...burst('1'), '--halfcycles', '10'], 'exact'],
 ];
 // clang-format on
 

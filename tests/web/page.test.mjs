@@ -10,6 +10,7 @@ import { tmpdir } from 'node:os';
 import { dirname, join, resolve } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { launchChromium, serveFolder } from './browser.mjs';
+import { difference } from './compare.mjs';
 
 const top = resolve(dirname(fileURLToPath(import.meta.url)), '../..');
 const native = process.env.TAV4_NATIVE ?? join(top, 'build/tav4');
@@ -147,6 +148,33 @@ test('every control is named for screen readers, and the page follows a dark sys
     await panel.getByRole('button', { name: 'Run losses and quench' }).click();
     const expected = nativeRun(['losses', 'lowpass', '--Q1', '100', '--Q2', '200']).stdout;
     assert.equal(await page.locator('#losses-output').textContent(), expected);
+    assert.deepEqual(errors, []);
+    await close();
+});
+
+test('the driven burst of the transformer design: its network from the design, its report, plot and netlist', async () => {
+    const { page, errors, close } = await openPage('/');
+    await page.getByRole('tab', { name: 'Driven burst' }).click();
+    const panel = page.getByRole('tabpanel', { name: 'Driven burst' });
+    await panel.getByRole('button', { name: 'From the transformer design' }).click();
+    assert.equal(await panel.getByLabel('C1, primary (F)').inputValue(), '1e-9');
+    assert.equal(await panel.getByLabel('L1, the tap (H)').inputValue(), '0.000423');
+    assert.equal(await panel.getByLabel('k12').inputValue(), '0.6');
+    await panel.getByLabel('Bus (V)').fill('100');
+    await panel.getByLabel('Half cycles').fill('10');
+    await panel.getByRole('button', { name: 'Run driven burst' }).click();
+    const expected = nativeRun(['drive', '--C1', '1e-9', '--L1', '0.000423', '--L2', '0.0282', '--C2', '1.5e-11',
+        '--k12', '0.6', '--bus', '100', '--halfcycles', '10']).stdout;
+    assert.equal(difference(expected, await page.locator('#drive-output').textContent(), 'digits'), null);
+    assert.equal(await page.locator('#drive-plot polyline').count(), 2);
+    assert.equal(await page.locator('#drive-netlist').getAttribute('aria-disabled'), 'false');
+    assert.equal(await page.locator('#drive-netlist').getAttribute('download'), 'drive.cir');
+    // A refused input: the command line's message, no stale picture or download.
+    await panel.getByLabel('k12').fill('1');
+    await panel.getByRole('button', { name: 'Run driven burst' }).click();
+    assert.match(await page.locator('#drive-panel').textContent(), /k12 must lie from 0/);
+    assert.equal(await page.locator('#drive-plot polyline').count(), 0);
+    assert.equal(await page.locator('#drive-netlist').getAttribute('aria-disabled'), 'true');
     assert.deepEqual(errors, []);
     await close();
 });
