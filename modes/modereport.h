@@ -3,6 +3,7 @@
 // the Mode table dialog shows) and its JSON document.
 #pragma once
 
+#include "modecolumns.h"
 #include "modetable.h"
 #include "texttable.h"
 
