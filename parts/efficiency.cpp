@@ -16,7 +16,6 @@
 
 namespace {
 
-constexpr double pi = 3.14159265358979323846;
 constexpr int samplesPerPeriod = 24; // of the fastest term of the share, at 2 w_max
 
 // The share and its first two time derivatives at one time.
@@ -143,17 +142,6 @@ TransferEfficiency refine(const Share &share, double a, double b, double start, 
 }
 
 } // namespace
-
-size_t efficiencyGridIntervals(double window, double fastest, int perPeriod)
-{
-    const double periods = window * fastest / (2 * pi);
-    if (!(periods <= largestEfficiencyPeriods))
-        throw PartsError("The network's fastest mode is beyond the analysis: its share turns "
-                         + std::to_string(std::llround(std::min(periods, 1e18)))
-                         + " times within 0.5 to 1.5 transfer times, at most "
-                         + std::to_string(std::llround(largestEfficiencyPeriods)));
-    return std::max<size_t>(16, size_t(std::ceil(periods * perPeriod)));
-}
 
 TransferEfficiency transferEfficiency(const RealNetwork &network)
 {

@@ -2,7 +2,7 @@
 // The transfer efficiency of a higher-order RealNetwork, from the modes of its state matrix.
 #pragma once
 
-#include "efficiency.h"
+#include "efficiencygrid.h"
 #include "higherorderlosses.h"
 #include "realnetwork.h"
 

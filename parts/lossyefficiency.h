@@ -2,7 +2,7 @@
 // The transfer efficiency of a RealNetwork with losses, from the lossy response.
 #pragma once
 
-#include "efficiency.h"
+#include "efficiencygrid.h"
 #include "lossynetwork.h"
 #include "realnetwork.h"
 
