@@ -8,9 +8,6 @@
 #include <nlohmann/json.hpp>
 
 #include <QTest>
-
-Q_DECLARE_METATYPE(Quantity)
-
 namespace {
 
 // An option of a subcommand that takes a quantity, and the subcommand's other arguments.
@@ -103,13 +100,7 @@ private slots:
 
 void TestQuantityOptions::unitTable_data()
 {
-    QTest::addColumn<Quantity>("quantity");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QByteArray>("message");
-    for (const QuantityCase &row : quantityCases())
-        QTest::newRow(row.tag().constData())
-            << row.quantity << row.text << row.value.value_or(QByteArray()) << row.message;
+    addQuantityCaseRows();
 }
 
 void TestQuantityOptions::unitTable()

@@ -15,8 +15,6 @@
 #include <cstring>
 #include <locale.h>
 
-Q_DECLARE_METATYPE(Quantity)
-
 namespace {
 
 bool sameBits(long double a, long double b)
@@ -75,13 +73,7 @@ void TestQuantityText::initTestCase()
 
 void TestQuantityText::unitTable_data()
 {
-    QTest::addColumn<Quantity>("quantity");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QByteArray>("message");
-    for (const QuantityCase &row : quantityCases())
-        QTest::newRow(row.tag().constData())
-            << row.quantity << row.text << row.value.value_or(QByteArray()) << row.message;
+    addQuantityCaseRows();
 }
 
 // An accepted text reads bit for bit as the C library reads the decimal of its value, and its

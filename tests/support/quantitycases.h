@@ -14,6 +14,8 @@
 #include <stdexcept>
 #include <string>
 
+Q_DECLARE_METATYPE(Quantity)
+
 struct QuantityCase
 {
     Quantity quantity = Quantity::Number;
@@ -66,4 +68,17 @@ inline QList<QuantityCase> quantityCases(Quantity quantity)
         if (row.quantity == quantity)
             chosen << row;
     return chosen;
+}
+
+// The data rows of a test that runs the whole table: columns quantity, text, value (empty when
+// refused) and message, one row a case.
+inline void addQuantityCaseRows()
+{
+    QTest::addColumn<Quantity>("quantity");
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<QByteArray>("message");
+    for (const QuantityCase &row : quantityCases())
+        QTest::newRow(row.tag().constData())
+            << row.quantity << row.text << row.value.value_or(QByteArray()) << row.message;
 }

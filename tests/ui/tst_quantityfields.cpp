@@ -23,8 +23,6 @@
 #include <memory>
 #include <utility>
 
-Q_DECLARE_METATYPE(Quantity)
-
 using namespace Qt::StringLiterals;
 
 namespace {
@@ -102,13 +100,7 @@ void TestQuantityFields::everyFieldSaysItsQuantity()
 
 void TestQuantityFields::unitTable_data()
 {
-    QTest::addColumn<Quantity>("quantity");
-    QTest::addColumn<QByteArray>("text");
-    QTest::addColumn<QByteArray>("value");
-    QTest::addColumn<QByteArray>("message");
-    for (const QuantityCase &row : quantityCases())
-        QTest::newRow(row.tag().constData())
-            << row.quantity << row.text << row.value.value_or(QByteArray()) << row.message;
+    addQuantityCaseRows();
 }
 
 // Each case through every field of its quantity, in every dialog.
