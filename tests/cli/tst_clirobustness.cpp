@@ -76,6 +76,7 @@ enum class Child { AsIs, AsNobody, SmallAddressSpace, ClosedPipeOut, FullOut, Fi
 
 const char *fullDevice = nullptr; // for Child::FullOut: a node like /dev/full
 QString nobodysProgram; // for Child::AsNobody: a copy that nobody can run
+QProcessEnvironment nobodysEnvironment; // and the environment to run it in
 const char *const outputFile = "stdout.txt"; // for Child::FileOut, in the run's folder
 
 struct Run : ProcessRun
@@ -139,6 +140,8 @@ Run runTav4(const QString &folder, const QStringList &arguments, Child setup = C
 {
     QProcess process;
     process.setWorkingDirectory(folder);
+    if (setup == Child::AsNobody)
+        process.setProcessEnvironment(nobodysEnvironment);
     process.setChildProcessModifier([setup] { setUpChild(setup); });
     process.start(setup == Child::AsNobody ? nobodysProgram : QStringLiteral(TAV4_BINARY),
                   arguments);
@@ -240,6 +243,7 @@ void TestCliRobustness::initTestCase()
 {
     QVERIFY(m_nobodysProgram.isValid());
     nobodysProgram = m_nobodysProgram.path();
+    nobodysEnvironment = m_nobodysProgram.environment();
     DesignState state;
     QVERIFY(
         designProcedure(DesignKind::LowPass)(state, {}, [](const std::string &) {}, { false, {} }));
