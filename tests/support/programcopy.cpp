@@ -34,7 +34,7 @@ QString movedSuppressions(const QString &options, const QDir &folder)
         const QString copy = folder.filePath(QStringLiteral("lsan.supp"));
         if (!copyWithMode(part.mid(13), copy, 0644))
             return {};
-        part = u"suppressions=" + copy;
+        part = QStringLiteral("suppressions=") + copy;
     }
     return parts.join(u':');
 }
